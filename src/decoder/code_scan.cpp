@@ -1,0 +1,112 @@
+#include "decoder/code_scan.h"
+
+#include "decoder/basic_fees.h"
+#include "inputs/sjis_text.h"
+#include "inputs/text_lines.h"
+
+namespace meisaisho {
+namespace {
+
+bool EndsFragment(char byte) { return byte == '#' || byte == '?'; }
+
+// Where each code letter's fragments go, and the letter that splits them.
+struct Route {
+  Section Target;
+  char StopLetter;
+};
+
+std::optional<Route> RouteOf(char letter) {
+  switch (letter) {
+    case 'a': return Route{Section::Guidance, 'a'};
+    case 'h': return Route{Section::HomeCare, 'h'};
+    case 'b': return Route{Section::Prescriptions, 'b'};
+    case 'B': return Route{Section::Prescriptions, 'B'};
+    case 'w': return Route{Section::Prescriptions, 'w'};
+    case 'c': case 'p': case 's': return Route{Section::Prescriptions, 'p'};
+    case 'm': return Route{Section::Injections, 'm'};
+    case 'q': return Route{Section::Injections, 'q'};
+    case 'v': return Route{Section::Injections, 'v'};
+    case 't': return Route{Section::Treatment, 't'};
+    case 'o': return Route{Section::Surgery, 'o'};
+    case 'i': return Route{Section::Tests, 'i'};
+    case 'x': return Route{Section::Imaging, 'x'};
+    default: return std::nullopt;
+  }
+}
+
+bool IsDrugLetter(char letter) { return letter == 'c' || letter == 'p' || letter == 's'; }
+
+// A drug code is taken only when a '?' comes before the next "#B" (a prescription form); else
+// the scan goes on at the next '#'. Returns whether to take it, and where to resume otherwise.
+bool DrugCodeTaken(std::string_view text, std::size_t letter, std::size_t& resumeAt) {
+  for (std::size_t j = letter; j < text.size(); ++j) {
+    if (text[j] == '?') return true;
+    if (text[j] == '#' && ByteAt(text, j + 1) == 'B') break;
+  }
+  const std::size_t nextCode = text.find('#', letter + 1);
+  resumeAt = nextCode == std::string_view::npos ? text.size() - 1 : nextCode - 1;
+  return false;
+}
+
+}  // namespace
+
+std::size_t CollectFragment(std::string_view text, TextList& list, std::size_t position,
+                            char stopLetter) {
+  if (position + 1 < text.size() && text[position + 1] == text[position]) ++position;  // "aa" is "a"
+
+  std::string fragment(1, text[position]);
+  std::size_t i = position + 1;
+  for (; i < text.size() && !EndsFragment(text[i]) && text[i] != stopLetter; ++i) {
+    if (text[i] != '$' && text[i] != '%') fragment.push_back(text[i]);
+  }
+  list.push_back(std::move(fragment));
+
+  if (i < text.size() && text[i] == stopLetter) {
+    const std::size_t start = i;
+    while (i < text.size() && !EndsFragment(text[i])) ++i;
+    list.emplace_back(text.substr(start, i - start));
+  }
+  return i - 1;
+}
+
+SectionLists ScanCodeLine(std::string_view codeLine, bool basicFeesSuppressed,
+                          StatementWriter& writer) {
+  const std::string_view text = LineText(codeLine);
+  SectionLists lists;
+  BasicFeeContext basicFees{text, writer, basicFeesSuppressed, std::nullopt};
+
+  for (std::size_t position = kCodeStreamStart; position < text.size(); ++position) {
+    if (text[position] == '?') {
+      // An undecoded passage: it runs to the next "#G", which is then read as a code.
+      const std::size_t resume = text.find("#G", position);
+      if (resume == std::string_view::npos) break;
+      position = resume;
+    }
+    if (text[position] != '#') continue;
+    if (++position >= text.size()) break;  // a '#' at the very end starts no code
+
+    const char letter = text[position];
+    if (letter == 'f') {
+      position = DecodeFirstVisit(basicFees, position);
+    } else if (letter == 'r') {
+      position = DecodeRevisit(basicFees, position);
+    } else if (letter == 'G' || letter == 'K' || letter == 'l') {
+      // no statement rows; the body is passed over byte by byte
+    } else if (std::optional<Route> route = RouteOf(letter)) {
+      std::size_t resumeAt = position;
+      if (IsDrugLetter(letter) && !DrugCodeTaken(text, position, resumeAt)) {
+        position = resumeAt;
+      } else {
+        position = CollectFragment(text, lists[route->Target], position, route->StopLetter);
+      }
+    } else {
+      // Any other letter: the code goes whole to "その他"; its body is then passed over.
+      std::size_t end = position + 1;
+      while (end < text.size() && !EndsFragment(text[end])) ++end;
+      lists[Section::Other].emplace_back(text.substr(position, end - position));
+    }
+  }
+  return lists;
+}
+
+}  // namespace meisaisho

@@ -1,0 +1,56 @@
+#include "inputs/host_config.h"
+
+#include "inputs/sjis_text.h"
+#include "inputs/text_lines.h"
+
+namespace meisaisho {
+namespace {
+
+// A unit line is read as if "unit=" were its first five bytes: the codes start at its sixth byte
+// wherever the key stands, and run to the first ';' from there. Each byte but ',' is one code.
+// The names follow that ';', separated by ','. The table keeps the first 24 of each; a later line
+// writes its names from position 0 on and leaves the positions it does not reach as they were.
+void ReadUnitLine(std::string_view line, UnitTable& units) {
+  std::string text = WithoutLineEnds(line);
+  constexpr std::size_t kCodesStart = 5;
+  std::size_t semicolon = text.find(';', kCodesStart);
+  std::size_t codesEnd = semicolon == std::string::npos ? text.size() : semicolon;
+
+  units.Count = 0;
+  for (std::size_t i = kCodesStart; i < codesEnd && units.Count < UnitTable::kCapacity; ++i) {
+    if (text[i] != ',') units.Codes[units.Count++] = text[i];
+  }
+  if (semicolon == std::string::npos) return;  // no names without their ';'
+
+  std::string_view names = std::string_view(text).substr(semicolon + 1);
+  for (int position = 0; position < UnitTable::kCapacity; ++position) {
+    std::size_t comma = names.find(',');
+    units.Names[position] = std::string(names.substr(0, comma));
+    if (comma == std::string_view::npos) break;
+    names.remove_prefix(comma + 1);
+  }
+}
+
+// The work folder is the text after the line's first '=', cut before its first ','.
+std::string WorkFolderOf(std::string_view line) {
+  std::string text = WithoutLineEnds(line);
+  std::string folder = text.substr(text.find('=') + 1);
+  return folder.substr(0, folder.find(','));
+}
+
+}  // namespace
+
+HostConfig ReadHostConfig(std::string_view fileBytes, FieldSink& fields) {
+  HostConfig host;
+  TextLines lines(fileBytes);
+  while (std::optional<std::string> line = lines.Next()) {
+    if (line->find("unit=") != std::string::npos) ReadUnitLine(*line, host.Units);
+    if (line->find("wpath=") != std::string::npos) {
+      host.WorkFolder = WorkFolderOf(*line);
+      fields.SetFieldText(Field::Edit12, host.WorkFolder);
+    }
+  }
+  return host;
+}
+
+}  // namespace meisaisho

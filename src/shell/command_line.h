@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace meisaisho {
+
+// What the command line asks for.
+struct CommandLine {
+  enum class Mode { Window, Dump, UsageError };
+  Mode RunMode = Mode::Window;
+  std::string Folder = ".";  // where the host's files are; --dir, else the current folder
+  bool AutoPrint = false;    // the window's first argument is exactly "auto"
+  std::string Error;         // one line, for a usage error
+};
+
+// "meisaisho --dump [--dir DIR]" loads without a window and prints the result; anything else is
+// the window's own command line, whose first argument "auto" (exactly) prints at once.
+CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
+
+inline constexpr const char* kUsage = "usage: meisaisho --dump [--dir DIR] | meisaisho [auto]";
+
+}  // namespace meisaisho

@@ -1,0 +1,64 @@
+#include "shell/load_sequence.h"
+
+#include <exception>
+
+#include "decoder/code_scan.h"
+#include "decoder/statement_writer.h"
+#include "inputs/load_error.h"
+#include "shell/file_bytes.h"
+
+namespace meisaisho {
+namespace {
+
+// Reads one of the host's files; when it cannot be opened, shows "<name>がありません".
+std::optional<std::string> OpenHostFile(WindowSeam& window, const std::filesystem::path& folder,
+                                        const char* name) {
+  std::optional<std::string> bytes = ReadFileBytes(folder / name);
+  if (!bytes) window.ShowMessage(std::string(name) + "がありません");
+  return bytes;
+}
+
+bool LoadSteps(WindowSeam& window, const std::filesystem::path& folder, VisitState& visit) {
+  const std::optional<std::string> hostConfig = OpenHostFile(window, folder, kHostConfigFile);
+  if (!hostConfig) return false;
+  visit.Host = ReadHostConfig(*hostConfig, window);
+
+  const std::optional<std::string> summary = OpenHostFile(window, folder, kPatientSummaryFile);
+  if (!summary) return false;
+  visit.Summary = ReadPatientSummary(*summary, window);
+
+  SetUpStatementGrid(window);
+
+  const std::optional<std::string> detail = OpenHostFile(window, folder, kDetailRecordFile);
+  if (!detail) return false;
+  visit.Record = ReadDetailRecord(*detail, window);
+  if (!visit.Record.CodeLine) return true;  // no code line: no statement rows
+
+  StatementWriter writer(window);
+  visit.Sections = ScanCodeLine(*visit.Record.CodeLine, visit.Record.BasicFeesSuppressed, writer);
+  visit.CurrentRow = writer.CurrentRow();
+  return true;
+}
+
+}  // namespace
+
+void SetUpStatementGrid(WindowSeam& window) {
+  window.SetColumnWidth(kNameColumn, kItemNameColumnWidth);
+  window.SetCell(0, 0, "部");
+  window.SetCell(1, 0, "項目名");
+  window.SetCell(2, 0, "点数");
+  window.SetCell(3, 0, "回数,日数");
+}
+
+bool RunLoadSequence(WindowSeam& window, const std::filesystem::path& folder, VisitState& visit) {
+  try {
+    return LoadSteps(window, folder, visit);
+  } catch (const LoadError& error) {
+    window.ShowError(error.what());
+  } catch (const std::exception& error) {
+    window.ShowError(std::string("読み込み中に予期しないエラーが起きました: ") + error.what());
+  }
+  return false;
+}
+
+}  // namespace meisaisho
