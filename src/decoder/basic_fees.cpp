@@ -129,6 +129,7 @@ std::size_t DecodeFirstVisit(BasicFeeContext& context, std::size_t position) {
   const std::string_view text = context.Text;
   StatementWriter& writer = context.Writer;
   writer.SetTitle(kBasicTitle);
+  const int firstRow = writer.CurrentRow();
 
   std::size_t i = position + 1;
   while (!EndsSubCodes(text, i)) {
@@ -150,7 +151,10 @@ std::size_t DecodeFirstVisit(BasicFeeContext& context, std::size_t position) {
   }
 
   if (!EndsAtValue(text, i)) return i - 1;
-  writer.SetPointsAndCount(std::to_string(ValueAfterColon(text, i)), "1");
+  // The code's one value belongs on its own last row. A code that wrote no row has none, and the
+  // row above would be another item's, or the grid's header.
+  const int32_t value = ValueAfterColon(text, i);
+  if (writer.CurrentRow() != firstRow) writer.SetPointsAndCount(std::to_string(value), "1");
   return i;
 }
 

@@ -11,20 +11,21 @@ namespace {
 // The names follow that ';', separated by ','. The table keeps the first 24 of each; a later line
 // writes its names from position 0 on and leaves the positions it does not reach as they were.
 void ReadUnitLine(std::string_view line, UnitTable& units) {
-  std::string text = WithoutLineEnds(line);
+  const std::string_view text = LineText(line);
   constexpr std::size_t kCodesStart = 5;
-  std::size_t semicolon = text.find(';', kCodesStart);
-  std::size_t codesEnd = semicolon == std::string::npos ? text.size() : semicolon;
+  const std::size_t semicolon = text.find(';', kCodesStart);
+  const std::size_t codesEnd = semicolon == std::string_view::npos ? text.size() : semicolon;
 
   units.Count = 0;
   for (std::size_t i = kCodesStart; i < codesEnd && units.Count < UnitTable::kCapacity; ++i) {
-    if (text[i] != ',') units.Codes[units.Count++] = text[i];
+    if (text[i] != ',') units.Codes[static_cast<std::size_t>(units.Count++)] = text[i];
   }
-  if (semicolon == std::string::npos) return;  // no names without their ';'
+  if (semicolon == std::string_view::npos) return;  // no names without their ';'
 
-  std::string_view names = std::string_view(text).substr(semicolon + 1);
-  for (int position = 0; position < UnitTable::kCapacity; ++position) {
-    std::size_t comma = names.find(',');
+  const std::string namesText = WithoutLineEnds(text.substr(semicolon + 1));
+  std::string_view names = namesText;
+  for (std::size_t position = 0; position < UnitTable::kCapacity; ++position) {
+    const std::size_t comma = names.find(',');
     units.Names[position] = std::string(names.substr(0, comma));
     if (comma == std::string_view::npos) break;
     names.remove_prefix(comma + 1);

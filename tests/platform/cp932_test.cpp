@@ -1,0 +1,46 @@
+#include "platform/cp932.h"
+
+#include <gtest/gtest.h>
+
+namespace meisaisho {
+namespace {
+
+// Expected texts are written as UTF-8 bytes; the inputs as CP932 bytes.
+std::string Utf8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
+
+TEST(Cp932ToUtf8, ConvertsShiftJisWithTheVendorExtensions) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"", ""},
+      {"abc", "abc"},
+      {"\x8D\xC4\x90\x66\x97\xBF", Utf8(u8"再診料")},
+      {"\x83\x5C\x95\x5C", Utf8(u8"ソ表")},  // second bytes that read as '\'
+      {"\x87\x40\xFA\x58", Utf8(u8"①㈱")},   // NEC and IBM extensions
+      {"\xB1\xB2", Utf8(u8"ｱｲ")},
+      {"C:\\QOR", "C:\\QOR"},
+  };
+  for (const auto& [cp932, utf8] : cases) EXPECT_EQ(Cp932ToUtf8(cp932), utf8) << utf8;
+}
+
+TEST(Cp932ToUtf8, BytesThatStartNoCharacterBecomeReplacementCharacters) {
+  const std::string kReplacement = Utf8(u8"\uFFFD");
+  const std::pair<std::string, std::string> cases[] = {
+      {"a\x80" "b", "a" + kReplacement + "b"},
+      {"\xFD\xFE\xFF", kReplacement + kReplacement + kReplacement},
+      {"x\x83", "x" + kReplacement},                 // a lead byte cut by the end
+      {"\x83\x20z", kReplacement + " z"},            // a lead byte without a valid second byte
+  };
+  for (const auto& [cp932, utf8] : cases) EXPECT_EQ(Cp932ToUtf8(cp932), utf8);
+}
+
+TEST(Cp932ToUtf8, ConvertsLongTextsWhole) {
+  std::string cp932;
+  std::string utf8;
+  for (int i = 0; i < 5000; ++i) {
+    cp932 += "\x8E\x81";  // 氏
+    utf8 += Utf8(u8"氏");
+  }
+  EXPECT_EQ(Cp932ToUtf8(cp932), utf8);
+}
+
+}  // namespace
+}  // namespace meisaisho
