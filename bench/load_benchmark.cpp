@@ -20,16 +20,19 @@ void WriteFile(const fs::path& path, const std::string& bytes) {
 // A visit whose code line holds about `codeBytes` bytes of codes of every kind, and whose item
 // text block is as full as a block may be: 298 text lines of 149 items, then its terminator.
 fs::path MakeVisit(int codeBytes) {
-  const fs::path folder = fs::temp_directory_path() / ("meisaisho-bench-" + std::to_string(codeBytes));
+  const fs::path folder =
+      fs::temp_directory_path() / ("meisaisho-bench-" + std::to_string(codeBytes));
   fs::create_directories(folder);
   WriteFile(folder / "qor.ini", "[qor]\r\nwpath=C:\\QOR\\WORK\r\nunit=TCKHG;\x8F\xF9,a,b,c,d\r\n");
   std::string summary = "\x8E\x52\x93\x63\r\nx\r\n0100123,2026/12/14";
-  for (int field = 3; field <= 13; ++field) summary += ",0";
+  for (int field = 3; field <= 13; ++field)
+    summary += ",0";
   summary += ",623,0,1870\r\ny\r\n";
   WriteFile(folder / "meisai.txt", summary);
 
   std::string record;
-  for (int line = 1; line <= 24; ++line) record += line == 15 ? "7\r\n" : "head\r\n";
+  for (int line = 1; line <= 24; ++line)
+    record += line == 15 ? "7\r\n" : "head\r\n";
   record += "$%\r\n";
   std::string index = "&\r\n";
   for (int item = 0; item < 149; ++item) {
@@ -40,7 +43,8 @@ fs::path MakeVisit(int codeBytes) {
   std::string codes = "!000000000#r01j:73:53";
   const std::string pattern[] = {"#a1:225", "#i1:26", "#i41:37", "#p1*7;:11?x#G", "#x1:210",
                                  "#m1:5",   "#t1:40", "#z9:1",   "#f0:288",       "#K0"};
-  for (int i = 0; static_cast<int>(codes.size()) < codeBytes; ++i) codes += pattern[i % 10];
+  for (int i = 0; static_cast<int>(codes.size()) < codeBytes; ++i)
+    codes += pattern[i % 10];
   WriteFile(folder / "meistemp", record + index + codes + "\r\n");
   return folder;
 }

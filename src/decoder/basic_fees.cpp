@@ -32,16 +32,21 @@ const char* FirstVisitRowName(char subCode) {
 // The digit that follows a first-visit '5' names the infant addition.
 const char* InfantRowName(char digit) {
   switch (digit) {
-    case '1': case '7': return "初診（乳幼児時間外）加算";
-    case '2': case '8': return "初診（乳幼児休日）加算";
-    case '3': case '9': return "初診（乳幼児深夜）加算";
+    case '1':
+    case '7': return "初診（乳幼児時間外）加算";
+    case '2':
+    case '8': return "初診（乳幼児休日）加算";
+    case '3':
+    case '9': return "初診（乳幼児深夜）加算";
     default: return nullptr;
   }
 }
 
 // The end of a basic-fee code: at a ':' its value follows and the ':' is the last byte consumed;
 // at a '#' (or the end of the line) the byte before is.
-bool EndsAtValue(std::string_view text, std::size_t position) { return ByteAt(text, position) == ':'; }
+bool EndsAtValue(std::string_view text, std::size_t position) {
+  return ByteAt(text, position) == ':';
+}
 
 bool EndsSubCodes(std::string_view text, std::size_t position) {
   return position >= text.size() || text[position] == ':' || text[position] == '#';
@@ -68,7 +73,8 @@ void GatherValues(std::string_view text, std::size_t from, RevisitState& state) 
       beforeColon = false;
       const int64_t value = ValueAfterColon(text, j);
       ++values;
-      const bool hasManagementValue = ByteAt(state.Digits, 1) == '1' || ByteAt(state.Digits, 2) == '1';
+      const bool hasManagementValue =
+          ByteAt(state.Digits, 1) == '1' || ByteAt(state.Digits, 2) == '1';
       if (values == 1) {
         state.Slots[1] = value;
       } else if (values == 2 && hasManagementValue) {
@@ -104,9 +110,12 @@ ChildAddition ChildAdditionAfter(std::string_view text, std::size_t six) {
   const char kind = ByteAt(text, six + 1);
   const bool special = ByteAt(text, six + 2) == '6';
   switch (kind) {
-    case '4': return special ? ChildAddition{"小児特例深夜加算", 2} : ChildAddition{"小児深夜加算", 1};
-    case '3': return special ? ChildAddition{"小児特例休日加算", 2} : ChildAddition{"小児休日加算", 1};
-    case '2': return special ? ChildAddition{"小児特例時間外加算", 2} : ChildAddition{"小児時間外加算", 1};
+    case '4':
+      return special ? ChildAddition{"小児特例深夜加算", 2} : ChildAddition{"小児深夜加算", 1};
+    case '3':
+      return special ? ChildAddition{"小児特例休日加算", 2} : ChildAddition{"小児休日加算", 1};
+    case '2':
+      return special ? ChildAddition{"小児特例時間外加算", 2} : ChildAddition{"小児時間外加算", 1};
     default: return {};
   }
 }
@@ -115,11 +124,13 @@ ChildAddition ChildAdditionAfter(std::string_view text, std::size_t six) {
 
 int32_t ValueAfterColon(std::string_view text, std::size_t colon) {
   std::size_t i = colon + 1;
-  while (ByteAt(text, i) == ' ') ++i;
+  while (ByteAt(text, i) == ' ')
+    ++i;
   const std::size_t start = i;
   if (ByteAt(text, i) == '+' || ByteAt(text, i) == '-') ++i;
   const std::size_t digitsStart = i;
-  while (i < text.size() && IsDigit(text[i])) ++i;
+  while (i < text.size() && IsDigit(text[i]))
+    ++i;
   if (i == digitsStart) return 0;
   return ParseInt32(text.substr(start, i - start));
 }
@@ -137,7 +148,8 @@ std::size_t DecodeFirstVisit(BasicFeeContext& context, std::size_t position) {
       // The infant search passes over bytes up to a digit that names the addition; it stays
       // within its own code, so a ':' or a '#' ends it, and the code, without a row.
       std::size_t j = i + 1;
-      while (!EndsSubCodes(text, j) && InfantRowName(text[j]) == nullptr) ++j;
+      while (!EndsSubCodes(text, j) && InfantRowName(text[j]) == nullptr)
+        ++j;
       if (EndsSubCodes(text, j)) {
         i = j;
         break;

@@ -7,7 +7,9 @@
 namespace meisaisho {
 namespace {
 
-bool EndsFragment(char byte) { return byte == '#' || byte == '?'; }
+bool EndsFragment(char byte) {
+  return byte == '#' || byte == '?';
+}
 
 // Where each code letter's fragments go, and the letter that splits them.
 struct Route {
@@ -22,7 +24,9 @@ std::optional<Route> RouteOf(char letter) {
     case 'b': return Route{Section::Prescriptions, 'b'};
     case 'B': return Route{Section::Prescriptions, 'B'};
     case 'w': return Route{Section::Prescriptions, 'w'};
-    case 'c': case 'p': case 's': return Route{Section::Prescriptions, 'p'};
+    case 'c':
+    case 'p':
+    case 's': return Route{Section::Prescriptions, 'p'};
     case 'm': return Route{Section::Injections, 'm'};
     case 'q': return Route{Section::Injections, 'q'};
     case 'v': return Route{Section::Injections, 'v'};
@@ -34,7 +38,9 @@ std::optional<Route> RouteOf(char letter) {
   }
 }
 
-bool IsDrugLetter(char letter) { return letter == 'c' || letter == 'p' || letter == 's'; }
+bool IsDrugLetter(char letter) {
+  return letter == 'c' || letter == 'p' || letter == 's';
+}
 
 // A drug code is taken only when a '?' comes before the next "#B" (a prescription form); else
 // the scan goes on at the next '#'. Returns whether to take it, and where to resume otherwise.
@@ -52,7 +58,8 @@ bool DrugCodeTaken(std::string_view text, std::size_t letter, std::size_t& resum
 
 std::size_t CollectFragment(std::string_view text, TextList& list, std::size_t position,
                             char stopLetter) {
-  if (position + 1 < text.size() && text[position + 1] == text[position]) ++position;  // "aa" is "a"
+  if (position + 1 < text.size() && text[position + 1] == text[position])
+    ++position;  // "aa" is "a"
 
   std::string fragment(1, text[position]);
   std::size_t i = position + 1;
@@ -63,7 +70,8 @@ std::size_t CollectFragment(std::string_view text, TextList& list, std::size_t p
 
   if (i < text.size() && text[i] == stopLetter) {
     const std::size_t start = i;
-    while (i < text.size() && !EndsFragment(text[i])) ++i;
+    while (i < text.size() && !EndsFragment(text[i]))
+      ++i;
     list.emplace_back(text.substr(start, i - start));
   }
   return i - 1;
@@ -102,7 +110,8 @@ SectionLists ScanCodeLine(std::string_view codeLine, bool basicFeesSuppressed,
     } else {
       // Any other letter: the code goes whole to "その他"; its body is then passed over.
       std::size_t end = position + 1;
-      while (end < text.size() && !EndsFragment(text[end])) ++end;
+      while (end < text.size() && !EndsFragment(text[end]))
+        ++end;
       lists[Section::Other].emplace_back(text.substr(position, end - position));
     }
   }

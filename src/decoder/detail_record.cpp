@@ -22,8 +22,8 @@ class RecordLines {
   std::string Read(std::string_view missing) {
     std::optional<std::string> line = lines_.Next();
     if (!line) {
-      throw LoadError("meistemp は " + std::to_string(lines_.LinesRead()) + " 行で終わっています。" +
-                      std::string(missing) + "がありません");
+      throw LoadError("meistemp は " + std::to_string(lines_.LinesRead()) +
+                      " 行で終わっています。" + std::string(missing) + "がありません");
     }
     return std::move(*line);
   }
@@ -66,10 +66,12 @@ DetailRecord ReadDetailRecord(std::string_view fileBytes, FieldSink& fields) {
   RecordLines lines(fileBytes);
 
   std::string line;
-  for (int n = 1; n <= kRatioLine; ++n) line = lines.Read("15 行目 (負担割合の行) ");
+  for (int n = 1; n <= kRatioLine; ++n)
+    line = lines.Read("15 行目 (負担割合の行) ");
   fields.SetFieldText(Field::Edit5, CopayRatioText(line));
 
-  for (int n = kRatioLine + 1; n <= kFlagLine; ++n) line = lines.Read("24 行目 (基本料の指定の行) ");
+  for (int n = kRatioLine + 1; n <= kFlagLine; ++n)
+    line = lines.Read("24 行目 (基本料の指定の行) ");
   record.BasicFeesSuppressed = StartsWith(line, "*2");
 
   for (int n = 0; n < kMarkerSearchLines; ++n) {

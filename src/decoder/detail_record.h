@@ -13,9 +13,9 @@ using TextList = std::vector<std::string>;
 
 // What the program keeps of the host's "meistemp".
 struct DetailRecord {
-  bool BasicFeesSuppressed = false;  // line 24 begins "*2": no basic-fee rows
-  TextList ItemTextList;             // the item text block; entry 0 from its marker line
-  TextList ItemIndexList;            // the item index block; entry 0 from its marker line
+  bool BasicFeesSuppressed = false;     // line 24 begins "*2": no basic-fee rows
+  TextList ItemTextList;                // the item text block; entry 0 from its marker line
+  TextList ItemIndexList;               // the item index block; entry 0 from its marker line
   std::optional<std::string> CodeLine;  // as read, line feed included; none when absent
 };
 

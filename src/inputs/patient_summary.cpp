@@ -17,7 +17,9 @@ std::string EndedEarlyMessage(int linesRead) {
          " 行で終わっています。3 行目 (点数と負担金額の行) がありません";
 }
 
-std::string Yen(std::string_view amount) { return std::string(amount) + " 円"; }
+std::string Yen(std::string_view amount) {
+  return std::string(amount) + " 円";
+}
 
 }  // namespace
 

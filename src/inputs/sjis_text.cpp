@@ -11,6 +11,8 @@ std::string WithoutBytes(std::string_view text, std::string_view bytes) {
   return kept;
 }
 
-std::string WithoutLineEnds(std::string_view text) { return WithoutBytes(text, "\r\n"); }
+std::string WithoutLineEnds(std::string_view text) {
+  return WithoutBytes(text, "\r\n");
+}
 
 }  // namespace meisaisho

@@ -13,7 +13,9 @@ inline bool IsLeadByte(unsigned char byte) {
   return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
 }
 
-inline bool IsDigit(char byte) { return byte >= '0' && byte <= '9'; }
+inline bool IsDigit(char byte) {
+  return byte >= '0' && byte <= '9';
+}
 
 // The byte at a 0-based position, or 0 past the end: the host's lines are tested byte by byte
 // at fixed positions, and a short line reads as if a zero byte stood behind its last byte.

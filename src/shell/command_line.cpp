@@ -7,7 +7,8 @@ namespace meisaisho {
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   CommandLine command;
   const bool dump = std::find(arguments.begin(), arguments.end(), "--dump") != arguments.end();
-  const bool folderGiven = std::find(arguments.begin(), arguments.end(), "--dir") != arguments.end();
+  const bool folderGiven =
+      std::find(arguments.begin(), arguments.end(), "--dir") != arguments.end();
   if (!dump && !folderGiven) {
     command.AutoPrint = !arguments.empty() && arguments.front() == "auto";
     return command;

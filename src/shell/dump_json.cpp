@@ -88,7 +88,8 @@ std::string DumpJson(const HeadlessWindow& window, const VisitState& visit, bool
       out += i == 0 ? "\n    " : ",\n    ";
       AppendString(out, SectionTitle(static_cast<Section>(i)));
       out += ": ";
-      AppendArray(out, visit.Sections->Lists[i], [&](const std::string& e) { AppendString(out, e); });
+      AppendArray(out, visit.Sections->Lists[i],
+                  [&](const std::string& e) { AppendString(out, e); });
     }
     out += "\n  ";
   }

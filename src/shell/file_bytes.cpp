@@ -11,7 +11,8 @@ std::optional<std::string> ReadFileBytes(const std::filesystem::path& path) {
   std::string bytes;
   char buffer[65536];
   std::size_t got = 0;
-  while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) bytes.append(buffer, got);
+  while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0)
+    bytes.append(buffer, got);
   if (std::ferror(file.get())) return std::nullopt;
   return bytes;
 }

@@ -15,7 +15,8 @@ const char* FieldName(Field field) {
 }
 
 HeadlessWindow::HeadlessWindow() : rows_(kInitialRowCount) {
-  for (int i = 0; i < kFieldCount; ++i) fields_[i] = FieldName(static_cast<Field>(i));
+  for (int i = 0; i < kFieldCount; ++i)
+    fields_[i] = FieldName(static_cast<Field>(i));
   fields_[static_cast<std::size_t>(Field::Edit7)].clear();
   fields_[static_cast<std::size_t>(Field::ComboBox1)].clear();
   columnWidths_.fill(kDefaultColumnWidth);
@@ -63,9 +64,13 @@ void HeadlessWindow::CheckPrinterEntry(int position) {
   checked_[static_cast<std::size_t>(position)] = true;
 }
 
-void HeadlessWindow::ShowMessage(const std::string& text) { messages_.push_back(text); }
+void HeadlessWindow::ShowMessage(const std::string& text) {
+  messages_.push_back(text);
+}
 
-void HeadlessWindow::ShowError(const std::string& text) { messages_.push_back(text); }
+void HeadlessWindow::ShowError(const std::string& text) {
+  messages_.push_back(text);
+}
 
 int HeadlessWindow::UsedRowCount() const {
   for (int row = RowCount(); row > 0; --row) {

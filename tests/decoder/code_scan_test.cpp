@@ -10,7 +10,9 @@ namespace {
 using testing::RecordedGrid;
 
 // A code line whose stream, from byte 10 on, is the given text.
-std::string CodeLine(const std::string& stream) { return "!234567890" + stream + "\n"; }
+std::string CodeLine(const std::string& stream) {
+  return "!234567890" + stream + "\n";
+}
 
 SectionLists Scan(const std::string& stream, RecordedGrid& grid) {
   StatementWriter writer(grid);
@@ -35,10 +37,10 @@ TEST(ScanCodeLine, CutsCodesIntoTheirSectionLists) {
       {"#aa1", Section::Guidance, {"a1"}},
       {"#a1a2", Section::Guidance, {"a1", "a2"}},
       {"#m1$2%", Section::Injections, {"m12"}},
-      {"#i1i2$", Section::Tests, {"i1", "i2$"}},                 // the second fragment keeps '$'
-      {"#i1i2i3#i4", Section::Tests, {"i1", "i2i3", "i4"}},     // and no further stop letter
+      {"#i1i2$", Section::Tests, {"i1", "i2$"}},             // the second fragment keeps '$'
+      {"#i1i2i3#i4", Section::Tests, {"i1", "i2i3", "i4"}},  // and no further stop letter
       {"#c1?", Section::Prescriptions, {"c1"}},
-      {"#c1#B2?", Section::Prescriptions, {"B2"}},               // a prescription form drops drugs
+      {"#c1#B2?", Section::Prescriptions, {"B2"}},  // a prescription form drops drugs
       {"#s1p2?", Section::Prescriptions, {"s1", "p2"}},
       {"#p1*7;:11#p2*7;:11?x#G#c3*1;:8", Section::Prescriptions, {"p1*7;:11", "p2*7;:11"}},
       {"#w13#bb02:42", Section::Prescriptions, {"w13", "b02:42"}},
@@ -48,12 +50,12 @@ TEST(ScanCodeLine, CutsCodesIntoTheirSectionLists) {
       {"#h1:5#t2:3#o4:9#x1:210", Section::Imaging, {"x1:210"}},
       {"#q1:1#v2:2", Section::Injections, {"q1:1", "v2:2"}},
       {"#z9#k3", Section::Other, {"z9", "k3"}},
-      {"#zz$%9", Section::Other, {"zz$%9"}},                     // kept as it stands
+      {"#zz$%9", Section::Other, {"zz$%9"}},  // kept as it stands
       {"#A1#d2#y3", Section::Other, {"A1", "d2", "y3"}},
       {"#G1#K2#l3", Section::Other, {}},
-      {"#a1?#a2#G#a3", Section::Guidance, {"a1", "a3"}},         // '#a2' lies in the passage
-      {"#a1?#a2#a3", Section::Guidance, {"a1"}},                 // no "#G": the scan ends
-      {"#a1#", Section::Guidance, {"a1"}},                       // a last '#' starts no code
+      {"#a1?#a2#G#a3", Section::Guidance, {"a1", "a3"}},  // '#a2' lies in the passage
+      {"#a1?#a2#a3", Section::Guidance, {"a1"}},          // no "#G": the scan ends
+      {"#a1#", Section::Guidance, {"a1"}},                // a last '#' starts no code
       {"no codes here", Section::Other, {}},
       {"#a" + std::string(40, '7'), Section::Guidance, {"a" + std::string(40, '7')}},  // no cut
   };
@@ -98,7 +100,7 @@ TEST(ScanCodeLine, OddBytesAreCutLikeAnyOther) {
       {std::string("#\0#a\0", 5), Section::Guidance, {std::string("a\0", 2)}},
       {"#", Section::Other, {}},
       {"?", Section::Other, {}},
-      {"#?", Section::Other, {"?"}},   // a '?' as the letter is a letter, not a passage
+      {"#?", Section::Other, {"?"}},      // a '?' as the letter is a letter, not a passage
       {"##a1", Section::Other, {"#a1"}},  // so is a second '#'; its body is then passed over
       {"##a1", Section::Guidance, {}},
       {"#c", Section::Prescriptions, {}},

@@ -18,35 +18,41 @@ std::string Record(const std::vector<std::string>& fromLine25, const std::string
     bytes += n == 15 ? ratio : n == 24 ? flag : "head" + std::to_string(n);
     bytes += "\r\n";
   }
-  for (const std::string& line : fromLine25) bytes += line + "\r\n";
+  for (const std::string& line : fromLine25)
+    bytes += line + "\r\n";
   return bytes;
 }
 
 std::vector<std::string> Lines(int count, const std::string& stem) {
   std::vector<std::string> lines;
-  for (int i = 0; i < count; ++i) lines.push_back(stem + std::to_string(i));
+  for (int i = 0; i < count; ++i)
+    lines.push_back(stem + std::to_string(i));
   return lines;
 }
 
 std::vector<std::string> Join(std::initializer_list<std::vector<std::string>> parts) {
   std::vector<std::string> all;
-  for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
+  for (const auto& part : parts)
+    all.insert(all.end(), part.begin(), part.end());
   return all;
 }
 
-const std::vector<std::string> kWellFormedTail = {"$%", "name", " 10", "&", "a1", "!123456789#a1:1"};
+const std::vector<std::string> kWellFormedTail = {"$%", "name", " 10",
+                                                  "&",  "a1",   "!123456789#a1:1"};
 
 TEST(CopayRatioText, TakesTheByteAfterTheParenthesisOrTenLessTheDigit) {
   const std::pair<const char*, const char*> cases[] = {
       {"(3)", "3割"}, {"xy(12)", "1割"}, {"abc(", "割"}, {"4", "6割"},
-      {"7\r", "3割"}, {"0", "10割"},   {"9x", "1割"},
+      {"7\r", "3割"}, {"0", "10割"},     {"9x", "1割"},
   };
-  for (const auto& [line, text] : cases) EXPECT_EQ(CopayRatioText(line), text) << line;
+  for (const auto& [line, text] : cases)
+    EXPECT_EQ(CopayRatioText(line), text) << line;
 }
 
 TEST(CopayRatioText, ALineWithoutParenthesisOrDigitIsTheConversionError) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"x", "'x' は数値ではありません"}, {"", "'' は数値ではありません"}, {"-1", "'-' は数値ではありません"}};
+  const std::pair<const char*, const char*> cases[] = {{"x", "'x' は数値ではありません"},
+                                                       {"", "'' は数値ではありません"},
+                                                       {"-1", "'-' は数値ではありません"}};
   for (const auto& [line, message] : cases) {
     try {
       CopayRatioText(line);
@@ -58,8 +64,8 @@ TEST(CopayRatioText, ALineWithoutParenthesisOrDigitIsTheConversionError) {
 }
 
 TEST(ReadDetailRecord, ShowsTheRatioAndReadsTheFlagOfLine24) {
-  const std::pair<const char*, bool> flags[] = {
-      {"*2", true}, {"*2xyz", true}, {"*3", false}, {"2*", false}, {"*", false}, {"", false}};
+  const std::pair<const char*, bool> flags[] = {{"*2", true},  {"*2xyz", true}, {"*3", false},
+                                                {"2*", false}, {"*", false},    {"", false}};
   for (const auto& [flag, suppressed] : flags) {
     RecordedFields fields;
     const DetailRecord record = ReadDetailRecord(Record(kWellFormedTail, "(3)", flag), fields);
@@ -70,9 +76,10 @@ TEST(ReadDetailRecord, ShowsTheRatioAndReadsTheFlagOfLine24) {
 
 TEST(ReadDetailRecord, ReadsTheBlocksAndTheCodeLine) {
   RecordedFields fields;
-  const DetailRecord record = ReadDetailRecord(
-      Record({"skipped", "$%AB&C$D%", "E&F%", "x\ry", " 120", "&i", "a1", "i2", "!0123456789#a1\r"}),
-      fields);
+  const DetailRecord record =
+      ReadDetailRecord(Record({"skipped", "$%AB&C$D%", "E&F%", "x\ry", " 120", "&i", "a1", "i2",
+                               "!0123456789#a1\r"}),
+                       fields);
   EXPECT_EQ(record.ItemTextList, (TextList{"ABCD", "E&F%", "xy", " 120"}));
   EXPECT_EQ(record.ItemIndexList, (TextList{"i", "a1", "i2"}));
   // As read: the CR of the CR LF goes, the LF and a CR inside the line stay.
@@ -89,7 +96,10 @@ TEST(ReadDetailRecord, MarkerLinesShareEmptyBlocks) {
       {{"%&a0", "a5", "!c"}, {}, {"a0", "a5"}, "!c\n"},
       {{"%&!code"}, {}, {}, "%&!code\n"},
       {{"$%&!code"}, {}, {}, "$%&!code\n"},
-      {{"%t", "u", "&!x"}, {"t", "u"}, {}, std::nullopt},  // no step accepts "&!" after a text block
+      {{"%t", "u", "&!x"},
+       {"t", "u"},
+       {},
+       std::nullopt},  // no step accepts "&!" after a text block
       {{"$%&x"}, {}, {}, std::nullopt},
   };
   for (const auto& c : cases) {
@@ -131,7 +141,8 @@ TEST(ReadDetailRecord, ABlockEndsAfter300LinesWithoutItsTerminator) {
 TEST(ReadDetailRecord, ALongCodeLineIsReadWhole) {
   RecordedFields fields;
   std::string codeLine = "!123456789";
-  for (int i = 0; i < 500; ++i) codeLine += "#a" + std::to_string(i);
+  for (int i = 0; i < 500; ++i)
+    codeLine += "#a" + std::to_string(i);
   const DetailRecord record =
       ReadDetailRecord(Record({"%", std::string(800, 'n'), "&", codeLine}), fields);
   EXPECT_EQ(record.ItemTextList[1], std::string(800, 'n'));
@@ -151,12 +162,15 @@ TEST(ReadDetailRecord, ARecordThatEndsEarlyIsAnErrorThatKeepsWhatWasShown) {
       {"before line 24", Record({}).substr(0, Record({}).find("head20")),
        "meistemp は 19 行で終わっています。24 行目 (基本料の指定の行) がありません", true},
       {"before the marker", Record(Lines(10, "pre")),
-       "meistemp は 34 行で終わっています。項目テキストの始まりの行 ('%' のある行) がありません", true},
+       "meistemp は 34 行で終わっています。項目テキストの始まりの行 ('%' のある行) がありません",
+       true},
       {"inside the text block", Record({"%", "a", "b"}),
-       "meistemp は 27 行で終わっています。項目テキストのブロックを閉じる行 ('&' で始まる行) がありません",
+       "meistemp は 27 行で終わっています。項目テキストのブロックを閉じる行 ('&' で始まる行) "
+       "がありません",
        true},
       {"inside the index block", Record({"%", "a", "&", "a1"}),
-       "meistemp は 28 行で終わっています。項目索引のブロックを閉じる行 ('!' で始まる行) がありません",
+       "meistemp は 28 行で終わっています。項目索引のブロックを閉じる行 ('!' で始まる行) "
+       "がありません",
        true},
   };
   for (const auto& c : cases) {

@@ -19,7 +19,8 @@ struct UnitCase {
 
 std::vector<std::string> SetNames(const UnitTable& units) {
   std::vector<std::string> names(units.Names.begin(), units.Names.end());
-  while (!names.empty() && names.back().empty()) names.pop_back();
+  while (!names.empty() && names.back().empty())
+    names.pop_back();
   return names;
 }
 
@@ -29,12 +30,14 @@ TEST(ReadHostConfig, UnitTable) {
       {"unit=ab;錠,包\n", "ab", {"錠", "包"}},
       {"unit=;x\n", "", {"x"}},
       {"unit=abc;\n", "abc", {}},
-      {"unit=a b;錠,,包\n", "a b", {"錠", "", "包"}},           // a space is a code; a name may be empty
+      {"unit=a b;錠,,包\n", "a b", {"錠", "", "包"}},  // a space is a code; a name may be empty
       {"unit=T\rC;錠\r,カプセル\r\n", "T\rC", {"錠", "カプセル"}},  // CRs leave the names only
       {"[qor]\nunit=TC;錠,カプセル\nother=1\n", "TC", {"錠", "カプセル"}},
-      {"unit=TC;錠,カプセル", "TC", {"錠", "カプセル"}},  // the last line counts without its line feed
-      {"  unit=ab;x\n", "t=ab", {"x"}},   // read as if "unit=" were the line's first five bytes
-      {"unit=ab\n", "ab", {}},            // no ';': codes to the end of the line, no names
+      {"unit=TC;錠,カプセル",
+       "TC",
+       {"錠", "カプセル"}},              // the last line counts without its line feed
+      {"  unit=ab;x\n", "t=ab", {"x"}},  // read as if "unit=" were the line's first five bytes
+      {"unit=ab\n", "ab", {}},           // no ';': codes to the end of the line, no names
       {"unit=ab;x,y,z\nunit=c;w\n", "c", {"w", "y", "z"}},  // a later line writes from position 0
       {"no units here\n", "", {}},
   };
@@ -65,9 +68,9 @@ TEST(ReadHostConfig, KeepsTheFirst24CodesAndNames) {
 TEST(ReadHostConfig, WorkFolderIsShownInEdit12) {
   const std::pair<std::string, std::string> cases[] = {
       {"wpath=C:\\QOR\\WORK\r\n", "C:\\QOR\\WORK"},
-      {"wpath=D:\\qor,backup\n", "D:\\qor"},                 // cut before the first ','
-      {"wpath=C:\\old\nwpath=C:\\new", "C:\\new"},           // the later line wins, last line too
-      {"unit=a;錠 wpath=x\n", "a;錠 wpath=x"},               // the text after the line's first '='
+      {"wpath=D:\\qor,backup\n", "D:\\qor"},        // cut before the first ','
+      {"wpath=C:\\old\nwpath=C:\\new", "C:\\new"},  // the later line wins, last line too
+      {"unit=a;錠 wpath=x\n", "a;錠 wpath=x"},      // the text after the line's first '='
       {"wpath=\rC:\\Q\rOR\n", "C:\\QOR"},
       {"wpath=" + std::string(700, 'p') + "\n", std::string(700, 'p')},  // a long line is whole
   };

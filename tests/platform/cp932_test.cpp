@@ -6,7 +6,9 @@ namespace meisaisho {
 namespace {
 
 // Expected texts are written as UTF-8 bytes; the inputs as CP932 bytes.
-std::string Utf8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
+std::string Utf8(const char8_t* text) {
+  return reinterpret_cast<const char*>(text);
+}
 
 TEST(Cp932ToUtf8, ConvertsShiftJisWithTheVendorExtensions) {
   const std::pair<std::string, std::string> cases[] = {
@@ -18,18 +20,22 @@ TEST(Cp932ToUtf8, ConvertsShiftJisWithTheVendorExtensions) {
       {"\xB1\xB2", Utf8(u8"ｱｲ")},
       {"C:\\QOR", "C:\\QOR"},
   };
-  for (const auto& [cp932, utf8] : cases) EXPECT_EQ(Cp932ToUtf8(cp932), utf8) << utf8;
+  for (const auto& [cp932, utf8] : cases)
+    EXPECT_EQ(Cp932ToUtf8(cp932), utf8) << utf8;
 }
 
 TEST(Cp932ToUtf8, BytesThatStartNoCharacterBecomeReplacementCharacters) {
   const std::string kReplacement = Utf8(u8"\uFFFD");
   const std::pair<std::string, std::string> cases[] = {
-      {"a\x80" "b", "a" + kReplacement + "b"},
+      {"a\x80"
+       "b",
+       "a" + kReplacement + "b"},
       {"\xFD\xFE\xFF", kReplacement + kReplacement + kReplacement},
-      {"x\x83", "x" + kReplacement},                 // a lead byte cut by the end
-      {"\x83\x20z", kReplacement + " z"},            // a lead byte without a valid second byte
+      {"x\x83", "x" + kReplacement},       // a lead byte cut by the end
+      {"\x83\x20z", kReplacement + " z"},  // a lead byte without a valid second byte
   };
-  for (const auto& [cp932, utf8] : cases) EXPECT_EQ(Cp932ToUtf8(cp932), utf8);
+  for (const auto& [cp932, utf8] : cases)
+    EXPECT_EQ(Cp932ToUtf8(cp932), utf8);
 }
 
 TEST(Cp932ToUtf8, ConvertsLongTextsWhole) {

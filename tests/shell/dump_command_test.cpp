@@ -20,7 +20,9 @@ struct CommandRun {
   int exitCode = -1;
 };
 
-std::string Quoted(const std::string& text) { return "'" + text + "'"; }
+std::string Quoted(const std::string& text) {
+  return "'" + text + "'";
+}
 
 CommandRun RunShell(const std::string& command) {
   CommandRun run;
@@ -28,7 +30,8 @@ CommandRun RunShell(const std::string& command) {
   if (pipe == nullptr) return run;
   char buffer[4096];
   std::size_t got = 0;
-  while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) run.out.append(buffer, got);
+  while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+    run.out.append(buffer, got);
   const int status = pclose(pipe);
   run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return run;
@@ -66,7 +69,7 @@ TEST(DumpCommand, MatchesTheExpectedDumpOfEachVisit) {
 
 TEST(DumpCommand, ReadsTheCurrentFolderWithoutDir) {
   const CommandRun run = RunShell("cd " + Quoted(MEISAISHO_EXAMPLE_DIR) + " && " +
-                           Quoted(kBinary.string()) + " --dump");
+                                  Quoted(kBinary.string()) + " --dump");
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_EQ(run.out, FileText(kFixtures / "dumps" / "example.json"));
 }
@@ -84,8 +87,8 @@ TEST(DumpCommand, AnEmptyFolderEndsAtTheHostConfiguration) {
 
 TEST(DumpCommand, UsageErrorsExitWith2AndPrintNothingOnStandardOutput) {
   const char* const cases[] = {
-      "--dump --dir", "--dump --bogus", "--dir .", "--dump --dump", "--dump extra",
-      "--dump --dir /no/such/folder/anywhere",
+      "--dump --dir",  "--dump --bogus", "--dir .",
+      "--dump --dump", "--dump extra",   "--dump --dir /no/such/folder/anywhere",
   };
   for (const char* arguments : cases) {
     const CommandRun run = Meisaisho(arguments);

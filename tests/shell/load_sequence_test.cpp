@@ -19,8 +19,9 @@ class VisitFolder {
  public:
   explicit VisitFolder(const std::string& fixture) {
     path_ = fs::temp_directory_path() /
-            ("meisaisho-" + fixture + "-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+            ("meisaisho-" + fixture + "-" +
+             std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(path_);
     fs::create_directories(path_);
     fs::copy(kVisits / fixture, path_);
