@@ -1,4 +1,4 @@
-// The whole headless load of a large visit, at growing sizes of the code line and the item blocks.
+// The whole headless load of a large visit, at growing sizes of the code line.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "inputs/numbers.h"
 #include "inputs/sjis_text.h"
@@ -56,49 +57,91 @@ bool EndsSubCodes(std::string_view text, std::size_t position) {
 struct RevisitState {
   std::array<int64_t, 7> Slots{};  // values at slots 1 to 6; 64 bits so reductions never wrap
   std::string Digits;              // the first four digits from the '0' sub-code to the first ':'
-  int KCount = 0;
-  int JCount = 0;
-  int ICount = 0;
+  bool SawK = false;               // a 'k', 'j' or 'i' stood between a '0' sub-code and the end
+  bool SawJ = false;
+  bool SawI = false;
 };
 
-// For '0': walk from the sub-code to the next '#' or '?', keep its digits before the first ':',
-// count 'k', 'j' and 'i', and place the values. The first value goes to slot 1; when the second
-// or third digit is '1' the second goes to slot 2; every other value to slot 3.
-void GatherValues(std::string_view text, std::size_t from, RevisitState& state) {
-  bool beforeColon = true;
-  int values = 0;
-  for (std::size_t j = from; j < text.size() && text[j] != '#' && text[j] != '?'; ++j) {
-    const char c = text[j];
-    if (c == ':') {
-      beforeColon = false;
-      const int64_t value = ValueAfterColon(text, j);
-      ++values;
-      const bool hasManagementValue =
-          ByteAt(state.Digits, 1) == '1' || ByteAt(state.Digits, 2) == '1';
-      if (values == 1) {
-        state.Slots[1] = value;
-      } else if (values == 2 && hasManagementValue) {
-        state.Slots[2] = value;
-      } else {
-        state.Slots[3] = value;
-      }
-      continue;
-    }
-    if (beforeColon && IsDigit(c) && state.Digits.size() < 4) state.Digits.push_back(c);
-    if (c == 'k') ++state.KCount;
-    if (c == 'j') ++state.JCount;
-    if (c == 'i') ++state.ICount;
-  }
-}
+// Reads the values of one revisit code for its '0', '5' and '6' sub-codes. Every such walk runs
+// from its sub-code to the code's end, and all sub-codes stand before the code's first ':', so
+// the walks of one code meet the same values. What lies ahead is read once and kept, so a code of
+// many sub-codes costs no more than its length.
+class RevisitValues {
+ public:
+  explicit RevisitValues(std::string_view text) : text_(text) {}
 
-// For '5' and '6': the k-th value of the code goes to slot k, for k from 1 to 6. Only a '#' ends
-// this walk.
-void RescanValues(std::string_view text, std::size_t from, RevisitState& state) {
-  int values = 0;
-  for (std::size_t j = from; j < text.size() && text[j] != '#' && values < 6; ++j) {
-    if (text[j] == ':') state.Slots[++values] = ValueAfterColon(text, j);
+  // For '0': walk from the sub-code to the next '#' or '?', keep its digits before the first
+  // ':', note 'k', 'j' and 'i', and place the values. The first value goes to slot 1; when the
+  // second or third digit is '1' the second goes to slot 2; every other value to slot 3, where a
+  // later one replaces an earlier one.
+  void Gather(std::size_t from, RevisitState& state) {
+    const Ahead& ahead = GatherAhead(from);
+    for (std::size_t j = from; j < ahead.End && text_[j] != ':' && state.Digits.size() < 4; ++j) {
+      if (IsDigit(text_[j])) state.Digits.push_back(text_[j]);
+    }
+    state.SawK = state.SawK || (ahead.LastK != kNone && ahead.LastK >= from);
+    state.SawJ = state.SawJ || (ahead.LastJ != kNone && ahead.LastJ >= from);
+    state.SawI = state.SawI || (ahead.LastI != kNone && ahead.LastI >= from);
+
+    const std::vector<int64_t>& values = ahead.Values;
+    if (values.empty()) return;
+    state.Slots[1] = values.front();
+    if (values.size() == 1) return;
+    const bool managementValue = ByteAt(state.Digits, 1) == '1' || ByteAt(state.Digits, 2) == '1';
+    if (managementValue) state.Slots[2] = values[1];
+    if (!managementValue || values.size() > 2) state.Slots[3] = values.back();
   }
-}
+
+  // For '5' and '6': the k-th value of the code goes to slot k, for k from 1 to 6; slots beyond
+  // the last value keep what they held. Only a '#' ends this walk, a '?' does not.
+  void Rescan(std::size_t from, RevisitState& state) {
+    if (!firstSix_) {
+      firstSix_.emplace();
+      for (std::size_t j = from; j < text_.size() && text_[j] != '#' && firstSix_->size() < 6;
+           ++j) {
+        if (text_[j] == ':') firstSix_->push_back(ValueAfterColon(text_, j));
+      }
+    }
+    for (std::size_t k = 0; k < firstSix_->size(); ++k)
+      state.Slots[k + 1] = (*firstSix_)[k];
+  }
+
+ private:
+  static constexpr std::size_t kNone = std::string_view::npos;
+
+  // The values and the last 'k', 'j', 'i' from a '0' sub-code to the next '#' or '?'.
+  struct Ahead {
+    std::size_t Start = kNone;
+    std::size_t End = 0;
+    std::vector<int64_t> Values;
+    std::size_t LastK = kNone;
+    std::size_t LastJ = kNone;
+    std::size_t LastI = kNone;
+  };
+
+  const Ahead& GatherAhead(std::size_t from) {
+    // A later '0' of the same stretch meets the same end; one past a '?' starts a new stretch.
+    if (ahead_.Start != kNone && from >= ahead_.Start && from < ahead_.End) return ahead_;
+    ahead_ = Ahead{};
+    ahead_.Start = from;
+    std::size_t j = from;
+    for (; j < text_.size() && text_[j] != '#' && text_[j] != '?'; ++j) {
+      switch (text_[j]) {
+        case ':': ahead_.Values.push_back(ValueAfterColon(text_, j)); break;
+        case 'k': ahead_.LastK = j; break;
+        case 'j': ahead_.LastJ = j; break;
+        case 'i': ahead_.LastI = j; break;
+        default: break;
+      }
+    }
+    ahead_.End = j;
+    return ahead_;
+  }
+
+  std::string_view text_;
+  Ahead ahead_;
+  std::optional<std::vector<int64_t>> firstSix_;
+};
 
 // The child addition named by the bytes after a revisit '6', and how many of them it consumes.
 struct ChildAddition {
@@ -177,36 +220,37 @@ std::size_t DecodeRevisit(BasicFeeContext& context, std::size_t position) {
   writer.SetTitle(kBasicTitle);
 
   RevisitState state;
+  RevisitValues values(text);
   auto slot = [&state](int k) { return std::to_string(state.Slots[k]); };
 
   std::size_t i = position + 1;
   for (; !EndsSubCodes(text, i); ++i) {
     switch (text[i]) {
       case '0':
-        GatherValues(text, i, state);
+        values.Gather(i, state);
         if (state.Slots[1] != 0) {
           writer.AddFeeRow("再診料", slot(1));
           context.RevisitRow = writer.LastRow();
         }
         break;
       case '1':
-        if (state.KCount != 0) state.Slots[2] -= 3;
-        if (state.JCount != 0) state.Slots[2] -= 1;
-        if (state.ICount != 0) state.Slots[2] -= 5;
+        if (state.SawK) state.Slots[2] -= 3;
+        if (state.SawJ) state.Slots[2] -= 1;
+        if (state.SawI) state.Slots[2] -= 5;
         writer.AddFeeRow("外来管理加算", slot(2));
         break;
       case '2': writer.AddFeeRow("時間外加算", slot(3)); break;
       case '3': writer.AddFeeRow("再診料休日加算", slot(3)); break;
       case '4': writer.AddFeeRow("再診料深夜加算", slot(3)); break;
       case '5':
-        RescanValues(text, i, state);
+        values.Rescan(i, state);
         if (state.Slots[1] != 0) {
           writer.AddNameRow("再診料");
           writer.AddFeeRow("再診料乳幼児加算", slot(1));
         }
         break;
       case '6': {
-        RescanValues(text, i, state);
+        values.Rescan(i, state);
         if (state.Slots[1] != 0) writer.AddFeeRow("再診料", slot(1));
         const ChildAddition addition = ChildAdditionAfter(text, i);
         if (addition.Name != nullptr) writer.AddFeeRow(addition.Name, slot(3));

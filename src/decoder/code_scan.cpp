@@ -1,5 +1,7 @@
 #include "decoder/code_scan.h"
 
+#include <algorithm>
+
 #include "decoder/basic_fees.h"
 #include "inputs/sjis_text.h"
 #include "inputs/text_lines.h"
@@ -42,17 +44,50 @@ bool IsDrugLetter(char letter) {
   return letter == 'c' || letter == 'p' || letter == 's';
 }
 
-// A drug code is taken only when a '?' comes before the next "#B" (a prescription form); else
-// the scan goes on at the next '#'. Returns whether to take it, and where to resume otherwise.
-bool DrugCodeTaken(std::string_view text, std::size_t letter, std::size_t& resumeAt) {
-  for (std::size_t j = letter; j < text.size(); ++j) {
-    if (text[j] == '?') return true;
-    if (text[j] == '#' && ByteAt(text, j + 1) == 'B') break;
+// The first place at or after a position where a pattern starts (the text's end when none),
+// remembered between calls: the scan only moves forward, so a later search that starts before
+// the last place found ends there too, and the line is searched once in all.
+class ForwardSearch {
+ public:
+  ForwardSearch(std::string_view text, std::string_view pattern) : text_(text), pattern_(pattern) {}
+
+  std::size_t From(std::size_t position) {
+    if (!searched_ || position < start_ || position > found_) {
+      searched_ = true;
+      start_ = position;
+      found_ = std::min(text_.find(pattern_, position), text_.size());
+    }
+    return found_;
   }
-  const std::size_t nextCode = text.find('#', letter + 1);
-  resumeAt = nextCode == std::string_view::npos ? text.size() - 1 : nextCode - 1;
-  return false;
-}
+
+ private:
+  std::string_view text_;
+  std::string_view pattern_;
+  bool searched_ = false;
+  std::size_t start_ = 0;
+  std::size_t found_ = 0;
+};
+
+// A drug code is taken only when a '?' comes before the next "#B" (a prescription form); else
+// the scan goes on at the next '#'.
+struct DrugLookAhead {
+  explicit DrugLookAhead(std::string_view text)
+      : Text(text), Question(text, "?"), Form(text, "#B"), Hash(text, "#") {}
+
+  // Whether to take the drug code whose letter stands at the position; when not, where the scan
+  // resumes: the byte before the next '#', or the line's last byte.
+  bool Taken(std::size_t letter, std::size_t& resumeAt) {
+    const std::size_t question = Question.From(letter);
+    if (question < Text.size() && question < Form.From(letter)) return true;
+    resumeAt = Hash.From(letter + 1) - 1;
+    return false;
+  }
+
+  std::string_view Text;
+  ForwardSearch Question;
+  ForwardSearch Form;
+  ForwardSearch Hash;
+};
 
 }  // namespace
 
@@ -82,6 +117,7 @@ SectionLists ScanCodeLine(std::string_view codeLine, bool basicFeesSuppressed,
   const std::string_view text = LineText(codeLine);
   SectionLists lists;
   BasicFeeContext basicFees{text, writer, basicFeesSuppressed, std::nullopt};
+  DrugLookAhead drugs(text);
 
   for (std::size_t position = kCodeStreamStart; position < text.size(); ++position) {
     if (text[position] == '?') {
@@ -102,7 +138,7 @@ SectionLists ScanCodeLine(std::string_view codeLine, bool basicFeesSuppressed,
       // no statement rows; the body is passed over byte by byte
     } else if (std::optional<Route> route = RouteOf(letter)) {
       std::size_t resumeAt = position;
-      if (IsDrugLetter(letter) && !DrugCodeTaken(text, position, resumeAt)) {
+      if (IsDrugLetter(letter) && !drugs.Taken(position, resumeAt)) {
         position = resumeAt;
       } else {
         position = CollectFragment(text, lists[route->Target], position, route->StopLetter);

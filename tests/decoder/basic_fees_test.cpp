@@ -97,6 +97,10 @@ TEST(DecodeRevisit, WritesTheRevisitRows) {
         {"", "明細書発行体制等加算", "1", "1"}}},
       {"#r01:73:61:kji", {{"基本", "再診料", "73", "1"}, {"", "外来管理加算", "52", "1"}}},
       {"#r02:73:65", {{"基本", "再診料", "73", "1"}, {"", "時間外加算", "65", "1"}}},
+      {"#r021:73:52",  // a '1' as the third digit also sends the second value to slot 2
+       {{"基本", "再診料", "73", "1"},
+        {"", "時間外加算", "0", "1"},
+        {"", "外来管理加算", "52", "1"}}},
       {"#r0349:73:1:2:3",
        {{"基本", "再診料", "73", "1"},
         {"", "再診料休日加算", "3", "1"},
@@ -120,9 +124,18 @@ TEST(DecodeRevisit, WritesTheRevisitRows) {
         {"", "感染対策加算(再診)", "5", "1"},
         {"", "明細書発行体制等加算", "1", "1"},
         {"", "地域貢献加算", "4", "1"}}},
-      {"#rj#a1", {{"基本", "明細書発行体制等加算", "1", "1"}}},
   };
   ExpectAll(cases);
+}
+
+TEST(BasicFees, AHashEndsTheCodeAndStartsTheNext) {
+  for (const std::string stream : {"#rj#a1", "#f0#a1", "#f5#a1"}) {
+    RecordedGrid grid;
+    StatementWriter writer(grid);
+    const SectionLists lists = ScanCodeLine("!234567890" + stream + "\n", false, writer);
+    EXPECT_EQ(lists[Section::Guidance], TextList{"a1"}) << stream;
+  }
+  EXPECT_EQ(RowsOf("#rj#a1")[1], (GridRow{"基本", "明細書発行体制等加算", "1", "1"}));
 }
 
 TEST(DecodeRevisit, TheRevisitRowLastsForTheWholeScan) {
@@ -137,6 +150,13 @@ TEST(DecodeRevisit, RescansKeepSixValuesAndPassOverQuestionMarks) {
   const FeeCase cases[] = {
       {"#r5?:100", {{"基本", "再診料", "", ""}, {"", "再診料乳幼児加算", "100", "1"}}},
       {"#r0?:7", {{"基本", "", "", ""}}},  // '0' gathers only up to a '?'
+      {"#r5:1:2:3:4:5:6:7:8", {{"基本", "再診料", "", ""}, {"", "再診料乳幼児加算", "1", "1"}}},
+      {"#r52:1:2:3:4:5:6:7:8",
+       {{"基本", "再診料", "", ""},
+        {"", "再診料乳幼児加算", "1", "1"},
+        {"", "時間外加算", "3", "1"}}},
+      // A '0' past a '?' gathers its own stretch; the digits of both '0's add up to "001".
+      {"#r0?01:73:55", {{"基本", "再診料", "73", "1"}, {"", "外来管理加算", "55", "1"}}},
   };
   ExpectAll(cases);
 }

@@ -44,6 +44,8 @@ TEST(ScanCodeLine, CutsCodesIntoTheirSectionLists) {
       {"#s1p2?", Section::Prescriptions, {"s1", "p2"}},
       {"#p1*7;:11#p2*7;:11?x#G#c3*1;:8", Section::Prescriptions, {"p1*7;:11", "p2*7;:11"}},
       {"#w13#bb02:42", Section::Prescriptions, {"w13", "b02:42"}},
+      {"#B1B2B3?", Section::Prescriptions, {"B1", "B2B3"}},
+      {"#w1w2", Section::Prescriptions, {"w1", "w2"}},
       {"#h1:5#t2:3#o4:9#x1:210", Section::HomeCare, {"h1:5"}},
       {"#h1:5#t2:3#o4:9#x1:210", Section::Treatment, {"t2:3"}},
       {"#h1:5#t2:3#o4:9#x1:210", Section::Surgery, {"o4:9"}},
@@ -52,15 +54,21 @@ TEST(ScanCodeLine, CutsCodesIntoTheirSectionLists) {
       {"#z9#k3", Section::Other, {"z9", "k3"}},
       {"#zz$%9", Section::Other, {"zz$%9"}},  // kept as it stands
       {"#A1#d2#y3", Section::Other, {"A1", "d2", "y3"}},
-      {"#G1#K2#l3", Section::Other, {}},
       {"#a1?#a2#G#a3", Section::Guidance, {"a1", "a3"}},  // '#a2' lies in the passage
       {"#a1?#a2#a3", Section::Guidance, {"a1"}},          // no "#G": the scan ends
       {"#a1#", Section::Guidance, {"a1"}},                // a last '#' starts no code
-      {"no codes here", Section::Other, {}},
       {"#a" + std::string(40, '7'), Section::Guidance, {"a" + std::string(40, '7')}},  // no cut
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Scan(c.stream)[c.section], c.entries) << c.stream;
+  }
+}
+
+TEST(ScanCodeLine, SomeStreamsFillNoList) {
+  for (const std::string stream : {"#G1#K2#l3", "no codes here", "?#a1#b2:3"}) {
+    const SectionLists lists = Scan(stream);
+    for (const TextList& list : lists.Lists)
+      EXPECT_EQ(list, TextList{}) << stream;
   }
 }
 
