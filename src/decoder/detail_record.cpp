@@ -28,6 +28,8 @@ class RecordLines {
     return std::move(*line);
   }
 
+  int LinesRead() const { return lines_.LinesRead(); }
+
  private:
   TextLines lines_;
 };
@@ -81,16 +83,19 @@ DetailRecord ReadDetailRecord(std::string_view fileBytes, FieldSink& fields) {
 
   if ((ByteAt(line, 0) == '%' && ByteAt(line, 1) != '&') ||
       (ByteAt(line, 1) == '%' && ByteAt(line, 2) != '&')) {
+    record.ItemTextLine = lines.LinesRead();
     line = ReadBlock(lines, record.ItemTextList, line, '&',
                      "項目テキストのブロックを閉じる行 ('&' で始まる行) ");
   }
   if ((ByteAt(line, 0) == '&' && ByteAt(line, 1) != '!') ||
       (ByteAt(line, 1) == '&' && ByteAt(line, 2) != '!')) {
+    record.ItemIndexLine = lines.LinesRead();
     line = ReadBlock(lines, record.ItemIndexList, line, '!',
                      "項目索引のブロックを閉じる行 ('!' で始まる行) ");
   }
   if (StartsWith(line, "!") || StartsWith(line, "%&!") || StartsWith(line, "$%&!")) {
     record.CodeLine = std::move(line);
+    record.CodeLineNumber = lines.LinesRead();
   }
   return record;
 }

@@ -17,6 +17,12 @@ struct DetailRecord {
   TextList ItemTextList;                // the item text block; entry 0 from its marker line
   TextList ItemIndexList;               // the item index block; entry 0 from its marker line
   std::optional<std::string> CodeLine;  // as read, line feed included; none when absent
+
+  // Where the blocks and the code line stand in the file (line numbers from 1; 0 when absent),
+  // so that a message can name the line it speaks of.
+  int ItemTextLine = 0;   // the line of ItemTextList entry 0
+  int ItemIndexLine = 0;  // the line of ItemIndexList entry 0
+  int CodeLineNumber = 0;
 };
 
 // The copay ratio shown for line 15 of the record: the byte after its first '(' followed by "割",

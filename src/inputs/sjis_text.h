@@ -23,6 +23,18 @@ inline char ByteAt(std::string_view text, std::size_t index) {
   return index < text.size() ? text[index] : '\0';
 }
 
+// The largest byte count n <= limit such that the first n bytes end on a character boundary:
+// a cut there never halves a double-byte character.
+std::size_t CharacterBoundaryAtOrBefore(std::string_view text, std::size_t limit);
+
+// Whether the text's last byte is a character of its own, not the second byte of a double-byte
+// character (the second byte of "ア" is 'A', which would otherwise read as a letter).
+bool EndsWithSingleByteCharacter(std::string_view text);
+
+// The byte position of the first occurrence of the pattern that starts on a character boundary,
+// or npos.
+std::size_t FindOnCharacterBoundary(std::string_view text, std::string_view pattern);
+
 // The text without any of the given bytes, wherever they stand.
 std::string WithoutBytes(std::string_view text, std::string_view bytes);
 

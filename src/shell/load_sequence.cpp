@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "decoder/code_scan.h"
+#include "decoder/sections.h"
 #include "decoder/statement_writer.h"
 #include "inputs/load_error.h"
 #include "shell/file_bytes.h"
@@ -36,6 +37,8 @@ bool LoadSteps(WindowSeam& window, const std::filesystem::path& folder, VisitSta
 
   StatementWriter writer(window);
   visit.Sections = ScanCodeLine(*visit.Record.CodeLine, visit.Record.BasicFeesSuppressed, writer);
+  visit.CurrentRow = writer.CurrentRow();
+  RenderSections(ItemSource{visit.Record, visit.Host.Units}, *visit.Sections, writer);
   visit.CurrentRow = writer.CurrentRow();
   return true;
 }

@@ -1,6 +1,6 @@
-// Damaged host files, made by mutating a well-formed visit many times over: every reader and the
-// scan either read them or raise a LoadError with a message; nothing else escapes. Under the
-// sanitizers the same runs show that no read leaves its text.
+// Damaged host files, made by mutating a well-formed visit many times over: every reader, the scan
+// and the rendering either read them or raise a LoadError with a message; nothing else escapes.
+// Under the sanitizers the same runs show that no read leaves its text.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -9,6 +9,7 @@
 
 #include "decoder/code_scan.h"
 #include "decoder/detail_record.h"
+#include "decoder/sections.h"
 #include "inputs/host_config.h"
 #include "inputs/load_error.h"
 #include "inputs/patient_summary.h"
@@ -61,6 +62,9 @@ TEST(MutatedInput, ReadersAndTheScanNeverFailOtherThanWithALoadError) {
   const std::string record = FileBytes("meistemp");
   ASSERT_FALSE(record.empty());
 
+  testing::RecordedFields hostFields;
+  const UnitTable units = ReadHostConfig(hostConfig, hostFields).Units;
+
   std::mt19937 random(20261215);
   for (int round = 0; round < 3000; ++round) {
     testing::RecordedFields fields;
@@ -76,9 +80,10 @@ TEST(MutatedInput, ReadersAndTheScanNeverFailOtherThanWithALoadError) {
           if (!read.CodeLine) return;
           testing::RecordedGrid grid;
           StatementWriter writer(grid);
-          ScanCodeLine(*read.CodeLine, read.BasicFeesSuppressed, writer);
+          SectionLists lists = ScanCodeLine(*read.CodeLine, read.BasicFeesSuppressed, writer);
           // No sub-code writes more than two rows, so the rows stay within twice the line.
           EXPECT_LE(writer.CurrentRow(), 1 + 2 * static_cast<int>(read.CodeLine->size()));
+          RenderSections(ItemSource{read, units}, lists, writer);
         },
         detail);
   }

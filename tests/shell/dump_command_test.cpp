@@ -59,6 +59,8 @@ TEST(DumpCommand, MatchesTheExpectedDumpOfEachVisit) {
       {kFixtures / "visits" / "suppressed", "suppressed.json", 0},
       {kFixtures / "visits" / "bad_amount", "bad_amount.json", 3},
       {kFixtures / "visits" / "truncated_record", "truncated_record.json", 3},
+      {kFixtures / "visits" / "long_statement", "long_statement.json", 0},
+      {kFixtures / "visits" / "missing_item", "missing_item.json", 3},
   };
   for (const auto& c : cases) {
     const CommandRun run = Meisaisho("--dump --dir " + Quoted(c.folder.string()));

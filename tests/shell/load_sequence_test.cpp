@@ -56,7 +56,8 @@ TEST(RunLoadSequence, AWholeVisitLoadsWithoutMessages) {
   EXPECT_EQ(loaded->window.ColumnWidth(1), 420);
   EXPECT_EQ(loaded->window.Cell(3, 0), "回数,日数");
   EXPECT_EQ(loaded->window.Cell(1, 3), "初診（乳幼児時間外）加算");
-  EXPECT_EQ(loaded->visit.CurrentRow, 4);
+  EXPECT_EQ(loaded->window.Cell(1, 4), "乳幼児指導");
+  EXPECT_EQ(loaded->visit.CurrentRow, 5);
   EXPECT_EQ(loaded->visit.Host.Units.Count, 5);
   ASSERT_TRUE(loaded->visit.Sections.has_value());
   EXPECT_EQ((*loaded->visit.Sections)[Section::Guidance], TextList{"a1:80"});

@@ -1,0 +1,245 @@
+#include "decoder/item_lines.h"
+
+#include <cstdlib>
+
+#include "inputs/load_error.h"
+#include "inputs/numbers.h"
+#include "inputs/sjis_text.h"
+
+namespace meisaisho {
+namespace {
+
+constexpr std::size_t kGuidanceNameBytes = 30;
+
+// The byte that ends an entry's number.
+std::size_t SeparatorOf(std::string_view entry) {
+  switch (entry[0]) {
+    case 'x': {
+      const std::size_t colon = entry.find(':');
+      return colon != std::string_view::npos ? colon : entry.find(';');
+    }
+    case 'p':
+    case 's':
+    case 'c': return entry.find('*');
+    default: {
+      const std::size_t semicolon = entry.find(';');
+      return semicolon != std::string_view::npos ? semicolon : entry.find(':');
+    }
+  }
+}
+
+const char* SeparatorName(char letter) {
+  switch (letter) {
+    case 'x': return "':' か ';'";
+    case 'p':
+    case 's':
+    case 'c': return "'*'";
+    default: return "';' か ':'";
+  }
+}
+
+bool IsCommentLine(std::string_view line) {
+  return line[0] == '*';
+}
+bool IsNoteLine(std::string_view line) {
+  return line[0] == ' ' && ByteAt(line, 1) == '(';
+}
+bool IsAmountLine(std::string_view line) {
+  return line[0] == ' ' && ByteAt(line, 1) != '(';
+}
+
+// A test name line has a word break where two non-blanks are followed by a blank and a non-blank.
+bool HasWordBreak(std::string_view line) {
+  for (std::size_t j = 0; j + 3 < line.size(); ++j) {
+    if (line[j] != ' ' && line[j + 1] != ' ' && line[j + 2] == ' ' && line[j + 3] != ' ') {
+      return true;
+    }
+  }
+  return false;
+}
+
+// What one item's walk keeps between its lines.
+struct ItemWalk {
+  int CountValue = 0;
+  std::size_t FilmCut = 0;  // 0: not set
+  std::string FilmText;
+};
+
+// An imaging name line of three or more blank-separated fields names a film: the fields from the
+// third on are the film, and a line of exactly four fields shows only its first two.
+void ApplyFilmRule(std::string& line, ItemWalk& walk) {
+  int fieldStarts = 0;
+  for (std::size_t k = 0; k + 1 < line.size(); ++k) {
+    if (line[k] != ' ' || line[k + 1] == ' ') continue;
+    if (++fieldStarts == 2) {
+      walk.FilmText = line.substr(k + 1);
+      walk.FilmCut = k;
+    }
+  }
+  if (fieldStarts == 3) line.resize(walk.FilmCut);
+}
+
+// The unit rule: a line that ends in a unit code shows the unit's name in its place; otherwise a
+// line with a blank after its first byte is cut before that blank. Only a byte that is a character
+// of its own is taken for a unit code.
+void ApplyUnitRule(std::string& line, const UnitTable& units) {
+  const int unit = EndsWithSingleByteCharacter(line) ? FindUnitIndex(units, line.back()) : -1;
+  if (unit >= 0) {
+    line.pop_back();
+    line += units.Names[static_cast<std::size_t>(unit)];
+    return;
+  }
+  const std::size_t blank = line.find(' ');
+  if (blank != std::string::npos && blank >= 1) line.resize(blank);
+}
+
+// Writes a name line: up to 48 bytes on one row; a longer line is split at its last blank among
+// bytes 2 to 47, dropping the blank, or, without such a blank, at the last character boundary at
+// or before byte 48. The second part is not split again.
+void WriteNameLine(const std::string& line, StatementWriter& writer) {
+  if (line.size() <= kNameRowBytes) {
+    writer.AddNameRow(line);
+    return;
+  }
+  for (std::size_t k = kNameRowBytes - 2; k >= 1; --k) {
+    if (line[k] == ' ') {
+      writer.AddNameRow(line.substr(0, k));
+      writer.AddNameRow(line.substr(k + 1));
+      return;
+    }
+  }
+  const std::size_t cut = CharacterBoundaryAtOrBefore(line, kNameRowBytes);
+  writer.AddNameRow(line.substr(0, cut));
+  writer.AddNameRow(line.substr(cut));
+}
+
+}  // namespace
+
+std::string ItemTextError(const ItemSource& source, std::size_t position, std::string_view what) {
+  return "meistemp の " + std::to_string(source.Record.ItemTextLine + static_cast<int>(position)) +
+         " 行目 (項目テキスト): " + std::string(what);
+}
+
+std::string CodeEntryError(const ItemSource& source, std::string_view entry,
+                           std::string_view what) {
+  return "meistemp の " + std::to_string(source.Record.CodeLineNumber) +
+         " 行目 (コード行) の項目 '" + std::string(entry) + "': " + std::string(what);
+}
+
+int FindItemStart(const ItemSource& source, std::string_view entry) {
+  if (entry.size() < 2) throw LoadError(CodeEntryError(source, entry, "番号がありません"));
+  std::string_view named = entry;
+  if (named[0] == named[1]) named.remove_prefix(1);
+  const char letter = named[0];
+  const std::size_t separator = SeparatorOf(named);
+  if (separator == std::string_view::npos) {
+    throw LoadError(CodeEntryError(
+        source, entry, std::string("番号の後に区切り ") + SeparatorName(letter) + " がありません"));
+  }
+  const int64_t number = std::llabs(int64_t{ParseInt32(named.substr(1, separator - 1))});
+
+  const TextList& index = source.Record.ItemIndexList;
+  int64_t seen = 0;
+  for (std::size_t i = 0; i < index.size(); ++i) {
+    const std::string& line = index[i];
+    if (line.empty()) {
+      throw LoadError("meistemp の " +
+                      std::to_string(source.Record.ItemIndexLine + static_cast<int>(i)) +
+                      " 行目 (項目索引): 空の行です");
+    }
+    if (line[0] == letter && ++seen == number) return ParseInt32(std::string_view(line).substr(1));
+  }
+  return -1;
+}
+
+int ItemStartOf(const ItemSource& source, std::string_view entry) {
+  const int start = FindItemStart(source, entry);
+  if (start == -1) {
+    throw LoadError(CodeEntryError(source, entry, "項目索引にこの項目がありません"));
+  }
+  const int size = static_cast<int>(source.Record.ItemTextList.size());
+  if (start < 0 || start >= size) {
+    throw LoadError(CodeEntryError(source, entry,
+                                   "項目テキストの位置 " + std::to_string(start) +
+                                       " は項目テキスト (" + std::to_string(size) +
+                                       " 行) の外です"));
+  }
+  return start;
+}
+
+int FindUnitIndex(const UnitTable& units, char code) {
+  for (int k = 0; k < units.Count; ++k) {
+    if (units.Codes[static_cast<std::size_t>(k)] == code) return k;
+  }
+  return -1;
+}
+
+void RenderItemLines(const ItemSource& source, int start, StatementWriter& writer, char letter,
+                     int count) {
+  const TextList& texts = source.Record.ItemTextList;
+  if (start < 0 || static_cast<std::size_t>(start) >= texts.size()) {
+    throw LoadError(ItemTextError(source, static_cast<std::size_t>(start < 0 ? 0 : start),
+                                  "項目の位置が項目テキストの外です"));
+  }
+
+  ItemWalk walk;
+  std::string lastLine;
+  bool endedAtAmount = false;
+  std::size_t position = static_cast<std::size_t>(start);
+  for (; position < texts.size(); ++position) {
+    std::string line = texts[position];
+    if (line.empty()) throw LoadError(ItemTextError(source, position, "項目の行が空です"));
+    if (IsCommentLine(line) || IsNoteLine(line)) {
+      lastLine = line;
+      continue;
+    }
+    if (IsAmountLine(line)) {
+      if (line.size() == 1)
+        throw LoadError(ItemTextError(source, position, "金額の行に金額がありません"));
+      lastLine = line;
+      endedAtAmount = true;
+      break;
+    }
+
+    bool wordBreak = false;
+    if (letter == 'i') {
+      walk.CountValue = count;
+      wordBreak = HasWordBreak(line);
+    }
+    if (letter == 'x') ApplyFilmRule(line, walk);
+    if (letter == 'a') {
+      if (FindOnCharacterBoundary(line, "(特)  ") != std::string::npos) {
+        line = "特定疾患療養管理料（診療所）";
+      } else {
+        line.resize(CharacterBoundaryAtOrBefore(line, kGuidanceNameBytes));
+      }
+    } else if (!wordBreak && walk.FilmCut == 0 && line.find(" (") == std::string::npos) {
+      ApplyUnitRule(line, source.Units);
+    }
+    WriteNameLine(line, writer);
+    lastLine = line;
+  }
+
+  std::string amountText;
+  if (endedAtAmount) {
+    amountText = lastLine.substr(1);
+    if (walk.FilmCut != 0) {
+      if (position + 1 >= texts.size()) {
+        throw LoadError(
+            ItemTextError(source, position, "画像の金額の行の後に点数の行がありません"));
+      }
+      writer.SetCell(kPointsColumn, writer.LastRow(), texts[position + 1]);
+    } else {
+      std::string points = amountText;
+      if (!IsDigit(points.back())) points.pop_back();
+      writer.SetCell(kPointsColumn, writer.LastRow(), points);
+    }
+    writer.SetCell(kCountColumn, writer.LastRow(),
+                   walk.CountValue != 0 ? std::to_string(walk.CountValue) : "1");
+  }
+  if (walk.FilmCut != 0) {
+    writer.AddFeeRow("フィルム" + walk.FilmText, endedAtAmount ? amountText : lastLine);
+  }
+}
+
+}  // namespace meisaisho

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "decoder/detail_record.h"
+#include "decoder/statement_writer.h"
+#include "inputs/host_config.h"
+
+namespace meisaisho {
+
+// What rendering an item reads: the record's two item blocks and the host's unit table.
+struct ItemSource {
+  const DetailRecord& Record;
+  const UnitTable& Units;
+};
+
+// Item names are written at most this many bytes to a row; a longer name takes two rows.
+inline constexpr std::size_t kNameRowBytes = 48;
+
+// The position in ItemTextList of the first text line of the item a section entry names: its
+// letter and number N pick the N-th ItemIndexList line of that letter, whose number is the
+// position. -1 when the list holds fewer such lines. A doubled letter counts once and the
+// number's sign is ignored. An entry without a number raises LoadError.
+int FindItemStart(const ItemSource& source, std::string_view entry);
+
+// FindItemStart, with an item that is not found or lies beyond the item texts as an error.
+int ItemStartOf(const ItemSource& source, std::string_view entry);
+
+// The first position in the unit table whose code is the byte, or -1.
+int FindUnitIndex(const UnitTable& units, char code);
+
+// Writes the item whose text lines start at the position from the current row on: its name lines
+// after the rules of the section's letter ('a' guidance, 'i' tests, 'x' imaging; any other letter
+// the common rules), then its points and count on its last row. `count` is the test count, read
+// with letter 'i' only (0 for none).
+void RenderItemLines(const ItemSource& source, int start, StatementWriter& writer, char letter,
+                     int count);
+
+// The message of an error about the item text line at the position.
+std::string ItemTextError(const ItemSource& source, std::size_t position, std::string_view what);
+
+// The message of an error about an entry of the code line.
+std::string CodeEntryError(const ItemSource& source, std::string_view entry, std::string_view what);
+
+}  // namespace meisaisho

@@ -1,0 +1,114 @@
+#include "decoder/prescriptions.h"
+
+#include "inputs/load_error.h"
+#include "inputs/sjis_text.h"
+
+namespace meisaisho {
+namespace {
+
+// The fee row that a code byte of a "b" (in-house) or "B" (prescription form) entry names.
+const char* FeeRowName(char letter, char code) {
+  const bool form = letter == 'B';
+  switch (code) {
+    case '0': return form ? "処方せん料" : "処方料";
+    case '2': return "特定疾患処方管理加算";
+    case '3': return form ? "処方せん料(多剤)" : "処方料(多剤)";
+    case '4': return form ? "処方せん料" : nullptr;
+    case '6': return "長期投与処方管理加算";
+    case '7': return form ? nullptr : "長期投与処方管理加算";
+    case '8': return form ? "一般名処方加算2" : nullptr;
+    case '9': return form ? "一般名処方加算1" : nullptr;
+    default: return nullptr;
+  }
+}
+
+// One row per code byte that names a fee; the points after the ':' stand on the last of them.
+// An entry that names no fee writes nothing, its points included: the row above is another item's.
+void RenderFeeEntry(const ItemSource& source, const std::string& entry, StatementWriter& writer) {
+  const std::size_t colon = entry.find(':', 1);
+  const int firstRow = writer.CurrentRow();
+  for (std::size_t k = 1; k < entry.size() && k != colon; ++k) {
+    if (const char* name = FeeRowName(entry[0], entry[k])) writer.AddNameRow(name);
+  }
+  if (colon == std::string::npos) {
+    throw LoadError(CodeEntryError(source, entry, "点数の前の ':' がありません"));
+  }
+  if (writer.CurrentRow() != firstRow) writer.SetPointsAndCount(entry.substr(colon + 1), "1");
+}
+
+// What a drug entry sets: its dispensing fee, internal or external.
+struct DispensingFees {
+  std::string Internal;
+  std::string External;
+};
+
+// A drug's name lines with their dose, then its points and days, and the dispensing fee it names.
+void RenderDrugEntry(const ItemSource& source, const std::string& entry, StatementWriter& writer,
+                     DispensingFees& fees) {
+  const TextList& texts = source.Record.ItemTextList;
+  std::size_t position = static_cast<std::size_t>(ItemStartOf(source, entry));
+  bool endedAtAmount = false;
+  for (; position < texts.size(); ++position) {
+    const std::string& line = texts[position];
+    if (line.empty()) throw LoadError(ItemTextError(source, position, "薬剤の行が空です"));
+    if (line[0] == '*') continue;
+    if (line[0] == ' ') {
+      endedAtAmount = true;
+      break;
+    }
+    // A dose line ends in a unit code, which is shown as the unit's name. A line whose last byte
+    // names no unit, or is the second byte of a double-byte character, is shown whole.
+    const int unit = line.find(' ') != std::string::npos && EndsWithSingleByteCharacter(line)
+                         ? FindUnitIndex(source.Units, line.back())
+                         : -1;
+    writer.AddNameRow(unit >= 0 ? line.substr(0, line.size() - 1) +
+                                      source.Units.Names[static_cast<std::size_t>(unit)]
+                                : line);
+  }
+  if (!endedAtAmount) return;
+
+  const std::string& amountLine = texts[position];
+  const std::string points = amountLine.substr(1, amountLine.find('b') - 1);
+  writer.SetCell(kPointsColumn, writer.LastRow(), points);
+
+  // The entry reads: number, '*', days or count, ';', ..., ':', dispensing fee. Positions are
+  // byte offsets from 0; a missing mark stands at the entry's end.
+  const std::size_t size = entry.size();
+  const std::size_t star = std::min(entry.substr(0, size - 1).find('*'), size - 1);
+  const std::size_t semicolon = std::min(entry.substr(0, size - 1).find(';', star), size - 1);
+  const std::size_t colon = std::min(entry.find(':', semicolon), size - 1);
+  if (entry[colon] == ':' && colon + 1 >= size) {
+    throw LoadError(CodeEntryError(source, entry, "':' の後に調剤料がありません"));
+  }
+  if (entry[colon] == ':' && entry[colon + 1] != '0') {
+    if (entry[0] == 'c') {
+      fees.External = entry.substr(colon + 1, 1);
+    } else {
+      fees.Internal = entry.substr(colon + 1, 2);
+    }
+  }
+  writer.SetCell(kCountColumn, writer.LastRow(),
+                 semicolon > star ? entry.substr(star + 1, semicolon - star - 1) : std::string());
+}
+
+}  // namespace
+
+void RenderPrescriptions(const ItemSource& source, const TextList& prescriptions,
+                         StatementWriter& writer) {
+  DispensingFees fees;
+  for (const std::string& entry : prescriptions) {
+    switch (entry[0]) {
+      case 'b':
+      case 'B': RenderFeeEntry(source, entry, writer); break;
+      case 'w':
+        writer.AddFeeRow("調剤・処方料（麻・向・覚・毒）加算",
+                         entry.substr(std::min<std::size_t>(2, entry.size()), 1));
+        break;
+      default: RenderDrugEntry(source, entry, writer, fees); break;
+    }
+  }
+  if (!fees.Internal.empty()) writer.AddFeeRow("調剤料（内服）", fees.Internal);
+  if (!fees.External.empty()) writer.AddFeeRow("調剤料（外用）", fees.External);
+}
+
+}  // namespace meisaisho

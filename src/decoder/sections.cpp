@@ -1,0 +1,157 @@
+#include "decoder/sections.h"
+
+#include <algorithm>
+#include <array>
+
+#include "decoder/prescriptions.h"
+#include "inputs/load_error.h"
+#include "inputs/numbers.h"
+#include "inputs/sjis_text.h"
+
+namespace meisaisho {
+namespace {
+
+constexpr std::size_t kMergingEntries = 8;
+constexpr int32_t kFirstFeeCode = 41;
+constexpr int32_t kLastFeeCode = 48;
+
+// The judgement and collection fees of the test section, by code 41 to 48.
+const char* TestFeeName(int32_t code) {
+  static constexpr std::array<const char*, 8> kNames = {
+      "採血料",        "尿判断料",   "血液判断料",   "生化学1判断料",
+      "生化学2判断料", "免疫判断料", "微生物判断料", "病理判断料",
+  };
+  return kNames[static_cast<std::size_t>(code - kFirstFeeCode)];
+}
+
+void RenderItem(const ItemSource& source, const std::string& entry, StatementWriter& writer,
+                char letter) {
+  RenderItemLines(source, ItemStartOf(source, entry), writer, letter, 0);
+}
+
+// The drug line of a "q" injection: the line after the item's first line that begins with a
+// blank, cut before its first blank after the first byte.
+std::string InjectionDrugLine(const ItemSource& source, const std::string& entry, int start) {
+  const TextList& texts = source.Record.ItemTextList;
+  for (std::size_t position = static_cast<std::size_t>(start); position < texts.size();
+       ++position) {
+    const std::string& line = texts[position];
+    if (line.empty()) throw LoadError(ItemTextError(source, position, "注射の行が空です"));
+    if (line[0] != ' ') continue;
+    if (position + 1 >= texts.size()) {
+      throw LoadError(ItemTextError(source, position, "注射の金額の行の後に薬剤の行がありません"));
+    }
+    std::string drug = texts[position + 1];
+    const std::size_t blank = drug.find(' ');
+    if (blank != std::string::npos && blank >= 1) drug.resize(blank);
+    return drug;
+  }
+  throw LoadError(CodeEntryError(source, entry, "注射の金額の行がありません"));
+}
+
+// An injection's item rows, then one row for the drug of a "q" entry or for the injection
+// technique, with the points after the entry's first ':'.
+void RenderInjection(const ItemSource& source, const std::string& entry, StatementWriter& writer) {
+  const int start = ItemStartOf(source, entry);
+  RenderItemLines(source, start, writer, entry[0], 0);
+  const std::string name =
+      entry[0] == 'q' ? InjectionDrugLine(source, entry, start) : std::string("注射手技料");
+  const std::size_t colon = entry.find(':');
+  writer.AddFeeRow(name, colon == std::string::npos ? entry : entry.substr(colon + 1));
+}
+
+// A test entry's code: from its second byte up to its first ':', or its first ';' without one.
+int32_t TestCode(const ItemSource& source, const std::string& entry, std::size_t& separator) {
+  separator = entry.find(':');
+  if (separator == std::string::npos) separator = entry.find(';');
+  if (separator == std::string::npos) {
+    throw LoadError(CodeEntryError(source, entry, "検査の番号の後に ':' も ';' もありません"));
+  }
+  return ParseInt32(std::string_view(entry).substr(1, separator - 1));
+}
+
+void RenderTest(const ItemSource& source, const std::string& entry, StatementWriter& writer) {
+  const int count = TestCount(source, entry);
+  std::size_t separator = 0;
+  const int32_t code = TestCode(source, entry, separator);
+  if (code >= kFirstFeeCode && code <= kLastFeeCode) {
+    writer.AddFeeRow(TestFeeName(code), entry.substr(separator + 1));
+  } else {
+    RenderItemLines(source, ItemStartOf(source, entry), writer, 'i', count);
+  }
+}
+
+}  // namespace
+
+int TestCount(const ItemSource& source, const std::string& entry) {
+  const std::size_t x = entry.find('X');
+  if (x == std::string::npos) return 0;
+  const std::string_view after = std::string_view(entry).substr(x + 1);
+  if (after.empty()) throw LoadError(CodeEntryError(source, entry, "'X' の後に回数がありません"));
+  if (std::all_of(after.begin(), after.end(), IsDigit)) return ParseInt32(after);
+  if (after.size() == 1) {
+    throw LoadError(CodeEntryError(source, entry, "'X' の後の回数が数字ではありません"));
+  }
+  return 0;
+}
+
+void MergeTestEntries(TextList& tests) {
+  auto key = [](const std::string& entry) { return std::string_view(entry).substr(0, 3); };
+  // The first eight entries as collected, by where each stands now.
+  std::array<std::size_t, kMergingEntries> absorbers{};
+  const std::size_t absorberCount = std::min(kMergingEntries, tests.size());
+  for (std::size_t i = 0; i < absorberCount; ++i)
+    absorbers[i] = i;
+
+  for (std::size_t a = 0; a < absorberCount; ++a) {
+    const std::size_t at = absorbers[a];
+    if (at == std::string::npos) continue;  // absorbed by an earlier one
+    const std::string absorberKey(key(tests[at]));
+    std::size_t absorbed = 0;
+    for (std::size_t later = at + 1; later < tests.size();) {
+      if (key(tests[later]) != absorberKey) {
+        ++later;
+        continue;
+      }
+      tests.erase(tests.begin() + static_cast<std::ptrdiff_t>(later));
+      ++absorbed;
+      for (std::size_t& other : absorbers) {
+        if (other == later) {
+          other = std::string::npos;
+        } else if (other != std::string::npos && other > later) {
+          --other;
+        }
+      }
+    }
+    if (absorbed > 0) tests[at] += "X" + std::to_string(absorbed + 1);
+  }
+}
+
+void RenderSections(const ItemSource& source, SectionLists& lists, StatementWriter& writer) {
+  for (std::size_t i = 0; i < kSectionCount; ++i) {
+    const Section section = static_cast<Section>(i);
+    if (section == Section::Tests) MergeTestEntries(lists[section]);
+    const TextList& entries = lists[section];
+    if (entries.empty()) continue;
+    writer.SetTitle(std::string(SectionTitle(section)));
+    if (section == Section::Prescriptions) {
+      RenderPrescriptions(source, entries, writer);
+      continue;
+    }
+    for (const std::string& entry : entries) {
+      switch (section) {
+        case Section::Guidance: RenderItem(source, entry, writer, 'a'); break;
+        case Section::HomeCare: RenderItem(source, entry, writer, 'h'); break;
+        case Section::Injections: RenderInjection(source, entry, writer); break;
+        case Section::Treatment: RenderItem(source, entry, writer, 't'); break;
+        case Section::Surgery: RenderItem(source, entry, writer, 'o'); break;
+        case Section::Tests: RenderTest(source, entry, writer); break;
+        case Section::Imaging: RenderItem(source, entry, writer, 'x'); break;
+        case Section::Other: RenderItem(source, entry, writer, 'e'); break;
+        case Section::Prescriptions: break;
+      }
+    }
+  }
+}
+
+}  // namespace meisaisho

@@ -1,0 +1,217 @@
+#include "decoder/item_lines.h"
+
+#include <gtest/gtest.h>
+
+#include "inputs/load_error.h"
+#include "support/item_blocks.h"
+
+namespace meisaisho {
+namespace {
+
+using testing::GridRow;
+using testing::ItemBlocks;
+using testing::RecordedGrid;
+
+std::vector<GridRow> Render(const ItemBlocks& blocks, char letter, int count = 0, int start = 0) {
+  RecordedGrid grid;
+  StatementWriter writer(grid);
+  RenderItemLines(blocks.Source(), start, writer, letter, count);
+  return grid.Rows();
+}
+
+std::string LoadErrorOf(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const LoadError& error) {
+    return error.what();
+  }
+  return "(no error)";
+}
+
+TEST(FindItemStart, PicksTheNthIndexLineOfTheEntrysLetter) {
+  const ItemBlocks blocks({}, {"a4", "i7", "a9", "x12", "p20", "a31", "i40"});
+  const std::pair<const char*, int> cases[] = {
+      {"a1:225", 4},  {"a2;5", 9},      {"aa2;5", 9},    // a doubled letter counts once
+      {"a-3:1", 31},  {"i2:21", 40},    {"x1:210", 12},  // the number's sign is ignored
+      {"x1;210", 12}, {"p1*7;:11", 20}, {"a4:1", -1},
+      {"q1:1", -1},   {"a0:1", -1},  // fewer lines of the letter
+  };
+  for (const auto& [entry, start] : cases) {
+    EXPECT_EQ(FindItemStart(blocks.Source(), entry), start) << entry;
+  }
+}
+
+TEST(FindItemStart, EntriesAndIndexLinesThatNameNoNumberAreErrors) {
+  const ItemBlocks blocks({}, {"a4", "ax", "", "a5"});
+  const std::pair<const char*, std::string> cases[] = {
+      {"a", "meistemp の 80 行目 (コード行) の項目 'a': 番号がありません"},
+      {"a12",
+       "meistemp の 80 行目 (コード行) の項目 'a12': 番号の後に区切り ';' か ':' がありません"},
+      {"p12:3", "meistemp の 80 行目 (コード行) の項目 'p12:3': 番号の後に区切り '*' がありません"},
+      {"a:1", "'' は数値ではありません"},
+      {"a1x;1", "'1x' は数値ではありません"},
+      {"a2:1", "'x' は数値ではありません"},                    // the second 'a' line
+      {"a3:1", "meistemp の 62 行目 (項目索引): 空の行です"},  // the walk reaches the empty line
+  };
+  for (const auto& [entry, message] : cases) {
+    EXPECT_EQ(LoadErrorOf([&] { FindItemStart(blocks.Source(), entry); }), message) << entry;
+  }
+  EXPECT_EQ(LoadErrorOf([&] { ItemStartOf(blocks.Source(), "a1:1"); }),
+            "meistemp の 80 行目 (コード行) の項目 'a1:1': 項目テキストの位置 4 は項目テキスト (0 "
+            "行) の外です");
+}
+
+TEST(FindUnitIndex, FindsTheFirstMatchingCode) {
+  const ItemBlocks blocks({}, {}, "TKT", {"錠", "個", "二つ目"});
+  EXPECT_EQ(FindUnitIndex(blocks.Units, 'T'), 0);
+  EXPECT_EQ(FindUnitIndex(blocks.Units, 'K'), 1);
+  EXPECT_EQ(FindUnitIndex(blocks.Units, 'X'), -1);
+  EXPECT_EQ(FindUnitIndex(UnitTable{}, 'T'), -1);
+}
+
+struct LinesCase {
+  const char* what;
+  TextList texts;
+  char letter;
+  int count;
+  std::vector<GridRow> rows;
+};
+
+TEST(RenderItemLines, NameLinesPointsAndCount) {
+  const std::string line48 = "A" + std::string(46, 'n') + "Z";
+  const std::string line60 = "AAAAAAAAA " + std::string(39, 'b') + " " + std::string(10, 'c');
+  const std::string kana =
+      std::string(46, 'k') + "ア" + std::string(10, 'k');  // ア at bytes 48, 49
+  const LinesCase cases[] = {
+      {"one name line", {"尿一般", " 26"}, 'i', 0, {{"", "尿一般", "26", "1"}}},
+      {"comment and note lines are skipped",
+       {"*c", "name", " (note", " 12"},
+       'e',
+       0,
+       {{"", "name", "12", "1"}}},
+      {"the points lose one trailing non-digit", {"n", " 12ab"}, 'e', 0, {{"", "n", "12a", "1"}}},
+      {"an amount line first writes no name row", {" 50"}, 'e', 0, {}},
+      {"no amount line: no points", {"n1", "n2"}, 'e', 0, {{"", "n1", "", ""}, {"", "n2", "", ""}}},
+      {"unit code extended", {"薬 3T", " 1"}, 'e', 0, {{"", "薬 3錠", "1", "1"}}},
+      {"unit code without a blank", {"薬3K", " 1"}, 'e', 0, {{"", "薬3個", "1", "1"}}},
+      {"no unit: cut at the first blank", {"処置 その他", " 9"}, 't', 0, {{"", "処置", "9", "1"}}},
+      {"' (' keeps the line whole",
+       {"在宅 (月1回) 3T", " 9"},
+       'h',
+       0,
+       {{"", "在宅 (月1回) 3T", "9", "1"}}},
+      {"a trail byte is no unit code", {"薬 ア", " 9"}, 'e', 0, {{"", "薬", "9", "1"}}},
+      {"48 bytes stay one row", {line48, " 1"}, 'e', 0, {{"", line48, "1", "1"}}},
+      {"a long line splits at its last blank among bytes 2 to 47",
+       {"x (" + line60, " 1"},
+       'e',
+       0,
+       {{"", "x (AAAAAAAAA", "", ""},
+        {"", std::string(39, 'b') + " " + std::string(10, 'c'), "1", "1"}}},
+      {"without such a blank it splits at byte 48",
+       {"(" + std::string(59, 'n'), " 1"},
+       'i',
+       0,
+       {{"", "(" + std::string(47, 'n'), "", ""}, {"", std::string(12, 'n'), "1", "1"}}},
+      {"and never halves a character",
+       {"(" + kana, " 1"},
+       'i',
+       0,
+       {{"", "(" + std::string(46, 'k'), "", ""}, {"", "ア" + std::string(10, 'k'), "1", "1"}}},
+  };
+  for (const auto& c : cases) {
+    const ItemBlocks blocks(c.texts, {});
+    EXPECT_EQ(Render(blocks, c.letter, c.count), c.rows) << c.what;
+  }
+}
+
+TEST(RenderItemLines, SectionRules) {
+  const std::string guidance40 = "特定疾患療養管理料と長い名前の指導料です";  // 40 bytes
+  const LinesCase cases[] = {
+      {"guidance (特) line",
+       {"特定疾患療養管理料(特)  診療所", " 225"},
+       'a',
+       0,
+       {{"", "特定疾患療養管理料（診療所）", "225", "1"}}},
+      {"guidance cut to 30 bytes",
+       {guidance40, " 1"},
+       'a',
+       0,
+       {{"", guidance40.substr(0, 30), "1", "1"}}},
+      {"guidance cut on a character boundary",
+       {"x" + guidance40, " 1"},
+       'a',
+       0,
+       {{"", "x" + guidance40.substr(0, 28), "1", "1"}}},
+      {"guidance has no unit rule", {"指導 3T", " 1"}, 'a', 0, {{"", "指導 3T", "1", "1"}}},
+      {"test count", {"尿一般", " 26"}, 'i', 3, {{"", "尿一般", "26", "3"}}},
+      {"other letters ignore the count", {"尿一般", " 26"}, 'e', 3, {{"", "尿一般", "26", "1"}}},
+      {"a test word break skips the unit rule",
+       {"ab cd 3T", " 5"},
+       'i',
+       0,
+       {{"", "ab cd 3T", "5", "1"}}},
+      {"a blank after one byte is no word break",
+       {"a c 3T", " 5"},
+       'i',
+       0,
+       {{"", "a c 3錠", "5", "1"}}},
+      {"imaging: four fields",
+       {"胸部 単純 大角 1枚", " 210", "287"},
+       'x',
+       0,
+       {{"", "胸部 単純", "287", "1"}, {"", "フィルム大角 1枚", "210", "1"}}},
+      {"imaging: three fields",
+       {"胸部 単純 大角", " 210", "287"},
+       'x',
+       0,
+       {{"", "胸部 単純 大角", "287", "1"}, {"", "フィルム大角", "210", "1"}}},
+      {"imaging: two fields have no film",
+       {"胸部 単純", " 210", "287"},
+       'x',
+       0,
+       {{"", "胸部", "210", "1"}}},
+      {"imaging: the film stays set for later lines",
+       {"a b c d", "e f", " 9x", "77"},
+       'x',
+       0,
+       {{"", "a b", "", ""}, {"", "e f", "77", "1"}, {"", "フィルムc d", "9x", "1"}}},
+      {"imaging without an amount line",
+       {"a b c d", "*z"},
+       'x',
+       0,
+       {{"", "a b", "", ""}, {"", "フィルムc d", "*z", "1"}}},
+  };
+  for (const auto& c : cases) {
+    const ItemBlocks blocks(c.texts, {});
+    EXPECT_EQ(Render(blocks, c.letter, c.count), c.rows) << c.what;
+  }
+}
+
+TEST(RenderItemLines, AnItemWithoutNameRowsPutsItsPointsOnTheRowAbove) {
+  const ItemBlocks blocks({"first", " 10", " 20"}, {});
+  RecordedGrid grid;
+  StatementWriter writer(grid);
+  RenderItemLines(blocks.Source(), 0, writer, 'e', 0);
+  RenderItemLines(blocks.Source(), 2, writer, 'e', 0);
+  EXPECT_EQ(grid.Rows(), (std::vector<GridRow>{{"", "first", "20", "1"}}));
+}
+
+TEST(RenderItemLines, MalformedItemTextsAreErrors) {
+  const std::pair<TextList, std::string> cases[] = {
+      {{"name", "", " 1"}, "meistemp の 31 行目 (項目テキスト): 項目の行が空です"},
+      {{"name", " "}, "meistemp の 31 行目 (項目テキスト): 金額の行に金額がありません"},
+      {{"a b c d", " 210"},
+       "meistemp の 31 行目 (項目テキスト): 画像の金額の行の後に点数の行がありません"},
+  };
+  for (const auto& [texts, message] : cases) {
+    const ItemBlocks blocks(texts, {});
+    EXPECT_EQ(LoadErrorOf([&] { Render(blocks, 'x'); }), message);
+  }
+  const ItemBlocks blocks({"only"}, {});
+  EXPECT_NE(LoadErrorOf([&] { Render(blocks, 'e', 0, 1); }), "(no error)");
+  EXPECT_NE(LoadErrorOf([&] { Render(blocks, 'e', 0, -1); }), "(no error)");
+}
+
+}  // namespace
+}  // namespace meisaisho

@@ -1,0 +1,118 @@
+#include "decoder/prescriptions.h"
+
+#include <gtest/gtest.h>
+
+#include "inputs/load_error.h"
+#include "support/item_blocks.h"
+
+namespace meisaisho {
+namespace {
+
+using testing::GridRow;
+using testing::ItemBlocks;
+using testing::RecordedGrid;
+
+const ItemBlocks kDrugs(
+    {
+        "", "ロキソプロフェン錠 1T", "*後発品", " 5b3",  // 1 p1
+        "レバミピド錠 3T", " 3",                         // 4 p2
+        "湿布薬 14K", " 8",                              // 6 c1
+        "軟膏 ア", " 2",    // 8 c2: ends in the trail byte 'A' of "ア"
+        "内服薬 3X", " 4",  // 10 p3: 'X' names no unit
+        "名前に空白のない長い長い長い長い長い長い長い長い薬剤名T",
+        " 7",    // 12 s1: 55 bytes, no blank
+        "残り",  // 14 p4: no amount line
+    },
+    {"p1", "p4", "c6", "c8", "p10", "s12", "p14", "p15"});
+
+std::vector<GridRow> Render(const TextList& entries) {
+  RecordedGrid grid;
+  StatementWriter writer(grid);
+  writer.AddNameRow("before");
+  RenderPrescriptions(kDrugs.Source(), entries, writer);
+  return grid.Rows(2);
+}
+
+struct PrescriptionCase {
+  TextList entries;
+  std::vector<GridRow> rows;
+};
+
+TEST(RenderPrescriptions, FeeEntries) {
+  const PrescriptionCase cases[] = {
+      {{"b02:42"}, {{"", "処方料", "", ""}, {"", "特定疾患処方管理加算", "42", "1"}}},
+      {{"b3:29"}, {{"", "処方料(多剤)", "29", "1"}}},
+      {{"b467:66"},
+       {{"", "長期投与処方管理加算", "", ""}, {"", "長期投与処方管理加算", "66", "1"}}},
+      {{"B04:68"}, {{"", "処方せん料", "", ""}, {"", "処方せん料", "68", "1"}}},
+      {{"B23:1"}, {{"", "特定疾患処方管理加算", "", ""}, {"", "処方せん料(多剤)", "1", "1"}}},
+      {{"B6789:10"},
+       {{"", "長期投与処方管理加算", "", ""},
+        {"", "一般名処方加算2", "", ""},
+        {"", "一般名処方加算1", "10", "1"}}},
+      {{"w13"}, {{"", "調剤・処方料（麻・向・覚・毒）加算", "3", "1"}}},
+      {{"b0:42", "B0:68", "w12"},
+       {{"", "処方料", "42", "1"},
+        {"", "処方せん料", "68", "1"},
+        {"", "調剤・処方料（麻・向・覚・毒）加算", "2", "1"}}},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(Render(c.entries), c.rows) << c.entries.front();
+}
+
+TEST(RenderPrescriptions, AFeeEntryThatNamesNoFeeWritesNothing) {
+  RecordedGrid grid;
+  StatementWriter writer(grid);
+  writer.AddNameRow("an earlier item");
+  RenderPrescriptions(kDrugs.Source(), {"b489:42", "B7:1"}, writer);
+  EXPECT_EQ(grid.Rows(), (std::vector<GridRow>{{"", "an earlier item", "", ""}}));
+  EXPECT_EQ(writer.CurrentRow(), 2);
+}
+
+TEST(RenderPrescriptions, DrugEntries) {
+  const PrescriptionCase cases[] = {
+      {{"p1*7;:11"}, {{"", "ロキソプロフェン錠 1錠", "5", "7"}, {"", "調剤料（内服）", "11", "1"}}},
+      {{"c1*1;:8"}, {{"", "湿布薬 14個", "8", "1"}, {"", "調剤料（外用）", "8", "1"}}},
+      {{"p1*14;:0"}, {{"", "ロキソプロフェン錠 1錠", "5", "14"}}},  // fee "0" sets nothing
+      {{"p1*7;:11", "p2*7;:12", "c1*1;:8", "p2*7;:09"},  // the latest fee that is not "0" wins
+       {{"", "ロキソプロフェン錠 1錠", "5", "7"},
+        {"", "レバミピド錠 3錠", "3", "7"},
+        {"", "湿布薬 14個", "8", "1"},
+        {"", "レバミピド錠 3錠", "3", "7"},
+        {"", "調剤料（内服）", "12", "1"},
+        {"", "調剤料（外用）", "8", "1"}}},
+      {{"p1*"}, {{"", "ロキソプロフェン錠 1錠", "5", ""}}},   // no '*' before the last byte
+      {{"p1*7"}, {{"", "ロキソプロフェン錠 1錠", "5", ""}}},  // the days end only at a ';'
+      {{"p1*28;x:1"},
+       {{"", "ロキソプロフェン錠 1錠", "5", "28"}, {"", "調剤料（内服）", "1", "1"}}},
+      {{"c2*1;:8"}, {{"", "軟膏 ア", "2", "1"}, {"", "調剤料（外用）", "8", "1"}}},
+      {{"p3*1;:0"}, {{"", "内服薬 3X", "4", "1"}}},  // a blank but no unit code: shown whole
+      {{"s1*2;:0"}, {{"", "名前に空白のない長い長い長い長い長い長い長い長い薬剤名T", "7", "2"}}},
+      {{"p4*7;:11"}, {{"", "残り", "", ""}}},  // no amount line: no points, days or fee
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(Render(c.entries), c.rows) << c.entries.front();
+}
+
+TEST(RenderPrescriptions, MalformedEntriesAreErrors) {
+  const std::pair<TextList, std::string> cases[] = {
+      {{"b02"}, "meistemp の 80 行目 (コード行) の項目 'b02': 点数の前の ':' がありません"},
+      {{"p1*7;:"}, "meistemp の 80 行目 (コード行) の項目 'p1*7;:': ':' の後に調剤料がありません"},
+      {{"p9*7;:11"},
+       "meistemp の 80 行目 (コード行) の項目 'p9*7;:11': 項目索引にこの項目がありません"},
+      {{"p5*7;:11"},
+       "meistemp の 80 行目 (コード行) の項目 'p5*7;:11': 項目テキストの位置 15 は項目テキスト (15 "
+       "行) の外です"},
+  };
+  for (const auto& [entries, message] : cases) {
+    try {
+      Render(entries);
+      ADD_FAILURE() << message;
+    } catch (const LoadError& error) {
+      EXPECT_EQ(std::string(error.what()), message);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace meisaisho

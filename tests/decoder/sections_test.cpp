@@ -1,0 +1,214 @@
+#include "decoder/sections.h"
+
+#include <gtest/gtest.h>
+
+#include "inputs/load_error.h"
+#include "support/item_blocks.h"
+
+namespace meisaisho {
+namespace {
+
+using testing::GridRow;
+using testing::ItemBlocks;
+using testing::RecordedGrid;
+
+// Item texts of one name line and one amount line each; index lines name them by letter.
+const ItemBlocks kBlocks(
+    {
+        "",  // 0
+        "指導料",
+        " 225",  // 1 a1
+        "静脈内注射",
+        " 37",  // 3 m1, v1
+        "筋肉内注射",
+        " 25",                // 5 q1
+        "ビタミン注射液 1A",  // 7 the q1 drug line
+        "尿一般",
+        " 26",  // 8 i1
+        "末梢血液",
+        " 21",  // 10 i2
+        "処置1",
+        " 35",  // 12 t1
+        "手術1",
+        " 530",  // 14 o1
+        "撮影 単純 大角 1枚",
+        " 210",
+        "287",  // 16 x1
+        "その他1",
+        " 100",  // 19 y1
+        "在宅1",
+        " 650",  // 21 h1
+        "検査50",
+        " 9",  // 23 i3
+    },
+    {"a1", "m3", "v3", "q5", "i8", "i10", "t12", "o14", "x16", "y19", "h21", "i23"});
+
+std::vector<GridRow> Render(SectionLists lists, int firstRow = 1) {
+  RecordedGrid grid;
+  StatementWriter writer(grid);
+  for (int row = 1; row < firstRow; ++row)
+    writer.AddNameRow("basic");
+  RenderSections(kBlocks.Source(), lists, writer);
+  return grid.Rows(firstRow);
+}
+
+SectionLists With(std::initializer_list<std::pair<Section, TextList>> entries) {
+  SectionLists lists;
+  for (const auto& [section, list] : entries)
+    lists[section] = list;
+  return lists;
+}
+
+TEST(RenderSections, WritesEachNonEmptySectionInOrderUnderItsTitle) {
+  const SectionLists lists = With({{Section::Other, {"y1:100"}},
+                                   {Section::Imaging, {"x1:210"}},
+                                   {Section::Tests, {"i1:26"}},
+                                   {Section::Surgery, {"o1:530"}},
+                                   {Section::Treatment, {"t1:35"}},
+                                   {Section::Injections, {"m1:32"}},
+                                   {Section::HomeCare, {"h1:650"}},
+                                   {Section::Guidance, {"a1:225"}},
+                                   {Section::Prescriptions, {"b0:42"}}});
+  EXPECT_EQ(Render(lists), (std::vector<GridRow>{
+                               {"指導管理", "指導料", "225", "1"},
+                               {"在宅", "在宅1", "650", "1"},
+                               {"処方", "処方料", "42", "1"},
+                               {"注射", "静脈内注射", "37", "1"},
+                               {"", "注射手技料", "32", "1"},
+                               {"処置", "処置1", "35", "1"},
+                               {"手術", "手術1", "530", "1"},
+                               {"検査", "尿一般", "26", "1"},
+                               {"画像診断", "撮影 単純", "287", "1"},
+                               {"", "フィルム大角 1枚", "210", "1"},
+                               {"その他", "その他1", "100", "1"},
+                           }));
+}
+
+TEST(RenderSections, EmptySectionsWriteNothingAndRowsFollowTheBasicFees) {
+  const SectionLists lists = With({{Section::Guidance, {"a1:225"}}, {Section::Tests, {"i2:21"}}});
+  EXPECT_EQ(Render(lists, 3), (std::vector<GridRow>{{"指導管理", "指導料", "225", "1"},
+                                                    {"検査", "末梢血液", "21", "1"}}));
+}
+
+TEST(RenderSections, InjectionsAddATechniqueOrDrugRow) {
+  const SectionLists lists = With({{Section::Injections, {"m1:32", "v1;5", "q1:18"}}});
+  EXPECT_EQ(Render(lists), (std::vector<GridRow>{
+                               {"注射", "静脈内注射", "37", "1"},
+                               {"", "注射手技料", "32", "1"},
+                               {"", "静脈内注射", "37", "1"},
+                               {"", "注射手技料", "v1;5", "1"},  // no ':': the whole entry
+                               {"", "筋肉内注射", "25", "1"},
+                               {"", "ビタミン注射液", "18", "1"},
+                           }));
+}
+
+TEST(RenderSections, TestsAreMergedAndFeesGetTheirNames) {
+  const SectionLists lists = With(
+      {{Section::Tests,
+        {"i1:26", "i41:18", "i2:21", "i1:26", "i-2;21", "i43:125", "i41:18", "i1:26", "i3:9"}}});
+  EXPECT_EQ(Render(lists), (std::vector<GridRow>{
+                               {"検査", "尿一般", "26", "3"},
+                               {"", "採血料", "18X2", "1"},  // a merged fee keeps the "X2"
+                               {"", "末梢血液", "21", "1"},
+                               {"", "末梢血液", "21", "1"},  // "i-2" differs in its first bytes
+                               {"", "血液判断料", "125", "1"},
+                               {"", "検査50", "9", "1"},
+                           }));
+}
+
+TEST(RenderSections, TestCodesAbove48AreItemsLikeTheOthers) {
+  const ItemBlocks blocks({"", "検査1", " 5"}, TextList(49, "i1"));
+  SectionLists lists = With({{Section::Tests, {"i49:5", "i40:5"}}});
+  RecordedGrid grid;
+  StatementWriter writer(grid);
+  RenderSections(blocks.Source(), lists, writer);
+  EXPECT_EQ(grid.Rows(),
+            (std::vector<GridRow>{{"検査", "検査1", "5", "1"}, {"", "検査1", "5", "1"}}));
+}
+
+TEST(MergeTestEntries, TheFirstEightAbsorbEqualEntriesAnywhereLater) {
+  const struct {
+    TextList before;
+    TextList after;
+  } cases[] = {
+      {{"i1:26", "i2:21", "i1:26"}, {"i1:26X2", "i2:21"}},
+      {{"i1:26", "a", "b", "c", "d", "i1:99"}, {"i1:26X2", "a", "b", "c", "d"}},
+      {{"i12:1", "i123:2"}, {"i12:1X2"}},
+      {{"i1", "i1", "i1"}, {"i1X3"}},
+      {{"", ""}, {"X2"}},
+      {{"i0", "i1", "i2", "i3", "i4", "i5", "i6", "i7", "i8:1", "i9", "i8:2"},
+       {"i0", "i1", "i2", "i3", "i4", "i5", "i6", "i7", "i8:1", "i9", "i8:2"}},  // 8 and on stay
+      {{"i0", "i1", "i2", "i3", "i4", "i5", "i6", "i7", "i0"},
+       {"i0X2", "i1", "i2", "i3", "i4", "i5", "i6", "i7"}},
+      {{"i5", "i5", "i1", "i2", "i3", "i4", "i6", "i7", "i8:1", "i8:2"},
+       {"i5X2", "i1", "i2", "i3", "i4", "i6", "i7", "i8:1", "i8:2"}},  // the ninth as collected
+  };
+  for (const auto& c : cases) {
+    TextList tests = c.before;
+    MergeTestEntries(tests);
+    EXPECT_EQ(tests, c.after) << c.before.front();
+  }
+  TextList ten(10, "i1:1");
+  MergeTestEntries(ten);
+  EXPECT_EQ(ten, TextList{"i1:1X10"});
+}
+
+TEST(TestCount, ReadsTheGroupSizeAfterTheFirstX) {
+  const std::pair<const char*, int> cases[] = {
+      {"i1:26", 0}, {"i1:26X2", 2}, {"i1:26X12", 12}, {"i1X:26X3", 0}, {"i1:2X3a", 0},
+  };
+  for (const auto& [entry, count] : cases) {
+    EXPECT_EQ(TestCount(kBlocks.Source(), entry), count) << entry;
+  }
+  for (const char* entry : {"i1:26X", "i1:2Xa"}) {
+    EXPECT_THROW(TestCount(kBlocks.Source(), entry), LoadError) << entry;
+  }
+}
+
+TEST(RenderSections, MalformedEntriesEndTheRenderingKeepingEarlierRows) {
+  const std::pair<SectionLists, std::string> cases[] = {
+      {With({{Section::Tests, {"i1:26", "i7"}}}),
+       "meistemp の 80 行目 (コード行) の項目 'i7': 検査の番号の後に ':' も ';' もありません"},
+      {With({{Section::Tests, {"i1:26", "ix:1"}}}), "'x' は数値ではありません"},
+      {With({{Section::Tests, {"i1:26", "i:1"}}}), "'' は数値ではありません"},
+      {With({{Section::Tests, {"i1:26", "i2:1X"}}}),
+       "meistemp の 80 行目 (コード行) の項目 'i2:1X': 'X' の後に回数がありません"},
+      {With({{Section::Guidance, {"a1:1", "a2:1"}}}),
+       "meistemp の 80 行目 (コード行) の項目 'a2:1': 項目索引にこの項目がありません"},
+  };
+  for (const auto& [lists, message] : cases) {
+    RecordedGrid grid;
+    StatementWriter writer(grid);
+    SectionLists copy = lists;
+    try {
+      RenderSections(kBlocks.Source(), copy, writer);
+      ADD_FAILURE() << message;
+    } catch (const LoadError& error) {
+      EXPECT_EQ(std::string(error.what()), message);
+    }
+    EXPECT_EQ(grid.Rows().size(), 1u) << message;  // the first item's row stays
+  }
+}
+
+TEST(RenderSections, AQInjectionNeedsItsDrugLine) {
+  const std::pair<TextList, std::string> cases[] = {
+      {{"注射", "*c"}, "meistemp の 80 行目 (コード行) の項目 'q1:1': 注射の金額の行がありません"},
+      {{"注射", " 25"},
+       "meistemp の 31 行目 (項目テキスト): 注射の金額の行の後に薬剤の行がありません"},
+  };
+  for (const auto& [texts, message] : cases) {
+    const ItemBlocks blocks(texts, {"q0"});
+    SectionLists lists = With({{Section::Injections, {"q1:1"}}});
+    RecordedGrid grid;
+    StatementWriter writer(grid);
+    try {
+      RenderSections(blocks.Source(), lists, writer);
+      ADD_FAILURE() << message;
+    } catch (const LoadError& error) {
+      EXPECT_EQ(std::string(error.what()), message);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace meisaisho

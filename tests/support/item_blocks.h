@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "decoder/item_lines.h"
+#include "support/recorders.h"
+
+namespace meisaisho::testing {
+
+// A record's two item blocks and a unit table, for rendering items without a file.
+struct ItemBlocks {
+  DetailRecord Record;
+  UnitTable Units;
+
+  ItemBlocks(TextList texts, TextList index, const std::string& unitCodes = "TKA",
+             const std::vector<std::string>& unitNames = {"錠", "個", "管"}) {
+    Record.ItemTextList = std::move(texts);
+    Record.ItemIndexList = std::move(index);
+    Record.ItemTextLine = 30;
+    Record.ItemIndexLine = 60;
+    Record.CodeLineNumber = 80;
+    Units.Count = static_cast<int>(unitCodes.size());
+    for (std::size_t k = 0; k < unitCodes.size(); ++k) {
+      Units.Codes[k] = unitCodes[k];
+      Units.Names[k] = unitNames[k];
+    }
+  }
+
+  ItemSource Source() const { return ItemSource{Record, Units}; }
+};
+
+}  // namespace meisaisho::testing
