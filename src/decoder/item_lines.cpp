@@ -136,7 +136,9 @@ int FindItemStart(const ItemSource& source, std::string_view entry) {
     throw LoadError(CodeEntryError(
         source, entry, std::string("番号の後に区切り ") + SeparatorName(letter) + " がありません"));
   }
-  const int64_t number = std::llabs(int64_t{ParseInt32(named.substr(1, separator - 1))});
+  // A separator that is the letter itself leaves the number text empty.
+  const std::string_view numberText = separator >= 1 ? named.substr(1, separator - 1) : "";
+  const int64_t number = std::llabs(int64_t{ParseInt32(numberText)});
 
   const TextList& index = source.Record.ItemIndexList;
   int64_t seen = 0;

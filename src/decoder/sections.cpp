@@ -67,7 +67,7 @@ int32_t TestCode(const ItemSource& source, const std::string& entry, std::size_t
   if (separator == std::string::npos) {
     throw LoadError(CodeEntryError(source, entry, "検査の番号の後に ':' も ';' もありません"));
   }
-  return ParseInt32(std::string_view(entry).substr(1, separator - 1));
+  return ParseInt32(separator >= 1 ? std::string_view(entry).substr(1, separator - 1) : "");
 }
 
 void RenderTest(const ItemSource& source, const std::string& entry, StatementWriter& writer) {

@@ -50,7 +50,10 @@ TEST(FindItemStart, EntriesAndIndexLinesThatNameNoNumberAreErrors) {
       {"p12:3", "meistemp の 80 行目 (コード行) の項目 'p12:3': 番号の後に区切り '*' がありません"},
       {"a:1", "'' は数値ではありません"},
       {"a1x;1", "'1x' は数値ではありません"},
-      {"a2:1", "'x' は数値ではありません"},                    // the second 'a' line
+      {"a2:1", "'x' は数値ではありません"},      // the second 'a' line
+      {"a1:5;9", "'1:5' は数値ではありません"},  // ';' comes first for most letters
+      {"x1;5:9", "'1;5' は数値ではありません"},  // ':' first for imaging
+      {":1", "'' は数値ではありません"},         // a separator as the letter: no number
       {"a3:1", "meistemp の 62 行目 (項目索引): 空の行です"},  // the walk reaches the empty line
   };
   for (const auto& [entry, message] : cases) {
@@ -95,6 +98,7 @@ TEST(RenderItemLines, NameLinesPointsAndCount) {
       {"unit code extended", {"薬 3T", " 1"}, 'e', 0, {{"", "薬 3錠", "1", "1"}}},
       {"unit code without a blank", {"薬3K", " 1"}, 'e', 0, {{"", "薬3個", "1", "1"}}},
       {"no unit: cut at the first blank", {"処置 その他", " 9"}, 't', 0, {{"", "処置", "9", "1"}}},
+      {"a blank at byte 2 cuts too", {"a b", " 9"}, 't', 0, {{"", "a", "9", "1"}}},
       {"' (' keeps the line whole",
        {"在宅 (月1回) 3T", " 9"},
        'h',
@@ -113,6 +117,16 @@ TEST(RenderItemLines, NameLinesPointsAndCount) {
        'i',
        0,
        {{"", "(" + std::string(47, 'n'), "", ""}, {"", std::string(12, 'n'), "1", "1"}}},
+      {"a blank at byte 47 is the last place to split",
+       {std::string(46, 'n') + " " + std::string(12, 'm') + "T", " 1"},
+       'e',
+       0,
+       {{"", std::string(46, 'n'), "", ""}, {"", std::string(12, 'm') + "錠", "1", "1"}}},
+      {"a blank at byte 48 is past it",
+       {std::string(47, 'n') + " " + std::string(11, 'm') + "T", " 1"},
+       'e',
+       0,
+       {{"", std::string(47, 'n') + " ", "", ""}, {"", std::string(11, 'm') + "錠", "1", "1"}}},
       {"and never halves a character",
        {"(" + kana, " 1"},
        'i',
@@ -151,6 +165,10 @@ TEST(RenderItemLines, SectionRules) {
        'i',
        0,
        {{"", "ab cd 3T", "5", "1"}}},
+      {"a word break at the first byte", {"ab cT", " 5"}, 'i', 0, {{"", "ab cT", "5", "1"}}},
+      {"two blanks are no word break", {"x  cT", " 5"}, 'i', 0, {{"", "x  c錠", "5", "1"}}},
+      {"a word break needs a byte after the blank", {"ab ", " 5"}, 'i', 0, {{"", "ab", "5", "1"}}},
+      {"guidance (特) needs two blanks", {"X(特) Y", " 1"}, 'a', 0, {{"", "X(特) Y", "1", "1"}}},
       {"a blank after one byte is no word break",
        {"a c 3T", " 5"},
        'i',
@@ -166,6 +184,11 @@ TEST(RenderItemLines, SectionRules) {
        'x',
        0,
        {{"", "胸部 単純 大角", "287", "1"}, {"", "フィルム大角", "210", "1"}}},
+      {"imaging: five fields stay whole",
+       {"a b c d e", " 210", "287"},
+       'x',
+       0,
+       {{"", "a b c d e", "287", "1"}, {"", "フィルムc d e", "210", "1"}}},
       {"imaging: two fields have no film",
        {"胸部 単純", " 210", "287"},
        'x',

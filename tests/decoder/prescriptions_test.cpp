@@ -14,16 +14,28 @@ using testing::RecordedGrid;
 
 const ItemBlocks kDrugs(
     {
-        "", "ロキソプロフェン錠 1T", "*後発品", " 5b3",  // 1 p1
-        "レバミピド錠 3T", " 3",                         // 4 p2
-        "湿布薬 14K", " 8",                              // 6 c1
-        "軟膏 ア", " 2",    // 8 c2: ends in the trail byte 'A' of "ア"
-        "内服薬 3X", " 4",  // 10 p3: 'X' names no unit
+        "",
+        "ロキソプロフェン錠 1T",
+        "*後発品",
+        " 5b3",  // 1 p1
+        "レバミピド錠 3T",
+        " 3",  // 4 p2
+        "湿布薬 14K",
+        " 8",  // 6 c1
+        "軟膏 ア",
+        " 2",  // 8 c2: ends in the trail byte 'A' of "ア"
+        "内服薬 3X",
+        " 4",  // 10 p3: 'X' names no unit
         "名前に空白のない長い長い長い長い長い長い長い長い薬剤名T",
-        " 7",    // 12 s1: 55 bytes, no blank
-        "残り",  // 14 p4: no amount line
+        " 7",  // 12 s1: 55 bytes, no blank
+        "散剤",
+        " (注",
+        " 9",    // 14 p6: a note line ends the drug's lines
+        "",      // 17 p7: an empty line
+        "残り",  // 18 p4: no amount line
     },
-    {"p1", "p4", "c6", "c8", "p10", "s12", "p14", "p15"});
+    // p1 to p7 start at 1, 4, 10, 18, 20 (past the end), 14 and 17.
+    {"p1", "p4", "c6", "c8", "p10", "s12", "p18", "p20", "p14", "p17"});
 
 std::vector<GridRow> Render(const TextList& entries) {
   RecordedGrid grid;
@@ -50,6 +62,7 @@ TEST(RenderPrescriptions, FeeEntries) {
        {{"", "長期投与処方管理加算", "", ""},
         {"", "一般名処方加算2", "", ""},
         {"", "一般名処方加算1", "10", "1"}}},
+      {{"b:42", "B:1"}, {}},  // no code byte: no row, and no error
       {{"w13"}, {{"", "調剤・処方料（麻・向・覚・毒）加算", "3", "1"}}},
       {{"b0:42", "B0:68", "w12"},
        {{"", "処方料", "42", "1"},
@@ -72,6 +85,13 @@ TEST(RenderPrescriptions, AFeeEntryThatNamesNoFeeWritesNothing) {
 TEST(RenderPrescriptions, DrugEntries) {
   const PrescriptionCase cases[] = {
       {{"p1*7;:11"}, {{"", "ロキソプロフェン錠 1錠", "5", "7"}, {"", "調剤料（内服）", "11", "1"}}},
+      {{"c1*1;:12"},
+       {{"", "湿布薬 14個", "8", "1"}, {"", "調剤料（外用）", "1", "1"}}},  // one byte
+      {{"c1*1;:8", "c1*1;:0"},
+       {{"", "湿布薬 14個", "8", "1"},
+        {"", "湿布薬 14個", "8", "1"},
+        {"", "調剤料（外用）", "8", "1"}}},
+      {{"p6*1;:0"}, {{"", "散剤", "(注", "1"}}},
       {{"c1*1;:8"}, {{"", "湿布薬 14個", "8", "1"}, {"", "調剤料（外用）", "8", "1"}}},
       {{"p1*14;:0"}, {{"", "ロキソプロフェン錠 1錠", "5", "14"}}},  // fee "0" sets nothing
       {{"p1*7;:11", "p2*7;:12", "c1*1;:8", "p2*7;:09"},  // the latest fee that is not "0" wins
@@ -100,8 +120,9 @@ TEST(RenderPrescriptions, MalformedEntriesAreErrors) {
       {{"p1*7;:"}, "meistemp の 80 行目 (コード行) の項目 'p1*7;:': ':' の後に調剤料がありません"},
       {{"p9*7;:11"},
        "meistemp の 80 行目 (コード行) の項目 'p9*7;:11': 項目索引にこの項目がありません"},
+      {{"p7*7;:11"}, "meistemp の 47 行目 (項目テキスト): 薬剤の行が空です"},
       {{"p5*7;:11"},
-       "meistemp の 80 行目 (コード行) の項目 'p5*7;:11': 項目テキストの位置 15 は項目テキスト (15 "
+       "meistemp の 80 行目 (コード行) の項目 'p5*7;:11': 項目テキストの位置 20 は項目テキスト (19 "
        "行) の外です"},
   };
   for (const auto& [entries, message] : cases) {

@@ -117,13 +117,30 @@ TEST(RenderSections, TestsAreMergedAndFeesGetTheirNames) {
 }
 
 TEST(RenderSections, TestCodesAbove48AreItemsLikeTheOthers) {
-  const ItemBlocks blocks({"", "検査1", " 5"}, TextList(49, "i1"));
+  TextList index(48, "i1");
+  index.push_back("i3");
+  const ItemBlocks blocks({"", "検査1", " 5", "検査49", " 6"}, index);
   SectionLists lists = With({{Section::Tests, {"i49:5", "i40:5"}}});
   RecordedGrid grid;
   StatementWriter writer(grid);
   RenderSections(blocks.Source(), lists, writer);
   EXPECT_EQ(grid.Rows(),
-            (std::vector<GridRow>{{"検査", "検査1", "5", "1"}, {"", "検査1", "5", "1"}}));
+            (std::vector<GridRow>{{"検査", "検査49", "6", "1"}, {"", "検査1", "5", "1"}}));
+}
+
+TEST(RenderSections, TestCodes41To48AreTheJudgementAndCollectionFees) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"i41:1", "採血料"},        {"i42:1", "尿判断料"},      {"i43:1", "血液判断料"},
+      {"i44:1", "生化学1判断料"}, {"i45:1", "生化学2判断料"}, {"i46:1", "免疫判断料"},
+      {"i47:1", "微生物判断料"},  {"i48;1", "病理判断料"},
+  };
+  for (const auto& [entry, name] : cases) {
+    EXPECT_EQ(Render(With({{Section::Tests, {entry}}})),
+              (std::vector<GridRow>{{"検査", name, "1", "1"}}))
+        << entry;
+  }
+  // ':' is the test code's separator before ';': "41;3" is no code.
+  EXPECT_THROW(Render(With({{Section::Tests, {"i41;3:5"}}})), LoadError);
 }
 
 TEST(MergeTestEntries, TheFirstEightAbsorbEqualEntriesAnywhereLater) {
@@ -190,8 +207,21 @@ TEST(RenderSections, MalformedEntriesEndTheRenderingKeepingEarlierRows) {
   }
 }
 
+TEST(RenderSections, AQInjectionsDrugLineFollowsItsFirstLineThatBeginsWithABlank) {
+  // A note line counts too, so here the amount line is taken for the drug line; a drug line that
+  // begins with its blank is not cut.
+  const ItemBlocks blocks({"注射", " (注)", " 25", "薬 1A"}, {"q0"});
+  SectionLists lists = With({{Section::Injections, {"q1:18"}}});
+  RecordedGrid grid;
+  StatementWriter writer(grid);
+  RenderSections(blocks.Source(), lists, writer);
+  EXPECT_EQ(grid.Rows(),
+            (std::vector<GridRow>{{"注射", "注射", "25", "1"}, {"", " 25", "18", "1"}}));
+}
+
 TEST(RenderSections, AQInjectionNeedsItsDrugLine) {
   const std::pair<TextList, std::string> cases[] = {
+      {{"注射", "*c", "", " 25", "薬"}, "meistemp の 32 行目 (項目テキスト): 項目の行が空です"},
       {{"注射", "*c"}, "meistemp の 80 行目 (コード行) の項目 'q1:1': 注射の金額の行がありません"},
       {{"注射", " 25"},
        "meistemp の 31 行目 (項目テキスト): 注射の金額の行の後に薬剤の行がありません"},
