@@ -4,6 +4,7 @@
 
 #include "decoder/code_scan.h"
 #include "inputs/load_error.h"
+#include "support/load_errors.h"
 #include "support/recorders.h"
 
 namespace meisaisho {
@@ -173,12 +174,9 @@ TEST(BasicFees, SuppressedWritesNothingNotEvenTheTitle) {
 TEST(BasicFees, AValueBeyond32BitsIsTheConversionError) {
   RecordedGrid grid;
   StatementWriter writer(grid);
-  try {
-    ScanCodeLine("!234567890#r0:73#f0:99999999999\n", false, writer);
-    ADD_FAILURE() << "no error";
-  } catch (const LoadError& error) {
-    EXPECT_EQ(std::string(error.what()), "'99999999999' は数値ではありません");
-  }
+  EXPECT_EQ(testing::LoadErrorOf(
+                [&] { ScanCodeLine("!234567890#r0:73#f0:99999999999\n", false, writer); }),
+            "'99999999999' は数値ではありません");
   // The rows written before the error stay.
   EXPECT_EQ(grid.Rows().front(), (GridRow{"基本", "再診料", "73", "1"}));
 }

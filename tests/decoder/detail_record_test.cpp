@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "inputs/load_error.h"
+#include "support/load_errors.h"
 #include "support/recorders.h"
 
 namespace meisaisho {
@@ -54,12 +55,7 @@ TEST(CopayRatioText, ALineWithoutParenthesisOrDigitIsTheConversionError) {
                                                        {"", "'' は数値ではありません"},
                                                        {"-1", "'-' は数値ではありません"}};
   for (const auto& [line, message] : cases) {
-    try {
-      CopayRatioText(line);
-      ADD_FAILURE() << line;
-    } catch (const LoadError& error) {
-      EXPECT_EQ(std::string(error.what()), message);
-    }
+    EXPECT_EQ(testing::LoadErrorOf([&] { CopayRatioText(line); }), message);
   }
 }
 
@@ -175,12 +171,8 @@ TEST(ReadDetailRecord, ARecordThatEndsEarlyIsAnErrorThatKeepsWhatWasShown) {
   };
   for (const auto& c : cases) {
     RecordedFields fields;
-    try {
-      ReadDetailRecord(c.bytes, fields);
-      ADD_FAILURE() << c.what << ": no error";
-    } catch (const LoadError& error) {
-      EXPECT_EQ(std::string(error.what()), c.message) << c.what;
-    }
+    EXPECT_EQ(testing::LoadErrorOf([&] { ReadDetailRecord(c.bytes, fields); }), c.message)
+        << c.what;
     EXPECT_EQ(fields.Has(Field::Edit5), c.ratioShown) << c.what;
   }
 }

@@ -4,6 +4,7 @@
 
 #include "inputs/load_error.h"
 #include "support/item_blocks.h"
+#include "support/load_errors.h"
 
 namespace meisaisho {
 namespace {
@@ -17,15 +18,6 @@ std::vector<GridRow> Render(const ItemBlocks& blocks, char letter, int count = 0
   StatementWriter writer(grid);
   RenderItemLines(blocks.Source(), start, writer, letter, count);
   return grid.Rows();
-}
-
-std::string LoadErrorOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const LoadError& error) {
-    return error.what();
-  }
-  return "(no error)";
 }
 
 TEST(FindItemStart, PicksTheNthIndexLineOfTheEntrysLetter) {
@@ -57,9 +49,10 @@ TEST(FindItemStart, EntriesAndIndexLinesThatNameNoNumberAreErrors) {
       {"a3:1", "meistemp の 62 行目 (項目索引): 空の行です"},  // the walk reaches the empty line
   };
   for (const auto& [entry, message] : cases) {
-    EXPECT_EQ(LoadErrorOf([&] { FindItemStart(blocks.Source(), entry); }), message) << entry;
+    EXPECT_EQ(testing::LoadErrorOf([&] { FindItemStart(blocks.Source(), entry); }), message)
+        << entry;
   }
-  EXPECT_EQ(LoadErrorOf([&] { ItemStartOf(blocks.Source(), "a1:1"); }),
+  EXPECT_EQ(testing::LoadErrorOf([&] { ItemStartOf(blocks.Source(), "a1:1"); }),
             "meistemp の 80 行目 (コード行) の項目 'a1:1': 項目テキストの位置 4 は項目テキスト (0 "
             "行) の外です");
 }
@@ -229,11 +222,11 @@ TEST(RenderItemLines, MalformedItemTextsAreErrors) {
   };
   for (const auto& [texts, message] : cases) {
     const ItemBlocks blocks(texts, {});
-    EXPECT_EQ(LoadErrorOf([&] { Render(blocks, 'x'); }), message);
+    EXPECT_EQ(testing::LoadErrorOf([&] { Render(blocks, 'x'); }), message);
   }
   const ItemBlocks blocks({"only"}, {});
-  EXPECT_NE(LoadErrorOf([&] { Render(blocks, 'e', 0, 1); }), "(no error)");
-  EXPECT_NE(LoadErrorOf([&] { Render(blocks, 'e', 0, -1); }), "(no error)");
+  EXPECT_NE(testing::LoadErrorOf([&] { Render(blocks, 'e', 0, 1); }), testing::kNoError);
+  EXPECT_NE(testing::LoadErrorOf([&] { Render(blocks, 'e', 0, -1); }), testing::kNoError);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "inputs/load_error.h"
 #include "support/item_blocks.h"
+#include "support/load_errors.h"
 
 namespace meisaisho {
 namespace {
@@ -126,12 +127,7 @@ TEST(RenderPrescriptions, MalformedEntriesAreErrors) {
        "行) の外です"},
   };
   for (const auto& [entries, message] : cases) {
-    try {
-      Render(entries);
-      ADD_FAILURE() << message;
-    } catch (const LoadError& error) {
-      EXPECT_EQ(std::string(error.what()), message);
-    }
+    EXPECT_EQ(testing::LoadErrorOf([&] { Render(entries); }), message);
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include "inputs/load_error.h"
 #include "support/item_blocks.h"
+#include "support/load_errors.h"
 
 namespace meisaisho {
 namespace {
@@ -197,12 +198,8 @@ TEST(RenderSections, MalformedEntriesEndTheRenderingKeepingEarlierRows) {
     RecordedGrid grid;
     StatementWriter writer(grid);
     SectionLists copy = lists;
-    try {
-      RenderSections(kBlocks.Source(), copy, writer);
-      ADD_FAILURE() << message;
-    } catch (const LoadError& error) {
-      EXPECT_EQ(std::string(error.what()), message);
-    }
+    EXPECT_EQ(testing::LoadErrorOf([&] { RenderSections(kBlocks.Source(), copy, writer); }),
+              message);
     EXPECT_EQ(grid.Rows().size(), 1u) << message;  // the first item's row stays
   }
 }
@@ -231,12 +228,8 @@ TEST(RenderSections, AQInjectionNeedsItsDrugLine) {
     SectionLists lists = With({{Section::Injections, {"q1:1"}}});
     RecordedGrid grid;
     StatementWriter writer(grid);
-    try {
-      RenderSections(blocks.Source(), lists, writer);
-      ADD_FAILURE() << message;
-    } catch (const LoadError& error) {
-      EXPECT_EQ(std::string(error.what()), message);
-    }
+    EXPECT_EQ(testing::LoadErrorOf([&] { RenderSections(blocks.Source(), lists, writer); }),
+              message);
   }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "inputs/load_error.h"
+#include "support/load_errors.h"
 
 namespace meisaisho {
 namespace {
@@ -26,12 +27,8 @@ TEST(ParseInt32, AnythingElseIsTheConversionErrorNamingTheText) {
       "+-1", "1.5", "０", "2147483648", "-2147483649", "99999999999999999999999",
   };
   for (const char* text : cases) {
-    try {
-      ParseInt32(text);
-      ADD_FAILURE() << "no error for '" << text << "'";
-    } catch (const LoadError& error) {
-      EXPECT_EQ(std::string(error.what()), "'" + std::string(text) + "' は数値ではありません");
-    }
+    EXPECT_EQ(testing::LoadErrorOf([&] { ParseInt32(text); }),
+              "'" + std::string(text) + "' は数値ではありません");
   }
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "inputs/load_error.h"
+#include "support/load_errors.h"
 #include "support/recorders.h"
 
 namespace meisaisho {
@@ -172,12 +173,8 @@ TEST(ReadPatientSummary, ErrorsEndTheReadingAndKeepWhatWasShown) {
   };
   for (const auto& c : cases) {
     RecordedFields fields;
-    try {
-      ReadPatientSummary(c.file, fields);
-      ADD_FAILURE() << c.what << ": no error";
-    } catch (const LoadError& error) {
-      EXPECT_EQ(std::string(error.what()), c.message) << c.what;
-    }
+    EXPECT_EQ(testing::LoadErrorOf([&] { ReadPatientSummary(c.file, fields); }), c.message)
+        << c.what;
     for (Field field : c.shown)
       EXPECT_TRUE(fields.Has(field)) << c.what;
     for (Field field : c.notShown)
