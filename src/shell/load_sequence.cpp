@@ -37,7 +37,6 @@ bool LoadSteps(WindowSeam& window, const std::filesystem::path& folder, VisitSta
 
   StatementWriter writer(window);
   visit.Sections = ScanCodeLine(*visit.Record.CodeLine, visit.Record.BasicFeesSuppressed, writer);
-  visit.CurrentRow = writer.CurrentRow();
   RenderSections(ItemSource{visit.Record, visit.Host.Units}, *visit.Sections, writer);
   visit.CurrentRow = writer.CurrentRow();
   return true;
@@ -47,10 +46,10 @@ bool LoadSteps(WindowSeam& window, const std::filesystem::path& folder, VisitSta
 
 void SetUpStatementGrid(WindowSeam& window) {
   window.SetColumnWidth(kNameColumn, kItemNameColumnWidth);
-  window.SetCell(0, 0, "部");
-  window.SetCell(1, 0, "項目名");
-  window.SetCell(2, 0, "点数");
-  window.SetCell(3, 0, "回数,日数");
+  window.SetCell(kTitleColumn, 0, "部");
+  window.SetCell(kNameColumn, 0, "項目名");
+  window.SetCell(kPointsColumn, 0, "点数");
+  window.SetCell(kCountColumn, 0, "回数,日数");
 }
 
 bool RunLoadSequence(WindowSeam& window, const std::filesystem::path& folder, VisitState& visit) {
