@@ -49,12 +49,24 @@ fs::path MakeVisit(int codeBytes) {
   return folder;
 }
 
+// A machine without printers: the load's printer steps cost nothing to speak of.
+class NoPrinters : public meisaisho::PrinterSystem {
+ public:
+  std::string DefaultPrinterEntry() const override { return {}; }
+  std::string NoDefaultPrinterDescription() const override { return "no printer"; }
+  std::vector<std::string> PrinterEntries() const override { return {}; }
+  bool SelectPrinter(int) override { return false; }
+  std::string SelectedDeviceName() const override { return {}; }
+  bool ForceJisB5Paper() override { return false; }
+};
+
 void BM_HeadlessLoad(benchmark::State& state) {
   const fs::path folder = MakeVisit(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     meisaisho::HeadlessWindow window;
+    NoPrinters printers;
     meisaisho::VisitState visit;
-    benchmark::DoNotOptimize(meisaisho::RunLoadSequence(window, folder, visit));
+    benchmark::DoNotOptimize(meisaisho::RunLoadSequence(window, printers, folder, visit));
   }
   state.SetComplexityN(state.range(0));
   state.SetBytesProcessed(state.iterations() * state.range(0));

@@ -6,6 +6,8 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   libgtest-dev libbenchmark-dev
+  qt6-base-dev poppler-utils fonts-ipafont-gothic fonts-ipafont-mincho
+  xvfb xauth cups printer-driver-cups-pdf
 )
 
 missing=()

@@ -2,11 +2,19 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <stdexcept>
 
 namespace meisaisho {
 namespace {
+
+std::size_t Utf8SequenceLength(unsigned char lead) {
+  if (lead >= 0xF0) return 4;
+  if (lead >= 0xE0) return 3;
+  if (lead >= 0xC0) return 2;
+  return 1;
+}
 
 // One iconv descriptor per direction and thread, opened on first use: opening costs far more than
 // converting the short texts of a statement.
@@ -21,9 +29,12 @@ class Converter {
   Converter(const Converter&) = delete;
   Converter& operator=(const Converter&) = delete;
 
-  // Bytes that cannot be converted are replaced and passed over one at a time, so the loop always
-  // moves on.
-  std::string Convert(std::string_view input, std::string_view replacement) {
+  // What cannot be converted is replaced and passed over (one byte, or one whole UTF-8 sequence
+  // when the input is UTF-8), so the loop always moves on. Without a replacement the conversion
+  // gives up and returns nothing.
+  std::optional<std::string> Convert(std::string_view input,
+                                     std::optional<std::string_view> replacement,
+                                     bool inputIsUtf8) {
     iconv(descriptor_, nullptr, nullptr, nullptr, nullptr);  // back to the initial state
     std::string output;
     output.reserve(input.size() * 3 / 2 + 8);
@@ -37,9 +48,12 @@ class Converter {
       output.append(buffer, static_cast<std::size_t>(out - buffer));
       if (result != static_cast<std::size_t>(-1) || errno == E2BIG) continue;
       // EILSEQ (no valid character here) or EINVAL (a character cut by the end of the input).
-      output.append(replacement);
-      ++in;
-      --inLeft;
+      if (!replacement) return std::nullopt;
+      output.append(*replacement);
+      const std::size_t skip =
+          inputIsUtf8 ? Utf8SequenceLength(static_cast<unsigned char>(*in)) : 1;
+      in += std::min(skip, inLeft);
+      inLeft -= std::min(skip, inLeft);
       iconv(descriptor_, nullptr, nullptr, nullptr, nullptr);
     }
     return output;
@@ -53,7 +67,17 @@ class Converter {
 
 std::string Cp932ToUtf8(std::string_view cp932) {
   thread_local Converter converter("UTF-8", "CP932");
-  return converter.Convert(cp932, "\xEF\xBF\xBD");
+  return *converter.Convert(cp932, "\xEF\xBF\xBD", false);
+}
+
+std::optional<std::string> Utf8ToCp932(std::string_view utf8) {
+  thread_local Converter converter("CP932", "UTF-8");
+  return converter.Convert(utf8, std::nullopt, true);
+}
+
+std::string Utf8ToCp932Lossy(std::string_view utf8) {
+  thread_local Converter converter("CP932", "UTF-8");
+  return *converter.Convert(utf8, "?", true);
 }
 
 }  // namespace meisaisho

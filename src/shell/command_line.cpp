@@ -10,7 +10,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   const bool folderGiven =
       std::find(arguments.begin(), arguments.end(), "--dir") != arguments.end();
   if (!dump && !folderGiven) {
-    command.AutoPrint = !arguments.empty() && arguments.front() == "auto";
+    if (!arguments.empty()) command.FirstArgument = arguments.front();
     return command;
   }
 

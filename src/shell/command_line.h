@@ -9,9 +9,9 @@ namespace meisaisho {
 struct CommandLine {
   enum class Mode { Window, Dump, UsageError };
   Mode RunMode = Mode::Window;
-  std::string Folder = ".";  // where the host's files are; --dir, else the current folder
-  bool AutoPrint = false;    // the window's first argument is exactly "auto"
-  std::string Error;         // one line, for a usage error
+  std::string Folder = ".";   // where the host's files are; --dir, else the current folder
+  std::string FirstArgument;  // the window's first argument; exactly "auto" prints at once
+  std::string Error;          // one line, for a usage error
 };
 
 // "meisaisho --dump [--dir DIR]" loads without a window and prints the result; anything else is

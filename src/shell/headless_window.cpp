@@ -14,7 +14,8 @@ const char* FieldName(Field field) {
   return kNames[static_cast<std::size_t>(field)];
 }
 
-HeadlessWindow::HeadlessWindow() : rows_(kInitialRowCount) {
+HeadlessWindow::HeadlessWindow(std::string firstArgument)
+    : rows_(kInitialRowCount), firstArgument_(std::move(firstArgument)) {
   for (int i = 0; i < kFieldCount; ++i)
     fields_[i] = FieldName(static_cast<Field>(i));
   fields_[static_cast<std::size_t>(Field::Edit7)].clear();
@@ -64,7 +65,23 @@ void HeadlessWindow::CheckPrinterEntry(int position) {
   checked_[static_cast<std::size_t>(position)] = true;
 }
 
+std::string HeadlessWindow::PrinterEntry(int position) const {
+  if (position < 0 || position >= PrinterEntryCount()) return {};
+  return printers_[static_cast<std::size_t>(position)];
+}
+
+int HeadlessWindow::FirstCheckedPrinterEntry() const {
+  for (std::size_t i = 0; i < checked_.size(); ++i) {
+    if (checked_[i]) return static_cast<int>(i);
+  }
+  return -1;
+}
+
 void HeadlessWindow::ShowMessage(const std::string& text) {
+  messages_.push_back(text);
+}
+
+void HeadlessWindow::ShowUntitledMessage(const std::string& text) {
   messages_.push_back(text);
 }
 

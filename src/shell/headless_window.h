@@ -16,7 +16,7 @@ class HeadlessWindow : public WindowSeam {
   static constexpr int kInitialRowCount = 40;
   static constexpr int kDefaultColumnWidth = 60;
 
-  HeadlessWindow();
+  explicit HeadlessWindow(std::string firstArgument = {});
 
   void SetFieldText(Field field, const std::string& text) override;
   std::string FieldText(Field field) const override;
@@ -28,9 +28,18 @@ class HeadlessWindow : public WindowSeam {
 
   void AddPrinterEntry(const std::string& entry) override;
   void CheckPrinterEntry(int position) override;
+  int PrinterEntryCount() const override { return static_cast<int>(printers_.size()); }
+  std::string PrinterEntry(int position) const override;
+  int FirstCheckedPrinterEntry() const override;
 
   void ShowMessage(const std::string& text) override;
+  void ShowUntitledMessage(const std::string& text) override;
   void ShowError(const std::string& text) override;
+
+  std::string FirstArgument() const override { return firstArgument_; }
+  // Without a screen there is no preview: the request is counted, nothing is shown.
+  void PreviewStatement() override { ++previewRequests_; }
+  int PreviewRequests() const { return previewRequests_; }
 
   int RowCount() const { return static_cast<int>(rows_.size()); }
   // Rows 0 up to the last row that holds any text; none when no cell holds text.
@@ -49,6 +58,8 @@ class HeadlessWindow : public WindowSeam {
   std::vector<std::string> printers_;
   std::vector<bool> checked_;
   std::vector<std::string> messages_;
+  std::string firstArgument_;
+  int previewRequests_ = 0;
 };
 
 // The field's window name: "Edit1" to "Edit13", "ComboBox1".

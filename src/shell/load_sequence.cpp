@@ -6,7 +6,9 @@
 #include "decoder/sections.h"
 #include "decoder/statement_writer.h"
 #include "inputs/load_error.h"
+#include "shell/clinic_settings_file.h"
 #include "shell/file_bytes.h"
+#include "shell/printer_choice.h"
 
 namespace meisaisho {
 namespace {
@@ -19,7 +21,26 @@ std::optional<std::string> OpenHostFile(WindowSeam& window, const std::filesyste
   return bytes;
 }
 
-bool LoadSteps(WindowSeam& window, const std::filesystem::path& folder, VisitState& visit) {
+void LoadClinicSettings(WindowSeam& window, PrinterSystem& printers,
+                        const std::filesystem::path& folder, VisitState& visit) {
+  visit.DefaultPrinterName = ListPrinters(window, printers);
+
+  const std::optional<std::string> settings = ReadFileBytes(folder / kClinicSettingsFile);
+  if (settings) {
+    visit.Settings = ReadClinicSettings(*settings);
+  } else {
+    window.ShowMessage(kSettingsMissingMessage);
+  }
+
+  ShowClinicFields(window, visit.Settings.value_or(ClinicSettings{}));
+  visit.SelectedPrinterIndex = ApplyPrinterChoice(
+      window, printers, visit.Settings ? &*visit.Settings : nullptr, visit.DefaultPrinterName);
+}
+
+bool LoadSteps(WindowSeam& window, PrinterSystem& printers, const std::filesystem::path& folder,
+               VisitState& visit) {
+  LoadClinicSettings(window, printers, folder, visit);
+
   const std::optional<std::string> hostConfig = OpenHostFile(window, folder, kHostConfigFile);
   if (!hostConfig) return false;
   visit.Host = ReadHostConfig(*hostConfig, window);
@@ -33,12 +54,14 @@ bool LoadSteps(WindowSeam& window, const std::filesystem::path& folder, VisitSta
   const std::optional<std::string> detail = OpenHostFile(window, folder, kDetailRecordFile);
   if (!detail) return false;
   visit.Record = ReadDetailRecord(*detail, window);
-  if (!visit.Record.CodeLine) return true;  // no code line: no statement rows
+  if (visit.Record.CodeLine) {  // without a code line there are no statement rows
+    StatementWriter writer(window);
+    visit.Sections = ScanCodeLine(*visit.Record.CodeLine, visit.Record.BasicFeesSuppressed, writer);
+    RenderSections(ItemSource{visit.Record, visit.Host.Units}, *visit.Sections, writer);
+    visit.CurrentRow = writer.CurrentRow();
+  }
 
-  StatementWriter writer(window);
-  visit.Sections = ScanCodeLine(*visit.Record.CodeLine, visit.Record.BasicFeesSuppressed, writer);
-  RenderSections(ItemSource{visit.Record, visit.Host.Units}, *visit.Sections, writer);
-  visit.CurrentRow = writer.CurrentRow();
+  if (window.FirstArgument() == "auto") window.PreviewStatement();
   return true;
 }
 
@@ -52,9 +75,10 @@ void SetUpStatementGrid(WindowSeam& window) {
   window.SetCell(kCountColumn, 0, "回数,日数");
 }
 
-bool RunLoadSequence(WindowSeam& window, const std::filesystem::path& folder, VisitState& visit) {
+bool RunLoadSequence(WindowSeam& window, PrinterSystem& printers,
+                     const std::filesystem::path& folder, VisitState& visit) {
   try {
-    return LoadSteps(window, folder, visit);
+    return LoadSteps(window, printers, folder, visit);
   } catch (const LoadError& error) {
     window.ShowError(error.what());
   } catch (const std::exception& error) {

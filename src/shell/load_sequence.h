@@ -5,20 +5,24 @@
 
 #include "decoder/detail_record.h"
 #include "decoder/section_lists.h"
+#include "inputs/clinic_settings.h"
 #include "inputs/host_config.h"
 #include "inputs/patient_summary.h"
+#include "platform/printer_system.h"
 #include "shell/window_seam.h"
 
 namespace meisaisho {
 
 // What the load keeps of the visit besides what it shows in the window.
 struct VisitState {
+  std::optional<ClinicSettings> Settings;  // none when "dorvex.ini" could not be read
+  std::string DefaultPrinterName;
+  int SelectedPrinterIndex = 0;  // the printer list position a print goes to; -1 the default
   HostConfig Host;
   PatientSummary Summary;
   DetailRecord Record;
   std::optional<SectionLists> Sections;  // made only when the record has a code line
   int CurrentRow = 0;                    // the first statement row the decoder left unwritten
-  int SelectedPrinterIndex = 0;
 };
 
 // The host files the load reads from the visit's folder, in this order.
@@ -29,11 +33,19 @@ inline constexpr const char* kDetailRecordFile = "meistemp";
 // The item-name column's width once the grid is set up.
 inline constexpr int kItemNameColumnWidth = 420;
 
-// Runs the load once against the window: the host configuration, the patient summary, the grid's
-// header, the detail record and its statement, from the files in the folder. A missing host file
-// is shown with its message and ends the load; so does an error inside a step, shown in the error
+// Runs the load once against the window: the printers, the clinic settings and the printer
+// choice, the host configuration, the patient summary, the grid's header, the detail record and
+// its statement, from the files in the folder; then, when the first argument is exactly "auto",
+// the print request. A missing settings file is said and the load goes on; a missing host file is
+// shown with its message and ends the load; so does an error inside a step, shown in the error
 // box. What was shown before stays. Returns whether the load ran to its end.
-bool RunLoadSequence(WindowSeam& window, const std::filesystem::path& folder, VisitState& visit);
+bool RunLoadSequence(WindowSeam& window, PrinterSystem& printers,
+                     const std::filesystem::path& folder, VisitState& visit);
+
+// The message when there is no clinic settings file: two lines.
+inline constexpr const char* kSettingsMissingMessage =
+    "設定ファイルがないので通常使うプリンタで印刷します\n"
+    "医院名、電話、プリンタ等を入力後設定ボタンを押し一度終了して下さい";
 
 // Widens the item-name column and writes the header row "部", "項目名", "点数", "回数,日数".
 void SetUpStatementGrid(WindowSeam& window);

@@ -48,5 +48,21 @@ TEST(Cp932ToUtf8, ConvertsLongTextsWhole) {
   EXPECT_EQ(Cp932ToUtf8(cp932), utf8);
 }
 
+TEST(Utf8ToCp932, EncodesWhatShiftJisHoldsAndRefusesTheRest) {
+  // 山田 ① ㈱ 髙 in CP932.
+  EXPECT_EQ(Utf8ToCp932("\xE5\xB1\xB1\xE7\x94\xB0 \xE2\x91\xA0\xE3\x88\xB1\xE9\xAB\x99"),
+            "\x8E\x52\x93\x63 \x87\x40\x87\x8A\xFB\xFC");
+  EXPECT_EQ(Utf8ToCp932(""), "");
+  EXPECT_EQ(Utf8ToCp932("clinic \xF0\x9F\x98\x80"), std::nullopt);  // an emoji
+  EXPECT_EQ(Utf8ToCp932("\xE5\xB1"), std::nullopt);                 // broken UTF-8
+}
+
+TEST(Utf8ToCp932Lossy, ReplacesEachCharacterWithoutAShiftJisFormByOneQuestionMark) {
+  EXPECT_EQ(Utf8ToCp932Lossy("a\xF0\x9F\x98\x80"
+                             "b\xE5\xB1\xB1"),
+            "a?b\x8E\x52");
+  EXPECT_EQ(Utf8ToCp932Lossy("\xE5\xB1"), "?");
+}
+
 }  // namespace
 }  // namespace meisaisho

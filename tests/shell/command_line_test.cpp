@@ -12,19 +12,18 @@ TEST(ParseCommandLine, DumpAndTheWindowsOwnArguments) {
     std::vector<std::string> arguments;
     Mode mode;
     std::string folder;
-    bool autoPrint;
+    std::string firstArgument;
   } cases[] = {
-      {{"--dump"}, Mode::Dump, ".", false},
-      {{"--dump", "--dir", "visit"}, Mode::Dump, "visit", false},
-      {{"--dir", "visit", "--dump"}, Mode::Dump, "visit", false},
-      {{}, Mode::Window, ".", false},
-      {{"auto"}, Mode::Window, ".", true},
-      {{"AUTO"}, Mode::Window, ".", false},
-      {{"autox"}, Mode::Window, ".", false},
-      {{"x", "auto"}, Mode::Window, ".", false},
-      {{"--dump", "--dir"}, Mode::UsageError, ".", false},
-      {{"--dir", "x"}, Mode::UsageError, "x", false},
-      {{"--dump", "auto"}, Mode::UsageError, ".", false},
+      {{"--dump"}, Mode::Dump, ".", ""},
+      {{"--dump", "--dir", "visit"}, Mode::Dump, "visit", ""},
+      {{"--dir", "visit", "--dump"}, Mode::Dump, "visit", ""},
+      {{}, Mode::Window, ".", ""},
+      {{"auto"}, Mode::Window, ".", "auto"},
+      {{"AUTO"}, Mode::Window, ".", "AUTO"},
+      {{"x", "auto"}, Mode::Window, ".", "x"},
+      {{"--dump", "--dir"}, Mode::UsageError, ".", ""},
+      {{"--dir", "x"}, Mode::UsageError, "x", ""},
+      {{"--dump", "auto"}, Mode::UsageError, ".", ""},
   };
   for (const auto& c : cases) {
     const CommandLine command = ParseCommandLine(c.arguments);
@@ -32,7 +31,7 @@ TEST(ParseCommandLine, DumpAndTheWindowsOwnArguments) {
     EXPECT_EQ(command.RunMode, c.mode) << shown;
     if (c.mode != Mode::UsageError) {
       EXPECT_EQ(command.Folder, c.folder) << shown;
-      EXPECT_EQ(command.AutoPrint, c.autoPrint) << shown;
+      EXPECT_EQ(command.FirstArgument, c.firstArgument) << shown;
     } else {
       EXPECT_FALSE(command.Error.empty()) << shown;
     }

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+namespace meisaisho {
+
+// The window's font and the printed statement's font, by the names the clinic's machines know.
+inline const QString kWindowFontFamily = QStringLiteral(u"ＭＳ Ｐゴシック");
+inline const QString kReportFontFamily = QStringLiteral(u"ＭＳ Ｐ明朝");
+inline constexpr int kWindowFontPointSize = 9;
+
+// Where the two fonts are not installed, draws them with the metric-compatible IPA P-fonts, so
+// Japanese text keeps its widths and never shows as boxes. Call once the application exists.
+void InstallFontSubstitutions();
+
+}  // namespace meisaisho

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include "platform/printer_system.h"
+
+namespace meisaisho {
+
+// The system's printers as Qt sees them (CUPS on Linux). The list is taken once, when the object
+// is made, so positions stay the same while the program runs.
+class QtPrinterSystem : public PrinterSystem {
+ public:
+  QtPrinterSystem();
+
+  std::string DefaultPrinterEntry() const override;
+  std::string NoDefaultPrinterDescription() const override;
+  std::vector<std::string> PrinterEntries() const override;
+  bool SelectPrinter(int position) override;
+  std::string SelectedDeviceName() const override;
+  bool ForceJisB5Paper() override;
+
+  // The printer a print goes to: its system name, empty when none could be selected.
+  const QString& SelectedPrinterName() const { return selected_; }
+  // Whether that printer was given JIS B5 paper.
+  bool JisB5Forced() const { return jisB5Forced_; }
+
+ private:
+  QStringList names_;
+  QString defaultName_;
+  QString selected_;
+  bool jisB5Forced_ = false;
+};
+
+}  // namespace meisaisho

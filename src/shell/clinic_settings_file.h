@@ -1,0 +1,21 @@
+#pragma once
+
+#include <filesystem>
+
+#include "shell/window_seam.h"
+
+namespace meisaisho {
+
+// The clinic settings file, kept beside the host's files in the folder the program runs in.
+inline constexpr const char* kClinicSettingsFile = "dorvex.ini";
+
+// Saves the clinic data and the first ticked printer ("設定保存"): "prindex=-1" and an empty
+// "prname=" when no printer is ticked, which reads back as the default printer. The file is
+// replaced whole or not at all: a text that Shift-JIS cannot hold, or a file that cannot be
+// written, is said in a message and the old file stays. Returns whether the file was written.
+bool WriteClinicSettings(WindowSeam& window, const std::filesystem::path& file);
+
+// The message when the file cannot be written.
+inline constexpr const char* kSettingsNotWritableMessage = "dorvex.iniに書き込めません";
+
+}  // namespace meisaisho
