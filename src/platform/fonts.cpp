@@ -1,19 +1,14 @@
 #include "platform/fonts.h"
 
 #include <QFont>
-#include <QFontDatabase>
-#include <QStringList>
 
 namespace meisaisho {
 
 void InstallFontSubstitutions() {
-  const QStringList installed = QFontDatabase::families();
-  if (!installed.contains(kWindowFontFamily)) {
-    QFont::insertSubstitution(kWindowFontFamily, QStringLiteral("IPAPGothic"));
-  }
-  if (!installed.contains(kReportFontFamily)) {
-    QFont::insertSubstitution(kReportFontFamily, QStringLiteral("IPAPMincho"));
-  }
+  // A substitute is only looked at when the family itself is not installed, so where the clinic's
+  // machine has the original fonts they are used as they are.
+  QFont::insertSubstitution(kWindowFontFamily, QStringLiteral("IPAPGothic"));
+  QFont::insertSubstitution(kReportFontFamily, QStringLiteral("IPAPMincho"));
 }
 
 }  // namespace meisaisho
