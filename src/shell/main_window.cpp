@@ -170,25 +170,37 @@ void TForm1::FormCreate() {
 }
 
 void TForm1::Button1Click() {
-  if (services_.CloseReport) services_.CloseReport();
-  close();
+  RunHandler([this] {
+    if (services_.CloseReport) services_.CloseReport();
+    close();
+  });
 }
 
 void TForm1::Button2Click() {
-  PreviewStatement();
+  RunHandler([this] { PreviewStatement(); });
 }
 
 void TForm1::Button3Click() {
-  WriteClinicSettings(*this, services_.Folder / kClinicSettingsFile);
+  RunHandler([this] { WriteClinicSettings(*this, services_.Folder / kClinicSettingsFile); });
 }
 
 void TForm1::ComboBox1Change() {
-  try {
+  RunHandler([this] {
     const std::optional<std::string> billed =
         BilledAmountWithFee(FieldText(Field::ComboBox1), FieldText(Field::Edit6));
     if (billed) SetFieldText(Field::Edit7, *billed);
+  });
+}
+
+void TForm1::RunHandler(const std::function<void()>& handler) {
+  // An error must not leave an event handler into Qt's event loop: it is shown in the error box
+  // and the program goes on.
+  try {
+    handler();
   } catch (const LoadError& error) {
     ShowError(error.what());
+  } catch (const std::exception& error) {
+    services_.Boxes->ShowError(this, kWindowTitle, QString::fromLocal8Bit(error.what()));
   }
 }
 

@@ -79,6 +79,7 @@ class TForm1 : public QWidget, public WindowSeam {
 
  private:
   QWidget* FieldWidget(Field field) const;
+  void RunHandler(const std::function<void()>& handler);
 
   WindowServices services_;
   VisitState visit_;
