@@ -6,10 +6,10 @@ namespace meisaisho {
 
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   CommandLine command;
-  const bool dump = std::find(arguments.begin(), arguments.end(), "--dump") != arguments.end();
-  const bool folderGiven =
-      std::find(arguments.begin(), arguments.end(), "--dir") != arguments.end();
-  if (!dump && !folderGiven) {
+  auto given = [&arguments](const char* option) {
+    return std::find(arguments.begin(), arguments.end(), option) != arguments.end();
+  };
+  if (!given("--dump") && !given("--pdf") && !given("--dir")) {
     if (!arguments.empty()) command.FirstArgument = arguments.front();
     return command;
   }
@@ -19,13 +19,18 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     command.Error = std::move(message);
     return command;
   };
-  command.RunMode = CommandLine::Mode::Dump;
-  bool dumpSeen = false;
+  bool modeSeen = false;
   bool folderSeen = false;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
-    if (argument == "--dump" && !dumpSeen) {
-      dumpSeen = true;
+    if (argument == "--dump" && !modeSeen) {
+      command.RunMode = CommandLine::Mode::Dump;
+      modeSeen = true;
+    } else if (argument == "--pdf" && !modeSeen) {
+      if (i + 1 >= arguments.size()) return usageError("--pdf needs a file");
+      command.RunMode = CommandLine::Mode::Pdf;
+      command.PdfFile = arguments[++i];
+      modeSeen = true;
     } else if (argument == "--dir" && !folderSeen) {
       if (i + 1 >= arguments.size()) return usageError("--dir needs a folder");
       command.Folder = arguments[++i];
@@ -34,7 +39,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       return usageError("unexpected argument '" + argument + "'");
     }
   }
-  if (!dumpSeen) return usageError("--dir is only for --dump");
+  if (!modeSeen) return usageError("--dir is only for --dump and --pdf");
   return command;
 }
 

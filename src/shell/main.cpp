@@ -4,16 +4,21 @@
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/fonts.h"
+#include "platform/qt_text.h"
 #include "platform/message_boxes.h"
 #include "platform/qt_printer_system.h"
 #include "shell/command_line.h"
 #include "shell/dump_json.h"
 #include "shell/headless_window.h"
 #include "shell/load_sequence.h"
+#include "report/report_form.h"
+#include "report/report_sources.h"
+#include "report/statement_renderer.h"
 #include "shell/main_window.h"
 
 namespace {
@@ -21,6 +26,7 @@ namespace {
 constexpr int kExitComplete = 0;
 constexpr int kExitUsage = 2;
 constexpr int kExitLoadEnded = 3;
+constexpr int kExitNotWritten = 4;
 
 int UsageError(const std::string& message) {
   std::fprintf(stderr, "meisaisho: %s (%s)\n", message.c_str(), meisaisho::kUsage);
@@ -38,19 +44,30 @@ bool HasScreen() {
          !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
 
-int RunDump(int argc, char** argv, const std::string& folder) {
+// The headless commands: the load into the in-memory window, then the JSON or the PDF.
+int RunHeadless(int argc, char** argv, const meisaisho::CommandLine& command) {
   std::error_code error;
-  if (!std::filesystem::is_directory(folder, error)) {
-    return UsageError("no such folder: " + folder);
+  if (!std::filesystem::is_directory(command.Folder, error)) {
+    return UsageError("no such folder: " + command.Folder);
   }
   UseNoScreen();
   QGuiApplication application(argc, argv);
+  meisaisho::InstallFontSubstitutions();
   meisaisho::QtPrinterSystem printers;
   meisaisho::HeadlessWindow window;
   meisaisho::VisitState visit;
-  const bool complete = meisaisho::RunLoadSequence(window, printers, folder, visit);
-  const std::string json = meisaisho::DumpJson(window, visit, complete);
-  std::fwrite(json.data(), 1, json.size(), stdout);
+  const bool complete = meisaisho::RunLoadSequence(window, printers, command.Folder, visit);
+  if (command.RunMode == meisaisho::CommandLine::Mode::Pdf) {
+    const meisaisho::HeadlessReportSource source(window);
+    const QString file = QString::fromLocal8Bit(command.PdfFile.c_str());
+    if (!meisaisho::WriteStatementPdf(file, meisaisho::QuickRep1NeedData(source, 1))) {
+      std::fprintf(stderr, "meisaisho: cannot write %s\n", command.PdfFile.c_str());
+      return kExitNotWritten;
+    }
+  } else {
+    const std::string json = meisaisho::DumpJson(window, visit, complete);
+    std::fwrite(json.data(), 1, json.size(), stdout);
+  }
   return complete ? kExitComplete : kExitLoadEnded;
 }
 
@@ -65,10 +82,23 @@ int RunWindow(int argc, char** argv, const meisaisho::CommandLine& command) {
     services.Printers = &printers;
     services.Boxes = &boxes;
     services.FirstArgument = command.FirstArgument;
+    meisaisho::TForm1* form = nullptr;
+    services.PreviewStatement = [&form, &printers, &boxes] {
+      static std::unique_ptr<meisaisho::WindowReportSource> source;
+      source = std::make_unique<meisaisho::WindowReportSource>(*form);
+      meisaisho::PreviewStatement(*source, printers.SelectedPrinterName(), boxes);
+    };
+    services.CloseReport = [] {
+      if (meisaisho::Form2 != nullptr) meisaisho::Form2->ClosePreview();
+    };
     meisaisho::TForm1 window(std::move(services));
+    form = &window;
     window.FormCreate();
-    window.show();
-    application.exec();
+    // An "auto" print ends the application before its event loop has started.
+    if (!meisaisho::ApplicationTerminating()) {
+      window.show();
+      application.exec();
+    }
   } catch (const std::exception& error) {
     boxes.ShowError(nullptr, QStringLiteral(u"診療明細書"), QString::fromLocal8Bit(error.what()));
   }
@@ -81,14 +111,17 @@ int main(int argc, char** argv) {
   const std::vector<std::string> arguments(argv + 1, argv + argc);
   const meisaisho::CommandLine command = meisaisho::ParseCommandLine(arguments);
   switch (command.RunMode) {
-    case meisaisho::CommandLine::Mode::Dump: return RunDump(argc, argv, command.Folder);
+    case meisaisho::CommandLine::Mode::Dump:
+    case meisaisho::CommandLine::Mode::Pdf: return RunHeadless(argc, argv, command);
     case meisaisho::CommandLine::Mode::UsageError: return UsageError(command.Error);
     case meisaisho::CommandLine::Mode::Window: break;
   }
   if (!HasScreen()) {
     std::fprintf(stderr,
                  "meisaisho: 画面がないためウィンドウを開けません。読み込んだ内容を出力します\n");
-    return RunDump(argc, argv, command.Folder);
+    meisaisho::CommandLine dump = command;
+    dump.RunMode = meisaisho::CommandLine::Mode::Dump;
+    return RunHeadless(argc, argv, dump);
   }
   return RunWindow(argc, argv, command);
 }

@@ -217,14 +217,17 @@ void TForm1::SetFieldText(Field field, const std::string& text) {
   }
 }
 
+QString TForm1::FieldString(Field field) const {
+  if (field == Field::ComboBox1) return ComboBox1->currentText();
+  return static_cast<QLineEdit*>(FieldWidget(field))->text();
+}
+
 std::string TForm1::FieldText(Field field) const {
-  if (field == Field::ComboBox1) return ToShiftJis(ComboBox1->currentText());
-  return ToShiftJis(static_cast<QLineEdit*>(FieldWidget(field))->text());
+  return ToShiftJis(FieldString(field));
 }
 
 bool TForm1::FieldFitsShiftJis(Field field) const {
-  if (field == Field::ComboBox1) return FitsShiftJis(ComboBox1->currentText());
-  return FitsShiftJis(static_cast<QLineEdit*>(FieldWidget(field))->text());
+  return FitsShiftJis(FieldString(field));
 }
 
 void TForm1::SetCell(int column, int row, const std::string& text) {

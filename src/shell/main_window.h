@@ -72,6 +72,9 @@ class TForm1 : public QWidget, public WindowSeam {
   std::string FirstArgument() const override { return services_.FirstArgument; }
   void PreviewStatement() override;
 
+  // A field's text as the window shows it.
+  QString FieldString(Field field) const;
+
   // What the load kept of the visit: the settings, the printer choice, the host's records.
   const VisitState& Visit() const { return visit_; }
   bool LoadComplete() const { return loadComplete_; }

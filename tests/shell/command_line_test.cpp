@@ -24,6 +24,11 @@ TEST(ParseCommandLine, DumpAndTheWindowsOwnArguments) {
       {{"--dump", "--dir"}, Mode::UsageError, ".", ""},
       {{"--dir", "x"}, Mode::UsageError, "x", ""},
       {{"--dump", "auto"}, Mode::UsageError, ".", ""},
+      {{"--pdf", "out.pdf"}, Mode::Pdf, ".", ""},
+      {{"--dir", "visit", "--pdf", "out.pdf"}, Mode::Pdf, "visit", ""},
+      {{"--pdf"}, Mode::UsageError, ".", ""},
+      {{"--pdf", "a.pdf", "--dump"}, Mode::UsageError, ".", ""},
+      {{"--dump", "--pdf", "a.pdf"}, Mode::UsageError, ".", ""},
   };
   for (const auto& c : cases) {
     const CommandLine command = ParseCommandLine(c.arguments);
@@ -32,6 +37,7 @@ TEST(ParseCommandLine, DumpAndTheWindowsOwnArguments) {
     if (c.mode != Mode::UsageError) {
       EXPECT_EQ(command.Folder, c.folder) << shown;
       EXPECT_EQ(command.FirstArgument, c.firstArgument) << shown;
+      EXPECT_EQ(command.PdfFile, c.mode == Mode::Pdf ? "out.pdf" : "") << shown;
     } else {
       EXPECT_FALSE(command.Error.empty()) << shown;
     }

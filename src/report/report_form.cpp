@@ -1,0 +1,121 @@
+#include "report/report_form.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QPrintPreviewDialog>
+
+#include "platform/message_boxes.h"
+#include "report/statement_renderer.h"
+
+namespace meisaisho {
+
+TForm2* Form2 = nullptr;
+
+namespace {
+
+bool terminating = false;
+
+const QString kReportTitle = QStringLiteral(u"診療明細書兼領収書");
+
+// The preview draws on a picture engine of its own; a print draws on the printer's.
+bool IsPreviewRendering(QPrinter* printer) {
+  return printer->paintEngine() != nullptr &&
+         printer->paintEngine()->type() == QPaintEngine::Picture;
+}
+
+}  // namespace
+
+TForm2::TForm2(const ReportSource& source, const QString& printerName, MessageBoxes& boxes,
+               QObject* owner)
+    : QObject(owner), source_(source), boxes_(boxes), printer_(QPrinter::HighResolution) {
+  if (!printerName.isEmpty()) printer_.setPrinterName(printerName);
+  // The page is JIS B5 on every printer, and its millimetres count from the paper's corner.
+  printer_.setFullPage(true);
+  printer_.setPageLayout(QPageLayout(QPageSize(QPageSize::JisB5), QPageLayout::Portrait,
+                                     QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
+  printer_.setDocName(kReportTitle);
+  printer_.setCopyCount(1);
+}
+
+TForm2::~TForm2() {
+  delete dialog_;
+  if (Form2 == this) Form2 = nullptr;
+}
+
+ReportContent TForm2::QuickRep1NeedData() const {
+  return meisaisho::QuickRep1NeedData(source_, StartRow);
+}
+
+void TForm2::Render(QPrinter* printer) {
+  const bool preview = IsPreviewRendering(printer);
+  QPainter painter;
+  if (!painter.begin(printer)) {
+    if (!preview) printFailed_ = true;
+    return;
+  }
+  const bool painted =
+      PaintStatement(painter, QuickRep1NeedData(), [printer] { return printer->newPage(); });
+  const bool ended = painter.end();
+  if (!preview) {
+    if (painted && ended) {
+      printed_ = true;
+    } else {
+      printFailed_ = true;
+    }
+  }
+}
+
+void TForm2::Preview() {
+  dialog_ = new QPrintPreviewDialog(&printer_);
+  dialog_->setWindowTitle(kReportTitle);
+  dialog_->setWindowModality(Qt::NonModal);
+  dialog_->resize(900, 1000);
+  connect(dialog_, &QPrintPreviewDialog::paintRequested, this, &TForm2::Render);
+
+  QEventLoop loop;
+  connect(dialog_, &QDialog::finished, &loop, &QEventLoop::quit);
+  connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, &loop, &QEventLoop::quit);
+  dialog_->show();
+  loop.exec();
+
+  if (printed_) {
+    QuickRep1AfterPrint();
+  } else if (dialog_ && dialog_->result() == QDialog::Accepted) {
+    // The preview reports success even when nothing could be printed.
+    boxes_.ShowMessage(nullptr, QStringLiteral(u"診療明細書"), NothingPrintedMessage());
+  }
+  printed_ = false;
+  printFailed_ = false;
+  if (dialog_) dialog_->hide();
+}
+
+void TForm2::ClosePreview() {
+  if (dialog_ && dialog_->isVisible()) dialog_->reject();
+}
+
+void TForm2::QuickRep1AfterPrint() {
+  terminating = true;
+  QCoreApplication::quit();
+}
+
+void PreviewStatement(const ReportSource& source, const QString& printerName,
+                      MessageBoxes& boxes) {
+  Form2 = new TForm2(source, printerName, boxes, QCoreApplication::instance());
+  Form2->Preview();
+}
+
+bool ApplicationTerminating() {
+  return terminating;
+}
+
+const QString& NothingPrintedMessage() {
+  static const QString message = QStringLiteral(
+      u"印刷できませんでした。プリンタの状態や保存先を確かめて、もう一度「印刷」を押して下さい");
+  return message;
+}
+
+}  // namespace meisaisho

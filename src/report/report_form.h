@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QString>
+
+#include "report/report_content.h"
+
+namespace meisaisho {
+
+class MessageBoxes;
+
+// The printed statement's form: it reads the statement window afresh at each rendering, shows the
+// page in a print preview, prints it on the chosen printer, and ends the application once the page
+// has really been handed to a printer or written to a file. It is never shown itself.
+class TForm2 : public QObject {
+  Q_OBJECT
+
+ public:
+  // printerName: the printer the print goes to, empty for the system's default (or, without any
+  // printer, a PDF file chosen when printing).
+  TForm2(const ReportSource& source, const QString& printerName, MessageBoxes& boxes,
+         QObject* owner);
+  ~TForm2() override;
+
+  int StartRow = 1;  // the first statement grid row copied into the report
+
+  // The data request: the report's texts from the window as it stands now.
+  ReportContent QuickRep1NeedData() const;
+  // Opens the preview; returns when it has closed or the application is ending.
+  void Preview();
+  // Closes the preview when it is open.
+  void ClosePreview();
+  // The page has gone to the printer: the application ends.
+  void QuickRep1AfterPrint();
+
+  // The printer the preview renders for and prints on.
+  QPrinter& Printer() { return printer_; }
+  QPrintPreviewDialog* PreviewDialog() const { return dialog_; }
+
+ private:
+  void Render(QPrinter* printer);
+
+  const ReportSource& source_;
+  MessageBoxes& boxes_;
+  QPrinter printer_;
+  QPointer<QPrintPreviewDialog> dialog_;
+  bool printed_ = false;
+  bool printFailed_ = false;
+};
+
+// The newest report form; null until the first print request.
+extern TForm2* Form2;
+
+// The print request: a new report form, stored in Form2, and its preview. Returns when the
+// preview has closed.
+void PreviewStatement(const ReportSource& source, const QString& printerName,
+                      MessageBoxes& boxes);
+
+// Whether a finished print has ended the application. The start-up checks it after the load,
+// since an "auto" print ends the application before its event loop has started.
+bool ApplicationTerminating();
+
+// The message when printing from the preview put nothing on paper or in a file.
+const QString& NothingPrintedMessage();
+
+}  // namespace meisaisho

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QString>
+#include <span>
+
+namespace meisaisho {
+
+// The printed statement and receipt, laid out in millimetres on JIS B5 portrait paper. Every band,
+// label, memo and rule of the page is one row of the tables in report_layout.cpp; the renderer
+// only walks them.
+
+inline constexpr double kPageWidthMm = 182.0;
+inline constexpr double kPageHeightMm = 257.0;
+inline constexpr double kMarginTopMm = 9.0;
+inline constexpr double kMarginBottomMm = 14.0;
+inline constexpr double kMarginLeftMm = 9.0;
+inline constexpr double kMarginRightMm = 7.0;
+
+enum class Band { Title, ColumnHeader, Detail, Summary };
+inline constexpr int kBandCount = 4;
+
+struct BandLayout {
+  Band Kind;
+  double HeightMm;
+};
+
+// Label: one line of text that sizes itself from its left edge. Memo: lines of text, one per
+// statement line. Rule: a filled black rectangle (lines and 0.26 mm boxes alike print as rules).
+enum class ItemKind { Label, Memo, Rule };
+
+// Where an item's text comes from: fixed, or filled by the data request under the item's name.
+struct ReportItem {
+  const char* Name;
+  Band InBand;
+  ItemKind Kind;
+  double LeftMm, TopMm, WidthMm, HeightMm;
+  double PointSize;         // labels and memos
+  const char16_t* Fixed;    // a fixed caption, or nullptr when the data request fills it
+  bool AlignRight = false;  // memos: keep the right edge
+};
+
+std::span<const BandLayout> ReportBands();
+const BandLayout& BandOf(Band band);
+std::span<const ReportItem> ReportItems();
+const ReportItem& ReportItemNamed(const char* name);
+
+// The report's font, its size in the detail band, and the rules' thickness.
+inline constexpr double kDetailPointSize = 11.0;
+inline constexpr double kRuleMm = 0.26;
+
+}  // namespace meisaisho
