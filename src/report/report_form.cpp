@@ -1,6 +1,7 @@
 #include "report/report_form.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QEventLoop>
 #include <QPageLayout>
 #include <QPageSize>
@@ -38,6 +39,10 @@ TForm2::TForm2(const ReportSource& source, const QString& printerName, MessageBo
   printer_.setPageLayout(QPageLayout(QPageSize(QPageSize::JisB5), QPageLayout::Portrait,
                                      QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
   printer_.setDocName(kReportTitle);
+  // Without any printer the page goes to a PDF file: offer one in the user's home folder.
+  if (printer_.outputFormat() == QPrinter::PdfFormat && printer_.outputFileName().isEmpty()) {
+    printer_.setOutputFileName(QDir::home().filePath(kReportTitle + QStringLiteral(".pdf")));
+  }
   printer_.setCopyCount(1);
 }
 
@@ -110,6 +115,10 @@ void PreviewStatement(const ReportSource& source, const QString& printerName,
 
 bool ApplicationTerminating() {
   return terminating;
+}
+
+void SetApplicationTerminating(bool value) {
+  terminating = value;
 }
 
 const QString& NothingPrintedMessage() {

@@ -62,6 +62,7 @@ void PreviewStatement(const ReportSource& source, const QString& printerName,
 // Whether a finished print has ended the application. The start-up checks it after the load,
 // since an "auto" print ends the application before its event loop has started.
 bool ApplicationTerminating();
+void SetApplicationTerminating(bool terminating);
 
 // The message when printing from the preview put nothing on paper or in a file.
 const QString& NothingPrintedMessage();

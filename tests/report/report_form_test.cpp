@@ -1,0 +1,287 @@
+// The print request on the offscreen platform: the data request, the preview, printing from it,
+// and what ends the application and what does not.
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+#include "platform/fonts.h"
+#include "report/report_form.h"
+#include "report/report_sources.h"
+#include "shell/main_window.h"
+#include "shell/statement_model.h"
+#include "support/fake_printer_system.h"
+#include "support/recording_message_boxes.h"
+
+using meisaisho::Form2;
+using meisaisho::ReportContent;
+using meisaisho::TForm1;
+using meisaisho::testing::FakePrinterSystem;
+using meisaisho::testing::RecordingMessageBoxes;
+
+namespace {
+
+const QString kExample = QStringLiteral(MEISAISHO_EXAMPLE_DIR);
+
+// A statement grid and fields held in memory, for the data request.
+class GridSource : public meisaisho::ReportSource {
+ public:
+  explicit GridSource(int rows = 40) : cells_(rows, QStringList(4)) {}
+  QString FieldString(meisaisho::Field field) const override {
+    return fields_.value(static_cast<int>(field));
+  }
+  QString CellString(int column, int row) const override {
+    return row < cells_.size() ? cells_[row][column] : QString();
+  }
+  int GridRowCount() const override { return cells_.size(); }
+
+  void SetRow(int row, const QString& section, const QString& name,
+              const QString& points = "1", const QString& count = "1") {
+    cells_[row] = QStringList{section, name, points, count};
+  }
+  void SetField(meisaisho::Field field, const QString& text) {
+    fields_[static_cast<int>(field)] = text;
+  }
+
+ private:
+  QList<QStringList> cells_;
+  QHash<int, QString> fields_;
+};
+
+// A loaded window whose print button opens the real report.
+struct PrintingWindow {
+  explicit PrintingWindow(const QString& folder, std::string firstArgument = {}) {
+    meisaisho::WindowServices services;
+    services.Folder = folder.toStdString();
+    services.Printers = &printers;
+    services.Boxes = &boxes;
+    services.FirstArgument = std::move(firstArgument);
+    services.PreviewStatement = [this] {
+      previewOpenedWhileHidden = !window->isVisible();
+      meisaisho::PreviewStatement(*source, QString(), boxes);
+    };
+    services.CloseReport = [] {
+      if (Form2 != nullptr) Form2->ClosePreview();
+    };
+    window = std::make_unique<TForm1>(std::move(services));
+    source = std::make_unique<meisaisho::WindowReportSource>(*window);
+    window->FormCreate();
+  }
+
+  FakePrinterSystem printers{{}, ""};  // no printer: printing writes a PDF file
+  RecordingMessageBoxes boxes;
+  std::unique_ptr<TForm1> window;
+  std::unique_ptr<meisaisho::WindowReportSource> source;
+  bool previewOpenedWhileHidden = false;
+};
+
+// Runs the action as soon as the event loop of the preview (or of a dialog over it) runs.
+void WhenShown(const std::function<void()>& action) {
+  QTimer::singleShot(0, action);
+}
+
+QAction* PrintAction(QPrintPreviewDialog* dialog) {
+  for (QAction* action : dialog->findChildren<QAction*>()) {
+    if (action->text() == QStringLiteral("Print")) return action;
+  }
+  return nullptr;
+}
+
+// Answers the first dialog of this kind that shows up, from the event loop that shows it.
+template <typename Dialog>
+void AnswerWhenShown(std::function<void(Dialog*)> answer, int triesLeft = 500) {
+  QTimer::singleShot(10, [answer, triesLeft] {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      if (auto* dialog = qobject_cast<Dialog*>(widget); dialog != nullptr && dialog->isVisible()) {
+        answer(dialog);
+        return;
+      }
+    }
+    if (triesLeft > 0) {
+      AnswerWhenShown<Dialog>(answer, triesLeft - 1);
+    } else {
+      QFAIL("the dialog never showed");
+    }
+  });
+}
+
+// Triggers "Print" in the open preview and answers the print dialog, which without a printer asks
+// for the PDF file the page goes to.
+void PrintFromPreview(const QString& pdfPath) {
+  QPrintPreviewDialog* dialog = Form2->PreviewDialog();
+  QVERIFY(dialog != nullptr && dialog->isVisible());
+  AnswerWhenShown<QPrintDialog>([pdfPath](QPrintDialog* print) {
+    auto* fileName = print->findChild<QLineEdit*>(QStringLiteral("filename"));
+    QVERIFY(fileName != nullptr && fileName->isVisible());  // no printer: the page goes to a file
+    fileName->setText(pdfPath);
+    print->accept();
+  });
+  QAction* print = PrintAction(dialog);
+  QVERIFY(print != nullptr);
+  print->trigger();
+}
+
+QString PdfText(const QString& path) {
+  QProcess process;
+  process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+  process.waitForFinished();
+  return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+}  // namespace
+
+class ReportFormTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() { meisaisho::InstallFontSubstitutions(); }
+  void init() { meisaisho::SetApplicationTerminating(false); }
+
+  void dataRequestCopiesTheStatementUpToTheFirstEmptyItemName();
+  void dataRequestPutsABlankLineBeforeEachLaterSection();
+  void dataRequestReadsEveryRowOfAFullGridAndItsFields();
+
+  void closingThePreviewKeepsTheProgramRunning();
+  void printingToAFileEndsTheProgram();
+  void aPrintThatPutsNothingOnPaperIsSaidAndTheProgramGoesOn();
+  void editsMadeWhileThePreviewIsOpenReachThePrint();
+  void autoOpensThePreviewBeforeTheWindowIsShown();
+  void cancelClosesThePreviewThenTheWindow();
+};
+
+void ReportFormTest::dataRequestCopiesTheStatementUpToTheFirstEmptyItemName() {
+  GridSource grid;
+  grid.SetRow(1, u"基本"_qs, u"再診料"_qs, "73", "1");
+  grid.SetRow(2, "", u"外来管理加算"_qs, "52", "1");
+  grid.SetRow(3, "", "", "", "");           // the statement ends here
+  grid.SetRow(4, "", u"残り"_qs, "9", "9");  // text after the end is not printed
+  const ReportContent content = meisaisho::QuickRep1NeedData(grid, 1);
+  QCOMPARE(content.Names, (QStringList{u"再診料"_qs, u"外来管理加算"_qs}));
+  QCOMPARE(content.Points, (QStringList{"73", "52"}));
+  QCOMPARE(content.Counts, (QStringList{"1", "1"}));
+  QCOMPARE(content.Sections, (QStringList{u"基本"_qs, ""}));
+
+  GridSource empty;
+  QVERIFY(meisaisho::QuickRep1NeedData(empty, 1).Names.isEmpty());
+}
+
+void ReportFormTest::dataRequestPutsABlankLineBeforeEachLaterSection() {
+  GridSource grid;
+  grid.SetRow(1, u"基本"_qs, "a");
+  grid.SetRow(2, "", "b");
+  grid.SetRow(3, "", "c");
+  grid.SetRow(4, u"処方"_qs, "d");
+  grid.SetRow(5, "", "e");
+  // The row that ends the statement carries a section label: one blank line follows row 5.
+  grid.SetRow(6, u"注射"_qs, "", "", "");
+  const ReportContent content = meisaisho::QuickRep1NeedData(grid, 1);
+  QCOMPARE(content.Names, (QStringList{"a", "b", "c", "", "d", "e", ""}));
+  QCOMPARE(content.Sections, (QStringList{u"基本"_qs, "", "", "", u"処方"_qs, "", ""}));
+  QCOMPARE(content.Points.size(), content.Names.size());
+  QCOMPARE(content.Counts.size(), content.Names.size());
+}
+
+void ReportFormTest::dataRequestReadsEveryRowOfAFullGridAndItsFields() {
+  GridSource grid(40);
+  for (int row = 1; row < 40; ++row) grid.SetRow(row, "", QString("item %1").arg(row));
+  grid.SetField(meisaisho::Field::Edit1, "0001234");
+  grid.SetField(meisaisho::Field::Edit10, "");
+  grid.SetField(meisaisho::Field::Edit11, "03-9");
+  grid.SetField(meisaisho::Field::ComboBox1, u"予防接種"_qs);
+  const ReportContent content = meisaisho::QuickRep1NeedData(grid, 1);
+  QCOMPARE(content.Names.size(), 39);
+  QCOMPARE(content.Names.last(), QStringLiteral("item 39"));
+  QCOMPARE(content.Captions.at("QRLabel24"), QStringLiteral("0001234"));
+  QCOMPARE(content.Captions.at("QRLabel18"), QStringLiteral("Tel:"));
+  QCOMPARE(content.Captions.at("QRLabel19"), QStringLiteral("Fax:03-9"));
+  QCOMPARE(content.Captions.at("QRLabel14"), QStringLiteral(u"予防接種"));
+}
+
+void ReportFormTest::closingThePreviewKeepsTheProgramRunning() {
+  PrintingWindow printing(kExample);
+  printing.window->show();
+  bool shown = false;
+  WhenShown([&shown] {
+    shown = Form2 != nullptr && Form2->PreviewDialog()->isVisible();
+    Form2->PreviewDialog()->close();
+  });
+  printing.window->Button2Click();  // returns once the preview has closed
+  QVERIFY(shown);
+  QVERIFY(!meisaisho::ApplicationTerminating());
+  QVERIFY(printing.window->isVisible());
+  QCOMPARE(printing.boxes.Texts(), QStringList{"no default printer"});
+}
+
+void ReportFormTest::printingToAFileEndsTheProgram() {
+  QTemporaryDir dir;
+  const QString pdf = dir.filePath("printed.pdf");
+  PrintingWindow printing(kExample);
+  WhenShown([pdf] { PrintFromPreview(pdf); });
+  printing.window->Button2Click();
+  QVERIFY(meisaisho::ApplicationTerminating());
+  QVERIFY(QFile::exists(pdf));
+  const QString text = PdfText(pdf);
+  QVERIFY(text.contains(u"診療明細書兼領収書"_qs));
+  QVERIFY(text.contains(u"再診料"_qs));
+}
+
+void ReportFormTest::aPrintThatPutsNothingOnPaperIsSaidAndTheProgramGoesOn() {
+  PrintingWindow printing(kExample);
+  printing.boxes.boxes.clear();
+  // A folder where the file should be: the printer cannot be opened and nothing is written.
+  QTemporaryDir dir;
+  WhenShown([&dir] { PrintFromPreview(dir.path()); });
+  printing.window->Button2Click();
+  QVERIFY(!meisaisho::ApplicationTerminating());
+  QCOMPARE(printing.boxes.Texts(), QStringList{meisaisho::NothingPrintedMessage()});
+}
+
+void ReportFormTest::editsMadeWhileThePreviewIsOpenReachThePrint() {
+  QTemporaryDir dir;
+  const QString pdf = dir.filePath("edited.pdf");
+  PrintingWindow printing(kExample);
+  printing.window->show();
+  WhenShown([&printing, pdf] {
+    printing.window->findChild<QLineEdit*>("Edit2")->setText(u"訂正\u3000後子"_qs);
+    printing.window->Statement()->SetCell(1, 1, u"訂正した項目"_qs);
+    PrintFromPreview(pdf);
+  });
+  printing.window->Button2Click();
+  QVERIFY(meisaisho::ApplicationTerminating());
+  const QString text = PdfText(pdf);
+  QVERIFY2(text.contains(u"訂正"_qs) && text.contains(u"後子"_qs), qPrintable(text));
+  QVERIFY(text.contains(u"訂正した項目"_qs));
+  QVERIFY(!text.contains(u"再診料"_qs));
+}
+
+void ReportFormTest::autoOpensThePreviewBeforeTheWindowIsShown() {
+  bool previewVisible = false;
+  WhenShown([&previewVisible] {
+    previewVisible = Form2 != nullptr && Form2->PreviewDialog()->isVisible();
+    Form2->PreviewDialog()->close();
+  });
+  PrintingWindow printing(kExample, "auto");  // the load makes the print request at its end
+  QVERIFY(previewVisible);
+  QVERIFY(printing.previewOpenedWhileHidden);
+  QVERIFY(!meisaisho::ApplicationTerminating());
+}
+
+void ReportFormTest::cancelClosesThePreviewThenTheWindow() {
+  PrintingWindow printing(kExample);
+  printing.window->show();
+  WhenShown([&printing] { printing.window->Button1Click(); });
+  printing.window->Button2Click();
+  QVERIFY(!Form2->PreviewDialog()->isVisible());
+  QVERIFY(!printing.window->isVisible());
+}
+
+QTEST_MAIN(ReportFormTest)
+#include "report_form_test.moc"
