@@ -31,8 +31,12 @@ bool IsPreviewRendering(QPrinter* printer) {
 }  // namespace
 
 TForm2::TForm2(const ReportSource& source, const QString& printerName, MessageBoxes& boxes,
-               QObject* owner)
-    : QObject(owner), source_(source), boxes_(boxes), printer_(QPrinter::HighResolution) {
+               QWidget* owner)
+    : QObject(owner),
+      source_(source),
+      boxes_(boxes),
+      printer_(QPrinter::HighResolution),
+      owner_(owner) {
   if (!printerName.isEmpty()) printer_.setPrinterName(printerName);
   // The page is JIS B5 on every printer, and its millimetres count from the paper's corner.
   printer_.setFullPage(true);
@@ -75,7 +79,7 @@ void TForm2::Render(QPrinter* printer) {
 }
 
 void TForm2::Preview() {
-  dialog_ = new QPrintPreviewDialog(&printer_);
+  dialog_ = new QPrintPreviewDialog(&printer_, owner_);
   dialog_->setWindowTitle(kReportTitle);
   dialog_->setWindowModality(Qt::NonModal);
   dialog_->resize(900, 1000);
@@ -91,7 +95,7 @@ void TForm2::Preview() {
     QuickRep1AfterPrint();
   } else if (dialog_ && dialog_->result() == QDialog::Accepted) {
     // The preview reports success even when nothing could be printed.
-    boxes_.ShowMessage(nullptr, QStringLiteral(u"診療明細書"), NothingPrintedMessage());
+    boxes_.ShowMessage(owner_, QStringLiteral(u"診療明細書"), NothingPrintedMessage());
   }
   printed_ = false;
   printFailed_ = false;
@@ -107,9 +111,9 @@ void TForm2::QuickRep1AfterPrint() {
   QCoreApplication::quit();
 }
 
-void PreviewStatement(const ReportSource& source, const QString& printerName,
-                      MessageBoxes& boxes) {
-  Form2 = new TForm2(source, printerName, boxes, QCoreApplication::instance());
+void PreviewStatement(const ReportSource& source, const QString& printerName, MessageBoxes& boxes,
+                      QWidget* owner) {
+  Form2 = new TForm2(source, printerName, boxes, owner);
   Form2->Preview();
 }
 

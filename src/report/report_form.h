@@ -21,8 +21,9 @@ class TForm2 : public QObject {
  public:
   // printerName: the printer the print goes to, empty for the system's default (or, without any
   // printer, a PDF file chosen when printing).
+  // owner: the statement window, which the preview stands over and which outlives the form.
   TForm2(const ReportSource& source, const QString& printerName, MessageBoxes& boxes,
-         QObject* owner);
+         QWidget* owner);
   ~TForm2() override;
 
   int StartRow = 1;  // the first statement grid row copied into the report
@@ -46,6 +47,7 @@ class TForm2 : public QObject {
   const ReportSource& source_;
   MessageBoxes& boxes_;
   QPrinter printer_;
+  QWidget* owner_;
   QPointer<QPrintPreviewDialog> dialog_;
   bool printed_ = false;
   bool printFailed_ = false;
@@ -56,8 +58,8 @@ extern TForm2* Form2;
 
 // The print request: a new report form, stored in Form2, and its preview. Returns when the
 // preview has closed.
-void PreviewStatement(const ReportSource& source, const QString& printerName,
-                      MessageBoxes& boxes);
+void PreviewStatement(const ReportSource& source, const QString& printerName, MessageBoxes& boxes,
+                      QWidget* owner);
 
 // Whether a finished print has ended the application. The start-up checks it after the load,
 // since an "auto" print ends the application before its event loop has started.

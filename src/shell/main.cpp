@@ -86,7 +86,7 @@ int RunWindow(int argc, char** argv, const meisaisho::CommandLine& command) {
     services.PreviewStatement = [&form, &printers, &boxes] {
       static std::unique_ptr<meisaisho::WindowReportSource> source;
       source = std::make_unique<meisaisho::WindowReportSource>(*form);
-      meisaisho::PreviewStatement(*source, printers.SelectedPrinterName(), boxes);
+      meisaisho::PreviewStatement(*source, printers.SelectedPrinterName(), boxes, form);
     };
     services.CloseReport = [] {
       if (meisaisho::Form2 != nullptr) meisaisho::Form2->ClosePreview();

@@ -66,7 +66,7 @@ struct PrintingWindow {
     services.FirstArgument = std::move(firstArgument);
     services.PreviewStatement = [this] {
       previewOpenedWhileHidden = !window->isVisible();
-      meisaisho::PreviewStatement(*source, QString(), boxes);
+      meisaisho::PreviewStatement(*source, QString(), boxes, window.get());
     };
     services.CloseReport = [] {
       if (Form2 != nullptr) Form2->ClosePreview();
