@@ -12,7 +12,8 @@ ReportContent QuickRep1NeedData(const ReportSource& source, int startRow) {
 
   const int rowCount = source.GridRowCount();
   int last = 1;
-  while (last < rowCount && !source.CellString(1, last).isEmpty()) ++last;
+  while (last < rowCount && !source.CellString(1, last).isEmpty())
+    ++last;
 
   for (int row = startRow; row < last; ++row) {
     content.Names << source.CellString(1, row);

@@ -80,9 +80,8 @@ const QStringList& MemoLines(const ReportContent& content, const ReportItem& mem
   return content.Counts;
 }
 
-void PaintMemo(QPainter& painter, const Millimetres& mm, const ReportItem& memo,
-               double bandTopMm, const QStringList& lines, int first, int count,
-               double lineHeightMm) {
+void PaintMemo(QPainter& painter, const Millimetres& mm, const ReportItem& memo, double bandTopMm,
+               const QStringList& lines, int first, int count, double lineHeightMm) {
   painter.setFont(ReportFont(memo.PointSize));
   const double big = kPageWidthMm;  // memos size to their longest line: nothing is clipped
   for (int i = 0; i < count && first + i < lines.size(); ++i) {
@@ -92,10 +91,10 @@ void PaintMemo(QPainter& painter, const Millimetres& mm, const ReportItem& memo,
             ? QRectF(mm.X(kMarginLeftMm + memo.LeftMm + memo.WidthMm - big), mm.Y(top), mm.X(big),
                      mm.Y(lineHeightMm))
             : QRectF(mm.X(kMarginLeftMm + memo.LeftMm), mm.Y(top), mm.X(big), mm.Y(lineHeightMm));
-    painter.drawText(area,
-                     (memo.AlignRight ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop |
-                         Qt::TextSingleLine,
-                     lines[first + i]);
+    painter.drawText(
+        area,
+        (memo.AlignRight ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop | Qt::TextSingleLine,
+        lines[first + i]);
   }
 }
 
@@ -107,7 +106,7 @@ void PaintBand(QPainter& painter, const Millimetres& mm, Band band, double topMm
       PaintRule(painter, mm, item, topMm, item.HeightMm);
     } else if (item.Kind == ItemKind::Label) {
       const auto found = content.Captions.find(item.Name);
-      const QString text = item.Fixed != nullptr ? QString::fromUtf16(item.Fixed)
+      const QString text = item.Fixed != nullptr             ? QString::fromUtf16(item.Fixed)
                            : found != content.Captions.end() ? found->second
                                                              : QString();
       PaintLabel(painter, mm, item, topMm, text);
@@ -181,8 +180,8 @@ bool PaintStatement(QPainter& painter, const ReportContent& content,
   painter.setPen(Qt::black);
   const double lineHeightMm =
       mm.ToMmY(QFontMetricsF(ReportFont(kDetailPointSize), painter.device()).height());
-  const std::vector<PlannedPage> pages = PlanPages(static_cast<int>(content.Names.size()),
-                                                   lineHeightMm);
+  const std::vector<PlannedPage> pages =
+      PlanPages(static_cast<int>(content.Names.size()), lineHeightMm);
   bool ok = true;
   for (std::size_t i = 0; i < pages.size(); ++i) {
     if (i > 0 && !newPage()) {

@@ -9,16 +9,16 @@
 #include <vector>
 
 #include "platform/fonts.h"
-#include "platform/qt_text.h"
 #include "platform/message_boxes.h"
 #include "platform/qt_printer_system.h"
+#include "platform/qt_text.h"
+#include "report/report_form.h"
+#include "report/report_sources.h"
+#include "report/statement_renderer.h"
 #include "shell/command_line.h"
 #include "shell/dump_json.h"
 #include "shell/headless_window.h"
 #include "shell/load_sequence.h"
-#include "report/report_form.h"
-#include "report/report_sources.h"
-#include "report/statement_renderer.h"
 #include "shell/main_window.h"
 
 namespace {

@@ -43,8 +43,8 @@ class GridSource : public meisaisho::ReportSource {
   }
   int GridRowCount() const override { return cells_.size(); }
 
-  void SetRow(int row, const QString& section, const QString& name,
-              const QString& points = "1", const QString& count = "1") {
+  void SetRow(int row, const QString& section, const QString& name, const QString& points = "1",
+              const QString& count = "1") {
     cells_[row] = QStringList{section, name, points, count};
   }
   void SetField(meisaisho::Field field, const QString& text) {
@@ -131,7 +131,8 @@ void PrintFromPreview(const QString& pdfPath) {
 
 QString PdfText(const QString& path) {
   QProcess process;
-  process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+  process.start(QStringLiteral("pdftotext"),
+                {QStringLiteral("-layout"), path, QStringLiteral("-")});
   process.waitForFinished();
   return QString::fromUtf8(process.readAllStandardOutput());
 }
@@ -161,7 +162,7 @@ void ReportFormTest::dataRequestCopiesTheStatementUpToTheFirstEmptyItemName() {
   GridSource grid;
   grid.SetRow(1, u"基本"_qs, u"再診料"_qs, "73", "1");
   grid.SetRow(2, "", u"外来管理加算"_qs, "52", "1");
-  grid.SetRow(3, "", "", "", "");           // the statement ends here
+  grid.SetRow(3, "", "", "", "");            // the statement ends here
   grid.SetRow(4, "", u"残り"_qs, "9", "9");  // text after the end is not printed
   const ReportContent content = meisaisho::QuickRep1NeedData(grid, 1);
   QCOMPARE(content.Names, (QStringList{u"再診料"_qs, u"外来管理加算"_qs}));
@@ -191,7 +192,8 @@ void ReportFormTest::dataRequestPutsABlankLineBeforeEachLaterSection() {
 
 void ReportFormTest::dataRequestReadsEveryRowOfAFullGridAndItsFields() {
   GridSource grid(40);
-  for (int row = 1; row < 40; ++row) grid.SetRow(row, "", QString("item %1").arg(row));
+  for (int row = 1; row < 40; ++row)
+    grid.SetRow(row, "", QString("item %1").arg(row));
   grid.SetField(meisaisho::Field::Edit1, "0001234");
   grid.SetField(meisaisho::Field::Edit10, "");
   grid.SetField(meisaisho::Field::Edit11, "03-9");

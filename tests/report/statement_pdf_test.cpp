@@ -1,0 +1,993 @@
+// Runs the built meisaisho with --pdf on whole visit folders and reads the pages back with poppler's
+// tools: the paper, the embedded font, and where every text stands, against the form's layout and
+// the texts of the expected dumps.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kFixtures = MEISAISHO_FIXTURES_DIR;
+const fs::path kExample = MEISAISHO_EXAMPLE_DIR;
+const fs::path kBinary = MEISAISHO_BINARY;
+
+const fs::path kSuppressed = kFixtures / "visits" / "suppressed";
+const fs::path kLongStatement = kFixtures / "visits" / "long_statement";
+
+// ---------------------------------------------------------------------------------------------
+// The form: JIS B5 portrait, millimetres from the paper's top-left corner. A single page stacks
+// the title, column header, detail and summary bands from the top margin.
+
+constexpr double kMmPerPt = 25.4 / 72.0;
+constexpr double kToleranceMm = 1.0;
+constexpr double kPaperWidthMm = 182.0;
+constexpr double kPaperHeightMm = 257.0;
+constexpr double kMarginLeftMm = 9.0;
+constexpr double kMarginTopMm = 9.0;
+constexpr double kMarginBottomMm = 14.0;
+
+constexpr double kTitleHeightMm = 16.93;
+constexpr double kHeaderHeightMm = 8.47;
+constexpr double kDetailHeightMm = 165.63;
+
+enum class Band { Title, ColumnHeader, Detail, Summary };
+
+double BandTopMm(Band band) {
+  switch (band) {
+    case Band::Title: return kMarginTopMm;
+    case Band::ColumnHeader: return kMarginTopMm + kTitleHeightMm;
+    case Band::Detail: return kMarginTopMm + kTitleHeightMm + kHeaderHeightMm;
+    case Band::Summary: return kMarginTopMm + kTitleHeightMm + kHeaderHeightMm + kDetailHeightMm;
+  }
+  return 0;
+}
+
+// A label's top-left corner, relative to its band.
+struct Spot {
+  Band InBand;
+  double LeftMm;
+  double TopMm;
+  double X() const { return kMarginLeftMm + LeftMm; }
+  double Y() const { return BandTopMm(InBand) + TopMm; }
+};
+
+struct FixedLabel {
+  const char* Text;
+  Spot At;
+};
+
+const FixedLabel kFixedLabels[] = {
+    {"診療明細書兼領収書", {Band::Title, 57.94, 0.53}},
+    {"カルテ番号：", {Band::Title, 1.85, 9.53}},
+    {"氏名：", {Band::Title, 52.92, 9.53}},
+    {"受診日：", {Band::Title, 106.36, 9.53}},
+    {"部", {Band::ColumnHeader, 8.47, 1.85}},
+    {"項目名", {Band::ColumnHeader, 42.07, 1.85}},
+    {"点数", {Band::ColumnHeader, 129.65, 1.85}},
+    {"回,日数", {Band::ColumnHeader, 147.37, 1.85}},
+    {"合計点数：", {Band::Summary, 10.05, 2.91}},
+    {"負担割合：", {Band::Summary, 75.14, 2.91}},
+    {"負担金額：", {Band::Summary, 114.04, 2.91}},
+    {"領収金額：", {Band::Summary, 10.32, 11.64}},
+    {"備考：", {Band::Summary, 87.58, 11.64}},
+    {"厚生労働省が定める診療報酬や薬価等には医療機関が仕入れ時に負担する消費税が反映されています",
+     {Band::Summary, 8.47, 18.79}},
+    {"上記領収致しました", {Band::Summary, 9.00, 25.14}},
+};
+
+// The labels filled from the window's fields; "Tel:" and "Fax:" stand joined to their fields.
+struct FieldLabel {
+  const char* Field;
+  const char* Prefix;
+  Spot At;
+};
+
+const FieldLabel kFieldLabels[] = {
+    {"Edit1", "", {Band::Title, 24.61, 9.53}},          // chart number
+    {"Edit2", "", {Band::Title, 64.56, 9.00}},          // patient's name
+    {"Edit3", "", {Band::Title, 121.44, 9.53}},         // visit date
+    {"Edit4", "", {Band::Summary, 30.69, 2.91}},        // total points
+    {"Edit5", "", {Band::Summary, 95.25, 2.91}},        // copay ratio
+    {"Edit6", "", {Band::Summary, 134.14, 2.91}},       // copay
+    {"Edit7", "", {Band::Summary, 39.42, 10.58}},       // amount received
+    {"ComboBox1", "", {Band::Summary, 100.01, 11.38}},  // remarks
+    {"Edit8", "", {Band::Summary, 60.33, 24.61}},       // clinic's address
+    {"Edit9", "", {Band::Summary, 121.71, 24.61}},      // clinic's name
+    {"Edit13", "", {Band::Summary, 10.32, 33.87}},      // receipt date
+    {"Edit10", "Tel:", {Band::Summary, 69.85, 35.72}},
+    {"Edit11", "Fax:", {Band::Summary, 115.89, 35.72}},
+};
+
+const FieldLabel& FieldLabelOf(const std::string& field) {
+  for (const FieldLabel& label : kFieldLabels) {
+    if (field == label.Field) return label;
+  }
+  throw std::logic_error("no label for " + field);
+}
+
+// The detail band: one line per statement row in four columns between the table's rules, the
+// first line 0.53 mm below the band's top. Names and sections keep their left edge, points and
+// counts their right edge.
+constexpr double kMemoTopMm = 0.53;
+constexpr double kSectionLeftMm = kMarginLeftMm + 1.32;
+constexpr double kNameLeftMm = kMarginLeftMm + 20.90;
+constexpr double kPointsRightMm = kMarginLeftMm + 125.41 + 17.73;
+constexpr double kCountsRightMm = kMarginLeftMm + 145.26 + 17.73;
+constexpr double kColumnRulesMm[] = {kMarginLeftMm + 0.26, kMarginLeftMm + 19.58,
+                                     kMarginLeftMm + 122.77, kMarginLeftMm + 144.20,
+                                     kMarginLeftMm + 164.31};
+constexpr double kDetailPointSize = 11.0;
+
+// ---------------------------------------------------------------------------------------------
+// Running commands.
+
+struct CommandRun {
+  std::string Out;
+  int ExitCode = -1;
+};
+
+std::string Quoted(const std::string& text) {
+  std::string quoted = "'";
+  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+CommandRun RunShell(const std::string& command) {
+  CommandRun run;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return run;
+  char buffer[4096];
+  std::size_t got = 0;
+  while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) run.Out.append(buffer, got);
+  const int status = pclose(pipe);
+  run.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+std::string FileText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class ScratchFolder {
+ public:
+  ScratchFolder() {
+    std::string name = (fs::temp_directory_path() / "meisaisho-pdf-XXXXXX").string();
+    if (mkdtemp(name.data()) != nullptr) path_ = name;
+  }
+  ~ScratchFolder() {
+    std::error_code ignored;
+    if (!path_.empty()) fs::remove_all(path_, ignored);
+  }
+  const fs::path& Path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+const fs::path& Scratch() {
+  static const ScratchFolder folder;
+  return folder.Path();
+}
+
+struct PrintRun {
+  fs::path Pdf;
+  int ExitCode = -1;
+  std::string Errors;
+};
+
+// Prints a visit with the built program, once per folder and test process, on a machine without
+// printers and without a screen.
+const PrintRun& PrintVisit(const fs::path& visit) {
+  static std::map<fs::path, PrintRun> printed;
+  if (const auto found = printed.find(visit); found != printed.end()) return found->second;
+  PrintRun run;
+  const std::string stem = "statement-" + std::to_string(printed.size());
+  run.Pdf = Scratch() / (stem + ".pdf");
+  const fs::path errors = Scratch() / (stem + ".stderr");
+  run.ExitCode = RunShell("export CUPS_SERVER=/nonexistent/cups.sock QT_QPA_PLATFORM=offscreen; " +
+                          Quoted(kBinary.string()) + " --pdf " + Quoted(run.Pdf.string()) +
+                          " --dir " + Quoted(visit.string()) + " 2>" + Quoted(errors.string()))
+                     .ExitCode;
+  run.Errors = FileText(errors);
+  return printed.emplace(visit, run).first->second;
+}
+
+::testing::AssertionResult Printed(const fs::path& visit, fs::path* pdf) {
+  const PrintRun& run = PrintVisit(visit);
+  if (run.ExitCode != 0 || !fs::is_regular_file(run.Pdf)) {
+    return ::testing::AssertionFailure() << "meisaisho --pdf on " << visit << " exited with "
+                                         << run.ExitCode << ": " << run.Errors;
+  }
+  *pdf = run.Pdf;
+  return ::testing::AssertionSuccess();
+}
+
+// ---------------------------------------------------------------------------------------------
+// UTF-8 text.
+
+// pdftotext reads the fullwidth tilde back as the wave dash; the program prints what the host
+// wrote, so extracted text is compared with the wave dash turned back.
+std::string Normalised(std::string text) {
+  const std::string waveDash = "\xE3\x80\x9C";  // U+301C
+  const std::string tilde = "\xEF\xBD\x9E";     // U+FF5E
+  for (std::size_t at = text.find(waveDash); at != std::string::npos;
+       at = text.find(waveDash, at + tilde.size())) {
+    text.replace(at, waveDash.size(), tilde);
+  }
+  return text;
+}
+
+std::vector<std::string> CodePoints(const std::string& text) {
+  std::vector<std::string> points;
+  for (std::size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    points.push_back(text.substr(i, length));
+    i += length;
+  }
+  return points;
+}
+
+bool IsSpace(const std::string& point) {
+  return point == " " || point == "\t" || point == "\xE3\x80\x80";  // U+3000
+}
+
+// The words pdftotext makes of a text: it splits at spaces, the ideographic one included.
+std::vector<std::string> Tokens(const std::string& text) {
+  std::vector<std::string> tokens(1);
+  for (const std::string& point : CodePoints(text)) {
+    if (!IsSpace(point)) {
+      tokens.back() += point;
+    } else if (!tokens.back().empty()) {
+      tokens.emplace_back();
+    }
+  }
+  if (tokens.back().empty()) tokens.pop_back();
+  return tokens;
+}
+
+std::string JoinedTokens(const std::string& text) {
+  std::string joined;
+  for (const std::string& token : Tokens(text)) joined += (joined.empty() ? "" : " ") + token;
+  return joined;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The expected dumps: the window's fields and its grid.
+
+struct Dump {
+  std::map<std::string, std::string> Fields;
+  std::vector<std::vector<std::string>> Grid;
+};
+
+void AppendUtf8(std::string& out, unsigned code) {
+  if (code < 0x80) {
+    out += static_cast<char>(code);
+  } else if (code < 0x800) {
+    out += static_cast<char>(0xC0 | (code >> 6));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | (code >> 12));
+    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  }
+}
+
+// Reads the JSON string whose opening quote is at `at`; leaves `at` after its closing quote.
+std::string JsonString(const std::string& json, std::size_t& at) {
+  std::string value;
+  for (++at; at < json.size() && json[at] != '"'; ++at) {
+    if (json[at] != '\\') {
+      value += json[at];
+      continue;
+    }
+    const char escaped = json[++at];
+    switch (escaped) {
+      case 'n': value += '\n'; break;
+      case 't': value += '\t'; break;
+      case 'r': value += '\r'; break;
+      case 'b': value += '\b'; break;
+      case 'f': value += '\f'; break;
+      case 'u':
+        AppendUtf8(value, static_cast<unsigned>(std::stoul(json.substr(at + 1, 4), nullptr, 16)));
+        at += 4;
+        break;
+      default: value += escaped; break;
+    }
+  }
+  ++at;
+  return value;
+}
+
+std::size_t Skip(const std::string& json, std::size_t at) {
+  while (at < json.size() && std::isspace(static_cast<unsigned char>(json[at]))) ++at;
+  return at;
+}
+
+Dump ReadDump(const std::string& name) {
+  const std::string json = FileText(kFixtures / "dumps" / name);
+  Dump dump;
+  std::size_t at = json.find('{', json.find("\"fields\":"));
+  for (at = Skip(json, at + 1); at < json.size() && json[at] == '"'; at = Skip(json, at + 1)) {
+    const std::string key = JsonString(json, at);
+    at = Skip(json, json.find(':', at) + 1);
+    dump.Fields[key] = JsonString(json, at);
+    at = Skip(json, at);
+    if (json[at] != ',') break;
+  }
+  at = json.find('[', json.find("\"grid\":"));
+  for (at = Skip(json, at + 1); at < json.size() && json[at] == '['; at = Skip(json, at + 1)) {
+    std::vector<std::string> row;
+    for (at = Skip(json, at + 1); at < json.size() && json[at] == '"'; at = Skip(json, at + 1)) {
+      row.push_back(JsonString(json, at));
+      at = Skip(json, at);
+      if (json[at] != ',') break;
+    }
+    dump.Grid.push_back(row);
+    at = Skip(json, at + 1);
+    if (json[at] != ',') break;
+  }
+  return dump;
+}
+
+struct StatementRow {
+  std::string Section, Name, Points, Count;
+};
+
+// The printed rows: the grid's rows after its header, up to the first one without an item name.
+std::vector<StatementRow> StatementRows(const Dump& dump) {
+  std::vector<StatementRow> rows;
+  for (std::size_t r = 1; r < dump.Grid.size(); ++r) {
+    const std::vector<std::string>& cells = dump.Grid[r];
+    if (cells.size() != 4 || cells[1].empty()) break;
+    rows.push_back({cells[0], cells[1], cells[2], cells[3]});
+  }
+  return rows;
+}
+
+// ---------------------------------------------------------------------------------------------
+// poppler's view of the PDF.
+
+struct PdfInfo {
+  int Pages = 0;
+  std::vector<std::pair<double, double>> PageSizesPt;
+};
+
+PdfInfo ReadPdfInfo(const fs::path& pdf) {
+  PdfInfo info;
+  std::istringstream lines(
+      RunShell("pdfinfo -f 1 -l 100000 " + Quoted(pdf.string()) + " 2>/dev/null").Out);
+  std::string line;
+  while (std::getline(lines, line)) {
+    int page = 0;
+    double width = 0;
+    double height = 0;
+    if (std::sscanf(line.c_str(), "Pages: %d", &page) == 1) info.Pages = page;
+    if (std::sscanf(line.c_str(), "Page %d size: %lf x %lf pts", &page, &width, &height) == 3) {
+      info.PageSizesPt.emplace_back(width, height);
+    }
+  }
+  return info;
+}
+
+struct PdfFont {
+  std::string Name;
+  std::string Type;
+  bool Embedded = false;
+};
+
+std::vector<PdfFont> ReadPdfFonts(const fs::path& pdf) {
+  std::istringstream lines(RunShell("pdffonts " + Quoted(pdf.string()) + " 2>/dev/null").Out);
+  std::string header;
+  std::string rule;
+  std::getline(lines, header);
+  std::getline(lines, rule);
+  const std::size_t type = header.find("type");
+  const std::size_t encoding = header.find("encoding");
+  const std::size_t emb = header.find("emb");
+  std::vector<PdfFont> fonts;
+  std::string line;
+  while (std::getline(lines, line)) {
+    if (emb == std::string::npos || line.size() <= emb + 3) continue;
+    PdfFont font;
+    font.Name = line.substr(0, line.find(' '));
+    // A subset's name starts with six capitals and a plus sign.
+    if (font.Name.size() > 7 && font.Name[6] == '+') font.Name.erase(0, 7);
+    font.Type = JoinedTokens(line.substr(type, encoding - type));
+    font.Embedded = line.substr(emb, 3) == "yes";
+    fonts.push_back(font);
+  }
+  return fonts;
+}
+
+// A word's box in millimetres. Its top is the top of the font's ascent: a top-aligned label's top.
+struct Word {
+  std::string Text;
+  double Left, Top, Right, Bottom;
+};
+
+struct Page {
+  double WidthPt = 0, HeightPt = 0;
+  std::vector<Word> Words;
+};
+
+std::string Attribute(const std::string& tag, const std::string& name) {
+  const std::size_t at = tag.find(" " + name + "=\"");
+  if (at == std::string::npos) return {};
+  const std::size_t begin = at + name.size() + 3;
+  return tag.substr(begin, tag.find('"', begin) - begin);
+}
+
+double AttributeMm(const std::string& tag, const std::string& name) {
+  return std::stod(Attribute(tag, name)) * kMmPerPt;
+}
+
+std::string HtmlText(const std::string& html) {
+  static const std::pair<const char*, const char*> kEntities[] = {
+      {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&apos;", "'"}, {"&#39;", "'"}};
+  std::string text;
+  for (std::size_t i = 0; i < html.size(); ++i) {
+    bool replaced = false;
+    if (html[i] == '&') {
+      for (const auto& [entity, character] : kEntities) {
+        if (html.compare(i, std::strlen(entity), entity) == 0) {
+          text += character;
+          i += std::strlen(entity) - 1;
+          replaced = true;
+          break;
+        }
+      }
+      if (!replaced && html.compare(i, 5, "&amp;") == 0) {
+        text += '&';
+        i += 4;
+        replaced = true;
+      }
+    }
+    if (!replaced) text += html[i];
+  }
+  return Normalised(text);
+}
+
+std::vector<Page> ParseBboxHtml(const std::string& html) {
+  std::vector<Page> pages;
+  for (std::size_t at = html.find('<'); at != std::string::npos; at = html.find('<', at + 1)) {
+    const std::size_t close = html.find('>', at);
+    if (close == std::string::npos) break;
+    const std::string tag = html.substr(at, close - at);
+    if (tag.rfind("<page ", 0) == 0) {
+      Page page;
+      page.WidthPt = std::stod(Attribute(tag, "width"));
+      page.HeightPt = std::stod(Attribute(tag, "height"));
+      pages.push_back(page);
+    } else if (tag.rfind("<word ", 0) == 0 && !pages.empty()) {
+      const std::size_t end = html.find("</word>", close);
+      pages.back().Words.push_back({HtmlText(html.substr(close + 1, end - close - 1)),
+                                    AttributeMm(tag, "xMin"), AttributeMm(tag, "yMin"),
+                                    AttributeMm(tag, "xMax"), AttributeMm(tag, "yMax")});
+      at = end;
+    }
+  }
+  return pages;
+}
+
+std::vector<Page> ReadPages(const fs::path& pdf) {
+  return ParseBboxHtml(RunShell("pdftotext -bbox " + Quoted(pdf.string()) + " - 2>/dev/null").Out);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Finding a text on a page.
+
+struct Box {
+  double Left, Top, Right;  // Right is NaN where poppler joined the text to the next one
+};
+
+constexpr double kUnknown = std::numeric_limits<double>::quiet_NaN();
+
+bool SameLine(const Word& a, const Word& b) {
+  return std::abs(a.Top - b.Top) < 0.2;
+}
+
+// Where a text's first word may stand: a word of its own; the start of a longer word; or the end of
+// a longer word. poppler joins texts drawn less than a tenth of their size apart into one word, as
+// it does with "受診日：" and the visit date that follows it. The left edge of a text at a word's
+// end is the word's right edge less the text's width, taken from where the same text stands
+// alone at the same size on the page.
+std::vector<Box> Candidates(const Page& page, const std::string& token) {
+  std::vector<Box> boxes;
+  for (const Word& word : page.Words) {
+    if (word.Text == token) {
+      boxes.push_back({word.Left, word.Top, word.Right});
+    } else if (word.Text.rfind(token, 0) == 0) {
+      boxes.push_back({word.Left, word.Top, kUnknown});
+    } else if (word.Text.size() > token.size() &&
+               word.Text.compare(word.Text.size() - token.size(), token.size(), token) == 0) {
+      for (const Word& alone : page.Words) {
+        if (alone.Text == token && std::abs((alone.Bottom - alone.Top) -
+                                            (word.Bottom - word.Top)) < 0.05) {
+          boxes.push_back({word.Right - (alone.Right - alone.Left), word.Top, word.Right});
+          break;
+        }
+      }
+    }
+  }
+  return boxes;
+}
+
+// The text's box, its words following one another on one line, the one that stands nearest to
+// the expected edge.
+enum class Edge { Left, Right };
+
+std::optional<Box> FindText(const Page& page, const std::string& text, double xMm, double yMm,
+                            Edge edge) {
+  const std::vector<std::string> tokens = Tokens(text);
+  if (tokens.empty()) return std::nullopt;
+  std::optional<Box> best;
+  double bestDistance = std::numeric_limits<double>::infinity();
+  for (Box box : Candidates(page, tokens[0])) {
+    bool whole = true;
+    for (std::size_t t = 1; t < tokens.size() && whole; ++t) {
+      const Word* next = nullptr;
+      for (const Word& word : page.Words) {
+        const Word line{"", box.Left, box.Top, box.Right, 0};
+        if (SameLine(word, line) && word.Left >= box.Right - 0.05 &&
+            (next == nullptr || word.Left < next->Left)) {
+          next = &word;
+        }
+      }
+      // The next word on the line, no further than a wide space away.
+      whole = next != nullptr && next->Text == tokens[t] &&
+              next->Left - box.Right <= 1.5 * (next->Bottom - next->Top);
+      if (whole) box.Right = next->Right;
+    }
+    if (!whole) continue;
+    const double x = edge == Edge::Left ? box.Left : box.Right;
+    const double distance = std::abs(x - xMm) + std::abs(box.Top - yMm);
+    if (best == std::nullopt || distance < bestDistance) {
+      best = box;
+      bestDistance = distance;
+    }
+  }
+  return best;
+}
+
+std::string Listing(const Page& page) {
+  std::ostringstream listing;
+  for (const Word& word : page.Words) {
+    listing << "\n  " << word.Text << " at (" << word.Left << ", " << word.Top << ")-("
+            << word.Right << ", " << word.Bottom << ") mm";
+  }
+  return listing.str();
+}
+
+void ExpectTextAt(const Page& page, const std::string& text, double xMm, double yMm,
+                  Edge edge = Edge::Left) {
+  const std::optional<Box> box = FindText(page, text, xMm, yMm, edge);
+  if (!box) {
+    ADD_FAILURE() << "\"" << text << "\" is not on the page:" << Listing(page);
+    return;
+  }
+  EXPECT_NEAR(edge == Edge::Left ? box->Left : box->Right, xMm, kToleranceMm)
+      << "\"" << text << "\" " << (edge == Edge::Left ? "left" : "right") << " edge";
+  EXPECT_NEAR(box->Top, yMm, kToleranceMm) << "\"" << text << "\" top";
+}
+
+std::vector<const Word*> WordsNamed(const Page& page, const std::string& text) {
+  std::vector<const Word*> found;
+  for (const Word& word : page.Words) {
+    if (word.Text == text) found.push_back(&word);
+  }
+  return found;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The statement lines as printed: the detail area's words grouped into lines and columns.
+
+struct PrintedLine {
+  std::size_t PageIndex = 0;
+  double Top = 0;
+  std::string Cells[4];  // section, name, points, count
+  double SectionLeft = kUnknown, NameLeft = kUnknown, PointsRight = kUnknown,
+         CountRight = kUnknown;
+};
+
+int ColumnAt(double xMm) {
+  for (int column = 0; column < 4; ++column) {
+    if (xMm >= kColumnRulesMm[column] && xMm < kColumnRulesMm[column + 1]) return column;
+  }
+  return -1;
+}
+
+// The detail area of a page lies below its column header's captions and above its summary, where
+// the page has one.
+std::vector<PrintedLine> PrintedLines(const std::vector<Page>& pages) {
+  std::vector<PrintedLine> lines;
+  for (std::size_t p = 0; p < pages.size(); ++p) {
+    const std::vector<const Word*> headers = WordsNamed(pages[p], "項目名");
+    const std::vector<const Word*> summaries = WordsNamed(pages[p], "合計点数：");
+    if (headers.size() != 1) continue;
+    const double top = headers[0]->Bottom;
+    const double bottom = summaries.empty() ? kPaperHeightMm : summaries[0]->Top - 1.0;
+    std::vector<const Word*> words;
+    for (const Word& word : pages[p].Words) {
+      if (word.Top > top && word.Top < bottom) words.push_back(&word);
+    }
+    std::stable_sort(words.begin(), words.end(), [](const Word* a, const Word* b) {
+      return SameLine(*a, *b) ? a->Left < b->Left : a->Top < b->Top;
+    });
+    for (const Word* word : words) {
+      if (lines.empty() || lines.back().PageIndex != p || !(std::abs(lines.back().Top - word->Top) < 0.2)) {
+        lines.push_back({});
+        lines.back().PageIndex = p;
+        lines.back().Top = word->Top;
+      }
+      PrintedLine& line = lines.back();
+      const int column = ColumnAt(word->Left);
+      if (column < 0) {
+        line.Cells[1] += " <outside the table: " + word->Text + ">";
+        continue;
+      }
+      std::string& cell = line.Cells[column];
+      cell += (cell.empty() ? "" : " ") + word->Text;
+      if (column == 0 && std::isnan(line.SectionLeft)) line.SectionLeft = word->Left;
+      if (column == 1 && std::isnan(line.NameLeft)) line.NameLeft = word->Left;
+      if (column == 2) line.PointsRight = word->Right;
+      if (column == 3) line.CountRight = word->Right;
+    }
+  }
+  return lines;
+}
+
+std::string Describe(const std::string (&cells)[4]) {
+  return "[" + cells[0] + " | " + cells[1] + " | " + cells[2] + " | " + cells[3] + "]";
+}
+
+// Every statement row is one printed line, in order, with nothing in between.
+void ExpectRowsInOrder(const std::vector<PrintedLine>& lines,
+                       const std::vector<StatementRow>& rows) {
+  ASSERT_EQ(lines.size(), rows.size()) << "printed lines against statement rows";
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const std::string expected[4] = {JoinedTokens(rows[i].Section), JoinedTokens(rows[i].Name),
+                                     JoinedTokens(rows[i].Points), JoinedTokens(rows[i].Count)};
+    EXPECT_EQ(Describe(lines[i].Cells), Describe(expected)) << "row " << i + 1;
+  }
+}
+
+// The lines' pitch: the distance between the first two rows that follow one another directly.
+// It is the height of the detail font's line, between one and a quarter more than its size.
+std::optional<double> LinePitch(const std::vector<PrintedLine>& lines,
+                                const std::vector<StatementRow>& rows) {
+  for (std::size_t i = 1; i < rows.size() && i < lines.size(); ++i) {
+    if (rows[i].Section.empty() && lines[i].PageIndex == lines[i - 1].PageIndex) {
+      return lines[i].Top - lines[i - 1].Top;
+    }
+  }
+  return std::nullopt;
+}
+
+void ExpectPlausiblePitch(double pitch) {
+  const double em = kDetailPointSize * kMmPerPt;
+  EXPECT_GE(pitch, em);
+  EXPECT_LE(pitch, 1.25 * em);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+class StatementPdf : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* tool : {"pdfinfo", "pdffonts", "pdftotext"}) {
+      ASSERT_EQ(RunShell(std::string("command -v ") + tool + " >/dev/null 2>&1").ExitCode, 0)
+          << tool << " is missing: these tests read the printed PDF with poppler-utils";
+    }
+    ASSERT_FALSE(Scratch().empty()) << "no temporary folder";
+  }
+};
+
+TEST_F(StatementPdf, EveryPageIsJisB5) {
+  const struct {
+    fs::path Visit;
+    int MinPages, MaxPages;
+  } cases[] = {
+      {kExample, 1, 1},
+      {kSuppressed, 1, 1},
+      {kLongStatement, 2, 100},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Visit);
+    fs::path pdf;
+    ASSERT_TRUE(Printed(c.Visit, &pdf));
+    const PdfInfo info = ReadPdfInfo(pdf);
+    EXPECT_GE(info.Pages, c.MinPages);
+    EXPECT_LE(info.Pages, c.MaxPages);
+    ASSERT_EQ(info.PageSizesPt.size(), static_cast<std::size_t>(info.Pages));
+    for (const auto& [width, height] : info.PageSizesPt) {
+      // Qt rounds sizes to whole points: JIS B5 (182 x 257 mm) reads 516 x 729; ISO B5 499 x 709.
+      EXPECT_FALSE(width == 499 && height == 709) << "ISO B5 instead of JIS B5";
+      EXPECT_EQ(width, 516);
+      EXPECT_EQ(height, 729);
+    }
+  }
+}
+
+TEST_F(StatementPdf, EmbedsTheMinchoFontAndNoOther) {
+  for (const fs::path& visit : {kExample, kLongStatement}) {
+    SCOPED_TRACE(visit);
+    fs::path pdf;
+    ASSERT_TRUE(Printed(visit, &pdf));
+    const std::vector<PdfFont> fonts = ReadPdfFonts(pdf);
+    ASSERT_FALSE(fonts.empty()) << "pdffonts lists no font";
+    for (const PdfFont& font : fonts) {
+      // A second face would be a fallback for glyphs the mincho lacks.
+      EXPECT_EQ(font.Name, "IPAPMincho");
+      EXPECT_TRUE(font.Embedded) << font.Name << " is not embedded";
+      EXPECT_EQ(font.Type, "CID TrueType") << font.Name;
+    }
+  }
+}
+
+TEST_F(StatementPdf, FixedLabelsStandWhereTheFormPlacesThem) {
+  fs::path pdf;
+  ASSERT_TRUE(Printed(kExample, &pdf));
+  const std::vector<Page> pages = ReadPages(pdf);
+  ASSERT_EQ(pages.size(), 1u);
+  for (const FixedLabel& label : kFixedLabels) {
+    ExpectTextAt(pages[0], label.Text, label.At.X(), label.At.Y());
+  }
+}
+
+TEST_F(StatementPdf, FieldsOfTheVisitStandAtTheirLabels) {
+  fs::path pdf;
+  ASSERT_TRUE(Printed(kExample, &pdf));
+  const std::vector<Page> pages = ReadPages(pdf);
+  ASSERT_EQ(pages.size(), 1u);
+  const Dump dump = ReadDump("example.json");
+  for (const FieldLabel& label : kFieldLabels) {
+    const std::string text = label.Prefix + dump.Fields.at(label.Field);
+    if (text.empty()) continue;  // the remarks: nothing chosen, nothing printed
+    SCOPED_TRACE(label.Field);
+    ExpectTextAt(pages[0], text, label.At.X(), label.At.Y());
+  }
+}
+
+// The example's page holds its labels, fields and statement rows, and nothing else: the same
+// characters, as many times each.
+TEST_F(StatementPdf, PrintsEveryTextOnceAndNothingElse) {
+  fs::path pdf;
+  ASSERT_TRUE(Printed(kExample, &pdf));
+  const std::vector<Page> pages = ReadPages(pdf);
+  ASSERT_EQ(pages.size(), 1u);
+  const Dump dump = ReadDump("example.json");
+  std::string expectedText;
+  for (const FixedLabel& label : kFixedLabels) expectedText += label.Text;
+  for (const FieldLabel& label : kFieldLabels) {
+    expectedText += label.Prefix + dump.Fields.at(label.Field);
+  }
+  for (const StatementRow& row : StatementRows(dump)) {
+    expectedText += row.Section + row.Name + row.Points + row.Count;
+  }
+  std::string printedText;
+  for (const Word& word : pages[0].Words) printedText += word.Text;
+
+  auto sortedCharacters = [](const std::string& text) {
+    std::vector<std::string> points;
+    for (const std::string& point : CodePoints(text)) {
+      if (!IsSpace(point)) points.push_back(point);
+    }
+    std::sort(points.begin(), points.end());
+    return points;
+  };
+  const std::vector<std::string> expected = sortedCharacters(expectedText);
+  const std::vector<std::string> printed = sortedCharacters(printedText);
+  std::vector<std::string> missing;
+  std::vector<std::string> extra;
+  std::set_difference(expected.begin(), expected.end(), printed.begin(), printed.end(),
+                      std::back_inserter(missing));
+  std::set_difference(printed.begin(), printed.end(), expected.begin(), expected.end(),
+                      std::back_inserter(extra));
+  auto joined = [](const std::vector<std::string>& points) {
+    std::string text;
+    for (const std::string& point : points) text += point;
+    return text;
+  };
+  EXPECT_EQ(joined(missing), "") << "characters missing from the page";
+  EXPECT_EQ(joined(extra), "") << "characters printed beyond the statement";
+  EXPECT_GT(expected.size(), 500u);
+}
+
+TEST_F(StatementPdf, StatementRowsFillTheDetailColumnsInOrder) {
+  fs::path pdf;
+  ASSERT_TRUE(Printed(kExample, &pdf));
+  const std::vector<Page> pages = ReadPages(pdf);
+  ASSERT_EQ(pages.size(), 1u);
+  const std::vector<StatementRow> rows = StatementRows(ReadDump("example.json"));
+  ASSERT_EQ(rows.size(), 26u);
+  const std::vector<PrintedLine> lines = PrintedLines(pages);
+  ExpectRowsInOrder(lines, rows);
+  ASSERT_EQ(lines.size(), rows.size());
+
+  const std::optional<double> pitch = LinePitch(lines, rows);
+  ASSERT_TRUE(pitch.has_value());
+  ExpectPlausiblePitch(*pitch);
+
+  // One line after another from the band's first line, with one empty line before each row that
+  // starts a section (the first row excepted).
+  const double firstTop = BandTopMm(Band::Detail) + kMemoTopMm;
+  int lineIndex = 0;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    SCOPED_TRACE(rows[i].Name);
+    if (i > 0) {
+      const int steps = rows[i].Section.empty() ? 1 : 2;
+      lineIndex += steps;
+      EXPECT_NEAR(lines[i].Top - lines[i - 1].Top, steps * *pitch, kToleranceMm);
+    }
+    EXPECT_NEAR(lines[i].Top, firstTop + lineIndex * *pitch, kToleranceMm);
+    EXPECT_NEAR(lines[i].NameLeft, kNameLeftMm, kToleranceMm);
+    if (!rows[i].Section.empty()) EXPECT_NEAR(lines[i].SectionLeft, kSectionLeftMm, kToleranceMm);
+    if (!rows[i].Points.empty()) EXPECT_NEAR(lines[i].PointsRight, kPointsRightMm, kToleranceMm);
+    if (!rows[i].Count.empty()) EXPECT_NEAR(lines[i].CountRight, kCountsRightMm, kToleranceMm);
+  }
+}
+
+TEST_F(StatementPdf, TelAndFaxStandAloneWithoutTheClinicsNumbers) {
+  const struct {
+    fs::path Visit;
+    const char* Dump;
+  } cases[] = {{kSuppressed, "suppressed.json"}, {kLongStatement, "long_statement.json"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Visit);
+    const Dump dump = ReadDump(c.Dump);
+    ASSERT_EQ(dump.Fields.at("Edit10"), "");
+    ASSERT_EQ(dump.Fields.at("Edit11"), "");
+    fs::path pdf;
+    ASSERT_TRUE(Printed(c.Visit, &pdf));
+    const std::vector<Page> pages = ReadPages(pdf);
+    ASSERT_FALSE(pages.empty());
+    const Page& last = pages.back();
+    const std::vector<const Word*> summary = WordsNamed(last, "合計点数：");
+    ASSERT_EQ(summary.size(), 1u);
+    // The summary band of the last page starts where its first label's offset says.
+    const double summaryTop = summary[0]->Top - 2.91;
+    for (const char* prefix : {"Tel:", "Fax:"}) {
+      const std::vector<const Word*> words = WordsNamed(last, prefix);
+      ASSERT_EQ(words.size(), 1u) << prefix << " is not a word of its own:" << Listing(last);
+      const Spot at = FieldLabelOf(prefix == std::string("Tel:") ? "Edit10" : "Edit11").At;
+      EXPECT_NEAR(words[0]->Left, at.X(), kToleranceMm) << prefix;
+      EXPECT_NEAR(words[0]->Top, summaryTop + at.TopMm, kToleranceMm) << prefix;
+    }
+  }
+}
+
+TEST_F(StatementPdf, ALongStatementContinuesOnFurtherPages) {
+  fs::path pdf;
+  ASSERT_TRUE(Printed(kLongStatement, &pdf));
+  const std::vector<Page> pages = ReadPages(pdf);
+  ASSERT_GT(pages.size(), 1u);
+  const std::vector<StatementRow> rows = StatementRows(ReadDump("long_statement.json"));
+  ASSERT_EQ(rows.size(), 56u);
+
+  // Every row once, in order, across the pages, each line whole on one page.
+  const std::vector<PrintedLine> lines = PrintedLines(pages);
+  ExpectRowsInOrder(lines, rows);
+  ASSERT_EQ(lines.size(), rows.size());
+  for (std::size_t p = 0; p < pages.size(); ++p) {
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                            [p](const PrintedLine& line) { return line.PageIndex == p; }))
+        << "page " << p + 1 << " holds no statement row";
+  }
+
+  const std::optional<double> pitch = LinePitch(lines, rows);
+  ASSERT_TRUE(pitch.has_value());
+  ExpectPlausiblePitch(*pitch);
+
+  for (std::size_t p = 0; p < pages.size(); ++p) {
+    SCOPED_TRACE("page " + std::to_string(p + 1));
+    const Page& page = pages[p];
+    EXPECT_EQ(WordsNamed(page, "診療明細書兼領収書").size(), p == 0 ? 1u : 0u);
+    EXPECT_EQ(WordsNamed(page, "カルテ番号：").size(), p == 0 ? 1u : 0u);
+    EXPECT_EQ(WordsNamed(page, "合計点数：").size(), p + 1 == pages.size() ? 1u : 0u);
+    EXPECT_EQ(WordsNamed(page, "上記領収致しました").size(), p + 1 == pages.size() ? 1u : 0u);
+    const std::vector<const Word*> headers = WordsNamed(page, "項目名");
+    ASSERT_EQ(headers.size(), 1u);
+    // The first page keeps the form's place for the header; later pages start with it.
+    const double headerBandTop = p == 0 ? BandTopMm(Band::ColumnHeader) : kMarginTopMm;
+    EXPECT_NEAR(headers[0]->Top, headerBandTop + 1.85, kToleranceMm);
+    EXPECT_NEAR(headers[0]->Left, kMarginLeftMm + 42.07, kToleranceMm);
+    for (const char* caption : {"部", "点数", "回,日数"}) {
+      const std::vector<const Word*> captions = WordsNamed(page, caption);
+      ASSERT_EQ(captions.size(), 1u) << caption;
+      EXPECT_NEAR(captions[0]->Top, headers[0]->Top, kToleranceMm) << caption;
+    }
+
+    // The page's rows, one line apart (two before a section's first row), the first at the top
+    // of the detail band that follows the header.
+    const double detailTop = headerBandTop + kHeaderHeightMm + kMemoTopMm;
+    const PrintedLine* previous = nullptr;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      if (lines[i].PageIndex != p) continue;
+      SCOPED_TRACE(rows[i].Name);
+      const int steps = rows[i].Section.empty() ? 1 : 2;
+      if (previous == nullptr) {
+        if (rows[i].Section.empty()) EXPECT_NEAR(lines[i].Top, detailTop, kToleranceMm);
+      } else {
+        EXPECT_NEAR(lines[i].Top - previous->Top, steps * *pitch, kToleranceMm);
+      }
+      EXPECT_NEAR(lines[i].NameLeft, kNameLeftMm, kToleranceMm);
+      EXPECT_NEAR(lines[i].PointsRight, kPointsRightMm, kToleranceMm);
+      EXPECT_NEAR(lines[i].CountRight, kCountsRightMm, kToleranceMm);
+      previous = &lines[i];
+    }
+  }
+
+  // The summary follows the last row.
+  const std::vector<const Word*> summary = WordsNamed(pages.back(), "合計点数：");
+  ASSERT_EQ(summary.size(), 1u);
+  const Word* lastName = nullptr;
+  for (const Word& word : pages.back().Words) {
+    if (word.Text == rows.back().Name) lastName = &word;
+  }
+  ASSERT_NE(lastName, nullptr) << rows.back().Name << " is not on the last page";
+  EXPECT_GT(summary[0]->Top, lastName->Bottom);
+}
+
+// No text runs into the top or bottom margin or off the paper, on any page.
+TEST_F(StatementPdf, TextStaysWithinTheMargins) {
+  for (const fs::path& visit : {kExample, kSuppressed, kLongStatement}) {
+    SCOPED_TRACE(visit);
+    fs::path pdf;
+    ASSERT_TRUE(Printed(visit, &pdf));
+    const std::vector<Page> pages = ReadPages(pdf);
+    ASSERT_FALSE(pages.empty());
+    for (std::size_t p = 0; p < pages.size(); ++p) {
+      for (const Word& word : pages[p].Words) {
+        SCOPED_TRACE("page " + std::to_string(p + 1) + ": " + word.Text);
+        EXPECT_GE(word.Top, kMarginTopMm);
+        EXPECT_LE(word.Bottom, kPaperHeightMm - kMarginBottomMm);
+        EXPECT_GE(word.Left, kMarginLeftMm);
+        EXPECT_LE(word.Right, kPaperWidthMm);
+      }
+    }
+  }
+}
+
+// The host's files are Shift-JIS, where 0x8160 reads as the fullwidth tilde: the clinic's name
+// with one prints with it.
+TEST_F(StatementPdf, PrintsTheFullwidthTildeOfTheClinicsSettings) {
+  const fs::path visit = Scratch() / "tilde-visit";
+  fs::create_directories(visit);
+  for (const auto& entry : fs::directory_iterator(kExample)) {
+    fs::copy_file(entry.path(), visit / entry.path().filename(),
+                  fs::copy_options::overwrite_existing);
+  }
+  std::string settings = FileText(visit / "dorvex.ini");
+  const std::size_t clinic = settings.find("clinic=");
+  ASSERT_NE(clinic, std::string::npos);
+  settings.insert(settings.find('\r', clinic), "\x81\x60");
+  std::ofstream(visit / "dorvex.ini", std::ios::binary) << settings;
+
+  fs::path pdf;
+  ASSERT_TRUE(Printed(visit, &pdf));
+  const std::vector<Page> pages = ReadPages(pdf);
+  ASSERT_EQ(pages.size(), 1u);
+  const std::string name = ReadDump("example.json").Fields.at("Edit9") + "\xEF\xBD\x9E";
+  const Spot at = FieldLabelOf("Edit9").At;
+  ExpectTextAt(pages[0], name, at.X(), at.Y());
+}
+
+}  // namespace
