@@ -1,5 +1,6 @@
 #include "report/report_form.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
@@ -8,6 +9,8 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QToolBar>
 
 #include "platform/message_boxes.h"
 #include "report/statement_renderer.h"
@@ -84,6 +87,7 @@ void TForm2::Preview() {
   dialog_->setWindowModality(Qt::NonModal);
   dialog_->resize(900, 1000);
   connect(dialog_, &QPrintPreviewDialog::paintRequested, this, &TForm2::Render);
+  AddPreviewCommands();
 
   QEventLoop loop;
   connect(dialog_, &QDialog::finished, &loop, &QEventLoop::quit);
@@ -100,6 +104,24 @@ void TForm2::Preview() {
   printed_ = false;
   printFailed_ = false;
   if (dialog_) dialog_->hide();
+}
+
+void TForm2::AddPreviewCommands() {
+  // Qt's preview offers whole page, page width, zooming, page by page, page set-up and print;
+  // add 100 % and a close button.
+  auto* view = dialog_->findChild<QPrintPreviewWidget*>();
+  auto* toolbar = dialog_->findChild<QToolBar*>();
+  if (view == nullptr || toolbar == nullptr) return;
+  view->fitInView();
+  QAction* actualSize = toolbar->addAction(QStringLiteral(u"100 %"));
+  actualSize->setObjectName(QStringLiteral("actualSize"));
+  connect(actualSize, &QAction::triggered, view, [view] {
+    view->setZoomMode(QPrintPreviewWidget::CustomZoom);
+    view->setZoomFactor(1.0);
+  });
+  QAction* close = toolbar->addAction(QStringLiteral(u"閉じる"));
+  close->setObjectName(QStringLiteral("closePreview"));
+  connect(close, &QAction::triggered, dialog_, &QDialog::reject);
 }
 
 void TForm2::ClosePreview() {

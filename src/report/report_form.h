@@ -43,6 +43,7 @@ class TForm2 : public QObject {
 
  private:
   void Render(QPrinter* printer);
+  void AddPreviewCommands();
 
   const ReportSource& source_;
   MessageBoxes& boxes_;

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -151,6 +152,7 @@ class ReportFormTest : public QObject {
   void dataRequestReadsEveryRowOfAFullGridAndItsFields();
 
   void closingThePreviewKeepsTheProgramRunning();
+  void thePreviewOffersItsCommands();
   void printingToAFileEndsTheProgram();
   void aPrintThatPutsNothingOnPaperIsSaidAndTheProgramGoesOn();
   void editsMadeWhileThePreviewIsOpenReachThePrint();
@@ -220,6 +222,31 @@ void ReportFormTest::closingThePreviewKeepsTheProgramRunning() {
   QVERIFY(!meisaisho::ApplicationTerminating());
   QVERIFY(printing.window->isVisible());
   QCOMPARE(printing.boxes.Texts(), QStringList{"no default printer"});
+}
+
+void ReportFormTest::thePreviewOffersItsCommands() {
+  PrintingWindow printing(kExample);
+  QStringList offered;
+  double zoomAfter100 = 0;
+  WhenShown([&offered, &zoomAfter100] {
+    QPrintPreviewDialog* dialog = Form2->PreviewDialog();
+    for (QAction* action : dialog->findChildren<QAction*>())
+      offered << action->text();
+    auto* view = dialog->findChild<QPrintPreviewWidget*>();
+    QCOMPARE(view->zoomMode(), QPrintPreviewWidget::FitInView);  // the whole page first
+    QCOMPARE(view->pageCount(), 1);
+    dialog->findChild<QAction*>("actualSize")->trigger();
+    zoomAfter100 = view->zoomFactor();
+    dialog->findChild<QAction*>("closePreview")->trigger();
+  });
+  printing.window->Button2Click();
+  for (const QString& command :
+       {u"Fit width"_qs, u"Fit page"_qs, u"100 %"_qs, u"First page"_qs, u"Previous page"_qs,
+        u"Next page"_qs, u"Last page"_qs, u"Page setup"_qs, u"Print"_qs, u"閉じる"_qs}) {
+    QVERIFY2(offered.contains(command), qPrintable(command + " in " + offered.join(", ")));
+  }
+  QCOMPARE(zoomAfter100, 1.0);
+  QVERIFY(!meisaisho::ApplicationTerminating());
 }
 
 void ReportFormTest::printingToAFileEndsTheProgram() {

@@ -1,19 +1,23 @@
-// Runs the built meisaisho with --pdf on whole visit folders and reads the pages back with poppler's
-// tools: the paper, the embedded font, and where every text stands, against the form's layout and
-// the texts of the expected dumps.
+// Runs the built meisaisho with --pdf on whole visit folders and reads the pages back with
+// poppler's tools: the paper, the embedded font, and where every text stands, against the form's
+// layout and the texts of the expected dumps.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <limits>
 #include <map>
 #include <optional>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -142,7 +146,8 @@ struct CommandRun {
 
 std::string Quoted(const std::string& text) {
   std::string quoted = "'";
-  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  for (char c : text)
+    quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
   return quoted + "'";
 }
 
@@ -152,7 +157,8 @@ CommandRun RunShell(const std::string& command) {
   if (pipe == nullptr) return run;
   char buffer[4096];
   std::size_t got = 0;
-  while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) run.Out.append(buffer, got);
+  while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+    run.Out.append(buffer, got);
   const int status = pclose(pipe);
   run.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return run;
@@ -265,7 +271,8 @@ std::vector<std::string> Tokens(const std::string& text) {
 
 std::string JoinedTokens(const std::string& text) {
   std::string joined;
-  for (const std::string& token : Tokens(text)) joined += (joined.empty() ? "" : " ") + token;
+  for (const std::string& token : Tokens(text))
+    joined += (joined.empty() ? "" : " ") + token;
   return joined;
 }
 
@@ -317,7 +324,8 @@ std::string JsonString(const std::string& json, std::size_t& at) {
 }
 
 std::size_t Skip(const std::string& json, std::size_t at) {
-  while (at < json.size() && std::isspace(static_cast<unsigned char>(json[at]))) ++at;
+  while (at < json.size() && std::isspace(static_cast<unsigned char>(json[at])))
+    ++at;
   return at;
 }
 
@@ -500,8 +508,9 @@ struct Box {
 
 constexpr double kUnknown = std::numeric_limits<double>::quiet_NaN();
 
-bool SameLine(const Word& a, const Word& b) {
-  return std::abs(a.Top - b.Top) < 0.2;
+// Words of one line share their top: the line's font sets it.
+bool SameLine(double topA, double topB) {
+  return std::abs(topA - topB) < 0.2;
 }
 
 // Where a text's first word may stand: a word of its own; the start of a longer word; or the end of
@@ -519,8 +528,8 @@ std::vector<Box> Candidates(const Page& page, const std::string& token) {
     } else if (word.Text.size() > token.size() &&
                word.Text.compare(word.Text.size() - token.size(), token.size(), token) == 0) {
       for (const Word& alone : page.Words) {
-        if (alone.Text == token && std::abs((alone.Bottom - alone.Top) -
-                                            (word.Bottom - word.Top)) < 0.05) {
+        if (alone.Text == token &&
+            std::abs((alone.Bottom - alone.Top) - (word.Bottom - word.Top)) < 0.05) {
           boxes.push_back({word.Right - (alone.Right - alone.Left), word.Top, word.Right});
           break;
         }
@@ -545,8 +554,7 @@ std::optional<Box> FindText(const Page& page, const std::string& text, double xM
     for (std::size_t t = 1; t < tokens.size() && whole; ++t) {
       const Word* next = nullptr;
       for (const Word& word : page.Words) {
-        const Word line{"", box.Left, box.Top, box.Right, 0};
-        if (SameLine(word, line) && word.Left >= box.Right - 0.05 &&
+        if (SameLine(word.Top, box.Top) && word.Left >= box.Right - 0.05 &&
             (next == nullptr || word.Left < next->Left)) {
           next = &word;
         }
@@ -603,8 +611,7 @@ struct PrintedLine {
   std::size_t PageIndex = 0;
   double Top = 0;
   std::string Cells[4];  // section, name, points, count
-  double SectionLeft = kUnknown, NameLeft = kUnknown, PointsRight = kUnknown,
-         CountRight = kUnknown;
+  double SectionLeft = kUnknown, NameLeft = kUnknown, PointsRight = kUnknown, CountRight = kUnknown;
 };
 
 int ColumnAt(double xMm) {
@@ -628,27 +635,34 @@ std::vector<PrintedLine> PrintedLines(const std::vector<Page>& pages) {
     for (const Word& word : pages[p].Words) {
       if (word.Top > top && word.Top < bottom) words.push_back(&word);
     }
-    std::stable_sort(words.begin(), words.end(), [](const Word* a, const Word* b) {
-      return SameLine(*a, *b) ? a->Left < b->Left : a->Top < b->Top;
-    });
+    std::sort(words.begin(), words.end(),
+              [](const Word* a, const Word* b) { return a->Top < b->Top; });
+    std::vector<std::vector<const Word*>> grouped;
     for (const Word* word : words) {
-      if (lines.empty() || lines.back().PageIndex != p || !(std::abs(lines.back().Top - word->Top) < 0.2)) {
-        lines.push_back({});
-        lines.back().PageIndex = p;
-        lines.back().Top = word->Top;
+      if (grouped.empty() || !SameLine(grouped.back().front()->Top, word->Top))
+        grouped.emplace_back();
+      grouped.back().push_back(word);
+    }
+    for (std::vector<const Word*>& onLine : grouped) {
+      std::sort(onLine.begin(), onLine.end(),
+                [](const Word* a, const Word* b) { return a->Left < b->Left; });
+      PrintedLine line;
+      line.PageIndex = p;
+      line.Top = onLine.front()->Top;
+      for (const Word* word : onLine) {
+        const int column = ColumnAt(word->Left);
+        if (column < 0) {
+          line.Cells[1] += " <outside the table: " + word->Text + ">";
+          continue;
+        }
+        std::string& cell = line.Cells[column];
+        cell += (cell.empty() ? "" : " ") + word->Text;
+        if (column == 0 && std::isnan(line.SectionLeft)) line.SectionLeft = word->Left;
+        if (column == 1 && std::isnan(line.NameLeft)) line.NameLeft = word->Left;
+        if (column == 2) line.PointsRight = word->Right;
+        if (column == 3) line.CountRight = word->Right;
       }
-      PrintedLine& line = lines.back();
-      const int column = ColumnAt(word->Left);
-      if (column < 0) {
-        line.Cells[1] += " <outside the table: " + word->Text + ">";
-        continue;
-      }
-      std::string& cell = line.Cells[column];
-      cell += (cell.empty() ? "" : " ") + word->Text;
-      if (column == 0 && std::isnan(line.SectionLeft)) line.SectionLeft = word->Left;
-      if (column == 1 && std::isnan(line.NameLeft)) line.NameLeft = word->Left;
-      if (column == 2) line.PointsRight = word->Right;
-      if (column == 3) line.CountRight = word->Right;
+      lines.push_back(line);
     }
   }
   return lines;
@@ -775,7 +789,8 @@ TEST_F(StatementPdf, PrintsEveryTextOnceAndNothingElse) {
   ASSERT_EQ(pages.size(), 1u);
   const Dump dump = ReadDump("example.json");
   std::string expectedText;
-  for (const FixedLabel& label : kFixedLabels) expectedText += label.Text;
+  for (const FixedLabel& label : kFixedLabels)
+    expectedText += label.Text;
   for (const FieldLabel& label : kFieldLabels) {
     expectedText += label.Prefix + dump.Fields.at(label.Field);
   }
@@ -783,7 +798,8 @@ TEST_F(StatementPdf, PrintsEveryTextOnceAndNothingElse) {
     expectedText += row.Section + row.Name + row.Points + row.Count;
   }
   std::string printedText;
-  for (const Word& word : pages[0].Words) printedText += word.Text;
+  for (const Word& word : pages[0].Words)
+    printedText += word.Text;
 
   auto sortedCharacters = [](const std::string& text) {
     std::vector<std::string> points;
@@ -803,7 +819,8 @@ TEST_F(StatementPdf, PrintsEveryTextOnceAndNothingElse) {
                       std::back_inserter(extra));
   auto joined = [](const std::vector<std::string>& points) {
     std::string text;
-    for (const std::string& point : points) text += point;
+    for (const std::string& point : points)
+      text += point;
     return text;
   };
   EXPECT_EQ(joined(missing), "") << "characters missing from the page";
