@@ -7,8 +7,8 @@
 
 namespace meisaisho {
 
-// The whole content of a file, or nothing when it cannot be opened and read (missing, a folder,
-// no permission).
+// The whole content of a regular file, or nothing when it cannot be opened and read (missing, no
+// permission) or is no regular file (a folder, a FIFO, a device). Never waits for a writer.
 std::optional<std::string> ReadFileBytes(const std::filesystem::path& path);
 
 // Replaces the file's content with the bytes, all or nothing: they are written to a new file in
