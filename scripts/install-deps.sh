@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config
+  build-essential cmake ninja-build pkg-config valgrind
   libgtest-dev libbenchmark-dev
   qt6-base-dev poppler-utils fonts-ipafont-gothic fonts-ipafont-mincho
   xvfb xauth cups printer-driver-cups-pdf

@@ -856,9 +856,15 @@ TEST_F(StatementPdf, StatementRowsFillTheDetailColumnsInOrder) {
     }
     EXPECT_NEAR(lines[i].Top, firstTop + lineIndex * *pitch, kToleranceMm);
     EXPECT_NEAR(lines[i].NameLeft, kNameLeftMm, kToleranceMm);
-    if (!rows[i].Section.empty()) EXPECT_NEAR(lines[i].SectionLeft, kSectionLeftMm, kToleranceMm);
-    if (!rows[i].Points.empty()) EXPECT_NEAR(lines[i].PointsRight, kPointsRightMm, kToleranceMm);
-    if (!rows[i].Count.empty()) EXPECT_NEAR(lines[i].CountRight, kCountsRightMm, kToleranceMm);
+    if (!rows[i].Section.empty()) {
+      EXPECT_NEAR(lines[i].SectionLeft, kSectionLeftMm, kToleranceMm);
+    }
+    if (!rows[i].Points.empty()) {
+      EXPECT_NEAR(lines[i].PointsRight, kPointsRightMm, kToleranceMm);
+    }
+    if (!rows[i].Count.empty()) {
+      EXPECT_NEAR(lines[i].CountRight, kCountsRightMm, kToleranceMm);
+    }
   }
 }
 
@@ -941,7 +947,9 @@ TEST_F(StatementPdf, ALongStatementContinuesOnFurtherPages) {
       SCOPED_TRACE(rows[i].Name);
       const int steps = rows[i].Section.empty() ? 1 : 2;
       if (previous == nullptr) {
-        if (rows[i].Section.empty()) EXPECT_NEAR(lines[i].Top, detailTop, kToleranceMm);
+        if (rows[i].Section.empty()) {
+          EXPECT_NEAR(lines[i].Top, detailTop, kToleranceMm);
+        }
       } else {
         EXPECT_NEAR(lines[i].Top - previous->Top, steps * *pitch, kToleranceMm);
       }
