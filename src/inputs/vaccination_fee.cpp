@@ -25,7 +25,7 @@ std::optional<std::string> BilledAmountWithFee(std::string_view selectorText,
 
   const int64_t billed = int64_t{fee} + copay;
   if (billed > INT32_MAX || billed < INT32_MIN) {
-    throw LoadError(NotANumberMessage(std::to_string(billed)));
+    throw ConversionError(NotANumberMessage(std::to_string(billed)));
   }
   return std::to_string(billed) + " 円";
 }

@@ -79,8 +79,10 @@ bool RunLoadSequence(WindowSeam& window, PrinterSystem& printers,
                      const std::filesystem::path& folder, VisitState& visit) {
   try {
     return LoadSteps(window, printers, folder, visit);
-  } catch (const LoadError& error) {
+  } catch (const ConversionError& error) {
     window.ShowError(error.what());
+  } catch (const LoadError& error) {
+    window.ShowError(std::string(error.what()) + "\n" + kBrokenFileAdvice);
   } catch (const std::exception& error) {
     window.ShowError(std::string("読み込み中に予期しないエラーが起きました: ") + error.what());
   }

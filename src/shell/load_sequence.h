@@ -42,6 +42,11 @@ inline constexpr int kItemNameColumnWidth = 420;
 bool RunLoadSequence(WindowSeam& window, PrinterSystem& printers,
                      const std::filesystem::path& folder, VisitState& visit);
 
+// What the user can do when a host file cannot be read to its end; follows the error's own text.
+inline constexpr const char* kBrokenFileAdvice =
+    "請求システムで会計をやり直してから、もう一度開いて下さい。"
+    "それでも同じ表示が出るときは、このメッセージを請求システムの担当者に伝えて下さい";
+
 // The message when there is no clinic settings file: two lines.
 inline constexpr const char* kSettingsMissingMessage =
     "設定ファイルがないので通常使うプリンタで印刷します\n"

@@ -905,7 +905,32 @@ TEST_F(StatementPdf, ALongStatementContinuesOnFurtherPages) {
   const std::vector<StatementRow> rows = StatementRows(ReadDump("long_statement.json"));
   ASSERT_EQ(rows.size(), 56u);
 
-  // Every row once, in order, across the pages, each line whole on one page.
+  // The title and the patient on the first page, the column header on every page, the receipt
+  // once, on the last.
+  std::vector<double> headerBandTops;
+  for (std::size_t p = 0; p < pages.size(); ++p) {
+    SCOPED_TRACE("page " + std::to_string(p + 1));
+    const Page& page = pages[p];
+    const bool first = p == 0;
+    const bool last = p + 1 == pages.size();
+    EXPECT_EQ(WordsNamed(page, "診療明細書兼領収書").size(), first ? 1u : 0u);
+    EXPECT_EQ(WordsNamed(page, "カルテ番号：").size(), first ? 1u : 0u);
+    EXPECT_EQ(WordsNamed(page, "合計点数：").size(), last ? 1u : 0u);
+    EXPECT_EQ(WordsNamed(page, "上記領収致しました").size(), last ? 1u : 0u);
+    const std::vector<const Word*> headers = WordsNamed(page, "項目名");
+    ASSERT_EQ(headers.size(), 1u);
+    // The first page keeps the form's place for the header; later pages start with it.
+    headerBandTops.push_back(first ? BandTopMm(Band::ColumnHeader) : kMarginTopMm);
+    EXPECT_NEAR(headers[0]->Top, headerBandTops.back() + 1.85, kToleranceMm);
+    EXPECT_NEAR(headers[0]->Left, kMarginLeftMm + 42.07, kToleranceMm);
+    for (const char* caption : {"部", "点数", "回,日数"}) {
+      const std::vector<const Word*> captions = WordsNamed(page, caption);
+      ASSERT_EQ(captions.size(), 1u) << caption;
+      EXPECT_NEAR(captions[0]->Top, headers[0]->Top, kToleranceMm) << caption;
+    }
+  }
+
+  // Every row once, in order, across the pages, each line whole on one page, and no page empty.
   const std::vector<PrintedLine> lines = PrintedLines(pages);
   ExpectRowsInOrder(lines, rows);
   ASSERT_EQ(lines.size(), rows.size());
@@ -915,60 +940,32 @@ TEST_F(StatementPdf, ALongStatementContinuesOnFurtherPages) {
         << "page " << p + 1 << " holds no statement row";
   }
 
+  // On each page the rows stand one line apart (two before a section's first row), the first at
+  // the top of the detail band under the header.
   const std::optional<double> pitch = LinePitch(lines, rows);
   ASSERT_TRUE(pitch.has_value());
   ExpectPlausiblePitch(*pitch);
-
-  for (std::size_t p = 0; p < pages.size(); ++p) {
-    SCOPED_TRACE("page " + std::to_string(p + 1));
-    const Page& page = pages[p];
-    EXPECT_EQ(WordsNamed(page, "診療明細書兼領収書").size(), p == 0 ? 1u : 0u);
-    EXPECT_EQ(WordsNamed(page, "カルテ番号：").size(), p == 0 ? 1u : 0u);
-    EXPECT_EQ(WordsNamed(page, "合計点数：").size(), p + 1 == pages.size() ? 1u : 0u);
-    EXPECT_EQ(WordsNamed(page, "上記領収致しました").size(), p + 1 == pages.size() ? 1u : 0u);
-    const std::vector<const Word*> headers = WordsNamed(page, "項目名");
-    ASSERT_EQ(headers.size(), 1u);
-    // The first page keeps the form's place for the header; later pages start with it.
-    const double headerBandTop = p == 0 ? BandTopMm(Band::ColumnHeader) : kMarginTopMm;
-    EXPECT_NEAR(headers[0]->Top, headerBandTop + 1.85, kToleranceMm);
-    EXPECT_NEAR(headers[0]->Left, kMarginLeftMm + 42.07, kToleranceMm);
-    for (const char* caption : {"部", "点数", "回,日数"}) {
-      const std::vector<const Word*> captions = WordsNamed(page, caption);
-      ASSERT_EQ(captions.size(), 1u) << caption;
-      EXPECT_NEAR(captions[0]->Top, headers[0]->Top, kToleranceMm) << caption;
-    }
-
-    // The page's rows, one line apart (two before a section's first row), the first at the top
-    // of the detail band that follows the header.
-    const double detailTop = headerBandTop + kHeaderHeightMm + kMemoTopMm;
-    const PrintedLine* previous = nullptr;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-      if (lines[i].PageIndex != p) continue;
-      SCOPED_TRACE(rows[i].Name);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    SCOPED_TRACE("page " + std::to_string(lines[i].PageIndex + 1) + ": " + rows[i].Name);
+    const bool pageStart = i == 0 || lines[i - 1].PageIndex != lines[i].PageIndex;
+    if (!pageStart) {
       const int steps = rows[i].Section.empty() ? 1 : 2;
-      if (previous == nullptr) {
-        if (rows[i].Section.empty()) {
-          EXPECT_NEAR(lines[i].Top, detailTop, kToleranceMm);
-        }
-      } else {
-        EXPECT_NEAR(lines[i].Top - previous->Top, steps * *pitch, kToleranceMm);
-      }
-      EXPECT_NEAR(lines[i].NameLeft, kNameLeftMm, kToleranceMm);
-      EXPECT_NEAR(lines[i].PointsRight, kPointsRightMm, kToleranceMm);
-      EXPECT_NEAR(lines[i].CountRight, kCountsRightMm, kToleranceMm);
-      previous = &lines[i];
+      EXPECT_NEAR(lines[i].Top - lines[i - 1].Top, steps * *pitch, kToleranceMm);
+    } else if (rows[i].Section.empty() || i == 0) {
+      EXPECT_NEAR(lines[i].Top, headerBandTops[lines[i].PageIndex] + kHeaderHeightMm + kMemoTopMm,
+                  kToleranceMm);
     }
+    EXPECT_NEAR(lines[i].NameLeft, kNameLeftMm, kToleranceMm);
+    EXPECT_NEAR(lines[i].PointsRight, kPointsRightMm, kToleranceMm);
+    EXPECT_NEAR(lines[i].CountRight, kCountsRightMm, kToleranceMm);
   }
 
-  // The summary follows the last row.
+  // The receipt follows the last row.
   const std::vector<const Word*> summary = WordsNamed(pages.back(), "合計点数：");
+  const std::vector<const Word*> lastName = WordsNamed(pages.back(), rows.back().Name);
   ASSERT_EQ(summary.size(), 1u);
-  const Word* lastName = nullptr;
-  for (const Word& word : pages.back().Words) {
-    if (word.Text == rows.back().Name) lastName = &word;
-  }
-  ASSERT_NE(lastName, nullptr) << rows.back().Name << " is not on the last page";
-  EXPECT_GT(summary[0]->Top, lastName->Bottom);
+  ASSERT_EQ(lastName.size(), 1u) << rows.back().Name << " is not on the last page";
+  EXPECT_GT(summary[0]->Top, lastName[0]->Bottom);
 }
 
 // No text runs into the top or bottom margin or off the paper, on any page.
