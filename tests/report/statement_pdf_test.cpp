@@ -675,7 +675,11 @@ std::string Describe(const std::string (&cells)[4]) {
 // Every statement row is one printed line, in order, with nothing in between.
 void ExpectRowsInOrder(const std::vector<PrintedLine>& lines,
                        const std::vector<StatementRow>& rows) {
-  ASSERT_EQ(lines.size(), rows.size()) << "printed lines against statement rows";
+  std::string printed;
+  for (const PrintedLine& line : lines) {
+    printed += "\n  page " + std::to_string(line.PageIndex + 1) + ": " + Describe(line.Cells);
+  }
+  ASSERT_EQ(lines.size(), rows.size()) << "printed lines against statement rows:" << printed;
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const std::string expected[4] = {JoinedTokens(rows[i].Section), JoinedTokens(rows[i].Name),
                                      JoinedTokens(rows[i].Points), JoinedTokens(rows[i].Count)};
@@ -887,6 +891,9 @@ TEST_F(StatementPdf, TelAndFaxStandAloneWithoutTheClinicsNumbers) {
     ASSERT_EQ(summary.size(), 1u);
     // The summary band of the last page starts where its first label's offset says.
     const double summaryTop = summary[0]->Top - 2.91;
+    if (pages.size() == 1) {
+      EXPECT_NEAR(summaryTop, BandTopMm(Band::Summary), kToleranceMm);
+    }
     for (const char* prefix : {"Tel:", "Fax:"}) {
       const std::vector<const Word*> words = WordsNamed(last, prefix);
       ASSERT_EQ(words.size(), 1u) << prefix << " is not a word of its own:" << Listing(last);
