@@ -10,6 +10,7 @@
 
 #include "platform/fonts.h"
 #include "platform/message_boxes.h"
+#include "platform/no_printer_system.h"
 #include "platform/qt_printer_system.h"
 #include "platform/qt_text.h"
 #include "report/report_form.h"
@@ -53,11 +54,18 @@ int RunHeadless(int argc, char** argv, const meisaisho::CommandLine& command) {
   UseNoScreen();
   QGuiApplication application(argc, argv);
   meisaisho::InstallFontSubstitutions();
-  meisaisho::QtPrinterSystem printers;
+  // The dump shows the printers as the window would list them; a PDF goes to no printer.
+  const bool pdf = command.RunMode == meisaisho::CommandLine::Mode::Pdf;
+  std::unique_ptr<meisaisho::PrinterSystem> printers;
+  if (pdf) {
+    printers = std::make_unique<meisaisho::NoPrinterSystem>();
+  } else {
+    printers = std::make_unique<meisaisho::QtPrinterSystem>();
+  }
   meisaisho::HeadlessWindow window;
   meisaisho::VisitState visit;
-  const bool complete = meisaisho::RunLoadSequence(window, printers, command.Folder, visit);
-  if (command.RunMode == meisaisho::CommandLine::Mode::Pdf) {
+  const bool complete = meisaisho::RunLoadSequence(window, *printers, command.Folder, visit);
+  if (pdf) {
     const meisaisho::HeadlessReportSource source(window);
     const QString file = QString::fromLocal8Bit(command.PdfFile.c_str());
     if (!meisaisho::WriteStatementPdf(file, meisaisho::QuickRep1NeedData(source, 1))) {
