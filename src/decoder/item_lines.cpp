@@ -187,6 +187,7 @@ void RenderItemLines(const ItemSource& source, int start, StatementWriter& write
   ItemWalk walk;
   std::string lastLine;
   bool endedAtAmount = false;
+  bool wroteName = false;
   std::size_t position = static_cast<std::size_t>(start);
   for (; position < texts.size(); ++position) {
     std::string line = texts[position];
@@ -219,10 +220,17 @@ void RenderItemLines(const ItemSource& source, int start, StatementWriter& write
       ApplyUnitRule(line, source.Units);
     }
     WriteNameLine(line, writer);
+    wroteName = true;
     lastLine = line;
   }
 
   std::string amountText;
+  if (endedAtAmount && !wroteName) {
+    // The points and count belong on the item's last name row; without one they would land on
+    // the row above and change another item's amount.
+    throw LoadError(
+        ItemTextError(source, position, "項目の名前の行がなく、金額の行から始まっています"));
+  }
   if (endedAtAmount) {
     amountText = lastLine.substr(1);
     if (walk.FilmCut != 0) {

@@ -48,6 +48,7 @@ void RenderDrugEntry(const ItemSource& source, const std::string& entry, Stateme
   const TextList& texts = source.Record.ItemTextList;
   std::size_t position = static_cast<std::size_t>(ItemStartOf(source, entry));
   bool endedAtAmount = false;
+  bool wroteName = false;
   for (; position < texts.size(); ++position) {
     const std::string& line = texts[position];
     if (line.empty()) throw LoadError(ItemTextError(source, position, "薬剤の行が空です"));
@@ -64,8 +65,14 @@ void RenderDrugEntry(const ItemSource& source, const std::string& entry, Stateme
     writer.AddNameRow(unit >= 0 ? line.substr(0, line.size() - 1) +
                                       source.Units.Names[static_cast<std::size_t>(unit)]
                                 : line);
+    wroteName = true;
   }
   if (!endedAtAmount) return;
+  // Without a name row the points and days would land on the row above, another item's.
+  if (!wroteName) {
+    throw LoadError(
+        ItemTextError(source, position, "薬剤の名前の行がなく、金額の行から始まっています"));
+  }
 
   const std::string& amountLine = texts[position];
   const std::string points = amountLine.substr(1, amountLine.find('b') - 1);

@@ -86,7 +86,6 @@ TEST(RenderItemLines, NameLinesPointsAndCount) {
        0,
        {{"", "name", "12", "1"}}},
       {"the points lose one trailing non-digit", {"n", " 12ab"}, 'e', 0, {{"", "n", "12a", "1"}}},
-      {"an amount line first writes no name row", {" 50"}, 'e', 0, {}},
       {"no amount line: no points", {"n1", "n2"}, 'e', 0, {{"", "n1", "", ""}, {"", "n2", "", ""}}},
       {"unit code extended", {"薬 3T", " 1"}, 'e', 0, {{"", "薬 3錠", "1", "1"}}},
       {"unit code without a blank", {"薬3K", " 1"}, 'e', 0, {{"", "薬3個", "1", "1"}}},
@@ -204,13 +203,21 @@ TEST(RenderItemLines, SectionRules) {
   }
 }
 
-TEST(RenderItemLines, AnItemWithoutNameRowsPutsItsPointsOnTheRowAbove) {
-  const ItemBlocks blocks({"first", " 10", " 20"}, {});
+// An item whose text starts at its amount line has no row of its own: its points would replace
+// those of the item above (or the grid's header). It is an error naming the line instead.
+TEST(RenderItemLines, AnItemThatStartsAtItsAmountLineIsAnErrorAndLeavesTheRowAboveAlone) {
+  const ItemBlocks blocks({"first", " 10", " 20", "*comment", " 30"}, {});
   RecordedGrid grid;
   StatementWriter writer(grid);
   RenderItemLines(blocks.Source(), 0, writer, 'e', 0);
-  RenderItemLines(blocks.Source(), 2, writer, 'e', 0);
-  EXPECT_EQ(grid.Rows(), (std::vector<GridRow>{{"", "first", "20", "1"}}));
+  for (int start : {2, 3}) {
+    EXPECT_EQ(
+        testing::LoadErrorOf([&] { RenderItemLines(blocks.Source(), start, writer, 'e', 0); }),
+        "meistemp の " + std::to_string(start == 2 ? 32 : 34) +
+            " 行目 (項目テキスト): 項目の名前の行がなく、金額の行から始まっています");
+  }
+  EXPECT_EQ(grid.Rows(), (std::vector<GridRow>{{"", "first", "10", "1"}}));
+  EXPECT_EQ(grid.cells.count({2, 0}), 0u);  // the header is untouched
 }
 
 TEST(RenderItemLines, MalformedItemTextsAreErrors) {

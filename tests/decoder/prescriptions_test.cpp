@@ -35,8 +35,8 @@ const ItemBlocks kDrugs(
         "",      // 17 p7: an empty line
         "残り",  // 18 p4: no amount line
     },
-    // p1 to p7 start at 1, 4, 10, 18, 20 (past the end), 14 and 17.
-    {"p1", "p4", "c6", "c8", "p10", "s12", "p18", "p20", "p14", "p17"});
+    // p1 to p8 start at 1, 4, 10, 18, 20 (past the end), 14, 17 and 3 (an amount line).
+    {"p1", "p4", "c6", "c8", "p10", "s12", "p18", "p20", "p14", "p17", "p3"});
 
 std::vector<GridRow> Render(const TextList& entries) {
   RecordedGrid grid;
@@ -113,6 +113,19 @@ TEST(RenderPrescriptions, DrugEntries) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(Render(c.entries), c.rows) << c.entries.front();
+}
+
+// A drug whose text starts at its amount line has no row of its own; its points and days would
+// replace those of the row above.
+TEST(RenderPrescriptions, ADrugThatStartsAtItsAmountLineIsAnErrorAndLeavesTheRowAboveAlone) {
+  RecordedGrid grid;
+  StatementWriter writer(grid);
+  writer.AddNameRow("before");
+  writer.SetPointsAndCount("10", "1");
+  EXPECT_EQ(
+      testing::LoadErrorOf([&] { RenderPrescriptions(kDrugs.Source(), {"p8*7;:11"}, writer); }),
+      "meistemp の 33 行目 (項目テキスト): 薬剤の名前の行がなく、金額の行から始まっています");
+  EXPECT_EQ(grid.Rows(1).front(), (GridRow{"", "before", "10", "1"}));
 }
 
 TEST(RenderPrescriptions, MalformedEntriesAreErrors) {
