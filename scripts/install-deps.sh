@@ -8,6 +8,7 @@ packages=(
   libgtest-dev libbenchmark-dev
   qt6-base-dev poppler-utils fonts-ipafont-gothic fonts-ipafont-mincho
   xvfb xauth cups printer-driver-cups-pdf
+  clang libclang-rt-14-dev
 )
 
 missing=()

@@ -1,0 +1,119 @@
+// The clinic settings "dorvex.ini": read from any bytes without failing, and written and read back
+// without loss. Texts are stored byte for byte except carriage returns and line feeds, which are
+// written as blanks so that no value can shift the lines after it.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "inputs/clinic_settings.h"
+#include "shell/clinic_settings_file.h"
+#include "shell/file_bytes.h"
+#include "shell/headless_window.h"
+#include "support/fuzz_check.h"
+#include "support/temp_folder.h"
+
+using namespace meisaisho;
+using namespace meisaisho::fuzzing;
+
+namespace {
+
+std::string Blanked(std::string text) {
+  for (char& c : text) {
+    if (c == '\r' || c == '\n') c = ' ';
+  }
+  return text;
+}
+
+void CheckSame(const ClinicSettings& read, const ClinicSettings& expected) {
+  FUZZ_CHECK(read.Prindex == expected.Prindex);
+  FUZZ_CHECK(read.Prname == expected.Prname);
+  FUZZ_CHECK(read.Clinic == expected.Clinic);
+  FUZZ_CHECK(read.Adr == expected.Adr);
+  FUZZ_CHECK(read.Tel == expected.Tel);
+  FUZZ_CHECK(read.Fax == expected.Fax);
+}
+
+ClinicSettings BlankedSettings(const ClinicSettings& settings) {
+  return ClinicSettings{Blanked(settings.Prindex), Blanked(settings.Prname),
+                        Blanked(settings.Clinic),  Blanked(settings.Adr),
+                        Blanked(settings.Tel),     Blanked(settings.Fax)};
+}
+
+// The file holds exactly six lines, each a key, '=' and the value, ended by CR LF.
+void CheckFileShape(const std::string& file) {
+  static constexpr std::string_view kKeys[] = {
+      "prindex=", "prname=", "clinic=", "adr=", "tel=", "fax="};
+  std::string_view rest = file;
+  for (std::string_view key : kKeys) {
+    FUZZ_CHECK(StartsWith(rest, key));
+    const std::size_t end = rest.find("\r\n");
+    FUZZ_CHECK(end != std::string_view::npos);
+    FUZZ_CHECK(!HasLineEnd(rest.substr(0, end)));
+    rest.remove_prefix(end + 2);
+  }
+  FUZZ_CHECK(rest.empty());
+}
+
+// "設定保存" from an in-memory window, through the file: what the window held reads back.
+void SaveThroughWindow(const ClinicSettings& texts, unsigned char choice) {
+  HeadlessWindow window;
+  window.SetFieldText(Field::Edit9, texts.Clinic);
+  window.SetFieldText(Field::Edit8, texts.Adr);
+  window.SetFieldText(Field::Edit10, texts.Tel);
+  window.SetFieldText(Field::Edit11, texts.Fax);
+  window.AddPrinterEntry("PrinterA,winspool,Ne00:");
+  window.AddPrinterEntry(texts.Prname);
+  const int checked = (choice >> 4) % 3 - 1;  // -1: nothing ticked
+  if (checked >= 0) window.CheckPrinterEntry(checked);
+
+  const std::filesystem::path file = ProcessFolder() / kClinicSettingsFile;
+  FUZZ_CHECK(WriteClinicSettings(window, file));
+  FUZZ_CHECK(window.Messages().empty());
+  const std::optional<std::string> bytes = ReadFileBytes(file);
+  FUZZ_CHECK(bytes.has_value());
+  CheckFileShape(*bytes);
+
+  ClinicSettings expected{std::to_string(checked),
+                          checked >= 0 ? window.PrinterEntry(checked) : std::string(),
+                          texts.Clinic,
+                          texts.Adr,
+                          texts.Tel,
+                          texts.Fax};
+  CheckSame(ReadClinicSettings(*bytes), BlankedSettings(expected));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+  const std::string_view input(reinterpret_cast<const char*>(data), size);
+
+  // Any bytes read as a settings file give values without line ends, a printer position that is
+  // a number, and read the same once written again.
+  const ClinicSettings read = ReadClinicSettings(input);
+  for (const std::string* value :
+       {&read.Prindex, &read.Prname, &read.Clinic, &read.Adr, &read.Tel, &read.Fax}) {
+    FUZZ_CHECK(!HasLineEnd(*value));
+  }
+  const int64_t position = PrinterPositionOf(read.Prindex);
+  FUZZ_CHECK(position > -(int64_t{1} << 45) && position < (int64_t{1} << 45));
+  const std::string rewritten = FormatClinicSettings(read);
+  CheckFileShape(rewritten);
+  CheckSame(ReadClinicSettings(rewritten), read);
+
+  // The input's pieces as the clinic's texts: written and read back, they are what was written
+  // with every line break made a blank.
+  const std::vector<std::string_view> pieces = SplitPieces(input, 6);
+  const auto piece = [&](std::size_t k) {
+    return k < pieces.size() ? std::string(pieces[k]) : std::string();
+  };
+  const ClinicSettings texts{piece(5), piece(4), piece(0), piece(1), piece(2), piece(3)};
+  const std::string written = FormatClinicSettings(texts);
+  CheckFileShape(written);
+  CheckSame(ReadClinicSettings(written), BlankedSettings(texts));
+
+  // One input in sixteen, by its first byte, also goes through the window and the file.
+  const unsigned char choice = size > 0 ? data[0] : 0;
+  if ((choice & 0x0F) == 0x0F) SaveThroughWindow(texts, choice);
+  return 0;
+}

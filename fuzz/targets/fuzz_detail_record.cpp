@@ -1,0 +1,66 @@
+// The detail record "meistemp" from any bytes, as the load decodes it: read, its code line scanned
+// and its sections rendered into the statement. Only a LoadError may end it; every cell written
+// lies in the statement's four columns, below the header and never past the current row.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+#include "decoder/code_scan.h"
+#include "decoder/detail_record.h"
+#include "decoder/sections.h"
+#include "decoder/statement_writer.h"
+#include "inputs/host_config.h"
+#include "inputs/load_error.h"
+#include "support/fuzz_check.h"
+#include "support/recorders.h"
+
+using namespace meisaisho;
+using namespace meisaisho::fuzzing;
+
+namespace {
+
+// The unit table of the example visit's "qor.ini".
+const UnitTable& Units() {
+  static const UnitTable units = [] {
+    RecordedFields ignored;
+    return ReadHostConfig("unit=TCKHGM;錠,カプセル,個,包,g,枚\r\n", ignored).Units;
+  }();
+  return units;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  RecordedFields fields;
+  CheckedGrid grid;
+  try {
+    const DetailRecord record = ReadDetailRecord(bytes, fields);
+
+    // The copay ratio is shown once line 15 is read, which a record that reads has.
+    FUZZ_CHECK(fields.Has(Field::Edit5) && EndsWith(fields.Text(Field::Edit5), "割"));
+    FUZZ_CHECK(record.ItemTextList.size() <= 301 && record.ItemIndexList.size() <= 301);
+    for (const std::string& line : record.ItemTextList)
+      FUZZ_CHECK(!HasLineEnd(line));
+    for (const std::string& line : record.ItemIndexList)
+      FUZZ_CHECK(!HasLineEnd(line));
+    FUZZ_CHECK(record.CodeLine.has_value() == (record.CodeLineNumber > 0));
+    if (!record.CodeLine) return 0;
+
+    StatementWriter writer(grid);
+    grid.writer = &writer;
+    SectionLists lists = ScanCodeLine(*record.CodeLine, record.BasicFeesSuppressed, writer);
+    // No sub-code writes more than two rows.
+    FUZZ_CHECK(writer.CurrentRow() <= 1 + 2 * static_cast<int>(record.CodeLine->size()));
+    if (record.BasicFeesSuppressed) FUZZ_CHECK(grid.cells.empty());
+    for (const TextList& list : lists.Lists) {
+      for (const std::string& entry : list)
+        FUZZ_CHECK(!entry.empty());
+    }
+    RenderSections(ItemSource{record, Units()}, lists, writer);
+  } catch (const LoadError& error) {
+    FUZZ_CHECK(std::strlen(error.what()) > 0);
+  }
+  return 0;
+}

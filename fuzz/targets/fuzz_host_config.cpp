@@ -1,0 +1,44 @@
+// The host configuration "qor.ini" read from any bytes: the reader never fails, shows only the work
+// folder, and keeps a unit table and a folder of the shapes the rest of the load relies on.
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "inputs/host_config.h"
+#include "inputs/text_lines.h"
+#include "support/fuzz_check.h"
+#include "support/recorders.h"
+
+using namespace meisaisho;
+using namespace meisaisho::fuzzing;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  RecordedFields fields;
+  const HostConfig host = ReadHostConfig(bytes, fields);
+
+  // Each "wpath=" line shows its folder in Edit12, and the last one shown is the folder kept.
+  std::size_t folderLines = 0;
+  TextLines lines(bytes);
+  while (const std::optional<std::string> line = lines.Next()) {
+    if (line->find("wpath=") != std::string::npos) ++folderLines;
+  }
+  FUZZ_CHECK(fields.sets.size() == folderLines);
+  for (const auto& [field, text] : fields.sets)
+    FUZZ_CHECK(field == Field::Edit12);
+  if (folderLines > 0) FUZZ_CHECK(fields.Text(Field::Edit12) == host.WorkFolder);
+  FUZZ_CHECK(host.WorkFolder.find(',') == std::string::npos);
+  FUZZ_CHECK(!HasLineEnd(host.WorkFolder));
+
+  // The unit table: at most its capacity, codes without the ',' that separates them, names
+  // without their separator and without line ends.
+  FUZZ_CHECK(host.Units.Count >= 0 && host.Units.Count <= UnitTable::kCapacity);
+  for (int k = 0; k < host.Units.Count; ++k) {
+    FUZZ_CHECK(host.Units.Codes[static_cast<std::size_t>(k)] != ',');
+  }
+  for (const std::string& name : host.Units.Names) {
+    FUZZ_CHECK(name.find(',') == std::string::npos);
+    FUZZ_CHECK(!HasLineEnd(name));
+  }
+  return 0;
+}

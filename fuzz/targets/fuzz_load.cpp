@@ -1,0 +1,157 @@
+// The whole load of a visit folder made from one input: the host's three files, the clinic's
+// settings and the printers. Input layout: one control byte, then the texts of "qor.ini",
+// "meisai.txt", "meistemp", "dorvex.ini" and a printer list, separated by kPieceSeparator. A file
+// whose text is missing is absent from the folder. The printer list, when given, is one entry a
+// line: the first line the default printer's entry (empty for none), the others the printers.
+//
+// Control byte: bits 0-1 how many printers (0, 1, 2; 3 is 2) when no list is given, bit 2 whether
+// there is a default printer, bit 3 which of two printers is the default, bit 4 the first argument
+// "auto", bit 5 whether the printer's paper can be set, bit 6 leave "dorvex.ini" out, bit 7 leave
+// "qor.ini" out.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "shell/clinic_settings_file.h"
+#include "shell/dump_json.h"
+#include "shell/headless_window.h"
+#include "shell/load_sequence.h"
+#include "shell/printer_choice.h"
+#include "support/fake_printers.h"
+#include "support/fuzz_check.h"
+#include "support/json_check.h"
+#include "support/temp_folder.h"
+
+using namespace meisaisho;
+using namespace meisaisho::fuzzing;
+
+namespace {
+
+// The in-memory window, telling error boxes from messages.
+class ErrorCountingWindow : public HeadlessWindow {
+ public:
+  using HeadlessWindow::HeadlessWindow;
+  void ShowError(const std::string& text) override {
+    errors.push_back(text);
+    HeadlessWindow::ShowError(text);
+  }
+  std::vector<std::string> errors;
+};
+
+constexpr const char* kHostFiles[] = {kHostConfigFile, kPatientSummaryFile, kDetailRecordFile};
+
+FakePrinters MakePrinters(unsigned char control, const std::vector<std::string_view>& pieces) {
+  const bool canSetPaper = (control & 0x20) != 0;
+  if (pieces.size() > 4) {
+    std::vector<std::string> lines;
+    std::string_view list = pieces[4];
+    while (true) {
+      const std::size_t end = list.find('\n');
+      lines.emplace_back(list.substr(0, end));
+      if (end == std::string_view::npos) break;
+      list.remove_prefix(end + 1);
+    }
+    std::string defaultEntry = lines.front();
+    lines.erase(lines.begin());
+    if (lines.size() > 4) lines.resize(4);
+    return FakePrinters(std::move(lines), std::move(defaultEntry), canSetPaper);
+  }
+  const std::vector<std::string> all = {"PrinterA,winspool,Ne00:", "PrinterB,winspool,Ne01:"};
+  const std::size_t count = std::min<std::size_t>(control & 0x03, 2);
+  std::vector<std::string> entries(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(count));
+  std::string defaultEntry;
+  if ((control & 0x04) != 0) defaultEntry = all[(control >> 3) & 1];
+  return FakePrinters(std::move(entries), std::move(defaultEntry), canSetPaper);
+}
+
+bool IsKnownMessage(const std::string& text, const FakePrinters& printers) {
+  return text == kSettingsMissingMessage || text == kStoredPrinterMissingMessage ||
+         text == printers.NoDefaultPrinterDescription() || text == "can not GlobalLock";
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+  if (size == 0) return 0;
+  const unsigned char control = data[0];
+  const std::string_view rest(reinterpret_cast<const char*>(data) + 1, size - 1);
+  const std::vector<std::string_view> pieces = SplitPieces(rest, 5);
+
+  // The folder: a file for every text given, none for the others.
+  const std::filesystem::path& folder = ProcessFolder();
+  const bool present[] = {pieces.size() > 0 && (control & 0x80) == 0, pieces.size() > 1,
+                          pieces.size() > 2, pieces.size() > 3 && (control & 0x40) == 0};
+  const char* const names[] = {kHostFiles[0], kHostFiles[1], kHostFiles[2], kClinicSettingsFile};
+  for (std::size_t k = 0; k < 4; ++k) {
+    if (present[k]) {
+      WriteWhole(folder / names[k], pieces[k]);
+    } else {
+      RemoveFile(folder / names[k]);
+    }
+  }
+
+  FakePrinters printers = MakePrinters(control, pieces);
+  const bool autoPrint = (control & 0x10) != 0;
+  ErrorCountingWindow window(autoPrint ? "auto" : "");
+  VisitState visit;
+  const bool complete = RunLoadSequence(window, printers, folder, visit);
+
+  // Nothing fails in a way the load did not foresee.
+  const std::vector<std::string>& messages = window.Messages();
+  for (const std::string& error : window.errors) {
+    FUZZ_CHECK(!error.empty());
+    FUZZ_CHECK(!StartsWith(error, "読み込み中に予期しないエラーが起きました"));
+  }
+  if (complete) {
+    // A load that ran to its end showed no error, only the fixed notes about printers and
+    // settings.
+    FUZZ_CHECK(window.errors.empty());
+    for (const std::string& message : messages)
+      FUZZ_CHECK(IsKnownMessage(message, printers));
+    for (std::size_t k = 0; k < 3; ++k)
+      FUZZ_CHECK(present[k]);
+  } else {
+    // A load that ended early ended with one error box, or with the message naming the first
+    // host file missing.
+    FUZZ_CHECK(!messages.empty());
+    if (window.errors.empty()) {
+      std::size_t missing = 0;
+      while (missing < 3 && present[missing])
+        ++missing;
+      FUZZ_CHECK(missing < 3);
+      FUZZ_CHECK(messages.back() == std::string(kHostFiles[missing]) + "がありません");
+    } else {
+      FUZZ_CHECK(window.errors.size() == 1);
+      FUZZ_CHECK(messages.back() == window.errors.front());
+    }
+  }
+  FUZZ_CHECK(window.PreviewRequests() == (autoPrint && complete ? 1 : 0));
+
+  // The printer choice: asked of the system once, within its list; at most one printer ticked,
+  // the one the print goes to.
+  FUZZ_CHECK(printers.selectRequests == 1);
+  FUZZ_CHECK(std::count(window.Checked().begin(), window.Checked().end(), true) <= 1);
+  FUZZ_CHECK(window.FirstCheckedPrinterEntry() == visit.SelectedPrinterIndex);
+
+  // The grid: four cells on every used row; the header as set up, once the summary was read.
+  FUZZ_CHECK(window.UsedRowCount() <= window.RowCount());
+  for (int row = 0; row < window.UsedRowCount(); ++row) {
+    for (int column = 0; column < WindowSeam::kColumnCount; ++column)
+      (void)window.Cell(column, row);
+  }
+  if (window.ColumnWidth(kNameColumn) == kItemNameColumnWidth) {
+    FUZZ_CHECK(window.Cell(kTitleColumn, 0) == "部");
+    FUZZ_CHECK(window.Cell(kNameColumn, 0) == "項目名");
+    FUZZ_CHECK(window.Cell(kPointsColumn, 0) == "点数");
+    FUZZ_CHECK(window.Cell(kCountColumn, 0) == "回数,日数");
+  }
+
+  // The dump is one JSON object in valid UTF-8, whatever bytes the files held.
+  const std::string dump = DumpJson(window, visit, complete);
+  FUZZ_CHECK(StartsWith(dump, "{") && EndsWith(dump, "}\n"));
+  FUZZ_CHECK(JsonCheck::IsValid(dump));
+  return 0;
+}

@@ -1,0 +1,49 @@
+// The patient summary "meisai.txt" read from any bytes: it is read, or the load ends with a
+// LoadError that says why; nothing else may escape. What it shows agrees with what it returns.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+#include "inputs/load_error.h"
+#include "inputs/numbers.h"
+#include "inputs/patient_summary.h"
+#include "support/fuzz_check.h"
+#include "support/recorders.h"
+
+using namespace meisaisho;
+using namespace meisaisho::fuzzing;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  RecordedFields fields;
+  PatientSummary summary;
+  try {
+    summary = ReadPatientSummary(bytes, fields);
+  } catch (const LoadError& error) {
+    FUZZ_CHECK(std::strlen(error.what()) > 0);
+    return 0;
+  }
+
+  FUZZ_CHECK(fields.Has(Field::Edit2));
+  FUZZ_CHECK(fields.Text(Field::Edit2) == summary.PatientName);
+  FUZZ_CHECK(!HasLineEnd(summary.PatientName));
+
+  // The billed amount is shown twice, the same both times: either the amount field as the host
+  // wrote it, or the sum with the public-expense amount.
+  FUZZ_CHECK(fields.Has(Field::Edit6) && fields.Has(Field::Edit7));
+  const std::string& shown = fields.Text(Field::Edit6);
+  FUZZ_CHECK(shown == fields.Text(Field::Edit7));
+  const bool asWritten =
+      shown == summary.AmountText + " 円" && ParseInt32(summary.AmountText) == summary.BilledAmount;
+  const bool summed = shown == std::to_string(summary.BilledAmount) + " 円";
+  FUZZ_CHECK(asWritten || summed);
+
+  // The visit date goes to the date and the receipt date alike.
+  FUZZ_CHECK(fields.Has(Field::Edit3) == fields.Has(Field::Edit13));
+  if (fields.Has(Field::Edit3)) {
+    FUZZ_CHECK(fields.Text(Field::Edit3) == summary.VisitDate);
+    FUZZ_CHECK(fields.Text(Field::Edit13) == summary.VisitDate);
+  }
+  return 0;
+}
