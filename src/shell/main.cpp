@@ -5,6 +5,7 @@
 #include <exception>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -90,10 +91,10 @@ int RunWindow(int argc, char** argv, const meisaisho::CommandLine& command) {
     services.Printers = &printers;
     services.Boxes = &boxes;
     services.FirstArgument = command.FirstArgument;
+    // The report reads the window it belongs to; both exist once the window is made.
     meisaisho::TForm1* form = nullptr;
-    services.PreviewStatement = [&form, &printers, &boxes] {
-      static std::unique_ptr<meisaisho::WindowReportSource> source;
-      source = std::make_unique<meisaisho::WindowReportSource>(*form);
+    std::optional<meisaisho::WindowReportSource> source;
+    services.PreviewStatement = [&form, &source, &printers, &boxes] {
       meisaisho::PreviewStatement(*source, printers.SelectedPrinterName(), boxes, form);
     };
     services.CloseReport = [] {
@@ -101,6 +102,7 @@ int RunWindow(int argc, char** argv, const meisaisho::CommandLine& command) {
     };
     meisaisho::TForm1 window(std::move(services));
     form = &window;
+    source.emplace(window);
     window.FormCreate();
     // An "auto" print ends the application before its event loop has started.
     if (!meisaisho::ApplicationTerminating()) {

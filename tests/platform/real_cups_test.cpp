@@ -17,6 +17,7 @@
 #include "report/report_form.h"
 #include "report/report_sources.h"
 #include "shell/main_window.h"
+#include "support/dialogs.h"
 #include "support/recording_message_boxes.h"
 
 class RealCupsTest : public QObject {
@@ -79,7 +80,8 @@ class RealCupsTest : public QObject {
       QVERIFY(preview != nullptr && preview->isVisible());
       QCOMPARE(meisaisho::Form2->Printer().printerName(),
                qEnvironmentVariable("MEISAISHO_CUPS_QUEUE"));
-      AcceptPrintDialogWhenShown();
+      meisaisho::testing::AnswerWhenShown<QPrintDialog>(
+          [](QPrintDialog* print) { print->accept(); });
       for (QAction* action : preview->findChildren<QAction*>()) {
         if (action->text() == QStringLiteral("Print")) action->trigger();
       }
@@ -120,18 +122,6 @@ class RealCupsTest : public QObject {
   }
 
  private:
-  static void AcceptPrintDialogWhenShown(int triesLeft = 500) {
-    QTimer::singleShot(10, [triesLeft] {
-      for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (auto* dialog = qobject_cast<QPrintDialog*>(widget); dialog && dialog->isVisible()) {
-          dialog->accept();
-          return;
-        }
-      }
-      if (triesLeft > 0) AcceptPrintDialogWhenShown(triesLeft - 1);
-    });
-  }
-
   QString queue_;
 };
 

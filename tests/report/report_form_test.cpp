@@ -19,6 +19,7 @@
 #include "report/report_sources.h"
 #include "shell/main_window.h"
 #include "shell/statement_model.h"
+#include "support/dialogs.h"
 #include "support/fake_printer_system.h"
 #include "support/recording_message_boxes.h"
 
@@ -96,30 +97,12 @@ QAction* PrintAction(QPrintPreviewDialog* dialog) {
   return nullptr;
 }
 
-// Answers the first dialog of this kind that shows up, from the event loop that shows it.
-template <typename Dialog>
-void AnswerWhenShown(std::function<void(Dialog*)> answer, int triesLeft = 500) {
-  QTimer::singleShot(10, [answer, triesLeft] {
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-      if (auto* dialog = qobject_cast<Dialog*>(widget); dialog != nullptr && dialog->isVisible()) {
-        answer(dialog);
-        return;
-      }
-    }
-    if (triesLeft > 0) {
-      AnswerWhenShown<Dialog>(answer, triesLeft - 1);
-    } else {
-      QFAIL("the dialog never showed");
-    }
-  });
-}
-
 // Triggers "Print" in the open preview and answers the print dialog, which without a printer asks
 // for the PDF file the page goes to.
 void PrintFromPreview(const QString& pdfPath) {
   QPrintPreviewDialog* dialog = Form2->PreviewDialog();
   QVERIFY(dialog != nullptr && dialog->isVisible());
-  AnswerWhenShown<QPrintDialog>([pdfPath](QPrintDialog* print) {
+  meisaisho::testing::AnswerWhenShown<QPrintDialog>([pdfPath](QPrintDialog* print) {
     auto* fileName = print->findChild<QLineEdit*>(QStringLiteral("filename"));
     QVERIFY(fileName != nullptr && fileName->isVisible());  // no printer: the page goes to a file
     fileName->setText(pdfPath);

@@ -56,7 +56,8 @@ void ExpectASoundLoad(const fs::path& folder, const fs::path& input) {
     EXPECT_EQ(window.Cell(2, 0), "点数") << input;
     EXPECT_EQ(window.Cell(3, 0), "回数,日数") << input;
   } else {
-    for (int column = 0; column < 4; ++column) EXPECT_EQ(window.Cell(column, 0), "") << input;
+    for (int column = 0; column < 4; ++column)
+      EXPECT_EQ(window.Cell(column, 0), "") << input;
   }
 }
 
