@@ -21,7 +21,14 @@
 #include <string>
 #include <vector>
 
+#include "support/command_run.h"
+
 namespace {
+
+using meisaisho::testing::CommandRun;
+using meisaisho::testing::FileText;
+using meisaisho::testing::Quoted;
+using meisaisho::testing::RunShell;
 
 namespace fs = std::filesystem;
 
@@ -138,38 +145,6 @@ constexpr double kDetailPointSize = 11.0;
 
 // ---------------------------------------------------------------------------------------------
 // Running commands.
-
-struct CommandRun {
-  std::string Out;
-  int ExitCode = -1;
-};
-
-std::string Quoted(const std::string& text) {
-  std::string quoted = "'";
-  for (char c : text)
-    quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
-CommandRun RunShell(const std::string& command) {
-  CommandRun run;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return run;
-  char buffer[4096];
-  std::size_t got = 0;
-  while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-    run.Out.append(buffer, got);
-  const int status = pclose(pipe);
-  run.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
-}
-
-std::string FileText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 class ScratchFolder {
  public:

@@ -1,12 +1,10 @@
 // Runs the built meisaisho on whole visit folders and compares its output with the expected dumps.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
+
+#include "support/command_run.h"
 
 namespace {
 
@@ -15,39 +13,18 @@ namespace fs = std::filesystem;
 const fs::path kFixtures = MEISAISHO_FIXTURES_DIR;
 const fs::path kBinary = MEISAISHO_BINARY;
 
-struct CommandRun {
-  std::string out;
-  int exitCode = -1;
-};
-
-std::string Quoted(const std::string& text) {
-  return "'" + text + "'";
-}
+using meisaisho::testing::CommandRun;
+using meisaisho::testing::FileText;
+using meisaisho::testing::Quoted;
 
 // Every run sees a machine without printers (no print server to ask), so the dumps are the same
 // wherever the tests run.
 CommandRun RunShell(const std::string& command) {
-  CommandRun run;
-  FILE* pipe = popen(("export CUPS_SERVER=/nonexistent/cups.sock; " + command).c_str(), "r");
-  if (pipe == nullptr) return run;
-  char buffer[4096];
-  std::size_t got = 0;
-  while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-    run.out.append(buffer, got);
-  const int status = pclose(pipe);
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
+  return meisaisho::testing::RunShell("export CUPS_SERVER=/nonexistent/cups.sock; " + command);
 }
 
 CommandRun Meisaisho(const std::string& arguments) {
   return RunShell(Quoted(kBinary.string()) + " " + arguments + " 2>/dev/null");
-}
-
-std::string FileText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
 }
 
 TEST(DumpCommand, MatchesTheExpectedDumpOfEachVisit) {
@@ -66,16 +43,16 @@ TEST(DumpCommand, MatchesTheExpectedDumpOfEachVisit) {
   };
   for (const auto& c : cases) {
     const CommandRun run = Meisaisho("--dump --dir " + Quoted(c.folder.string()));
-    EXPECT_EQ(run.exitCode, c.exitCode) << c.folder;
-    EXPECT_EQ(run.out, FileText(kFixtures / "dumps" / c.expected)) << c.folder;
+    EXPECT_EQ(run.ExitCode, c.exitCode) << c.folder;
+    EXPECT_EQ(run.Out, FileText(kFixtures / "dumps" / c.expected)) << c.folder;
   }
 }
 
 TEST(DumpCommand, ReadsTheCurrentFolderWithoutDir) {
   const CommandRun run = RunShell("cd " + Quoted(MEISAISHO_EXAMPLE_DIR) + " && " +
                                   Quoted(kBinary.string()) + " --dump");
-  EXPECT_EQ(run.exitCode, 0);
-  EXPECT_EQ(run.out, FileText(kFixtures / "dumps" / "example.json"));
+  EXPECT_EQ(run.ExitCode, 0);
+  EXPECT_EQ(run.Out, FileText(kFixtures / "dumps" / "example.json"));
 }
 
 TEST(DumpCommand, AnEmptyFolderEndsAtTheHostConfiguration) {
@@ -83,10 +60,10 @@ TEST(DumpCommand, AnEmptyFolderEndsAtTheHostConfiguration) {
   fs::create_directories(empty);
   const CommandRun run = Meisaisho("--dump --dir " + Quoted(empty.string()));
   fs::remove_all(empty);
-  EXPECT_EQ(run.exitCode, 3);
-  EXPECT_NE(run.out.find("\"qor.iniがありません\"]"), std::string::npos) << run.out;
-  EXPECT_NE(run.out.find("\"grid\": []"), std::string::npos) << run.out;
-  EXPECT_NE(run.out.find("\"Edit1\": \"Edit1\""), std::string::npos) << run.out;
+  EXPECT_EQ(run.ExitCode, 3);
+  EXPECT_NE(run.Out.find("\"qor.iniがありません\"]"), std::string::npos) << run.Out;
+  EXPECT_NE(run.Out.find("\"grid\": []"), std::string::npos) << run.Out;
+  EXPECT_NE(run.Out.find("\"Edit1\": \"Edit1\""), std::string::npos) << run.Out;
 }
 
 TEST(DumpCommand, UsageErrorsExitWith2AndPrintNothingOnStandardOutput) {
@@ -96,8 +73,8 @@ TEST(DumpCommand, UsageErrorsExitWith2AndPrintNothingOnStandardOutput) {
   };
   for (const char* arguments : cases) {
     const CommandRun run = Meisaisho(arguments);
-    EXPECT_EQ(run.exitCode, 2) << arguments;
-    EXPECT_TRUE(run.out.empty()) << arguments;
+    EXPECT_EQ(run.ExitCode, 2) << arguments;
+    EXPECT_TRUE(run.Out.empty()) << arguments;
   }
 }
 
