@@ -20,6 +20,25 @@
 #include "support/dialogs.h"
 #include "support/recording_message_boxes.h"
 
+namespace {
+
+// The statement window loaded on the example visit with the system's printers.
+struct ExampleWindow {
+  ExampleWindow() {
+    meisaisho::WindowServices services;
+    services.Folder = MEISAISHO_EXAMPLE_DIR;
+    services.Printers = &printers;
+    services.Boxes = &boxes;
+    window = std::make_unique<meisaisho::TForm1>(std::move(services));
+    window->FormCreate();
+  }
+  meisaisho::QtPrinterSystem printers;
+  meisaisho::testing::RecordingMessageBoxes boxes;
+  std::unique_ptr<meisaisho::TForm1> window;
+};
+
+}  // namespace
+
 class RealCupsTest : public QObject {
   Q_OBJECT
 
@@ -44,14 +63,10 @@ class RealCupsTest : public QObject {
   }
 
   void theWindowListsTheQueueAndKnowsItAsTheDefault() {
-    meisaisho::QtPrinterSystem printers;
-    meisaisho::testing::RecordingMessageBoxes boxes;
-    meisaisho::WindowServices services;
-    services.Folder = MEISAISHO_EXAMPLE_DIR;
-    services.Printers = &printers;
-    services.Boxes = &boxes;
-    meisaisho::TForm1 window(std::move(services));
-    window.FormCreate();
+    ExampleWindow loaded;
+    meisaisho::QtPrinterSystem& printers = loaded.printers;
+    meisaisho::testing::RecordingMessageBoxes& boxes = loaded.boxes;
+    meisaisho::TForm1& window = *loaded.window;
     QCOMPARE(boxes.Texts(), QStringList());  // a default printer: no message
     auto* list = window.findChild<QListWidget*>("CheckListBox1");
     QCOMPARE(list->count(), 1);
@@ -65,14 +80,10 @@ class RealCupsTest : public QObject {
   // Printing from the preview hands the page to the queue, which writes it as a JIS B5 PDF, and
   // the program ends.
   void printingFromThePreviewLandsAJisB5JobInTheQueue() {
-    meisaisho::QtPrinterSystem printers;
-    meisaisho::testing::RecordingMessageBoxes boxes;
-    meisaisho::WindowServices services;
-    services.Folder = MEISAISHO_EXAMPLE_DIR;
-    services.Printers = &printers;
-    services.Boxes = &boxes;
-    meisaisho::TForm1 window(std::move(services));
-    window.FormCreate();
+    ExampleWindow loaded;
+    meisaisho::QtPrinterSystem& printers = loaded.printers;
+    meisaisho::testing::RecordingMessageBoxes& boxes = loaded.boxes;
+    meisaisho::TForm1& window = *loaded.window;
     const meisaisho::WindowReportSource source(window);
 
     QTimer::singleShot(0, [] {
