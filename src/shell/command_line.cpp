@@ -9,7 +9,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   auto given = [&arguments](const char* option) {
     return std::find(arguments.begin(), arguments.end(), option) != arguments.end();
   };
-  if (!given("--dump") && !given("--pdf") && !given("--dir")) {
+  if (!given("--dump") && !given("--pdf") && !given("--print") && !given("--dir")) {
     if (!arguments.empty()) command.FirstArgument = arguments.front();
     return command;
   }
@@ -31,6 +31,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       command.RunMode = CommandLine::Mode::Pdf;
       command.PdfFile = arguments[++i];
       modeSeen = true;
+    } else if (argument == "--print" && !modeSeen) {
+      command.RunMode = CommandLine::Mode::Print;
+      modeSeen = true;
     } else if (argument == "--dir" && !folderSeen) {
       if (i + 1 >= arguments.size()) return usageError("--dir needs a folder");
       command.Folder = arguments[++i];
@@ -39,7 +42,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       return usageError("unexpected argument '" + argument + "'");
     }
   }
-  if (!modeSeen) return usageError("--dir is only for --dump and --pdf");
+  if (!modeSeen) return usageError("--dir is only for --dump, --pdf and --print");
   return command;
 }
 

@@ -122,7 +122,8 @@ int main(int argc, char** argv) {
   const meisaisho::CommandLine command = meisaisho::ParseCommandLine(arguments);
   switch (command.RunMode) {
     case meisaisho::CommandLine::Mode::Dump:
-    case meisaisho::CommandLine::Mode::Pdf: return RunHeadless(argc, argv, command);
+    case meisaisho::CommandLine::Mode::Pdf:
+    case meisaisho::CommandLine::Mode::Print: return RunHeadless(argc, argv, command);
     case meisaisho::CommandLine::Mode::UsageError: return UsageError(command.Error);
     case meisaisho::CommandLine::Mode::Window: break;
   }

@@ -29,6 +29,12 @@ TEST(ParseCommandLine, DumpAndTheWindowsOwnArguments) {
       {{"--pdf"}, Mode::UsageError, ".", ""},
       {{"--pdf", "a.pdf", "--dump"}, Mode::UsageError, ".", ""},
       {{"--dump", "--pdf", "a.pdf"}, Mode::UsageError, ".", ""},
+      {{"--print"}, Mode::Print, ".", ""},
+      {{"--print", "--dir", "visit"}, Mode::Print, "visit", ""},
+      {{"--dir", "visit", "--print"}, Mode::Print, "visit", ""},
+      {{"--print", "--dump"}, Mode::UsageError, ".", ""},
+      {{"--pdf", "a.pdf", "--print"}, Mode::UsageError, ".", ""},
+      {{"--print", "auto"}, Mode::UsageError, ".", ""},
   };
   for (const auto& c : cases) {
     const CommandLine command = ParseCommandLine(c.arguments);
