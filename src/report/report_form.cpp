@@ -1,18 +1,16 @@
 #include "report/report_form.h"
 
-#include <QAction>
 #include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
-#include <QPageLayout>
-#include <QPageSize>
-#include <QPaintEngine>
+#include <QFileDialog>
 #include <QPainter>
-#include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
-#include <QToolBar>
+#include <QProgressDialog>
 
 #include "platform/message_boxes.h"
+#include "report/statement_preview.h"
+#include "report/statement_printing.h"
 #include "report/statement_renderer.h"
 
 namespace meisaisho {
@@ -23,13 +21,7 @@ namespace {
 
 bool terminating = false;
 
-const QString kReportTitle = QStringLiteral(u"診療明細書兼領収書");
-
-// The preview draws on a picture engine of its own; a print draws on the printer's.
-bool IsPreviewRendering(QPrinter* printer) {
-  return printer->paintEngine() != nullptr &&
-         printer->paintEngine()->type() == QPaintEngine::Picture;
-}
+const QString kWindowTitle = QStringLiteral(u"診療明細書");
 
 }  // namespace
 
@@ -40,21 +32,11 @@ TForm2::TForm2(const ReportSource& source, const QString& printerName, MessageBo
       boxes_(boxes),
       printer_(QPrinter::HighResolution),
       owner_(owner) {
-  if (!printerName.isEmpty()) printer_.setPrinterName(printerName);
-  // The page is JIS B5 on every printer, and its millimetres count from the paper's corner.
-  printer_.setFullPage(true);
-  printer_.setPageLayout(QPageLayout(QPageSize(QPageSize::JisB5), QPageLayout::Portrait,
-                                     QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
-  printer_.setDocName(kReportTitle);
-  // Without any printer the page goes to a PDF file: offer one in the user's home folder.
-  if (printer_.outputFormat() == QPrinter::PdfFormat && printer_.outputFileName().isEmpty()) {
-    printer_.setOutputFileName(QDir::home().filePath(kReportTitle + QStringLiteral(".pdf")));
-  }
-  printer_.setCopyCount(1);
+  SetUpStatementPrinter(printer_, printerName);
 }
 
 TForm2::~TForm2() {
-  delete dialog_;
+  delete preview_;
   if (Form2 == this) Form2 = nullptr;
 }
 
@@ -62,70 +44,74 @@ ReportContent TForm2::QuickRep1NeedData() const {
   return meisaisho::QuickRep1NeedData(source_, StartRow);
 }
 
-void TForm2::Render(QPrinter* printer) {
-  const bool preview = IsPreviewRendering(printer);
+void TForm2::RenderPreview(QPrinter* printer) {
   QPainter painter;
-  if (!painter.begin(printer)) {
-    if (!preview) printFailed_ = true;
+  if (!painter.begin(printer)) return;
+  PaintStatement(painter, QuickRep1NeedData(), [printer] { return printer->newPage(); });
+  painter.end();
+}
+
+bool TForm2::ChoosePdfFile() {
+  QFileDialog dialog(preview_, QStringLiteral(u"PDFファイルに保存"));
+  dialog.setObjectName(QStringLiteral("savePdf"));
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setNameFilter(QStringLiteral(u"PDFファイル (*.pdf)"));
+  dialog.setDefaultSuffix(QStringLiteral("pdf"));
+  const QString suggested = printer_.outputFileName().isEmpty()
+                                ? QDir::home().filePath(StatementTitle() + QStringLiteral(".pdf"))
+                                : printer_.outputFileName();
+  dialog.setDirectory(QFileInfo(suggested).absolutePath());
+  dialog.selectFile(QFileInfo(suggested).fileName());
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+  printer_.setOutputFileName(dialog.selectedFiles().constFirst());
+  return true;
+}
+
+void TForm2::PrintFromPreview() {
+  // Without any printer installed Qt prints to a PDF file: the user says where.
+  if (printer_.outputFormat() == QPrinter::PdfFormat && !ChoosePdfFile()) return;
+
+  QProgressDialog progress(QStringLiteral(u"印刷しています…"), QString(), 0, 0, preview_);
+  progress.setObjectName(QStringLiteral("printProgress"));
+  progress.setWindowTitle(kWindowTitle);
+  progress.setWindowModality(Qt::WindowModal);
+  progress.setMinimumDuration(0);
+  progress.setCancelButton(nullptr);
+  progress.show();
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  const bool printed = PrintStatement(printer_, QuickRep1NeedData());
+  progress.close();
+
+  if (!printed) {
+    // Nothing reached the printer or the file: the preview stays, to try again.
+    boxes_.ShowMessage(preview_, kWindowTitle, NothingPrintedMessage());
     return;
   }
-  const bool painted =
-      PaintStatement(painter, QuickRep1NeedData(), [printer] { return printer->newPage(); });
-  const bool ended = painter.end();
-  if (!preview) {
-    if (painted && ended) {
-      printed_ = true;
-    } else {
-      printFailed_ = true;
-    }
-  }
+  printed_ = true;
+  preview_->accept();
 }
 
 void TForm2::Preview() {
-  dialog_ = new QPrintPreviewDialog(&printer_, owner_);
-  dialog_->setWindowTitle(kReportTitle);
-  dialog_->setWindowModality(Qt::NonModal);
-  dialog_->resize(900, 1000);
-  connect(dialog_, &QPrintPreviewDialog::paintRequested, this, &TForm2::Render);
-  AddPreviewCommands();
+  preview_ = new StatementPreview(&printer_, owner_);
+  preview_->setWindowTitle(StatementTitle());
+  preview_->resize(900, 1000);
+  connect(preview_, &StatementPreview::paintRequested, this, &TForm2::RenderPreview);
+  connect(preview_, &StatementPreview::printRequested, this, &TForm2::PrintFromPreview);
 
   QEventLoop loop;
-  connect(dialog_, &QDialog::finished, &loop, &QEventLoop::quit);
+  connect(preview_, &QDialog::finished, &loop, &QEventLoop::quit);
   connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, &loop, &QEventLoop::quit);
-  dialog_->show();
+  preview_->show();
   loop.exec();
 
-  if (printed_) {
-    QuickRep1AfterPrint();
-  } else if (dialog_ && dialog_->result() == QDialog::Accepted) {
-    // The preview reports success even when nothing could be printed.
-    boxes_.ShowMessage(owner_, QStringLiteral(u"診療明細書"), NothingPrintedMessage());
-  }
+  if (printed_) QuickRep1AfterPrint();
   printed_ = false;
-  printFailed_ = false;
-  if (dialog_) dialog_->hide();
-}
-
-void TForm2::AddPreviewCommands() {
-  // Qt's preview offers whole page, page width, zooming, page by page, page set-up and print;
-  // add 100 % and a close button.
-  auto* view = dialog_->findChild<QPrintPreviewWidget*>();
-  auto* toolbar = dialog_->findChild<QToolBar*>();
-  if (view == nullptr || toolbar == nullptr) return;
-  view->fitInView();
-  QAction* actualSize = toolbar->addAction(QStringLiteral(u"100 %"));
-  actualSize->setObjectName(QStringLiteral("actualSize"));
-  connect(actualSize, &QAction::triggered, view, [view] {
-    view->setZoomMode(QPrintPreviewWidget::CustomZoom);
-    view->setZoomFactor(1.0);
-  });
-  QAction* close = toolbar->addAction(QStringLiteral(u"閉じる"));
-  close->setObjectName(QStringLiteral("closePreview"));
-  connect(close, &QAction::triggered, dialog_, &QDialog::reject);
+  if (preview_) preview_->hide();
 }
 
 void TForm2::ClosePreview() {
-  if (dialog_ && dialog_->isVisible()) dialog_->reject();
+  if (preview_ && preview_->isVisible()) preview_->reject();
 }
 
 void TForm2::QuickRep1AfterPrint() {

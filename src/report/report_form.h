@@ -2,19 +2,20 @@
 
 #include <QObject>
 #include <QPointer>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QString>
 
 #include "report/report_content.h"
+#include "report/statement_preview.h"
 
 namespace meisaisho {
 
 class MessageBoxes;
 
 // The printed statement's form: it reads the statement window afresh at each rendering, shows the
-// page in a print preview, prints it on the chosen printer, and ends the application once the page
-// has really been handed to a printer or written to a file. It is never shown itself.
+// page in a print preview, prints it on the chosen printer on JIS B5 without asking again, and
+// ends the application once the page has really been handed to a printer or written to a file.
+// It is never shown itself.
 class TForm2 : public QObject {
   Q_OBJECT
 
@@ -39,19 +40,20 @@ class TForm2 : public QObject {
 
   // The printer the preview renders for and prints on.
   QPrinter& Printer() { return printer_; }
-  QPrintPreviewDialog* PreviewDialog() const { return dialog_; }
+  StatementPreview* PreviewWindow() const { return preview_; }
 
  private:
-  void Render(QPrinter* printer);
-  void AddPreviewCommands();
+  void RenderPreview(QPrinter* printer);
+  void PrintFromPreview();
+  // Without a printer the page goes to a PDF file: asks where. False when the user cancels.
+  bool ChoosePdfFile();
 
   const ReportSource& source_;
   MessageBoxes& boxes_;
   QPrinter printer_;
   QWidget* owner_;
-  QPointer<QPrintPreviewDialog> dialog_;
+  QPointer<StatementPreview> preview_;
   bool printed_ = false;
-  bool printFailed_ = false;
 };
 
 // The newest report form; null until the first print request.

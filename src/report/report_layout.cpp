@@ -20,11 +20,11 @@ constexpr ReportItem kItems[] = {
     // Title band.
     {"QRLabel20", Title, Label, 57.94, 0.53, 0, 6.61, 16, u"診療明細書兼領収書"},
     {"QRLabel21", Title, Label, 1.85, 9.53, 0, 5.03, 12, u"カルテ番号："},
-    {"QRLabel24", Title, Label, 24.61, 9.53, 0, 5.03, 12, nullptr},  // Edit1
+    {"QRLabel24", Title, Label, 24.61, 9.53, 0, 5.03, 12, nullptr, false, 27.81},  // Edit1
     {"QRLabel22", Title, Label, 52.92, 9.53, 0, 5.03, 12, u"氏名："},
-    {"QRLabel25", Title, Label, 64.56, 9.00, 0, 5.29, 14, nullptr},  // Edit2
+    {"QRLabel25", Title, Label, 64.56, 9.00, 0, 5.29, 14, nullptr, false, 41.30},  // Edit2
     {"QRLabel23", Title, Label, 106.36, 9.53, 0, 5.03, 12, u"受診日："},
-    {"QRLabel26", Title, Label, 121.44, 9.53, 0, 5.03, 12, nullptr},  // Edit3
+    {"QRLabel26", Title, Label, 121.44, 9.53, 0, 5.03, 12, nullptr, false, 44.56},  // Edit3
 
     // Column header band.
     {"QRLabel1", ColumnHeader, Label, 8.47, 1.85, 0, 4.50, 12, u"部"},
@@ -40,10 +40,10 @@ constexpr ReportItem kItems[] = {
     {"QRShape3", ColumnHeader, Rule, 164.31, 0.53, 0.26, 10.58, 0, nullptr},
 
     // Detail band: one memo per grid column, and the table's vertical rules.
-    {"QRM4", Detail, Memo, 1.32, 0.53, 10.85, 154.78, 11, nullptr},
-    {"QRMemo1", Detail, Memo, 20.90, 0.53, 17.73, 154.25, 11, nullptr},
-    {"QRMemo2", Detail, Memo, 125.41, 0.53, 17.73, 154.25, 11, nullptr, true},
-    {"QRMemo3", Detail, Memo, 145.26, 0.53, 17.73, 154.25, 11, nullptr, true},
+    {"QRM4", Detail, Memo, 1.32, 0.53, 10.85, 154.78, 11, nullptr, false, 17.96},
+    {"QRMemo1", Detail, Memo, 20.90, 0.53, 17.73, 154.25, 11, nullptr, false, 101.57},
+    {"QRMemo2", Detail, Memo, 125.41, 0.53, 17.73, 154.25, 11, nullptr, true, 19.81},
+    {"QRMemo3", Detail, Memo, 145.26, 0.53, 17.73, 154.25, 11, nullptr, true, 18.23},
     {"QRShape8", Detail, Rule, 0.26, 0.00, 0.26, 165.63, 0, nullptr},
     {"QRShape9", Detail, Rule, 19.58, 0.00, 0.26, 165.63, 0, nullptr},
     {"QRShape10", Detail, Rule, 122.77, 0.00, 0.26, 165.63, 0, nullptr},
@@ -53,23 +53,25 @@ constexpr ReportItem kItems[] = {
     // Summary band: the receipt.
     {"QRShape13", Summary, Rule, 0.26, 0.00, 164.04, 0.26, 0, nullptr},
     {"QRLabel6", Summary, Label, 10.05, 2.91, 0, 5.56, 12, u"合計点数："},
-    {"QRLabel7", Summary, Label, 30.69, 2.91, 0, 5.56, 12, nullptr},  // Edit4
+    {"QRLabel7", Summary, Label, 30.69, 2.91, 0, 5.56, 12, nullptr, false, 43.95},  // Edit4
     {"QRLabel8", Summary, Label, 75.14, 2.91, 0, 5.56, 12, u"負担割合："},
-    {"QRLabel9", Summary, Label, 95.25, 2.91, 0, 5.56, 12, nullptr},  // Edit5
+    {"QRLabel9", Summary, Label, 95.25, 2.91, 0, 5.56, 12, nullptr, false, 18.29},  // Edit5
     {"QRLabel5", Summary, Label, 114.04, 2.91, 0, 5.56, 12, u"負担金額："},
-    {"QRLabel27", Summary, Label, 134.14, 2.91, 0, 5.56, 12, nullptr},  // Edit6
+    {"QRLabel27", Summary, Label, 134.14, 2.91, 0, 5.56, 12, nullptr, false, 31.86},  // Edit6
     {"QRLabel10", Summary, Label, 10.32, 11.64, 0, 4.50, 12, u"領収金額："},
-    {"QRLabel11", Summary, Label, 39.42, 10.58, 0, 6.88, 16, nullptr},  // Edit7
+    {"QRLabel11", Summary, Label, 39.42, 10.58, 0, 6.88, 16, nullptr, false, 47.66},  // Edit7
     {"QRLabel13", Summary, Label, 87.58, 11.64, 0, 5.56, 12, u"備考："},
-    {"QRLabel14", Summary, Label, 100.01, 11.38, 0, 5.56, 12, nullptr},  // ComboBox1
+    {"QRLabel14", Summary, Label, 100.01, 11.38, 0, 5.56, 12, nullptr, false, 65.99},  // ComboBox1
     {"QRLabel28", Summary, Label, 8.47, 18.79, 0, 4.50, 10,
      u"厚生労働省が定める診療報酬や薬価等には医療機関が仕入れ時に負担する消費税が反映されています"},
     {"QRLabel12", Summary, Label, 9.00, 25.14, 0, 5.56, 12, u"上記領収致しました"},
-    {"QRLabel16", Summary, Label, 60.33, 24.61, 0, 6.35, 12, nullptr},   // Edit8
-    {"QRLabel17", Summary, Label, 121.71, 24.61, 0, 6.35, 14, nullptr},  // Edit9
-    {"QRLabel15", Summary, Label, 10.32, 33.87, 0, 5.82, 12, nullptr},   // Edit13
-    {"QRLabel18", Summary, Label, 69.85, 35.72, 0, 4.50, 12, nullptr},   // "Tel:" and Edit10
-    {"QRLabel19", Summary, Label, 115.89, 35.72, 0, 4.50, 12, nullptr},  // "Fax:" and Edit11
+    {"QRLabel16", Summary, Label, 60.33, 24.61, 0, 6.35, 12, nullptr, false, 60.88},   // Edit8
+    {"QRLabel17", Summary, Label, 121.71, 24.61, 0, 6.35, 14, nullptr, false, 44.29},  // Edit9
+    {"QRLabel15", Summary, Label, 10.32, 33.87, 0, 5.82, 12, nullptr, false, 59.03},   // Edit13
+    {"QRLabel18", Summary, Label, 69.85, 35.72, 0, 4.50, 12, nullptr, false,
+     45.54},  // "Tel:" and Edit10
+    {"QRLabel19", Summary, Label, 115.89, 35.72, 0, 4.50, 12, nullptr, false,
+     50.11},  // "Fax:" and Edit11
 };
 
 }  // namespace

@@ -29,6 +29,9 @@ struct BandLayout {
 enum class ItemKind { Label, Memo, Rule };
 
 // Where an item's text comes from: fixed, or filled by the data request under the item's name.
+// RoomMm is how wide a filled label's text or a memo's line may run before it would reach the
+// next item on its line, a table rule or the page's margin; a longer text is drawn smaller (down
+// to kSmallestPointSize) and only below that cut with "…". Fixed captions are laid out to fit.
 struct ReportItem {
   const char* Name;
   Band InBand;
@@ -37,6 +40,7 @@ struct ReportItem {
   double PointSize;         // labels and memos
   const char16_t* Fixed;    // a fixed caption, or nullptr when the data request fills it
   bool AlignRight = false;  // memos: keep the right edge
+  double RoomMm = 0;        // filled labels and memos
 };
 
 std::span<const BandLayout> ReportBands();
@@ -47,5 +51,14 @@ const ReportItem& ReportItemNamed(const char* name);
 // The report's font, its size in the detail band, and the rules' thickness.
 inline constexpr double kDetailPointSize = 11.0;
 inline constexpr double kRuleMm = 0.26;
+
+// The memos' lines stand 1 em of their size apart, the height of a line of the form's mincho
+// face (its ascent plus descent): 39 lines fill the item-name memo's 154.25 mm. The stand-in
+// faces' own leading is larger, so the pitch is set, not taken from the font.
+inline constexpr double kMmPerPoint = 25.4 / 72.0;
+inline constexpr double kDetailLinePitchMm = kDetailPointSize * kMmPerPoint;
+
+// The smallest size a text that does not fit its room is drawn at before it is cut.
+inline constexpr double kSmallestPointSize = 6.0;
 
 }  // namespace meisaisho

@@ -22,13 +22,14 @@ double UsableBottomMm() {
   return kPageHeightMm - kMarginBottomMm;
 }
 
-// The memo area inside the detail band: from the memos' top to where the section memo ends.
+// The memo area inside the detail band: from the memos' top to where the item-name memo, the one
+// that stretches, ends.
 double MemoTopMm() {
   return ReportItemNamed("QRMemo1").TopMm;
 }
 double MemoBottomPaddingMm() {
-  const ReportItem& tallest = ReportItemNamed("QRM4");
-  return BandOf(Band::Detail).HeightMm - (tallest.TopMm + tallest.HeightMm);
+  const ReportItem& stretching = ReportItemNamed("QRMemo1");
+  return BandOf(Band::Detail).HeightMm - (stretching.TopMm + stretching.HeightMm);
 }
 
 int LinesFitting(double bandHeightMm, double lineHeightMm) {
@@ -50,19 +51,48 @@ class Millimetres {
         y_(painter.device()->logicalDpiY() / kMmPerInch) {}
   double X(double mm) const { return mm * x_; }
   double Y(double mm) const { return mm * y_; }
-  double ToMmY(double units) const { return units / y_; }
 
  private:
   double x_;
   double y_;
 };
 
+// A text as it fits its room: in the item's own size when it fits, else in the largest size
+// down to the smallest allowed that fits, else in the smallest size cut with "…" at a
+// character's boundary. A room of 0 leaves the text as laid out.
+struct FittedText {
+  QFont Font;
+  QString Text;
+};
+
+FittedText FitText(const QPainter& painter, const Millimetres& mm, const QString& text,
+                   double pointSize, double roomMm) {
+  FittedText fitted{ReportFont(pointSize), text};
+  if (roomMm <= 0 || text.isEmpty()) return fitted;
+  const double room = mm.X(roomMm);
+  auto width = [&painter](const QFont& font, const QString& shown) {
+    return QFontMetricsF(font, painter.device()).horizontalAdvance(shown);
+  };
+  const double natural = width(fitted.Font, text);
+  if (natural <= room) return fitted;
+  // Text width grows with the size: start from the proportional guess, then step down.
+  double size = std::floor(pointSize * room / natural * 4.0) / 4.0;
+  for (; size >= kSmallestPointSize; size -= 0.25) {
+    const QFont font = ReportFont(size);
+    if (width(font, text) <= room) return {font, text};
+  }
+  fitted.Font = ReportFont(kSmallestPointSize);
+  fitted.Text = QFontMetricsF(fitted.Font, painter.device()).elidedText(text, Qt::ElideRight, room);
+  return fitted;
+}
+
 void PaintLabel(QPainter& painter, const Millimetres& mm, const ReportItem& item, double bandTopMm,
                 const QString& text) {
-  painter.setFont(ReportFont(item.PointSize));
+  const FittedText fitted = FitText(painter, mm, text, item.PointSize, item.RoomMm);
+  painter.setFont(fitted.Font);
   const QRectF area(mm.X(kMarginLeftMm + item.LeftMm), mm.Y(bandTopMm + item.TopMm),
                     mm.X(kPageWidthMm - kMarginLeftMm - item.LeftMm), mm.Y(item.HeightMm * 2));
-  painter.drawText(area, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
+  painter.drawText(area, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, fitted.Text);
 }
 
 void PaintRule(QPainter& painter, const Millimetres& mm, const ReportItem& item, double bandTopMm,
@@ -82,9 +112,10 @@ const QStringList& MemoLines(const ReportContent& content, const ReportItem& mem
 
 void PaintMemo(QPainter& painter, const Millimetres& mm, const ReportItem& memo, double bandTopMm,
                const QStringList& lines, int first, int count, double lineHeightMm) {
-  painter.setFont(ReportFont(memo.PointSize));
   const double big = kPageWidthMm;  // memos size to their longest line: nothing is clipped
   for (int i = 0; i < count && first + i < lines.size(); ++i) {
+    const FittedText fitted = FitText(painter, mm, lines[first + i], memo.PointSize, memo.RoomMm);
+    painter.setFont(fitted.Font);
     const double top = bandTopMm + memo.TopMm + i * lineHeightMm;
     const QRectF area =
         memo.AlignRight
@@ -94,7 +125,7 @@ void PaintMemo(QPainter& painter, const Millimetres& mm, const ReportItem& memo,
     painter.drawText(
         area,
         (memo.AlignRight ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop | Qt::TextSingleLine,
-        lines[first + i]);
+        fitted.Text);
   }
 }
 
@@ -178,8 +209,7 @@ bool PaintStatement(QPainter& painter, const ReportContent& content,
   const Millimetres mm(painter);
   painter.save();
   painter.setPen(Qt::black);
-  const double lineHeightMm =
-      mm.ToMmY(QFontMetricsF(ReportFont(kDetailPointSize), painter.device()).height());
+  const double lineHeightMm = kDetailLinePitchMm;
   const std::vector<PlannedPage> pages =
       PlanPages(static_cast<int>(content.Names.size()), lineHeightMm);
   bool ok = true;

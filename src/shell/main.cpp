@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QGuiApplication>
+#include <QPrinter>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -9,13 +10,16 @@
 #include <string>
 #include <vector>
 
+#include "platform/cp932.h"
 #include "platform/fonts.h"
 #include "platform/message_boxes.h"
 #include "platform/no_printer_system.h"
 #include "platform/qt_printer_system.h"
 #include "platform/qt_text.h"
+#include "platform/qt_translations.h"
 #include "report/report_form.h"
 #include "report/report_sources.h"
+#include "report/statement_printing.h"
 #include "report/statement_renderer.h"
 #include "shell/command_line.h"
 #include "shell/dump_json.h"
@@ -29,6 +33,7 @@ constexpr int kExitComplete = 0;
 constexpr int kExitUsage = 2;
 constexpr int kExitLoadEnded = 3;
 constexpr int kExitNotWritten = 4;
+constexpr int kExitNotPrinted = 5;
 
 int UsageError(const std::string& message) {
   std::fprintf(stderr, "meisaisho: %s (%s)\n", message.c_str(), meisaisho::kUsage);
@@ -46,7 +51,39 @@ bool HasScreen() {
          !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
 
-// The headless commands: the load into the in-memory window, then the JSON or the PDF.
+// Standard error takes the load's messages when a headless command stops because the load did
+// not run to its end: there is no window to show them.
+void ReportLoadMessages(const meisaisho::HeadlessWindow& window) {
+  for (const std::string& message : window.Messages()) {
+    std::fprintf(stderr, "meisaisho: %s\n", meisaisho::Cp932ToUtf8(message).c_str());
+  }
+}
+
+// Prints the loaded statement straight to the printer the window would use, on JIS B5, through
+// the same path as the preview's print.
+int PrintLoaded(const meisaisho::HeadlessWindow& window,
+                const meisaisho::QtPrinterSystem& printers) {
+  const QString printerName = printers.SelectedPrinterName();
+  if (printerName.isEmpty()) {
+    std::fprintf(stderr, "meisaisho: 印刷できるプリンタがありません\n");
+    return kExitNotPrinted;
+  }
+  QPrinter printer(QPrinter::HighResolution);
+  meisaisho::SetUpStatementPrinter(printer, printerName);
+  if (!printer.isValid() || printer.outputFormat() != QPrinter::NativeFormat) {
+    std::fprintf(stderr, "meisaisho: プリンタ %s が見つかりません\n", qPrintable(printerName));
+    return kExitNotPrinted;
+  }
+  const meisaisho::HeadlessReportSource source(window);
+  if (!meisaisho::PrintStatement(printer, meisaisho::QuickRep1NeedData(source, 1))) {
+    std::fprintf(stderr, "meisaisho: プリンタ %s に印刷できませんでした\n",
+                 qPrintable(printerName));
+    return kExitNotPrinted;
+  }
+  return kExitComplete;
+}
+
+// The headless commands: the load into the in-memory window, then the JSON, the PDF or the print.
 int RunHeadless(int argc, char** argv, const meisaisho::CommandLine& command) {
   std::error_code error;
   if (!std::filesystem::is_directory(command.Folder, error)) {
@@ -54,18 +91,29 @@ int RunHeadless(int argc, char** argv, const meisaisho::CommandLine& command) {
   }
   UseNoScreen();
   QGuiApplication application(argc, argv);
+  meisaisho::InstallQtJapanese(application);
   meisaisho::InstallFontSubstitutions();
   // The dump shows the printers as the window would list them; a PDF goes to no printer.
   const bool pdf = command.RunMode == meisaisho::CommandLine::Mode::Pdf;
   std::unique_ptr<meisaisho::PrinterSystem> printers;
+  meisaisho::QtPrinterSystem* systemPrinters = nullptr;
   if (pdf) {
     printers = std::make_unique<meisaisho::NoPrinterSystem>();
   } else {
-    printers = std::make_unique<meisaisho::QtPrinterSystem>();
+    auto system = std::make_unique<meisaisho::QtPrinterSystem>();
+    systemPrinters = system.get();
+    printers = std::move(system);
   }
   meisaisho::HeadlessWindow window;
   meisaisho::VisitState visit;
   const bool complete = meisaisho::RunLoadSequence(window, *printers, command.Folder, visit);
+  if (command.RunMode == meisaisho::CommandLine::Mode::Print) {
+    if (!complete) {
+      ReportLoadMessages(window);
+      return kExitLoadEnded;
+    }
+    return PrintLoaded(window, *systemPrinters);
+  }
   if (pdf) {
     const meisaisho::HeadlessReportSource source(window);
     const QString file = QString::fromLocal8Bit(command.PdfFile.c_str());
@@ -82,6 +130,7 @@ int RunHeadless(int argc, char** argv, const meisaisho::CommandLine& command) {
 
 int RunWindow(int argc, char** argv, const meisaisho::CommandLine& command) {
   QApplication application(argc, argv);
+  meisaisho::InstallQtJapanese(application);
   meisaisho::InstallFontSubstitutions();
   meisaisho::QtMessageBoxes boxes;
   try {

@@ -1,5 +1,6 @@
 #include "shell/main_window.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -128,6 +129,9 @@ TForm1::TForm1(WindowServices services, QWidget* parent)
           ComboBox1->addItem(QString::fromUtf16(entry));
         ComboBox1->setCurrentIndex(-1);
         ComboBox1->setEditText(QString());
+        // The box is narrower than its entries: the list opens wide enough to show them whole.
+        ComboBox1->view()->setMinimumWidth(ComboBox1->view()->sizeHintForColumn(0) +
+                                           2 * ComboBox1->view()->frameWidth());
         control = ComboBox1;
         break;
       }

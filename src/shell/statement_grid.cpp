@@ -36,6 +36,9 @@ void StatementCellPainter::paint(QPainter* painter, const QStyleOptionViewItem& 
   if (option.state & QStyle::State_HasFocus) {
     QStyleOptionFocusRect focus;
     focus.initFrom(option.widget);
+    // Styles draw the frame only after a focus change by keyboard; the current cell must show
+    // however it became current, by a click or an arrow key too.
+    focus.state |= QStyle::State_KeyboardFocusChange;
     focus.rect = cell;
     focus.backgroundColor = option.palette.color(QPalette::Base);
     QStyle* style = option.widget ? option.widget->style() : QApplication::style();

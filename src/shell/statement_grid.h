@@ -11,7 +11,8 @@ namespace meisaisho {
 // Paints a statement cell: the window background, then the text in the grid's font and colour.
 // Section and item name stand top-left, 2 pixels in from the left and top edges, line breaks
 // starting new lines; points and count stand on one line flush right 4 pixels inside the right
-// edge, centred between 2 pixels below the top and the bottom. Selection is not shown.
+// edge, centred between 2 pixels below the top and the bottom. Selection is not shown; the
+// current cell carries a focus frame while the grid has focus.
 class StatementCellPainter : public QStyledItemDelegate {
  public:
   using QStyledItemDelegate::QStyledItemDelegate;

@@ -1,13 +1,16 @@
-// Run through tests/support/private_cupsd.sh, which starts a print server of its own with one
-// PDF queue as the default printer: the window must list that queue and know it as the default.
+// Run through tests/support/private_cupsd.sh, which starts a print server of its own with three
+// PDF queues: the default one on JIS B5 paper, one whose default paper is A4 and one with Letter.
+// The window must list them and know the default; a print, from the preview or with --print, must
+// reach the chosen queue at once, on JIS B5 whatever the queue's own default paper.
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
-#include <QPrintDialog>
-#include <QPrintPreviewDialog>
 #include <QProcess>
+#include <QProgressDialog>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <memory>
@@ -16,17 +19,19 @@
 #include "platform/qt_printer_system.h"
 #include "report/report_form.h"
 #include "report/report_sources.h"
+#include "report/statement_preview.h"
 #include "shell/main_window.h"
-#include "support/dialogs.h"
 #include "support/recording_message_boxes.h"
 
 namespace {
 
-// The statement window loaded on the example visit with the system's printers.
-struct ExampleWindow {
-  ExampleWindow() {
+const QString kExample = QStringLiteral(MEISAISHO_EXAMPLE_DIR);
+
+// The statement window loaded on a visit folder with the system's printers.
+struct LoadedWindow {
+  explicit LoadedWindow(const QString& folder) {
     meisaisho::WindowServices services;
-    services.Folder = MEISAISHO_EXAMPLE_DIR;
+    services.Folder = folder.toStdString();
     services.Printers = &printers;
     services.Boxes = &boxes;
     window = std::make_unique<meisaisho::TForm1>(std::move(services));
@@ -37,6 +42,130 @@ struct ExampleWindow {
   std::unique_ptr<meisaisho::TForm1> window;
 };
 
+// A copy of the example visit whose settings tick the queue, or tick nothing (the default).
+class VisitFolder {
+ public:
+  explicit VisitFolder(const QString& tickedQueue = {}) {
+    for (const QString& name : QDir(kExample).entryList(QDir::Files)) {
+      QFile::copy(kExample + "/" + name, dir_.filePath(name));
+    }
+    if (tickedQueue.isEmpty()) return;
+    QStringList names;
+    for (const std::string& entry : meisaisho::QtPrinterSystem().PrinterEntries())
+      names << QString::fromStdString(entry);
+    const int position = static_cast<int>(names.indexOf(tickedQueue));
+    QVERIFY(position >= 0);
+    QFile settings(dir_.filePath(QStringLiteral("dorvex.ini")));
+    QVERIFY(settings.open(QIODevice::ReadOnly));
+    QByteArray text = settings.readAll();
+    settings.close();
+    text.replace("prindex=-1", "prindex=" + QByteArray::number(position));
+    text.replace("prname=\r", "prname=" + tickedQueue.toLatin1() + "\r");
+    QVERIFY(settings.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    settings.write(text);
+  }
+  QString Path() const { return dir_.path(); }
+  void Remove(const QString& name) const { QFile::remove(dir_.filePath(name)); }
+
+ private:
+  QTemporaryDir dir_;
+};
+
+QString Run(const QString& program, const QStringList& arguments) {
+  QProcess process;
+  process.start(program, arguments);
+  process.waitForFinished(30000);
+  return QString::fromUtf8(process.readAllStandardOutput() + process.readAllStandardError());
+}
+
+// Makes the queue the system's default destination for as long as it lives.
+class DefaultDestination {
+ public:
+  explicit DefaultDestination(const QString& queue) { Run("lpadmin", {"-d", queue}); }
+  ~DefaultDestination() { Run("lpadmin", {"-d", qEnvironmentVariable("MEISAISHO_CUPS_QUEUE")}); }
+};
+
+// The print server's output: what the page log and the PDF folder gained since the last Clear().
+class QueueOutput {
+ public:
+  void Clear() {
+    const QDir out(qEnvironmentVariable("MEISAISHO_CUPS_PDF_OUT"));
+    for (const QString& name : out.entryList(QDir::Files))
+      QFile::remove(out.filePath(name));
+    logStart_ = PageLog().size();
+  }
+
+  // Waits until every job has ended; returns the page log's new lines.
+  QStringList NewLogLines() const {
+    for (int waited = 0; waited < 300; ++waited) {
+      const QString pending = Run("lpstat", {"-W", "not-completed", "-o"}).trimmed();
+      if (pending.isEmpty() && !PageLog().mid(logStart_).trimmed().isEmpty()) break;
+      QTest::qWait(100);
+    }
+    return QString::fromUtf8(PageLog().mid(logStart_)).split('\n', Qt::SkipEmptyParts);
+  }
+
+  QStringList Pdfs() const {
+    const QDir out(qEnvironmentVariable("MEISAISHO_CUPS_PDF_OUT"));
+    QStringList paths;
+    for (const QString& name : out.entryList({QStringLiteral("*.pdf")}, QDir::Files))
+      paths << out.filePath(name);
+    return paths;
+  }
+
+ private:
+  static QByteArray PageLog() {
+    QFile log(qEnvironmentVariable("MEISAISHO_CUPS_PAGE_LOG"));
+    return log.open(QIODevice::ReadOnly) ? log.readAll() : QByteArray();
+  }
+  qsizetype logStart_ = 0;
+};
+
+// Exactly one job, on the queue, whose paper the page log and the printed PDF both give as JIS B5.
+void ExpectOneJisB5Job(const QueueOutput& output, const QString& queue) {
+  const QStringList lines = output.NewLogLines();
+  QVERIFY2(!lines.isEmpty(), "no job reached the page log");
+  QSet<QString> jobs;
+  for (const QString& line : lines) {
+    const QStringList fields = line.split(' ');
+    QVERIFY2(fields.size() > 2, qPrintable(line));
+    QCOMPARE(fields[0], queue);
+    jobs.insert(fields[2]);
+    QVERIFY2(line.contains(QStringLiteral(" JISB5 ")), qPrintable("not on JIS B5: " + line));
+  }
+  QCOMPARE(jobs.size(), 1);
+  const QStringList pdfs = output.Pdfs();
+  QCOMPARE(pdfs.size(), 1);
+  const QString info = Run("pdfinfo", {pdfs[0]});
+  // The driver's JIS B5: 518 x 727 pt; A4 would be 595 x 842, Letter 612 x 792.
+  QVERIFY2(info.contains(QStringLiteral("518 x 727 pts")), qPrintable(info));
+}
+
+// Dialogs that are neither the preview nor its progress window: each one shown is named and
+// closed, so that a question asked between the click and the job shows up as a failure.
+class UnexpectedDialogs {
+ public:
+  UnexpectedDialogs() {
+    timer_.setInterval(10);
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+      for (QWidget* widget : QApplication::topLevelWidgets()) {
+        auto* dialog = qobject_cast<QDialog*>(widget);
+        if (dialog == nullptr || !dialog->isVisible()) continue;
+        if (qobject_cast<meisaisho::StatementPreview*>(dialog) != nullptr) continue;
+        if (qobject_cast<QProgressDialog*>(dialog) != nullptr) continue;
+        seen_ << QString::fromLatin1(dialog->metaObject()->className());
+        dialog->reject();
+      }
+    });
+    timer_.start();
+  }
+  const QStringList& Seen() const { return seen_; }
+
+ private:
+  QTimer timer_;
+  QStringList seen_;
+};
+
 }  // namespace
 
 class RealCupsTest : public QObject {
@@ -45,94 +174,114 @@ class RealCupsTest : public QObject {
  private slots:
   void initTestCase() {
     queue_ = qEnvironmentVariable("MEISAISHO_CUPS_QUEUE");
-    QVERIFY2(
-        !queue_.isEmpty(),
-        "MEISAISHO_CUPS_QUEUE is not set: run this test through tests/support/private_cupsd.sh");
+    QVERIFY2(!queue_.isEmpty() && qEnvironmentVariableIsSet("MEISAISHO_CUPS_QUEUE_A4"),
+             "the queues are not set: run this test through tests/support/private_cupsd.sh");
+    meisaisho::InstallFontSubstitutions();
   }
 
-  void thePrinterSystemSeesTheQueueAsTheDefault() {
+  void thePrinterSystemSeesTheQueuesAndTheDefault() {
     meisaisho::QtPrinterSystem printers;
     const std::vector<std::string> entries = printers.PrinterEntries();
-    QCOMPARE(entries.size(), std::size_t{1});
-    QCOMPARE(QString::fromStdString(entries[0]), queue_);
+    QCOMPARE(entries.size(), std::size_t{3});
+    QStringList names;
+    for (const std::string& entry : entries)
+      names << QString::fromStdString(entry);
+    QVERIFY(names.contains(queue_));
+    QVERIFY(names.contains(qEnvironmentVariable("MEISAISHO_CUPS_QUEUE_A4")));
     QCOMPARE(QString::fromStdString(printers.DefaultPrinterEntry()), queue_ + ",CUPS,");
     QVERIFY(printers.SelectPrinter(-1));
     QCOMPARE(printers.SelectedPrinterName(), queue_);
-    QVERIFY(printers.SelectPrinter(0));
-    QVERIFY(!printers.SelectPrinter(1));
+    QVERIFY(printers.SelectPrinter(2));
+    QVERIFY(!printers.SelectPrinter(3));
   }
 
-  void theWindowListsTheQueueAndKnowsItAsTheDefault() {
-    ExampleWindow loaded;
-    meisaisho::QtPrinterSystem& printers = loaded.printers;
-    meisaisho::testing::RecordingMessageBoxes& boxes = loaded.boxes;
-    meisaisho::TForm1& window = *loaded.window;
-    QCOMPARE(boxes.Texts(), QStringList());  // a default printer: no message
-    auto* list = window.findChild<QListWidget*>("CheckListBox1");
-    QCOMPARE(list->count(), 1);
-    QCOMPARE(list->item(0)->text(), queue_);
-    QCOMPARE(QString::fromStdString(window.Visit().DefaultPrinterName), queue_);
-    QCOMPARE(window.Visit().SelectedPrinterIndex, -1);
-    QCOMPARE(printers.SelectedPrinterName(), queue_);
-    QVERIFY(!printers.JisB5Forced());  // the default printer's paper is left alone
+  void theWindowListsTheQueuesAndKnowsTheDefault() {
+    LoadedWindow loaded(kExample);
+    QCOMPARE(loaded.boxes.Texts(), QStringList());  // a default printer: no message
+    auto* list = loaded.window->findChild<QListWidget*>("CheckListBox1");
+    QCOMPARE(list->count(), 3);
+    QCOMPARE(QString::fromStdString(loaded.window->Visit().DefaultPrinterName), queue_);
+    QCOMPARE(loaded.window->Visit().SelectedPrinterIndex, -1);
+    QCOMPARE(loaded.printers.SelectedPrinterName(), queue_);
   }
 
-  // Printing from the preview hands the page to the queue, which writes it as a JIS B5 PDF, and
-  // the program ends.
-  void printingFromThePreviewLandsAJisB5JobInTheQueue() {
-    ExampleWindow loaded;
-    meisaisho::QtPrinterSystem& printers = loaded.printers;
-    meisaisho::testing::RecordingMessageBoxes& boxes = loaded.boxes;
-    meisaisho::TForm1& window = *loaded.window;
-    const meisaisho::WindowReportSource source(window);
+  void printingFromThePreviewGoesOutOnJisB5_data() { Destinations(); }
 
+  // The preview's print, triggered as a user would, hands the page to the chosen queue at once,
+  // on JIS B5, and the program ends.
+  void printingFromThePreviewGoesOutOnJisB5() {
+    QFETCH(QString, queue);
+    QFETCH(bool, ticked);
+    const VisitFolder visit(ticked ? queue : QString());
+    const std::unique_ptr<DefaultDestination> destination(ticked ? nullptr
+                                                                 : new DefaultDestination(queue));
+    QueueOutput output;
+    output.Clear();
+    meisaisho::SetApplicationTerminating(false);
+
+    LoadedWindow loaded(visit.Path());
+    QCOMPARE(loaded.printers.SelectedPrinterName(), queue);
+    const meisaisho::WindowReportSource source(*loaded.window);
+    UnexpectedDialogs unexpected;
     QTimer::singleShot(0, [] {
-      QPrintPreviewDialog* preview = meisaisho::Form2->PreviewDialog();
+      meisaisho::StatementPreview* preview = meisaisho::Form2->PreviewWindow();
       QVERIFY(preview != nullptr && preview->isVisible());
-      QCOMPARE(meisaisho::Form2->Printer().printerName(),
-               qEnvironmentVariable("MEISAISHO_CUPS_QUEUE"));
-      meisaisho::testing::AnswerWhenShown<QPrintDialog>(
-          [](QPrintDialog* print) { print->accept(); });
-      for (QAction* action : preview->findChildren<QAction*>()) {
-        if (action->text() == QStringLiteral("Print")) action->trigger();
-      }
+      preview->findChild<QAction*>(QStringLiteral("printStatement"))->trigger();
     });
-    meisaisho::PreviewStatement(source, printers.SelectedPrinterName(), boxes, &window);
+    meisaisho::PreviewStatement(source, loaded.printers.SelectedPrinterName(), loaded.boxes,
+                                loaded.window.get());
+    QCOMPARE(unexpected.Seen(), QStringList());
+    QCOMPARE(loaded.boxes.Texts(), QStringList());
     QVERIFY(meisaisho::ApplicationTerminating());
+    ExpectOneJisB5Job(output, queue);
+  }
 
-    // The queue's page log names the job's paper once cups-pdf has written it.
-    const QString pageLog = qEnvironmentVariable("MEISAISHO_CUPS_PAGE_LOG");
-    QString logged;
-    for (int waited = 0; waited < 300 && !logged.contains(queue_); ++waited) {
-      QTest::qWait(100);
-      QFile log(pageLog);
-      if (log.open(QIODevice::ReadOnly)) logged = QString::fromUtf8(log.readAll());
-    }
-    QVERIFY2(logged.contains(queue_), "no job reached the queue's page log");
-    QVERIFY2(logged.contains(QStringLiteral("JISB5")), qPrintable(logged));
+  void printCommandGoesOutOnJisB5_data() { Destinations(); }
 
-    QStringList pdfs;
-    const QDir out(qEnvironmentVariable("MEISAISHO_CUPS_PDF_OUT"));
-    for (int waited = 0; waited < 300 && pdfs.isEmpty(); ++waited) {
-      QProcess lpstat;
-      lpstat.start(QStringLiteral("lpstat"), {QStringLiteral("-W"), QStringLiteral("not-completed"),
-                                              QStringLiteral("-o"), queue_});
-      lpstat.waitForFinished();
-      if (lpstat.readAllStandardOutput().trimmed().isEmpty()) {
-        pdfs = out.entryList({QStringLiteral("*.pdf")}, QDir::Files);
-      }
-      if (pdfs.isEmpty()) QTest::qWait(100);
-    }
-    QCOMPARE(pdfs.size(), 1);
-    QProcess info;
-    info.start(QStringLiteral("pdfinfo"), {out.filePath(pdfs[0])});
-    info.waitForFinished();
-    const QString details = QString::fromUtf8(info.readAllStandardOutput());
-    QVERIFY2(details.contains(QStringLiteral("518 x 727 pts")),
-             qPrintable(details));  // the queue's JIS B5
+  // --print prints on the printer the window would use, without a window or a question.
+  void printCommandGoesOutOnJisB5() {
+    QFETCH(QString, queue);
+    QFETCH(bool, ticked);
+    const VisitFolder visit(ticked ? queue : QString());
+    const std::unique_ptr<DefaultDestination> destination(ticked ? nullptr
+                                                                 : new DefaultDestination(queue));
+    QueueOutput output;
+    output.Clear();
+    QProcess print;
+    print.start(QStringLiteral(MEISAISHO_BINARY), {"--print", "--dir", visit.Path()});
+    QVERIFY(print.waitForFinished(60000));
+    QVERIFY2(print.exitCode() == 0, print.readAllStandardError().constData());
+    ExpectOneJisB5Job(output, queue);
+  }
+
+  // A load that ends early prints nothing: its messages go to standard error, exit 3.
+  void printCommandPrintsNothingAfterALoadThatEndedEarly() {
+    const VisitFolder visit;
+    visit.Remove(QStringLiteral("meistemp"));
+    QueueOutput output;
+    output.Clear();
+    QProcess print;
+    print.start(QStringLiteral(MEISAISHO_BINARY), {"--print", "--dir", visit.Path()});
+    QVERIFY(print.waitForFinished(60000));
+    QCOMPARE(print.exitCode(), 3);
+    const QString error = QString::fromUtf8(print.readAllStandardError());
+    QVERIFY2(error.contains(QStringLiteral("meistemp")), qPrintable(error));
+    QTest::qWait(500);
+    QCOMPARE(output.Pdfs(), QStringList());
   }
 
  private:
+  void Destinations() {
+    QTest::addColumn<QString>("queue");
+    QTest::addColumn<bool>("ticked");
+    const QString a4 = qEnvironmentVariable("MEISAISHO_CUPS_QUEUE_A4");
+    const QString letter = qEnvironmentVariable("MEISAISHO_CUPS_QUEUE_LETTER");
+    QTest::newRow("the JIS B5 queue as the default") << queue_ << false;
+    QTest::newRow("the A4 queue ticked") << a4 << true;
+    QTest::newRow("the A4 queue as the default") << a4 << false;
+    QTest::newRow("the Letter queue ticked") << letter << true;
+  }
+
   QString queue_;
 };
 

@@ -2,10 +2,11 @@
 // and what ends the application and what does not.
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QPrintDialog>
-#include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -17,6 +18,7 @@
 #include "platform/fonts.h"
 #include "report/report_form.h"
 #include "report/report_sources.h"
+#include "report/statement_preview.h"
 #include "shell/main_window.h"
 #include "shell/statement_model.h"
 #include "support/dialogs.h"
@@ -90,26 +92,25 @@ void WhenShown(const std::function<void()>& action) {
   QTimer::singleShot(0, action);
 }
 
-QAction* PrintAction(QPrintPreviewDialog* dialog) {
-  for (QAction* action : dialog->findChildren<QAction*>()) {
-    if (action->text() == QStringLiteral("Print")) return action;
-  }
-  return nullptr;
-}
-
-// Triggers "Print" in the open preview and answers the print dialog, which without a printer asks
-// for the PDF file the page goes to.
+// Triggers "印刷" in the open preview and answers the file dialog, which without a printer asks
+// for the PDF file the page goes to. No print dialog may come between.
 void PrintFromPreview(const QString& pdfPath) {
-  QPrintPreviewDialog* dialog = Form2->PreviewDialog();
-  QVERIFY(dialog != nullptr && dialog->isVisible());
-  meisaisho::testing::AnswerWhenShown<QPrintDialog>([pdfPath](QPrintDialog* print) {
-    auto* fileName = print->findChild<QLineEdit*>(QStringLiteral("filename"));
-    QVERIFY(fileName != nullptr && fileName->isVisible());  // no printer: the page goes to a file
-    fileName->setText(pdfPath);
-    print->accept();
+  meisaisho::StatementPreview* preview = Form2->PreviewWindow();
+  QVERIFY(preview != nullptr && preview->isVisible());
+  meisaisho::testing::AnswerWhenShown<QFileDialog>([pdfPath](QFileDialog* save) {
+    QCOMPARE(save->windowTitle(), QStringLiteral(u"PDFファイルに保存"));
+    QCOMPARE(save->selectedFiles().value(0),
+             QDir::home().filePath(QStringLiteral(u"診療明細書兼領収書.pdf")));
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      QVERIFY2(qobject_cast<QPrintDialog*>(widget) == nullptr || !widget->isVisible(),
+               "a print dialog asked again");
+    }
+    save->selectFile(pdfPath);
+    QMetaObject::invokeMethod(save, "accept");
   });
-  QAction* print = PrintAction(dialog);
+  QAction* print = preview->findChild<QAction*>(QStringLiteral("printStatement"));
   QVERIFY(print != nullptr);
+  QCOMPARE(print->text(), QStringLiteral(u"印刷"));
   print->trigger();
 }
 
@@ -197,8 +198,8 @@ void ReportFormTest::closingThePreviewKeepsTheProgramRunning() {
   printing.window->show();
   bool shown = false;
   WhenShown([&shown] {
-    shown = Form2 != nullptr && Form2->PreviewDialog()->isVisible();
-    Form2->PreviewDialog()->close();
+    shown = Form2 != nullptr && Form2->PreviewWindow()->isVisible();
+    Form2->PreviewWindow()->close();
   });
   printing.window->Button2Click();  // returns once the preview has closed
   QVERIFY(shown);
@@ -210,11 +211,14 @@ void ReportFormTest::closingThePreviewKeepsTheProgramRunning() {
 void ReportFormTest::thePreviewOffersItsCommands() {
   PrintingWindow printing(kExample);
   QStringList offered;
+  QStringList everyAction;
   double zoomAfter100 = 0;
-  WhenShown([&offered, &zoomAfter100] {
-    QPrintPreviewDialog* dialog = Form2->PreviewDialog();
-    for (QAction* action : dialog->findChildren<QAction*>())
+  WhenShown([&offered, &everyAction, &zoomAfter100] {
+    meisaisho::StatementPreview* dialog = Form2->PreviewWindow();
+    for (QAction* action : dialog->actions())
       offered << action->text();
+    for (QAction* action : dialog->findChildren<QAction*>())
+      everyAction << action->text();
     auto* view = dialog->findChild<QPrintPreviewWidget*>();
     QCOMPARE(view->zoomMode(), QPrintPreviewWidget::FitInView);  // the whole page first
     QCOMPARE(view->pageCount(), 1);
@@ -223,10 +227,18 @@ void ReportFormTest::thePreviewOffersItsCommands() {
     dialog->findChild<QAction*>("closePreview")->trigger();
   });
   printing.window->Button2Click();
-  for (const QString& command :
-       {u"Fit width"_qs, u"Fit page"_qs, u"100 %"_qs, u"First page"_qs, u"Previous page"_qs,
-        u"Next page"_qs, u"Last page"_qs, u"Page setup"_qs, u"Print"_qs, u"閉じる"_qs}) {
-    QVERIFY2(offered.contains(command), qPrintable(command + " in " + offered.join(", ")));
+  // Every command in Japanese, and none that could turn the JIS B5 portrait form or set another
+  // page up.
+  offered.sort();
+  QStringList expected{u"ページ全体"_qs,   u"100 %"_qs,        u"ページ幅"_qs,   u"拡大"_qs,
+                       u"縮小"_qs,         u"最初のページ"_qs, u"前のページ"_qs, u"次のページ"_qs,
+                       u"最後のページ"_qs, u"印刷"_qs,         u"閉じる"_qs};
+  expected.sort();
+  QCOMPARE(offered, expected);
+  for (const QString& text : everyAction) {
+    QVERIFY2(!text.contains(QStringLiteral("andscape")) && !text.contains(u"横"_qs) &&
+                 !text.contains(QStringLiteral("Page setup")),
+             qPrintable(text));
   }
   QCOMPARE(zoomAfter100, 1.0);
   QVERIFY(!meisaisho::ApplicationTerminating());
@@ -248,10 +260,19 @@ void ReportFormTest::printingToAFileEndsTheProgram() {
 void ReportFormTest::aPrintThatPutsNothingOnPaperIsSaidAndTheProgramGoesOn() {
   PrintingWindow printing(kExample);
   printing.boxes.boxes.clear();
-  // A folder where the file should be: the printer cannot be opened and nothing is written.
+  // A file in a folder that does not exist: the printer cannot be opened and nothing is written.
+  // The preview stays open to try again.
   QTemporaryDir dir;
-  WhenShown([&dir] { PrintFromPreview(dir.path()); });
+  bool stillOpen = false;
+  WhenShown([&dir, &stillOpen] {
+    PrintFromPreview(dir.filePath(QStringLiteral("missing/printed.pdf")));
+    QTimer::singleShot(200, [&stillOpen] {
+      stillOpen = Form2->PreviewWindow()->isVisible();
+      Form2->ClosePreview();
+    });
+  });
   printing.window->Button2Click();
+  QVERIFY(stillOpen);
   QVERIFY(!meisaisho::ApplicationTerminating());
   QCOMPARE(printing.boxes.Texts(), QStringList{meisaisho::NothingPrintedMessage()});
 }
@@ -277,8 +298,8 @@ void ReportFormTest::editsMadeWhileThePreviewIsOpenReachThePrint() {
 void ReportFormTest::autoOpensThePreviewBeforeTheWindowIsShown() {
   bool previewVisible = false;
   WhenShown([&previewVisible] {
-    previewVisible = Form2 != nullptr && Form2->PreviewDialog()->isVisible();
-    Form2->PreviewDialog()->close();
+    previewVisible = Form2 != nullptr && Form2->PreviewWindow()->isVisible();
+    Form2->PreviewWindow()->close();
   });
   PrintingWindow printing(kExample, "auto");  // the load makes the print request at its end
   QVERIFY(previewVisible);
@@ -291,7 +312,7 @@ void ReportFormTest::cancelClosesThePreviewThenTheWindow() {
   printing.window->show();
   WhenShown([&printing] { printing.window->Button1Click(); });
   printing.window->Button2Click();
-  QVERIFY(!Form2->PreviewDialog()->isVisible());
+  QVERIFY(!Form2->PreviewWindow()->isVisible());
   QVERIFY(!printing.window->isVisible());
 }
 

@@ -663,7 +663,7 @@ void ExpectRowsInOrder(const std::vector<PrintedLine>& lines,
 }
 
 // The lines' pitch: the distance between the first two rows that follow one another directly.
-// It is the height of the detail font's line, between one and a quarter more than its size.
+// It is the height of a line of the form's mincho face, 1 em of the detail font's size.
 std::optional<double> LinePitch(const std::vector<PrintedLine>& lines,
                                 const std::vector<StatementRow>& rows) {
   for (std::size_t i = 1; i < rows.size() && i < lines.size(); ++i) {
@@ -674,10 +674,9 @@ std::optional<double> LinePitch(const std::vector<PrintedLine>& lines,
   return std::nullopt;
 }
 
-void ExpectPlausiblePitch(double pitch) {
+void ExpectOneEmPitch(double pitch) {
   const double em = kDetailPointSize * kMmPerPt;
-  EXPECT_GE(pitch, em);
-  EXPECT_LE(pitch, 1.25 * em);
+  EXPECT_NEAR(pitch, em, 0.01);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -820,7 +819,7 @@ TEST_F(StatementPdf, StatementRowsFillTheDetailColumnsInOrder) {
 
   const std::optional<double> pitch = LinePitch(lines, rows);
   ASSERT_TRUE(pitch.has_value());
-  ExpectPlausiblePitch(*pitch);
+  ExpectOneEmPitch(*pitch);
 
   // One line after another from the band's first line, with one empty line before each row that
   // starts a section (the first row excepted).
@@ -926,7 +925,7 @@ TEST_F(StatementPdf, ALongStatementContinuesOnFurtherPages) {
   // the top of the detail band under the header.
   const std::optional<double> pitch = LinePitch(lines, rows);
   ASSERT_TRUE(pitch.has_value());
-  ExpectPlausiblePitch(*pitch);
+  ExpectOneEmPitch(*pitch);
   for (std::size_t i = 0; i < lines.size(); ++i) {
     SCOPED_TRACE("page " + std::to_string(lines[i].PageIndex + 1) + ": " + rows[i].Name);
     const bool pageStart = i == 0 || lines[i - 1].PageIndex != lines[i].PageIndex;

@@ -1,5 +1,6 @@
 // The statement window on the offscreen platform: its layout, the load filling it, the grid and
 // its painter, the remarks selector, saving the settings and the "auto" start.
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -8,6 +9,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -16,6 +19,7 @@
 #include <memory>
 
 #include "platform/fonts.h"
+#include "platform/qt_translations.h"
 #include "shell/main_window.h"
 #include "shell/statement_grid.h"
 #include "shell/statement_model.h"
@@ -150,9 +154,12 @@ class MainWindowTest : public QObject {
   void tabLeavesTheGrid();
   void painterAlignsNamesTopLeftAndNumbersFlushRight();
   void selectionIsNotShown();
+  void theCurrentCellShowsAFocusFrameAfterAClickAndAnArrowKey();
 
   void remarksSelectorAddsTheFeeToTheCopay();
   void typingIntoTheSelector();
+  void theRemarksListOpensWideEnoughForItsEntries();
+  void qtsOwnTextsAreJapanese();
 
   void settingsSaveRoundTripsThroughTheWindow();
   void aTextShiftJisCannotHoldIsNotSaved();
@@ -543,6 +550,37 @@ void MainWindowTest::selectionIsNotShown() {
   QCOMPARE(alsoSelected, plain);
 }
 
+// The current cell carries the focus frame while the grid has focus, whether it became current by
+// a click or by an arrow key; selection itself stays invisible.
+void MainWindowTest::theCurrentCellShowsAFocusFrameAfterAClickAndAnArrowKey() {
+  LoadedWindow loaded(kExample);
+  QVERIFY(ShowActive(loaded.window.get()));
+  StatementModel* model = loaded.Model();
+  StatementGrid* grid = loaded.Grid();
+  // Grid rows 28 to 31 are empty in the example: four cells that paint alike when plain.
+  auto cellImage = [grid, model](int row) {
+    return grid->viewport()->grab().toImage().copy(grid->visualRect(model->index(row - 1, 2)));
+  };
+  const QImage plain = cellImage(31);
+  QCOMPARE(cellImage(28), plain);
+
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier,
+                    grid->visualRect(model->index(27, 2)).center());
+  QVERIFY(grid->hasFocus());
+  QCOMPARE(grid->currentIndex(), model->index(27, 2));
+  QVERIFY2(cellImage(28) != plain, "no focus frame on the clicked cell");
+  QCOMPARE(cellImage(29), plain);
+
+  QTest::keyClick(grid, Qt::Key_Down);
+  QCOMPARE(grid->currentIndex(), model->index(28, 2));
+  QVERIFY2(cellImage(29) != plain, "no focus frame on the cell the arrow key reached");
+  QCOMPARE(cellImage(28), plain);
+  QVERIFY(qobject_cast<QLineEdit*>(QApplication::focusWidget()) == nullptr);  // nor edits
+
+  loaded.Find<QWidget>("Edit1")->setFocus();  // without focus the frame goes
+  QCOMPARE(cellImage(29), plain);
+}
+
 void MainWindowTest::remarksSelectorAddsTheFeeToTheCopay() {
   LoadedWindow loaded(kExample);
   auto* edit6 = loaded.Find<QLineEdit>("Edit6");
@@ -581,6 +619,51 @@ void MainWindowTest::typingIntoTheSelector() {
   TypeText(combo->lineEdit(), QStringLiteral(u"円"));
   QCOMPARE(loaded.boxes.Texts(), QStringList{u"'' は数値ではありません"_qs});
   QCOMPARE(edit7->text(), QStringLiteral(u"8140 円"));
+}
+
+// The box is narrower than its entries; its list shows each one whole.
+void MainWindowTest::theRemarksListOpensWideEnoughForItsEntries() {
+  LoadedWindow loaded(kExample);
+  QVERIFY(ShowActive(loaded.window.get()));
+  auto* combo = loaded.Find<QComboBox>("ComboBox1");
+  combo->showPopup();
+  QAbstractItemView* list = combo->view();
+  QTRY_VERIFY(list->isVisible());
+  const QFontMetrics metrics(list->font());
+  int widest = 0;
+  for (int row = 0; row < combo->count(); ++row) {
+    const QString entry = combo->itemText(row);
+    const int needed = metrics.horizontalAdvance(entry);
+    widest = std::max(widest, needed);
+    QVERIFY2(list->viewport()->width() >= needed,
+             qPrintable(entry + " does not fit the list's width"));
+  }
+  QVERIFY2(widest > combo->width() - 20, "no entry is as wide as the box");
+  combo->hidePopup();
+}
+
+// Qt's own buttons, dialogs and menus speak Japanese once its translations are installed.
+void MainWindowTest::qtsOwnTextsAreJapanese() {
+  meisaisho::InstallQtJapanese(*QCoreApplication::instance());
+  QMessageBox box;
+  box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+  QCOMPARE(box.button(QMessageBox::Ok)->text(), QStringLiteral("OK"));
+  QCOMPARE(box.button(QMessageBox::Cancel)->text(), QStringLiteral(u"キャンセル"));
+
+  // The grid editor's context menu, which the line edits share.
+  QLineEdit edit;
+  std::unique_ptr<QMenu> menu(edit.createStandardContextMenu());
+  QStringList texts;
+  for (const QAction* action : menu->actions()) {
+    if (!action->isSeparator()) texts << action->text();
+  }
+  QVERIFY(!texts.isEmpty());
+  for (const QString& text : texts) {
+    bool japanese = false;
+    for (const QChar c : text)
+      japanese = japanese || c.unicode() >= 0x3000;
+    QVERIFY2(japanese, qPrintable(text + " is not Japanese"));
+  }
 }
 
 void MainWindowTest::settingsSaveRoundTripsThroughTheWindow() {

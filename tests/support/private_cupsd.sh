@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Runs a command against a private CUPS server that has one PDF queue.
+# Runs a command against a private CUPS server that has three PDF queues: the
+# default one with JIS B5 as its default paper, one with A4 and one with Letter.
 #
 #   tests/support/private_cupsd.sh COMMAND [ARGS...]
 #
@@ -10,7 +11,9 @@
 #
 # The command sees:
 #   CUPS_SERVER                 127.0.0.1:PORT of the private server
-#   MEISAISHO_CUPS_QUEUE        the PDF queue, which is also the default
+#   MEISAISHO_CUPS_QUEUE        the JIS B5 PDF queue, which is also the default
+#   MEISAISHO_CUPS_QUEUE_A4     a PDF queue whose default paper is A4
+#   MEISAISHO_CUPS_QUEUE_LETTER a PDF queue whose default paper is Letter
 #   MEISAISHO_CUPS_DEVICE_URI   the queue's cups-pdf device URI
 #   MEISAISHO_CUPS_PDF_OUT      the folder the printed PDFs land in
 #   MEISAISHO_CUPS_PAGE_LOG     the server's page log
@@ -28,6 +31,8 @@
 set -euo pipefail
 
 readonly QUEUE=MeisaishoPDF
+readonly QUEUE_A4=MeisaishoA4
+readonly QUEUE_LETTER=MeisaishoLetter
 readonly PPD=/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd
 readonly BACKEND=/usr/lib/cups/backend/cups-pdf
 readonly CUPS_PDF_CONF_DIR=/etc/cups
@@ -300,11 +305,15 @@ unset PRINTER LPDEST
 # TitlePref=1 names the PDFs after the job title; the driver's default, the
 # title inside the PostScript, picks up stray bytes from cups-pdf's
 # configuration in its file names.
+# Queues whose default paper is not JIS B5 show whether a print still goes out
+# on JIS B5.
 if ! admin_output=$(lpadmin -p "$QUEUE" -E -v "$device_uri" -P "$PPD" -o PageSize=JISB5 -o TitlePref=1 2>&1) ||
+    ! admin_output+=$(lpadmin -p "$QUEUE_A4" -E -v "$device_uri" -P "$PPD" -o PageSize=A4 -o TitlePref=1 2>&1) ||
+    ! admin_output+=$(lpadmin -p "$QUEUE_LETTER" -E -v "$device_uri" -P "$PPD" -o PageSize=Letter -o TitlePref=1 2>&1) ||
     ! admin_output+=$(lpadmin -d "$QUEUE" 2>&1); then
     echo "$admin_output" >&2
     show_log_tail "$run_dir/log/error_log"
-    fail "lpadmin could not set up the queue $QUEUE"
+    fail "lpadmin could not set up the queues $QUEUE, $QUEUE_A4 and $QUEUE_LETTER"
 fi
 default_line=$(lpstat -d 2>&1 || true)
 if [[ $default_line != *": $QUEUE" ]]; then
@@ -314,6 +323,8 @@ if [[ $default_line != *": $QUEUE" ]]; then
 fi
 
 export MEISAISHO_CUPS_QUEUE=$QUEUE
+export MEISAISHO_CUPS_QUEUE_A4=$QUEUE_A4
+export MEISAISHO_CUPS_QUEUE_LETTER=$QUEUE_LETTER
 export MEISAISHO_CUPS_DEVICE_URI=$device_uri
 export MEISAISHO_CUPS_PDF_OUT=$run_dir/pdf-out
 export MEISAISHO_CUPS_PAGE_LOG=$run_dir/log/page_log

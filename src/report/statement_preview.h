@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QDialog>
+
+class QAction;
+class QLabel;
+class QPrintPreviewWidget;
+class QPrinter;
+
+namespace meisaisho {
+
+// The print preview of the statement: one portrait page at a time, with whole page, 100 %, page
+// width and zoom, page by page, print and close, all in Japanese. It offers no orientation or
+// page set-up, since the form is JIS B5 portrait on every printer. Printing is not its own: it
+// asks for it with printRequested and the report form prints.
+class StatementPreview : public QDialog {
+  Q_OBJECT
+
+ public:
+  StatementPreview(QPrinter* printer, QWidget* parent);
+
+  QPrintPreviewWidget* View() const { return view_; }
+  // Draws the pages again, asking for them with paintRequested.
+  void UpdatePreview();
+
+ signals:
+  void paintRequested(QPrinter* printer);
+  void printRequested();
+
+ private:
+  QAction* AddCommand(const char* objectName, const QString& text, const QKeySequence& shortcut);
+  void ShowPageNumber();
+
+  QPrintPreviewWidget* view_;
+  QLabel* pageNumber_;
+};
+
+}  // namespace meisaisho
