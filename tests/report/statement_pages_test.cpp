@@ -1,0 +1,232 @@
+// The renderer's pages read back from a real PDF with poppler: how many statement lines a page
+// holds with the receipt, and texts too long for their room drawn smaller or cut, never over
+// their neighbours or past the margins.
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "platform/fonts.h"
+#include "report/report_content.h"
+#include "report/report_layout.h"
+#include "report/statement_renderer.h"
+
+using meisaisho::ReportContent;
+
+namespace {
+
+constexpr double kMmPerPt = 25.4 / 72.0;
+
+// The example's receipt and title, with lines item 1 to item N in the statement.
+ReportContent StatementOf(int lines) {
+  ReportContent content;
+  content.Captions = {
+      {"QRLabel24", "0001234"},
+      {"QRLabel25", u"山田　太郎"_qs},
+      {"QRLabel26", "2026/12/14"},
+      {"QRLabel7", u"2545 点"_qs},
+      {"QRLabel9", u"3割"_qs},
+      {"QRLabel27", u"7640 円"_qs},
+      {"QRLabel11", u"7640 円"_qs},
+      {"QRLabel14", u"予防接種"_qs},
+      {"QRLabel15", "2026/12/14"},
+      {"QRLabel16", u"東京都世田谷区桜町1-2-3"_qs},
+      {"QRLabel17", u"さくら内科クリニック"_qs},
+      {"QRLabel18", "Tel:03-1234-5678"},
+      {"QRLabel19", "Fax:03-1234-5679"},
+  };
+  for (int i = 1; i <= lines; ++i) {
+    content.Sections << (i == 1 ? u"基本"_qs : QString());
+    content.Names << QStringLiteral("item%1").arg(i);
+    content.Points << QString::number(10 * i);
+    content.Counts << QStringLiteral("1");
+  }
+  return content;
+}
+
+// Paints the content into a PDF of JIS B5 pages, as the PDF command does.
+bool WritePdf(const QString& path, const ReportContent& content) {
+  QPdfWriter writer(path);
+  writer.setResolution(1200);
+  writer.setPageLayout(QPageLayout(QPageSize(QPageSize::JisB5), QPageLayout::Portrait,
+                                   QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
+  QPainter painter;
+  if (!painter.begin(&writer)) return false;
+  const bool painted =
+      meisaisho::PaintStatement(painter, content, [&writer] { return writer.newPage(); });
+  return painter.end() && painted;
+}
+
+struct Word {
+  int Page = 0;
+  double Left = 0, Top = 0, Right = 0, Bottom = 0;  // millimetres from the paper's corner
+  QString Text;
+};
+
+QList<Word> WordsOf(const QString& pdf) {
+  QProcess process;
+  process.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+  process.waitForFinished();
+  const QString html = QString::fromUtf8(process.readAllStandardOutput());
+  static const QRegularExpression word(QStringLiteral(
+      R"re(<page |<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
+  QList<Word> words;
+  int page = -1;
+  for (auto match = word.globalMatch(html); match.hasNext();) {
+    const QRegularExpressionMatch found = match.next();
+    if (found.captured(0).startsWith(QStringLiteral("<page"))) {
+      ++page;
+      continue;
+    }
+    words.append({page, found.captured(1).toDouble() * kMmPerPt,
+                  found.captured(2).toDouble() * kMmPerPt, found.captured(3).toDouble() * kMmPerPt,
+                  found.captured(4).toDouble() * kMmPerPt, found.captured(5)});
+  }
+  return words;
+}
+
+int PageCount(const QList<Word>& words) {
+  int pages = 0;
+  for (const Word& word : words)
+    pages = std::max(pages, word.Page + 1);
+  return pages;
+}
+
+const Word* Find(const QList<Word>& words, const QString& text) {
+  for (const Word& word : words) {
+    if (word.Text == text) return &word;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+class StatementPagesTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() {
+    meisaisho::InstallFontSubstitutions();
+    QVERIFY2(
+        QProcess::execute(QStringLiteral("sh"), {"-c", "command -v pdftotext >/dev/null"}) == 0,
+        "pdftotext (poppler-utils) is missing");
+  }
+
+  void linesThatFitTheFirstPageWithTheReceipt_data() {
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<int>("pages");
+    QTest::newRow("39 lines: one page") << 39 << 1;
+    QTest::newRow("40 lines: two pages") << 40 << 2;
+  }
+
+  // The item-name memo's 154.25 mm hold 39 lines at the form's pitch; one more continues the
+  // statement on a second page, where the receipt follows the last line.
+  void linesThatFitTheFirstPageWithTheReceipt() {
+    QFETCH(int, lines);
+    QFETCH(int, pages);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("statement.pdf"));
+    QVERIFY(WritePdf(pdf, StatementOf(lines)));
+    const QList<Word> words = WordsOf(pdf);
+    QCOMPARE(PageCount(words), pages);
+    const Word* last = Find(words, QStringLiteral("item%1").arg(lines));
+    const Word* receipt = Find(words, u"上記領収致しました"_qs);
+    const Word* clinic = Find(words, u"さくら内科クリニック"_qs);
+    QVERIFY(last != nullptr && receipt != nullptr && clinic != nullptr);
+    QCOMPARE(receipt->Page, pages - 1);
+    QCOMPARE(last->Page, pages - 1);
+    QVERIFY(receipt->Top > last->Bottom);
+    for (const Word& word : words) {
+      QVERIFY2(word.Bottom <= meisaisho::kPageHeightMm - meisaisho::kMarginBottomMm + 0.01,
+               qPrintable(word.Text + " runs into the bottom margin"));
+    }
+  }
+
+  void longTextsNeverOverprint_data() {
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("text");
+    // Each within what its field holds: the address 58 bytes and the clinic's name 48 bytes of
+    // Shift-JIS, the patient's name as long as the host writes it.
+    QTest::newRow("address") << "QRLabel16"
+                             << u"東京都世田谷区桜町一丁目二番三号さくら医療モール四階西"_qs
+                                u"側"_qs;
+    QTest::newRow("clinic name") << "QRLabel17"
+                                 << u"医療法人社団さくら会さくら内科循環器内科クリニック"_qs;
+    QTest::newRow("patient name") << "QRLabel25" << u"長谷川原　左衛門之助太郎兵衛"_qs;
+    QTest::newRow("chart number") << "QRLabel24"
+                                  << "12345678901234567890";
+    QTest::newRow("remarks") << "QRLabel14"
+                             << u"インフルエンザ予防接種　3700円　肺炎球菌ワクチン　4000円"_qs;
+    QTest::newRow("points") << "QRMemo2"
+                            << "1234567890123";
+    QTest::newRow("item name") << "QRMemo1"
+                               << u"在宅自己注射指導管理料（月27回以下）在宅自己注射指導管理料"
+                                  u"（月27回以下）在宅"_qs;
+  }
+
+  // A text longer than its room is drawn smaller, and below the smallest size cut with "…" at a
+  // character: no box touches another and none passes the margins.
+  void longTextsNeverOverprint() {
+    QFETCH(QString, item);
+    QFETCH(QString, text);
+    ReportContent content = StatementOf(3);
+    if (item == "QRMemo1") {
+      content.Names[1] = text;
+    } else if (item == "QRMemo2") {
+      content.Points[1] = text;
+    } else {
+      content.Captions[item.toStdString()] = text;
+    }
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("statement.pdf"));
+    QVERIFY(WritePdf(pdf, content));
+    const QList<Word> words = WordsOf(pdf);
+    QCOMPARE(PageCount(words), 1);
+
+    // The text is whole, or cut with "…" after a whole character of it. Blanks split words.
+    const QString compact = QString(text).remove(u' ').remove(u'\u3000');
+    const Word* first = nullptr;
+    for (const Word& word : words) {
+      const QString start = word.Text.endsWith(u'…') ? word.Text.chopped(1) : word.Text;
+      if (!start.isEmpty() && compact.startsWith(start)) {
+        first = &word;
+        break;
+      }
+    }
+    QVERIFY2(first != nullptr, "the text is not on the page");
+    QList<Word> line;
+    for (const Word& word : words) {
+      if (std::abs(word.Top - first->Top) < 1.0 && word.Left >= first->Left) line << word;
+    }
+    std::sort(line.begin(), line.end(),
+              [](const Word& a, const Word& b) { return a.Left < b.Left; });
+    QString printed;
+    for (const Word& word : line) {
+      if (printed == compact || printed.endsWith(u'…')) break;
+      printed += word.Text;
+    }
+    const bool whole = printed == compact;
+    const bool cut = printed.endsWith(u'…') && compact.startsWith(printed.chopped(1));
+    QVERIFY2(whole || cut, qPrintable(QStringLiteral("printed as ") + printed));
+
+    for (qsizetype i = 0; i < words.size(); ++i) {
+      const Word& a = words[i];
+      QVERIFY2(a.Left >= meisaisho::kMarginLeftMm - 0.01 &&
+                   a.Right <= meisaisho::kPageWidthMm - meisaisho::kMarginRightMm + 0.01,
+               qPrintable(a.Text + " passes a margin"));
+      for (qsizetype j = i + 1; j < words.size(); ++j) {
+        const Word& b = words[j];
+        const bool overlap = a.Left < b.Right - 0.05 && b.Left < a.Right - 0.05 &&
+                             a.Top < b.Bottom - 0.05 && b.Top < a.Bottom - 0.05;
+        QVERIFY2(!overlap, qPrintable(a.Text + " overprints " + b.Text));
+      }
+    }
+  }
+};
+
+QTEST_MAIN(StatementPagesTest)
+#include "statement_pages_test.moc"
