@@ -63,6 +63,7 @@ class Millimetres {
 struct FittedText {
   QFont Font;
   QString Text;
+  double DropUnits = 0;  // how far a smaller text moves down to keep the line's baseline
 };
 
 FittedText FitText(const QPainter& painter, const Millimetres& mm, const QString& text,
@@ -86,11 +87,20 @@ FittedText FitText(const QPainter& painter, const Millimetres& mm, const QString
   return fitted;
 }
 
+FittedText FitTextOnBaseline(const QPainter& painter, const Millimetres& mm, const QString& text,
+                             double pointSize, double roomMm) {
+  FittedText fitted = FitText(painter, mm, text, pointSize, roomMm);
+  fitted.DropUnits = QFontMetricsF(ReportFont(pointSize), painter.device()).ascent() -
+                     QFontMetricsF(fitted.Font, painter.device()).ascent();
+  return fitted;
+}
+
 void PaintLabel(QPainter& painter, const Millimetres& mm, const ReportItem& item, double bandTopMm,
                 const QString& text) {
-  const FittedText fitted = FitText(painter, mm, text, item.PointSize, item.RoomMm);
+  const FittedText fitted = FitTextOnBaseline(painter, mm, text, item.PointSize, item.RoomMm);
   painter.setFont(fitted.Font);
-  const QRectF area(mm.X(kMarginLeftMm + item.LeftMm), mm.Y(bandTopMm + item.TopMm),
+  const QRectF area(mm.X(kMarginLeftMm + item.LeftMm),
+                    mm.Y(bandTopMm + item.TopMm) + fitted.DropUnits,
                     mm.X(kPageWidthMm - kMarginLeftMm - item.LeftMm), mm.Y(item.HeightMm * 2));
   painter.drawText(area, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, fitted.Text);
 }
@@ -114,14 +124,15 @@ void PaintMemo(QPainter& painter, const Millimetres& mm, const ReportItem& memo,
                const QStringList& lines, int first, int count, double lineHeightMm) {
   const double big = kPageWidthMm;  // memos size to their longest line: nothing is clipped
   for (int i = 0; i < count && first + i < lines.size(); ++i) {
-    const FittedText fitted = FitText(painter, mm, lines[first + i], memo.PointSize, memo.RoomMm);
+    const FittedText fitted =
+        FitTextOnBaseline(painter, mm, lines[first + i], memo.PointSize, memo.RoomMm);
     painter.setFont(fitted.Font);
     const double top = bandTopMm + memo.TopMm + i * lineHeightMm;
-    const QRectF area =
-        memo.AlignRight
-            ? QRectF(mm.X(kMarginLeftMm + memo.LeftMm + memo.WidthMm - big), mm.Y(top), mm.X(big),
-                     mm.Y(lineHeightMm))
-            : QRectF(mm.X(kMarginLeftMm + memo.LeftMm), mm.Y(top), mm.X(big), mm.Y(lineHeightMm));
+    const QRectF area = memo.AlignRight
+                            ? QRectF(mm.X(kMarginLeftMm + memo.LeftMm + memo.WidthMm - big),
+                                     mm.Y(top) + fitted.DropUnits, mm.X(big), mm.Y(lineHeightMm))
+                            : QRectF(mm.X(kMarginLeftMm + memo.LeftMm),
+                                     mm.Y(top) + fitted.DropUnits, mm.X(big), mm.Y(lineHeightMm));
     painter.drawText(
         area,
         (memo.AlignRight ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop | Qt::TextSingleLine,

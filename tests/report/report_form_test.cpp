@@ -222,6 +222,9 @@ void ReportFormTest::thePreviewOffersItsCommands() {
     auto* view = dialog->findChild<QPrintPreviewWidget*>();
     QCOMPARE(view->zoomMode(), QPrintPreviewWidget::FitInView);  // the whole page first
     QCOMPARE(view->pageCount(), 1);
+    if (qEnvironmentVariableIsSet("MEISAISHO_SCREENSHOT_DIR")) {
+      dialog->grab().save(qEnvironmentVariable("MEISAISHO_SCREENSHOT_DIR") + "/preview.png");
+    }
     dialog->findChild<QAction*>("actualSize")->trigger();
     zoomAfter100 = view->zoomFactor();
     dialog->findChild<QAction*>("closePreview")->trigger();
