@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QListWidget>
 #include <QProcess>
@@ -223,9 +224,11 @@ class RealCupsTest : public QObject {
     QCOMPARE(loaded.printers.SelectedPrinterName(), queue);
     const meisaisho::WindowReportSource source(*loaded.window);
     UnexpectedDialogs unexpected;
-    QTimer::singleShot(0, [] {
+    QElapsedTimer sincePrint;
+    QTimer::singleShot(0, [&sincePrint] {
       meisaisho::StatementPreview* preview = meisaisho::Form2->PreviewWindow();
       QVERIFY(preview != nullptr && preview->isVisible());
+      sincePrint.start();
       preview->findChild<QAction*>(QStringLiteral("printStatement"))->trigger();
     });
     meisaisho::PreviewStatement(source, loaded.printers.SelectedPrinterName(), loaded.boxes,
@@ -233,7 +236,11 @@ class RealCupsTest : public QObject {
     QCOMPARE(unexpected.Seen(), QStringList());
     QCOMPARE(loaded.boxes.Texts(), QStringList());
     QVERIFY(meisaisho::ApplicationTerminating());
+    const qint64 handedOver = sincePrint.elapsed();
     ExpectOneJisB5Job(output, queue);
+    // For the record, not a check: how long the user waits, and until the queue has printed.
+    qInfo("print action to job handed over: %lld ms; to job printed: %lld ms", handedOver,
+          sincePrint.elapsed());
   }
 
   void printCommandGoesOutOnJisB5_data() { Destinations(); }
