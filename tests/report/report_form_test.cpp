@@ -105,7 +105,11 @@ void PrintFromPreview(const QString& pdfPath) {
       QVERIFY2(qobject_cast<QPrintDialog*>(widget) == nullptr || !widget->isVisible(),
                "a print dialog asked again");
     }
-    save->selectFile(pdfPath);
+    // Typed whole into the name field, as the dialog's file list fills in the background.
+    auto* name = save->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    QVERIFY(name != nullptr);
+    name->setText(pdfPath);
+    QCOMPARE(save->selectedFiles().value(0), pdfPath);
     QMetaObject::invokeMethod(save, "accept");
   });
   QAction* print = preview->findChild<QAction*>(QStringLiteral("printStatement"));
