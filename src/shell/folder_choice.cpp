@@ -1,9 +1,12 @@
 #include "shell/folder_choice.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QLibraryInfo>
 #include <QSettings>
+#include <QTranslator>
 
 namespace meisaisho {
 
@@ -13,6 +16,12 @@ std::optional<std::filesystem::path> ChooseVisitFolder(QWidget* parent) {
   const QString key = QString::fromUtf16(kLastFolderKey);
   QString start = settings.value(key).toString();
   if (start.isEmpty() || !QDir(start).exists()) start = QDir::homePath();
+
+  // Qt's Japanese texts for the rest of the dialog (its columns, menus and tips) whatever the
+  // locale, for as long as the dialog lives; left out when the translations are not installed.
+  QTranslator qtTexts;
+  if (qtTexts.load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    QCoreApplication::installTranslator(&qtTexts);
 
   QFileDialog dialog(parent, QString::fromUtf16(kChooseFolderTitle), start);
   dialog.setFileMode(QFileDialog::Directory);

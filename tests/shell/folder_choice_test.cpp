@@ -10,6 +10,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeView>
 #include <memory>
 #include <string>
 #include <vector>
@@ -56,6 +57,7 @@ struct DialogSeen {
   QString title;
   QString startFolder;
   QStringList buttons;
+  QString firstColumn;  // the heading of the folder list's first column
 };
 
 // Answers the folder dialog once it shows: chooses the folder, or cancels when it is empty.
@@ -65,6 +67,8 @@ DialogSeen* AnswerFolderDialog(const QString& folder) {
     seen->shown = true;
     seen->title = dialog->windowTitle();
     seen->startFolder = dialog->directory().absolutePath();
+    if (auto* list = dialog->findChild<QTreeView*>(); list != nullptr && list->model() != nullptr)
+      seen->firstColumn = list->model()->headerData(0, Qt::Horizontal).toString();
     auto* box = dialog->findChild<QDialogButtonBox*>();
     for (QAbstractButton* button : box->buttons())
       seen->buttons << button->text();
@@ -143,6 +147,7 @@ void FolderChoiceTest::aChosenFolderLoadsAsAStartThere() {
   QCOMPARE(seen->title, QString::fromUtf16(meisaisho::kChooseFolderTitle));
   QVERIFY(seen->title.contains(u"作業フォルダを選んで下さい"));
   QCOMPARE(seen->buttons, (QStringList{u"開く"_qs, u"キャンセル"_qs}));
+  QCOMPARE(seen->firstColumn, u"名前"_qs);  // Qt's own texts, from qt6-translations-l10n
   QVERIFY(chosen.has_value());
   QCOMPARE(QString::fromStdString(chosen->string()), QDir(visit.Path()).absolutePath());
 
