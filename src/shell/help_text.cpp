@@ -48,7 +48,8 @@ std::string HelpText() {
     dorvex.ini   医院名、住所、電話、FAX、プリンタ。ウィンドウの「設定保存」で書きます
   ~/.config/meisaisho/meisaisho.conf
                --choose-folder で最後に選んだフォルダ（$XDG_CONFIG_HOME があればその下）
-  PDF の控えは --pdf FILE の FILE に書かれます。ほかに書くファイルはありません。
+  PDF は --pdf FILE の FILE に書きます。プリンタがひとつもないときは、ウィンドウの印刷が
+  ~/診療明細書兼領収書.pdf に書きます。
 
 終了ステータス:
   0  読み込みが最後まで済んだ（--print は印刷を印刷システムに渡した）。ウィンドウは終了すると
