@@ -64,7 +64,10 @@ executables=$(awk '$1 ~ /^-/ && $1 ~ /x/ {print $NF}' <<< "$listing")
   fail "the package's executables are not just the program: $executables"
 
 step "lintian"
-lintian --fail-on error --info "$deb" || fail "lintian found errors in the package"
+lintian_status=0
+tags=$(lintian --fail-on error --display-info --info "$deb") || lintian_status=$?
+echo "${tags:-(no tags)}"
+[ "$lintian_status" -eq 0 ] || fail "lintian found errors in the package"
 
 # What is installed now, to leave it so.
 packages_now() { dpkg-query -W -f='${db:Status-Abbrev} ${Package}:${Architecture}\n' | sort; }
@@ -95,6 +98,9 @@ remove_again() {
       echo "package-test.sh: /usr/bin/meisaisho is still there after the purge" >&2
       status=1
     fi
+  fi
+  if [ "$status" -eq 0 ]; then
+    echo "package-test.sh: $deb built, checked, installed, run and purged"
   fi
   exit "$status"
 }
@@ -154,4 +160,3 @@ grep -qx 'Exec=meisaisho --choose-folder' "$desktop" || fail "the menu entry doe
 grep -qx 'Name\[ja\]=診療明細書' "$desktop" || fail "the menu entry's Japanese name is not 診療明細書"
 [ -f /usr/share/icons/hicolor/scalable/apps/meisaisho.svg ] || fail "the icon is not installed"
 
-echo "package-test.sh: $deb built, checked, installed, run and purged"
