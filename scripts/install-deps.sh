@@ -9,6 +9,7 @@ packages=(
   qt6-base-dev qt6-translations-l10n poppler-utils fonts-ipafont-gothic fonts-ipafont-mincho
   xvfb xauth cups printer-driver-cups-pdf
   clang libclang-rt-14-dev
+  lintian desktop-file-utils man-db dpkg-dev
 )
 
 missing=()

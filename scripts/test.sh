@@ -9,6 +9,8 @@ scripts/install-deps.sh
 cmake -S . -B build -G Ninja
 cmake --build build
 ctest --test-dir build --output-on-failure
+# The Debian package: built, checked, installed, run and purged again.
+scripts/package-test.sh build
 
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DMEISAISHO_SANITIZE=ON -DMEISAISHO_BENCHMARKS=OFF

@@ -4,12 +4,33 @@
 
 namespace meisaisho {
 
+namespace {
+
+bool IsOption(const std::string& argument) {
+  return argument.rfind("--", 0) == 0;
+}
+
+}  // namespace
+
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   CommandLine command;
-  auto given = [&arguments](const char* option) {
-    return std::find(arguments.begin(), arguments.end(), option) != arguments.end();
-  };
-  if (!given("--dump") && !given("--pdf") && !given("--print") && !given("--dir")) {
+  if (arguments.size() == 1) {
+    if (arguments.front() == "--help") {
+      command.RunMode = CommandLine::Mode::Help;
+      return command;
+    }
+    if (arguments.front() == "--version") {
+      command.RunMode = CommandLine::Mode::Version;
+      return command;
+    }
+    if (arguments.front() == "--choose-folder") {
+      command.ChooseFolder = true;
+      return command;
+    }
+  }
+  // The billing system starts the window with "auto" or nothing; whatever follows the first
+  // argument has always been ignored.
+  if (std::none_of(arguments.begin(), arguments.end(), IsOption)) {
     if (!arguments.empty()) command.FirstArgument = arguments.front();
     return command;
   }
@@ -21,6 +42,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   };
   bool modeSeen = false;
   bool folderSeen = false;
+  const std::string* windowArgument = nullptr;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
     if (argument == "--dump" && !modeSeen) {
@@ -38,11 +60,18 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       if (i + 1 >= arguments.size()) return usageError("--dir needs a folder");
       command.Folder = arguments[++i];
       folderSeen = true;
+    } else if (argument == "--help" || argument == "--version" || argument == "--choose-folder") {
+      return usageError(argument + " takes no other argument");
+    } else if (!IsOption(argument) && windowArgument == nullptr) {
+      windowArgument = &argument;
     } else {
       return usageError("unexpected argument '" + argument + "'");
     }
   }
-  if (!modeSeen) return usageError("--dir is only for --dump, --pdf and --print");
+  if (windowArgument != nullptr) {
+    if (modeSeen) return usageError("unexpected argument '" + *windowArgument + "'");
+    command.FirstArgument = *windowArgument;
+  }
   return command;
 }
 

@@ -23,7 +23,9 @@
 #include "report/statement_renderer.h"
 #include "shell/command_line.h"
 #include "shell/dump_json.h"
+#include "shell/folder_choice.h"
 #include "shell/headless_window.h"
+#include "shell/help_text.h"
 #include "shell/load_sequence.h"
 #include "shell/main_window.h"
 
@@ -43,6 +45,12 @@ int UsageError(const std::string& message) {
 // The headless commands draw nothing on a screen; Qt still gives them the printers and fonts.
 void UseNoScreen() {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+// --help and --version need no display.
+int PrintText(const std::string& text) {
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  return kExitComplete;
 }
 
 // Whether Qt can open windows here: a platform chosen by hand, or a display to show them on.
@@ -132,11 +140,17 @@ int RunWindow(int argc, char** argv, const meisaisho::CommandLine& command) {
   QApplication application(argc, argv);
   meisaisho::InstallQtJapanese(application);
   meisaisho::InstallFontSubstitutions();
+  std::filesystem::path folder = command.Folder;
+  if (command.ChooseFolder) {
+    const std::optional<std::filesystem::path> chosen = meisaisho::ChooseVisitFolder();
+    if (!chosen) return kExitComplete;
+    folder = *chosen;
+  }
   meisaisho::QtMessageBoxes boxes;
   try {
     meisaisho::QtPrinterSystem printers;
     meisaisho::WindowServices services;
-    services.Folder = command.Folder;
+    services.Folder = folder;
     services.Printers = &printers;
     services.Boxes = &boxes;
     services.FirstArgument = command.FirstArgument;
@@ -174,7 +188,13 @@ int main(int argc, char** argv) {
     case meisaisho::CommandLine::Mode::Pdf:
     case meisaisho::CommandLine::Mode::Print: return RunHeadless(argc, argv, command);
     case meisaisho::CommandLine::Mode::UsageError: return UsageError(command.Error);
+    case meisaisho::CommandLine::Mode::Help: return PrintText(meisaisho::HelpText());
+    case meisaisho::CommandLine::Mode::Version: return PrintText(meisaisho::VersionLine());
     case meisaisho::CommandLine::Mode::Window: break;
+  }
+  if (command.ChooseFolder && !HasScreen()) {
+    std::fprintf(stderr, "meisaisho: 画面がないため作業フォルダを選べません\n");
+    return kExitUsage;
   }
   if (!HasScreen()) {
     std::fprintf(stderr,
@@ -182,6 +202,10 @@ int main(int argc, char** argv) {
     meisaisho::CommandLine dump = command;
     dump.RunMode = meisaisho::CommandLine::Mode::Dump;
     return RunHeadless(argc, argv, dump);
+  }
+  std::error_code error;
+  if (!std::filesystem::is_directory(command.Folder, error)) {
+    return UsageError("no such folder: " + command.Folder);
   }
   return RunWindow(argc, argv, command);
 }

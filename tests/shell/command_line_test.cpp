@@ -7,7 +7,7 @@ namespace {
 
 using Mode = CommandLine::Mode;
 
-TEST(ParseCommandLine, DumpAndTheWindowsOwnArguments) {
+TEST(ParseCommandLine, ModesFoldersAndTheWindowsOwnArguments) {
   const struct {
     std::vector<std::string> arguments;
     Mode mode;
@@ -22,7 +22,21 @@ TEST(ParseCommandLine, DumpAndTheWindowsOwnArguments) {
       {{"AUTO"}, Mode::Window, ".", "AUTO"},
       {{"x", "auto"}, Mode::Window, ".", "x"},
       {{"--dump", "--dir"}, Mode::UsageError, ".", ""},
-      {{"--dir", "x"}, Mode::UsageError, "x", ""},
+      {{"--dir", "x"}, Mode::Window, "x", ""},
+      {{"--dir", "visit", "auto"}, Mode::Window, "visit", "auto"},
+      {{"auto", "--dir", "visit"}, Mode::Window, "visit", "auto"},
+      {{"--dir", "visit", "auto", "x"}, Mode::UsageError, ".", ""},
+      {{"--dir", "visit", "--dir", "other"}, Mode::UsageError, ".", ""},
+      {{"--bogus"}, Mode::UsageError, ".", ""},
+      {{"auto", "--bogus"}, Mode::UsageError, ".", ""},
+      {{"--help"}, Mode::Help, ".", ""},
+      {{"--version"}, Mode::Version, ".", ""},
+      {{"--help", "--version"}, Mode::UsageError, ".", ""},
+      {{"--dump", "--help"}, Mode::UsageError, ".", ""},
+      {{"--version", "auto"}, Mode::UsageError, ".", ""},
+      {{"--choose-folder"}, Mode::Window, ".", ""},
+      {{"--choose-folder", "auto"}, Mode::UsageError, ".", ""},
+      {{"--dir", "visit", "--choose-folder"}, Mode::UsageError, ".", ""},
       {{"--dump", "auto"}, Mode::UsageError, ".", ""},
       {{"--pdf", "out.pdf"}, Mode::Pdf, ".", ""},
       {{"--dir", "visit", "--pdf", "out.pdf"}, Mode::Pdf, "visit", ""},
@@ -38,12 +52,16 @@ TEST(ParseCommandLine, DumpAndTheWindowsOwnArguments) {
   };
   for (const auto& c : cases) {
     const CommandLine command = ParseCommandLine(c.arguments);
-    const std::string shown = c.arguments.empty() ? "(none)" : c.arguments.front();
+    std::string shown = "(none)";
+    for (const std::string& argument : c.arguments)
+      shown = (shown == "(none)" ? "" : shown + " ") + argument;
     EXPECT_EQ(command.RunMode, c.mode) << shown;
     if (c.mode != Mode::UsageError) {
       EXPECT_EQ(command.Folder, c.folder) << shown;
       EXPECT_EQ(command.FirstArgument, c.firstArgument) << shown;
       EXPECT_EQ(command.PdfFile, c.mode == Mode::Pdf ? "out.pdf" : "") << shown;
+      EXPECT_EQ(command.ChooseFolder, c.arguments == std::vector<std::string>{"--choose-folder"})
+          << shown;
     } else {
       EXPECT_FALSE(command.Error.empty()) << shown;
     }

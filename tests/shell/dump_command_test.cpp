@@ -68,7 +68,7 @@ TEST(DumpCommand, AnEmptyFolderEndsAtTheHostConfiguration) {
 
 TEST(DumpCommand, UsageErrorsExitWith2AndPrintNothingOnStandardOutput) {
   const char* const cases[] = {
-      "--dump --dir",  "--dump --bogus", "--dir .",
+      "--dump --dir",  "--dump --bogus", "--bogus",
       "--dump --dump", "--dump extra",   "--dump --dir /no/such/folder/anywhere",
   };
   for (const char* arguments : cases) {

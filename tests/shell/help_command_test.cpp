@@ -1,0 +1,93 @@
+// The built program's --help and --version, and the window's command line where there is no
+// display: nothing here needs one.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/command_run.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using meisaisho::testing::CommandRun;
+using meisaisho::testing::FileText;
+using meisaisho::testing::Quoted;
+
+// The program without a display and without printers; standard error is dropped unless asked for.
+CommandRun Meisaisho(const std::string& arguments, const std::string& errorTo = "/dev/null") {
+  return meisaisho::testing::RunShell(
+      "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM CUPS_SERVER=/nonexistent/cups.sock " +
+      Quoted(MEISAISHO_BINARY) + " " + arguments + " 2>" + errorTo);
+}
+
+// The first cell of each row of the README's command table, without its backquotes.
+std::vector<std::string> ReadmeCommands() {
+  std::istringstream readme(FileText(fs::path(MEISAISHO_SOURCE_DIR) / "README.md"));
+  std::vector<std::string> commands;
+  bool inSection = false;
+  for (std::string line; std::getline(readme, line);) {
+    if (line.rfind("## ", 0) == 0) inSection = line == "## Command line";
+    if (!inSection || line.rfind("| `", 0) != 0) continue;
+    const std::size_t end = line.find('`', 3);
+    if (end != std::string::npos) commands.push_back(line.substr(3, end - 3));
+  }
+  return commands;
+}
+
+TEST(HelpCommand, NamesEveryCommandOfTheReadmeAndExitsZero) {
+  const CommandRun run = Meisaisho("--help");
+  EXPECT_EQ(run.ExitCode, 0);
+  const std::vector<std::string> commands = ReadmeCommands();
+  ASSERT_GE(commands.size(), 4u) << "the README's command table was not found";
+  for (const std::string& command : commands) {
+    EXPECT_NE(run.Out.find(command), std::string::npos) << "--help does not name: " << command;
+  }
+}
+
+TEST(HelpCommand, TellsTheFilesAndEveryExitStatus) {
+  const std::string help = Meisaisho("--help").Out;
+  for (const char* text : {"qor.ini", "meisai.txt", "meistemp", "dorvex.ini", "meisaisho.conf",
+                           "\n  0  ", "\n  2  ", "\n  3  ", "\n  4  ", "\n  5  ", "使い方"}) {
+    EXPECT_NE(help.find(text), std::string::npos) << text;
+  }
+}
+
+TEST(VersionCommand, PrintsTheProjectVersionOnOneLine) {
+  const CommandRun run = Meisaisho("--version");
+  EXPECT_EQ(run.ExitCode, 0);
+  EXPECT_EQ(run.Out, "meisaisho " MEISAISHO_PROJECT_VERSION "\n");
+}
+
+TEST(CommandLine, UsageErrorsExitWith2AndSayWhyOnStandardError) {
+  const fs::path errors = fs::temp_directory_path() / "meisaisho-usage-errors.txt";
+  const char* const cases[] = {
+      "--bogus",
+      "--help --version",
+      "--help extra",
+      "--choose-folder auto",
+      "--dir /no/such/folder/anywhere",
+      "--dir " MEISAISHO_EXAMPLE_DIR " auto extra",
+      // Nothing to choose a folder on.
+      "--choose-folder",
+  };
+  for (const char* arguments : cases) {
+    const CommandRun run = Meisaisho(arguments, Quoted(errors.string()));
+    EXPECT_EQ(run.ExitCode, 2) << arguments;
+    EXPECT_TRUE(run.Out.empty()) << arguments;
+    EXPECT_NE(FileText(errors).find("meisaisho: "), std::string::npos) << arguments;
+  }
+  fs::remove(errors);
+}
+
+// Without a display the window falls back to the dump; --dir takes it to the folder given.
+TEST(CommandLine, TheWindowOnDirLoadsThatFolder) {
+  const CommandRun run = Meisaisho("--dir " + Quoted(MEISAISHO_EXAMPLE_DIR));
+  EXPECT_EQ(run.ExitCode, 0);
+  EXPECT_EQ(run.Out, FileText(fs::path(MEISAISHO_FIXTURES_DIR) / "dumps" / "example.json"));
+}
+
+}  // namespace
