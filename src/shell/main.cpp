@@ -61,6 +61,7 @@ std::string ErrorText(const std::string& sjis) {
 // A load that ended early writes no output: its messages go to standard error, one after another.
 int LoadEndedEarly(const meisaisho::HeadlessWindow& window) {
   for (const std::string& message : window.Messages()) {
+    if (message.empty()) continue;  // the empty description of "no printer" of a PDF run
     const std::string text = ErrorText(message) + "\n";
     std::fwrite(text.data(), 1, text.size(), stderr);
   }
@@ -69,7 +70,7 @@ int LoadEndedEarly(const meisaisho::HeadlessWindow& window) {
 
 // One line on standard error: what could not be written and why.
 int NotWritten(const std::string& what, int error) {
-  std::fprintf(stderr, "meisaisho: %sを書けません: %s\n", what.c_str(),
+  std::fprintf(stderr, "meisaisho: %sに書き込めません: %s\n", what.c_str(),
                ErrorText(meisaisho::WriteFailureCause(error)).c_str());
   return kExitNotWritten;
 }
@@ -111,7 +112,7 @@ int RunHeadless(int argc, char** argv, const meisaisho::CommandLine& command) {
     const meisaisho::HeadlessReportSource source(window);
     const meisaisho::AtomicWriteResult written =
         meisaisho::WriteStatementPdf(command.PdfFile, meisaisho::QuickRep1NeedData(source, 1));
-    if (!written) return NotWritten(command.PdfFile, written.Error);
+    if (!written) return NotWritten("PDF ファイル " + command.PdfFile + " ", written.Error);
     return kExitComplete;
   }
   const int status = WriteStandardOutput(meisaisho::DumpJson(window, visit, complete));
