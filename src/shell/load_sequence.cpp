@@ -113,9 +113,7 @@ class HostFiles {
 // A host file in UTF-8 decodes into garbled names; the load goes on, but says why.
 void WarnOfUtf8(WindowSeam& window, const char* name, const std::string& bytes) {
   if (SeemsUtf8(bytes)) {
-    window.ShowMessage(std::string(name) +
-                       " は Shift-JIS ではなく UTF-8 で書かれているようです。"
-                       "名前などの文字が正しく表示されないことがあります");
+    window.ShowMessage(std::string(name) + kSeemsUtf8Note);
   }
 }
 
@@ -149,11 +147,7 @@ bool LoadSteps(WindowSeam& window, PrinterSystem& printers, const std::filesyste
   const std::optional<std::string> hostConfig = files.Read(window, kHostConfigFile);
   if (!hostConfig) return false;
   visit.Host = ReadHostConfig(*hostConfig, window);
-  if (!HasUnitNames(visit.Host.Units)) {
-    window.ShowMessage(std::string(kHostConfigFile) +
-                       " に単位の名前 (\"unit=\" の行) がありません。"
-                       "薬などの単位は表示されません");
-  }
+  if (!HasUnitNames(visit.Host.Units)) window.ShowMessage(kNoUnitNamesMessage);
 
   const std::optional<std::string> summary = files.Read(window, kPatientSummaryFile);
   if (!summary) return false;

@@ -56,6 +56,15 @@ inline constexpr int kRereadPauseMilliseconds = 200;
 // The largest host file read; no real one comes near a megabyte.
 inline constexpr std::uint64_t kLargestHostFile = 64ull << 20;
 
+// Said after the file's name when the summary or the record seems to be UTF-8; the load goes on.
+inline constexpr const char* kSeemsUtf8Note =
+    " は Shift-JIS ではなく UTF-8 で書かれているようです。"
+    "名前などの文字が正しく表示されないことがあります";
+
+// Said when "qor.ini" names no units; the load goes on.
+inline constexpr const char* kNoUnitNamesMessage =
+    "qor.ini に単位の名前 (\"unit=\" の行) がありません。薬などの単位は表示されません";
+
 // What the user can do while the host is still writing the visit's files.
 inline constexpr const char* kStillWritingAdvice =
     "請求システムの会計が終わってから、もう一度開いて下さい";
