@@ -3,14 +3,15 @@
 #include <QMessageBox>
 
 namespace meisaisho {
+namespace {
 
+// The text as a box shows it: a NUL byte of a host's file shows as U+FFFD, where it would
+// otherwise show as nothing at all.
 QString MessageBoxText(const QString& text) {
   QString shown = text;
   shown.replace(QChar(u'\0'), QChar(0xFFFD));
   return shown;
 }
-
-namespace {
 
 // Texts quote the host's files, which may hold anything: they are shown as they stand, never
 // read as markup.

@@ -23,7 +23,4 @@ class QtMessageBoxes : public MessageBoxes {
   void ShowError(QWidget* parent, const QString& title, const QString& text) override;
 };
 
-// The text as a box shows it: every NUL as U+FFFD.
-QString MessageBoxText(const QString& text);
-
 }  // namespace meisaisho
