@@ -154,8 +154,12 @@ AtomicWriteResult WriteFileAtomically(const fs::path& path, std::string_view byt
 
   bool ok = true;
   if (exists) {
-    // Only root may give a file away; anyone else keeps being its owner, which is no failure.
-    if (::fchown(descriptor, old.st_uid, old.st_gid) != 0 && errno != EPERM) ok = false;
+    // Only root may give a file away; anyone else keeps being its owner, which is no failure,
+    // and may still hand it to the old group when a member of it.
+    if (::fchown(descriptor, old.st_uid, old.st_gid) != 0) {
+      if (errno != EPERM) ok = false;
+      (void)::fchown(descriptor, static_cast<uid_t>(-1), old.st_gid);
+    }
     ok = ok && ::fchmod(descriptor, old.st_mode & 07777) == 0;
   }
   ok = ok && WriteAll(descriptor, bytes) && ::fsync(descriptor) == 0;
