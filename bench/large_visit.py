@@ -2,10 +2,13 @@
 """Writes a visit folder whose detail record is as large as asked, to measure the load's time and
 memory against the size of its input:
   large_visit.py FOLDER BYTES [one-line]
+  large_visit.py FOLDER COUNT tests
 With "one-line" nearly all the bytes are in the single code line, which repeats a guidance item,
 a code the scan passes over and filler, so the statement grows with the line. Otherwise half the
 bytes are item texts (as many long text lines as a block holds) and half a code line of filler
-with one item, so the readers and the scan carry the size and the statement stays short."""
+with one item, so the readers and the scan carry the size and the statement stays short. With
+"tests" the example visit's code line gets COUNT more test codes of two kinds, which the test
+section merges into two rows: the merge carries the size."""
 import os
 import shutil
 import sys
@@ -16,6 +19,14 @@ example = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "exampl
 os.makedirs(folder, exist_ok=True)
 for name in ("qor.ini", "meisai.txt", "dorvex.ini"):
     shutil.copy(os.path.join(example, name), folder)
+
+if len(sys.argv) > 3 and sys.argv[3] == "tests":
+    record = open(os.path.join(example, "meistemp"), "rb").read()
+    tests = b"".join(b"#i1:26" if k % 2 == 0 else b"#i2:21" for k in range(size))
+    record = record.replace(b"#K1", tests + b"#K1", 1)
+    with open(os.path.join(folder, "meistemp"), "wb") as out:
+        out.write(record)
+    sys.exit(0)
 
 header = open(os.path.join(example, "meistemp"), "rb").read().split(b"$%")[0]
 name = "特定疾患療養管理料".encode("cp932")

@@ -1,9 +1,11 @@
 // The whole headless load of a large visit, at growing sizes of the code line.
 #include <benchmark/benchmark.h>
+#include <stdlib.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 
 #include "shell/headless_window.h"
@@ -20,9 +22,9 @@ void WriteFile(const fs::path& path, const std::string& bytes) {
 // A visit whose code line holds about `codeBytes` bytes of codes of every kind, and whose item
 // text block is as full as a block may be: 298 text lines of 149 items, then its terminator.
 fs::path MakeVisit(int codeBytes) {
-  const fs::path folder =
-      fs::temp_directory_path() / ("meisaisho-bench-" + std::to_string(codeBytes));
-  fs::create_directories(folder);
+  std::string made = (fs::temp_directory_path() / "meisaisho-bench-XXXXXX").string();
+  if (::mkdtemp(made.data()) == nullptr) throw std::runtime_error("no temporary folder");
+  const fs::path folder = made;
   WriteFile(folder / "qor.ini", "[qor]\r\nwpath=C:\\QOR\\WORK\r\nunit=TCKHG;\x8F\xF9,a,b,c,d\r\n");
   std::string summary = "\x8E\x52\x93\x63\r\nx\r\n0100123,2026/12/14";
   for (int field = 3; field <= 13; ++field)

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "decoder/code_scan.h"
+#include "decoder/sections.h"
 
 namespace {
 
@@ -39,5 +40,20 @@ void BM_ScanDamagedLine(benchmark::State& state) {
 }
 BENCHMARK(BM_ScanDamagedLine)
     ->ArgsProduct({{0, 1, 2, 3}, benchmark::CreateRange(1 << 12, 1 << 18, 4)});
+
+// The test section's merge of many repeated tests: two kinds, each absorbed into one of the first
+// eight entries. Erasing them one by one once made this quadratic.
+void BM_MergeTestEntries(benchmark::State& state) {
+  meisaisho::TextList tests;
+  for (int i = 0; i < state.range(0); ++i)
+    tests.push_back(i % 2 == 0 ? "i1:26" : "i2:21");
+  for (auto _ : state) {
+    meisaisho::TextList merged = tests;
+    meisaisho::MergeTestEntries(merged);
+    benchmark::DoNotOptimize(merged);
+  }
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_MergeTestEntries)->Arg(10000)->Arg(40000)->Complexity(benchmark::oN);
 
 }  // namespace

@@ -69,7 +69,9 @@ FakePrinters MakePrinters(unsigned char control, const std::vector<std::string_v
 
 bool IsKnownMessage(const std::string& text, const FakePrinters& printers) {
   return text == kSettingsMissingMessage || text == kStoredPrinterMissingMessage ||
-         text == printers.NoDefaultPrinterDescription() || text == "can not GlobalLock";
+         text == printers.NoDefaultPrinterDescription() || text == "can not GlobalLock" ||
+         text == kNoUnitNamesMessage || text == std::string(kPatientSummaryFile) + kSeemsUtf8Note ||
+         text == std::string(kDetailRecordFile) + kSeemsUtf8Note;
 }
 
 }  // namespace
@@ -106,8 +108,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     FUZZ_CHECK(!StartsWith(error, "読み込み中に予期しないエラーが起きました"));
   }
   if (complete) {
-    // A load that ran to its end showed no error, only the fixed notes about printers and
-    // settings.
+    // A load that ran to its end showed no error, only the fixed notes about printers, settings,
+    // units and files that seem to be UTF-8.
     FUZZ_CHECK(window.errors.empty());
     for (const std::string& message : messages)
       FUZZ_CHECK(IsKnownMessage(message, printers));

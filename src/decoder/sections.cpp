@@ -96,34 +96,43 @@ int TestCount(const ItemSource& source, const std::string& entry) {
 }
 
 void MergeTestEntries(TextList& tests) {
+  // The first entry of a key among the first eight absorbs every later entry of that key, any of
+  // the first eight included; an entry whose key none of the first eight has stays. So one pass
+  // over the list, comparing each key with at most eight, decides every entry.
+  struct Group {
+    std::string Key;
+    bool Seen = false;   // its absorber has been passed
+    std::size_t At = 0;  // where the absorber stands once the absorbed entries are gone
+    std::size_t Size = 0;
+  };
   auto key = [](const std::string& entry) { return std::string_view(entry).substr(0, 3); };
-  // The first eight entries as collected, by where each stands now.
-  std::array<std::size_t, kMergingEntries> absorbers{};
-  const std::size_t absorberCount = std::min(kMergingEntries, tests.size());
-  for (std::size_t i = 0; i < absorberCount; ++i)
-    absorbers[i] = i;
+  std::array<Group, kMergingEntries> groups;
+  std::size_t groupCount = 0;
+  auto groupOf = [&](std::string_view entryKey) {
+    std::size_t g = 0;
+    while (g < groupCount && groups[g].Key != entryKey)
+      ++g;
+    return g;
+  };
+  for (std::size_t i = 0; i < std::min(kMergingEntries, tests.size()); ++i) {
+    if (groupOf(key(tests[i])) == groupCount) groups[groupCount++].Key = key(tests[i]);
+  }
 
-  for (std::size_t a = 0; a < absorberCount; ++a) {
-    const std::size_t at = absorbers[a];
-    if (at == std::string::npos) continue;  // absorbed by an earlier one
-    const std::string absorberKey(key(tests[at]));
-    std::size_t absorbed = 0;
-    for (std::size_t later = at + 1; later < tests.size();) {
-      if (key(tests[later]) != absorberKey) {
-        ++later;
-        continue;
-      }
-      tests.erase(tests.begin() + static_cast<std::ptrdiff_t>(later));
-      ++absorbed;
-      for (std::size_t& other : absorbers) {
-        if (other == later) {
-          other = std::string::npos;
-        } else if (other != std::string::npos && other > later) {
-          --other;
-        }
-      }
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < tests.size(); ++i) {
+    if (const std::size_t g = groupOf(key(tests[i])); g < groupCount) {
+      Group& group = groups[g];
+      ++group.Size;
+      if (group.Seen) continue;  // absorbed
+      group.Seen = true;
+      group.At = kept;
     }
-    if (absorbed > 0) tests[at] += "X" + std::to_string(absorbed + 1);
+    if (kept != i) tests[kept] = std::move(tests[i]);
+    ++kept;
+  }
+  tests.resize(kept);
+  for (std::size_t g = 0; g < groupCount; ++g) {
+    if (groups[g].Size > 1) tests[groups[g].At] += "X" + std::to_string(groups[g].Size);
   }
 }
 

@@ -6,10 +6,15 @@
 namespace meisaisho {
 
 // An error that ends the load. Its text is Shift-JIS: it names the file, the line and what was
-// wrong, and the load adds what the user can do about it.
+// wrong, and the load adds what the user can do about it. The text may quote the host's bytes,
+// NUL bytes included: Text() holds it whole, what() only up to its first NUL.
 class LoadError : public std::runtime_error {
  public:
-  explicit LoadError(const std::string& sjisText) : std::runtime_error(sjisText) {}
+  explicit LoadError(const std::string& sjisText) : std::runtime_error(sjisText), text_(sjisText) {}
+  const std::string& Text() const { return text_; }
+
+ private:
+  std::string text_;
 };
 
 // The conversion error "'%s' は数値ではありません": a text that must be a whole number is not.

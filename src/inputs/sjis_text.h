@@ -41,4 +41,10 @@ std::string WithoutBytes(std::string_view text, std::string_view bytes);
 // The text without carriage returns and line feeds.
 std::string WithoutLineEnds(std::string_view text);
 
+// Whether a file's bytes seem to be UTF-8, not Shift-JIS: they start with UTF-8's byte-order mark,
+// or they are valid UTF-8 throughout and hold at least one multi-byte sequence whose bytes are no
+// valid Shift-JIS text on their own. Shift-JIS text with any Japanese in it is hardly ever valid
+// UTF-8, while UTF-8 Japanese nearly always holds such a sequence.
+bool SeemsUtf8(std::string_view bytes);
+
 }  // namespace meisaisho

@@ -15,6 +15,8 @@ class MessageBoxes {
   virtual void ShowError(QWidget* parent, const QString& title, const QString& text) = 0;
 };
 
+// The boxes show texts as plain text, never as markup; a NUL byte of a host's file shows as
+// U+FFFD instead of ending the text.
 class QtMessageBoxes : public MessageBoxes {
  public:
   void ShowMessage(QWidget* parent, const QString& title, const QString& text) override;

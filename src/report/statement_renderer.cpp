@@ -5,7 +5,6 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
-#include <QPdfWriter>
 #include <algorithm>
 #include <cmath>
 
@@ -16,7 +15,6 @@ namespace meisaisho {
 namespace {
 
 constexpr double kMmPerInch = 25.4;
-constexpr int kPdfResolution = 1200;
 
 double UsableBottomMm() {
   return kPageHeightMm - kMarginBottomMm;
@@ -237,19 +235,6 @@ bool PaintStatement(QPainter& painter, const ReportContent& content,
   }
   painter.restore();
   return ok;
-}
-
-bool WriteStatementPdf(const QString& path, const ReportContent& content) {
-  QPdfWriter writer(path);
-  writer.setResolution(kPdfResolution);
-  writer.setPageLayout(QPageLayout(QPageSize(QPageSize::JisB5), QPageLayout::Portrait,
-                                   QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
-  writer.setCreator(QStringLiteral("meisaisho"));
-  writer.setTitle(QStringLiteral(u"診療明細書兼領収書"));
-  QPainter painter;
-  if (!painter.begin(&writer)) return false;
-  const bool painted = PaintStatement(painter, content, [&writer] { return writer.newPage(); });
-  return painter.end() && painted;
 }
 
 }  // namespace meisaisho

@@ -34,7 +34,4 @@ std::vector<PlannedPage> PlanPages(int lineCount, double lineHeightMm);
 bool PaintStatement(QPainter& painter, const ReportContent& content,
                     const std::function<bool()>& newPage);
 
-// Writes the statement as a PDF file of JIS B5 pages. False when the file cannot be written.
-bool WriteStatementPdf(const QString& path, const ReportContent& content);
-
 }  // namespace meisaisho

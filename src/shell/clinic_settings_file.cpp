@@ -4,7 +4,7 @@
 #include <string>
 
 #include "inputs/clinic_settings.h"
-#include "shell/file_bytes.h"
+#include "shell/atomic_file.h"
 
 namespace meisaisho {
 namespace {
@@ -42,7 +42,11 @@ bool WriteClinicSettings(WindowSeam& window, const std::filesystem::path& file) 
   settings.Tel = window.FieldText(Field::Edit10);
   settings.Fax = window.FieldText(Field::Edit11);
 
-  if (!ReplaceFileBytes(file, FormatClinicSettings(settings))) {
+  // A read-only folder may still hold a settings file the user may write: then it is rewritten
+  // in place.
+  AtomicWriteOptions options;
+  options.InPlaceWhenFolderIsClosed = true;
+  if (!WriteFileAtomically(file, FormatClinicSettings(settings), options)) {
     window.ShowMessage(kSettingsNotWritableMessage);
     return false;
   }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -11,9 +12,37 @@ namespace meisaisho {
 // permission) or is no regular file (a folder, a FIFO, a device). Never waits for a writer.
 std::optional<std::string> ReadFileBytes(const std::filesystem::path& path);
 
-// Replaces the file's content with the bytes, all or nothing: they are written to a new file in
-// the same folder, flushed to the disk, and only then renamed over the file. False, with the old
-// file untouched, when any step fails.
+// Replaces the file's content with the bytes, all or nothing (WriteFileAtomically). False, with
+// the old file untouched, when any step fails.
 bool ReplaceFileBytes(const std::filesystem::path& path, std::string_view bytes);
+
+// Which file a path names and how it stood at one moment: a writer that appends, truncates or
+// renames a new file into place changes it.
+struct FileStamp {
+  std::uint64_t Device = 0;
+  std::uint64_t Inode = 0;
+  std::uint64_t Size = 0;
+  std::int64_t ModifiedSeconds = 0;
+  std::int64_t ModifiedNanoseconds = 0;
+  bool operator==(const FileStamp&) const = default;
+};
+
+// The path's stamp now, following links; nothing when it names no file.
+std::optional<FileStamp> StampOf(const std::filesystem::path& path);
+
+// One of the host's files, read whole when it is a regular file of at most `largest` bytes.
+struct HostFileRead {
+  enum class Outcome {
+    Read,
+    Missing,           // absent, unreadable or no regular file, as for ReadFileBytes
+    TooLarge,          // larger than `largest`: refused before a byte was read
+    ChangedWhileRead,  // its size or last change differ after the read from when it was opened
+  };
+  Outcome Result = Outcome::Missing;
+  std::string Bytes;
+  FileStamp Stamp;  // as the file stood when it was opened
+};
+
+HostFileRead ReadHostFile(const std::filesystem::path& path, std::uint64_t largest);
 
 }  // namespace meisaisho

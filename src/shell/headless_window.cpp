@@ -15,12 +15,19 @@ const char* FieldName(Field field) {
 }
 
 HeadlessWindow::HeadlessWindow(std::string firstArgument)
-    : rows_(kInitialRowCount), firstArgument_(std::move(firstArgument)) {
+    : firstArgument_(std::move(firstArgument)) {
+  ClearLoadedState();
+}
+
+void HeadlessWindow::ClearLoadedState() {
   for (int i = 0; i < kFieldCount; ++i)
     fields_[i] = FieldName(static_cast<Field>(i));
   fields_[static_cast<std::size_t>(Field::Edit7)].clear();
   fields_[static_cast<std::size_t>(Field::ComboBox1)].clear();
+  rows_.assign(kInitialRowCount, Row{});
   columnWidths_.fill(kDefaultColumnWidth);
+  printers_.clear();
+  checked_.clear();
 }
 
 void HeadlessWindow::SetFieldText(Field field, const std::string& text) {

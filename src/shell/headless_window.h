@@ -40,6 +40,8 @@ class HeadlessWindow : public WindowSeam {
   // Without a screen there is no preview: the request is counted, nothing is shown.
   void PreviewStatement() override { ++previewRequests_; }
   int PreviewRequests() const { return previewRequests_; }
+  // The messages shown stay; so does the count of print requests.
+  void ClearLoadedState() override;
 
   int RowCount() const { return static_cast<int>(rows_.size()); }
   // Rows 0 up to the last row that holds any text; none when no cell holds text.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 
@@ -33,14 +34,40 @@ inline constexpr const char* kDetailRecordFile = "meistemp";
 // The item-name column's width once the grid is set up.
 inline constexpr int kItemNameColumnWidth = 420;
 
-// Runs the load once against the window: the printers, the clinic settings and the printer
-// choice, the host configuration, the patient summary, the grid's header, the detail record and
-// its statement, from the files in the folder; then, when the first argument is exactly "auto",
-// the print request. A missing settings file is said and the load goes on; a missing host file is
+// Runs the load against the window: the printers, the clinic settings and the printer choice, the
+// host configuration, the patient summary, the grid's header, the detail record and its
+// statement, from the files in the folder; then, when the first argument is exactly "auto", the
+// print request. A missing settings file is said and the load goes on; a missing host file is
 // shown with its message and ends the load; so does an error inside a step, shown in the error
 // box. What was shown before stays. Returns whether the load ran to its end.
+//
+// The host may still be writing its files when the program starts. Each host file must stand as
+// it stood when it was opened, after it was read and again once the load is over; when one does
+// not, the window is cleared and the load starts again from the beginning, up to kRereads times
+// after a pause of kRereadPauseMilliseconds each. Messages are held back until a load has read
+// files that stood still, so none is shown twice; when the files never stand still the load ends
+// with kStillWritingAdvice and none of the last load's messages.
 bool RunLoadSequence(WindowSeam& window, PrinterSystem& printers,
                      const std::filesystem::path& folder, VisitState& visit);
+
+inline constexpr int kRereads = 3;
+inline constexpr int kRereadPauseMilliseconds = 200;
+
+// The largest host file read; no real one comes near a megabyte.
+inline constexpr std::uint64_t kLargestHostFile = 64ull << 20;
+
+// Said after the file's name when the summary or the record seems to be UTF-8; the load goes on.
+inline constexpr const char* kSeemsUtf8Note =
+    " は Shift-JIS ではなく UTF-8 で書かれているようです。"
+    "名前などの文字が正しく表示されないことがあります";
+
+// Said when "qor.ini" names no units; the load goes on.
+inline constexpr const char* kNoUnitNamesMessage =
+    "qor.ini に単位の名前 (\"unit=\" の行) がありません。薬などの単位は表示されません";
+
+// What the user can do while the host is still writing the visit's files.
+inline constexpr const char* kStillWritingAdvice =
+    "請求システムの会計が終わってから、もう一度開いて下さい";
 
 // What the user can do when a host file cannot be read to its end; follows the error's own text.
 inline constexpr const char* kBrokenFileAdvice =

@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QPrinter>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -19,8 +20,9 @@
 #include "platform/qt_translations.h"
 #include "report/report_form.h"
 #include "report/report_sources.h"
+#include "report/statement_pdf.h"
 #include "report/statement_printing.h"
-#include "report/statement_renderer.h"
+#include "shell/atomic_file.h"
 #include "shell/command_line.h"
 #include "shell/dump_json.h"
 #include "shell/folder_choice.h"
@@ -59,12 +61,40 @@ bool HasScreen() {
          !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
 
-// Standard error takes the load's messages when a headless command stops because the load did
-// not run to its end: there is no window to show them.
-void ReportLoadMessages(const meisaisho::HeadlessWindow& window) {
+// A Shift-JIS text of the program as one piece of standard error's UTF-8; a NUL byte of a host's
+// file shows as U+FFFD.
+std::string ErrorText(const std::string& sjis) {
+  std::string utf8 = meisaisho::Cp932ToUtf8(sjis);
+  for (std::size_t at = utf8.find('\0'); at != std::string::npos; at = utf8.find('\0', at))
+    utf8.replace(at, 1, "\xEF\xBF\xBD");
+  return utf8;
+}
+
+// A load that ended early writes no output: its messages go to standard error, one after another.
+int LoadEndedEarly(const meisaisho::HeadlessWindow& window) {
   for (const std::string& message : window.Messages()) {
-    std::fprintf(stderr, "meisaisho: %s\n", meisaisho::Cp932ToUtf8(message).c_str());
+    if (message.empty()) continue;  // the empty description of "no printer" of a PDF run
+    const std::string text = ErrorText(message) + "\n";
+    std::fwrite(text.data(), 1, text.size(), stderr);
   }
+  return kExitLoadEnded;
+}
+
+// One line on standard error: what could not be written and why.
+int NotWritten(const std::string& what, int error) {
+  std::fprintf(stderr, "meisaisho: %sに書き込めません: %s\n", what.c_str(),
+               ErrorText(meisaisho::WriteFailureCause(error)).c_str());
+  return kExitNotWritten;
+}
+
+// Standard output, every byte of it checked: a full disk or /dev/full is no success.
+int WriteStandardOutput(const std::string& bytes) {
+  errno = 0;
+  if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() ||
+      std::fflush(stdout) != 0) {
+    return NotWritten("標準出力", errno != 0 ? errno : EIO);
+  }
+  return kExitComplete;
 }
 
 // Prints the loaded statement straight to the printer the window would use, on JIS B5, through
@@ -116,23 +146,21 @@ int RunHeadless(int argc, char** argv, const meisaisho::CommandLine& command) {
   meisaisho::VisitState visit;
   const bool complete = meisaisho::RunLoadSequence(window, *printers, command.Folder, visit);
   if (command.RunMode == meisaisho::CommandLine::Mode::Print) {
-    if (!complete) {
-      ReportLoadMessages(window);
-      return kExitLoadEnded;
-    }
+    if (!complete) return LoadEndedEarly(window);
     return PrintLoaded(window, *systemPrinters);
   }
   if (pdf) {
+    // A statement of a load that ended early holds the window's placeholders: no file is written
+    // and an old one stays.
+    if (!complete) return LoadEndedEarly(window);
     const meisaisho::HeadlessReportSource source(window);
-    const QString file = QString::fromLocal8Bit(command.PdfFile.c_str());
-    if (!meisaisho::WriteStatementPdf(file, meisaisho::QuickRep1NeedData(source, 1))) {
-      std::fprintf(stderr, "meisaisho: cannot write %s\n", command.PdfFile.c_str());
-      return kExitNotWritten;
-    }
-  } else {
-    const std::string json = meisaisho::DumpJson(window, visit, complete);
-    std::fwrite(json.data(), 1, json.size(), stdout);
+    const meisaisho::AtomicWriteResult written =
+        meisaisho::WriteStatementPdf(command.PdfFile, meisaisho::QuickRep1NeedData(source, 1));
+    if (!written) return NotWritten("PDF ファイル " + command.PdfFile + " ", written.Error);
+    return kExitComplete;
   }
+  const int status = WriteStandardOutput(meisaisho::DumpJson(window, visit, complete));
+  if (status != kExitComplete) return status;
   return complete ? kExitComplete : kExitLoadEnded;
 }
 

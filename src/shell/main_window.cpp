@@ -202,7 +202,7 @@ void TForm1::RunHandler(const std::function<void()>& handler) {
   try {
     handler();
   } catch (const LoadError& error) {
-    ShowError(error.what());
+    ShowError(error.Text());
   } catch (const std::exception& error) {
     services_.Boxes->ShowError(this, kWindowTitle, QString::fromLocal8Bit(error.what()));
   }
@@ -295,6 +295,24 @@ void TForm1::ShowError(const std::string& text) {
 
 void TForm1::PreviewStatement() {
   if (services_.PreviewStatement) services_.PreviewStatement();
+}
+
+void TForm1::ClearLoadedState() {
+  for (const ControlLayout& layout : kLayout) {
+    const int field = FieldIndexOf(layout.Name);
+    if (field < 0) continue;
+    if (static_cast<Field>(field) == Field::ComboBox1) {
+      ComboBox1->setCurrentIndex(-1);
+      ComboBox1->setEditText(QString());
+    } else {
+      static_cast<QLineEdit*>(FieldWidget(static_cast<Field>(field)))
+          ->setText(QString::fromUtf16(layout.Text));
+    }
+  }
+  CheckListBox1->clear();
+  StringGrid1->Statement()->Clear();
+  for (int column = 0; column < kColumnCount; ++column)
+    StringGrid1->SetColumnWidth(column, StatementGrid::kDefaultColumnWidth);
 }
 
 StatementModel* TForm1::Statement() const {

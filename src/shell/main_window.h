@@ -71,6 +71,7 @@ class TForm1 : public QWidget, public WindowSeam {
   void ShowError(const std::string& text) override;
   std::string FirstArgument() const override { return services_.FirstArgument; }
   void PreviewStatement() override;
+  void ClearLoadedState() override;
 
   // A field's text as the window shows it.
   QString FieldString(Field field) const;

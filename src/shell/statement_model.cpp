@@ -26,6 +26,13 @@ void StatementModel::SetCell(int column, int gridRow, const QString& text) {
   }
 }
 
+void StatementModel::Clear() {
+  beginResetModel();
+  rows_.assign(kInitialGridRows, {});
+  endResetModel();
+  emit headerDataChanged(Qt::Horizontal, 0, kColumnCount - 1);
+}
+
 int StatementModel::StatementEnd() const {
   int row = 1;
   while (row < GridRowCount() && !rows_[static_cast<std::size_t>(row)][1].isEmpty())

@@ -23,6 +23,8 @@ class StatementModel : public QAbstractTableModel {
   QString Cell(int column, int gridRow) const;
   void SetCell(int column, int gridRow, const QString& text);
   int GridRowCount() const { return static_cast<int>(rows_.size()); }
+  // Back to 40 empty rows, the header row included.
+  void Clear();
   // The first grid row from 1 on whose item name is empty: the statement ends before it.
   int StatementEnd() const;
 

@@ -42,6 +42,11 @@ class WindowSeam : public FieldSink, public StatementSink {
   virtual std::string FirstArgument() const = 0;
   // Opens the printed statement's preview; returns when the preview has closed.
   virtual void PreviewStatement() = 0;
+
+  // Back to how the window stood before the load, for a load that starts again: every field with
+  // its first text, the grid without rows and with its first column widths, no printers. Message
+  // boxes already shown are not taken back.
+  virtual void ClearLoadedState() = 0;
 };
 
 }  // namespace meisaisho

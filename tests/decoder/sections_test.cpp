@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <iterator>
+#include <random>
+
 #include "inputs/load_error.h"
 #include "support/item_blocks.h"
 #include "support/load_errors.h"
@@ -169,6 +173,54 @@ TEST(MergeTestEntries, TheFirstEightAbsorbEqualEntriesAnywhereLater) {
   TextList ten(10, "i1:1");
   MergeTestEntries(ten);
   EXPECT_EQ(ten, TextList{"i1:1X10"});
+}
+
+// The merge as it was first written, erasing each absorbed entry on its own: the reference for
+// the single pass, which must give the very same lists.
+void MergeByErasing(TextList& tests) {
+  auto key = [](const std::string& entry) { return std::string_view(entry).substr(0, 3); };
+  std::array<std::size_t, 8> absorbers{};
+  const std::size_t absorberCount = std::min<std::size_t>(8, tests.size());
+  for (std::size_t i = 0; i < absorberCount; ++i)
+    absorbers[i] = i;
+  for (std::size_t a = 0; a < absorberCount; ++a) {
+    const std::size_t at = absorbers[a];
+    if (at == std::string::npos) continue;
+    const std::string absorberKey(key(tests[at]));
+    std::size_t absorbed = 0;
+    for (std::size_t later = at + 1; later < tests.size();) {
+      if (key(tests[later]) != absorberKey) {
+        ++later;
+        continue;
+      }
+      tests.erase(tests.begin() + static_cast<std::ptrdiff_t>(later));
+      ++absorbed;
+      for (std::size_t& other : absorbers) {
+        if (other == later) {
+          other = std::string::npos;
+        } else if (other != std::string::npos && other > later) {
+          --other;
+        }
+      }
+    }
+    if (absorbed > 0) tests[at] += "X" + std::to_string(absorbed + 1);
+  }
+}
+
+TEST(MergeTestEntries, GivesWhatErasingEntryByEntryGaveOnRandomLists) {
+  const char* const pool[] = {"i1:26", "i1:99", "i2:21", "i12:1", "i123:2", "i1",   "",
+                              "i4",    "i5:3",  "i41:5", "X",     "i1X",    "i7:7", "i8;2"};
+  std::mt19937 random(20261216);
+  for (int round = 0; round < 3000; ++round) {
+    TextList tests(random() % 24);
+    for (std::string& entry : tests)
+      entry = pool[random() % std::size(pool)];
+    TextList expected = tests;
+    MergeByErasing(expected);
+    TextList merged = tests;
+    MergeTestEntries(merged);
+    ASSERT_EQ(merged, expected) << "round " << round;
+  }
 }
 
 TEST(TestCount, ReadsTheGroupSizeAfterTheFirstX) {

@@ -1,6 +1,7 @@
 #include "shell/clinic_settings_file.h"
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,9 @@
 #include "shell/file_bytes.h"
 #include "shell/headless_window.h"
 #include "shell/load_sequence.h"
+#include "support/as_nobody.h"
 #include "support/fake_printer_system.h"
+#include "support/temp_folder.h"
 
 namespace meisaisho {
 namespace {
@@ -20,26 +23,18 @@ namespace fs = std::filesystem;
 
 class SettingsFolder {
  public:
-  SettingsFolder() {
-    path_ = fs::temp_directory_path() /
-            ("meisaisho-settings-" + std::to_string(::getpid()) + "-" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(path_);
-    fs::create_directories(path_);
-  }
-  ~SettingsFolder() { fs::remove_all(path_); }
-  fs::path File() const { return path_ / kClinicSettingsFile; }
-  const fs::path& Path() const { return path_; }
+  fs::path File() const { return folder_ / kClinicSettingsFile; }
+  const fs::path& Path() const { return folder_.Path(); }
   // Every file in the folder: a failed save leaves no temporary file behind.
   std::vector<std::string> Files() const {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(path_))
+    for (const auto& entry : fs::directory_iterator(folder_.Path()))
       names.push_back(entry.path().filename());
     return names;
   }
 
  private:
-  fs::path path_;
+  testing::TemporaryFolder folder_;
 };
 
 void FillClinic(HeadlessWindow& window, const std::string& clinic, const std::string& adr,
@@ -162,6 +157,67 @@ TEST(WriteClinicSettings, AFolderThatCannotTakeTheFileIsSaid) {
   EXPECT_FALSE(WriteClinicSettings(window, folder.File()));
   EXPECT_EQ(window.Messages(), std::vector<std::string>(2, kSettingsNotWritableMessage));
   EXPECT_TRUE(fs::is_directory(folder.File()));
+}
+
+// A folder the user may not add files to, holding a settings file the user may write: the file
+// is rewritten in place. Where the file refuses writes too, the save says so and nothing changes.
+TEST(WriteClinicSettings, InAReadOnlyFolderAWritableFileIsRewrittenInPlace) {
+  const std::string old = "prindex=0\r\nprname=P\r\nclinic=old\r\nadr=\r\ntel=\r\nfax=\r\n";
+  const struct {
+    const char* What;
+    mode_t FileMode;
+    bool Saved;
+  } cases[] = {
+      {"a writable file", 0644, true},
+      {"a read-only file", 0444, false},
+  };
+  for (const auto& c : cases) {
+    SettingsFolder folder;
+    ASSERT_TRUE(ReplaceFileBytes(folder.File(), old));
+    ASSERT_EQ(::chown(folder.File().c_str(), testing::kNobody, testing::kNoGroup), 0);
+    ASSERT_EQ(::chmod(folder.File().c_str(), c.FileMode), 0);
+    ASSERT_EQ(::chmod(folder.Path().c_str(), 0555), 0);  // root's, closed to nobody
+    const int result = testing::RunAsNobody([&] {
+      HeadlessWindow window;
+      FillClinic(window, "new clinic", "A", "T", "F");
+      const bool saved = WriteClinicSettings(window, folder.File());
+      const bool said = window.Messages() == std::vector<std::string>{kSettingsNotWritableMessage};
+      return saved && window.Messages().empty() ? 0 : !saved && said ? 1 : 2;
+    });
+    EXPECT_EQ(result, c.Saved ? 0 : 1) << c.What << " (101: could not become nobody)";
+    const std::optional<std::string> now = ReadFileBytes(folder.File());
+    ASSERT_TRUE(now.has_value()) << c.What;
+    if (c.Saved) {
+      EXPECT_EQ(ReadClinicSettings(*now).Clinic, "new clinic") << c.What;
+    } else {
+      EXPECT_EQ(now, old) << c.What;
+    }
+    EXPECT_EQ(folder.Files(), std::vector<std::string>{kClinicSettingsFile}) << c.What;
+  }
+}
+
+// A settings file shared through a link, and one of nobody's with its own mode: the save keeps
+// the link, the mode and the owner.
+TEST(WriteClinicSettings, KeepsALinkToASharedFileAndTheFilesModeAndOwner) {
+  SettingsFolder shared;
+  SettingsFolder folder;
+  const std::string old = "prindex=0\r\nprname=P\r\nclinic=old\r\nadr=\r\ntel=\r\nfax=\r\n";
+  ASSERT_TRUE(ReplaceFileBytes(shared.File(), old));
+  ASSERT_EQ(::chown(shared.File().c_str(), testing::kNobody, testing::kNoGroup), 0);
+  ASSERT_EQ(::chmod(shared.File().c_str(), 0600), 0);
+  fs::create_symlink(shared.File(), folder.File());
+
+  HeadlessWindow window;
+  FillClinic(window, "shared clinic", "A", "T", "F");
+  ASSERT_TRUE(WriteClinicSettings(window, folder.File()));
+  EXPECT_TRUE(fs::is_symlink(folder.File()));
+  EXPECT_EQ(ReadClinicSettings(*ReadFileBytes(shared.File())).Clinic, "shared clinic");
+  struct stat status {};
+  ASSERT_EQ(::stat(shared.File().c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 07777, 0600u);
+  EXPECT_EQ(status.st_uid, testing::kNobody);
+  EXPECT_EQ(status.st_gid, testing::kNoGroup);
+  EXPECT_EQ(shared.Files(), std::vector<std::string>{kClinicSettingsFile});
 }
 
 }  // namespace

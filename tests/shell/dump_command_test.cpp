@@ -5,6 +5,7 @@
 #include <string>
 
 #include "support/command_run.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -56,10 +57,8 @@ TEST(DumpCommand, ReadsTheCurrentFolderWithoutDir) {
 }
 
 TEST(DumpCommand, AnEmptyFolderEndsAtTheHostConfiguration) {
-  const fs::path empty = fs::temp_directory_path() / "meisaisho-empty-visit";
-  fs::create_directories(empty);
-  const CommandRun run = Meisaisho("--dump --dir " + Quoted(empty.string()));
-  fs::remove_all(empty);
+  const meisaisho::testing::TemporaryFolder empty;
+  const CommandRun run = Meisaisho("--dump --dir " + Quoted(empty.Path().string()));
   EXPECT_EQ(run.ExitCode, 3);
   EXPECT_NE(run.Out.find("\"qor.iniがありません\"]"), std::string::npos) << run.Out;
   EXPECT_NE(run.Out.find("\"grid\": []"), std::string::npos) << run.Out;

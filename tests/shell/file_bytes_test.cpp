@@ -9,27 +9,25 @@
 #include <filesystem>
 #include <fstream>
 
+#include "support/temp_folder.h"
+
 namespace meisaisho {
 namespace {
 
 namespace fs = std::filesystem;
 
+// A folder open to everyone, so a child process that has become an ordinary user reaches in.
 class Folder {
  public:
   Folder() {
-    path_ = fs::temp_directory_path() /
-            ("meisaisho-files-" + std::to_string(::getpid()) + "-" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(path_);
-    fs::create_directories(path_);
-    fs::permissions(path_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                               fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(folder_.Path(), fs::perms::owner_all | fs::perms::group_read |
+                                        fs::perms::group_exec | fs::perms::others_read |
+                                        fs::perms::others_exec);
   }
-  ~Folder() { fs::remove_all(path_); }
-  fs::path operator/(const char* name) const { return path_ / name; }
+  fs::path operator/(const char* name) const { return folder_ / name; }
 
  private:
-  fs::path path_;
+  testing::TemporaryFolder folder_;
 };
 
 TEST(ReadFileBytes, ReadsARegularFileWholeWithEveryByte) {

@@ -9,6 +9,7 @@
 #include "shell/headless_window.h"
 #include "shell/load_sequence.h"
 #include "support/fake_printer_system.h"
+#include "support/temp_folder.h"
 
 namespace meisaisho {
 namespace {
@@ -27,19 +28,13 @@ std::string FileText(const fs::path& path) {
 
 class VisitFolder {
  public:
-  VisitFolder() {
-    path_ = fs::temp_directory_path() / ("meisaisho-regression-" + std::to_string(::getpid()));
-    fs::remove_all(path_);
-    fs::create_directories(path_);
-  }
-  ~VisitFolder() { fs::remove_all(path_); }
   void Write(const char* name, std::string_view bytes) const {
-    std::ofstream(path_ / name, std::ios::binary) << bytes;
+    std::ofstream(folder_ / name, std::ios::binary) << bytes;
   }
-  const fs::path& Path() const { return path_; }
+  const fs::path& Path() const { return folder_.Path(); }
 
  private:
-  fs::path path_;
+  testing::TemporaryFolder folder_;
 };
 
 // Loads the folder and checks what holds for any input.

@@ -20,9 +20,11 @@
 
 #include "platform/fonts.h"
 #include "platform/qt_translations.h"
+#include "platform/message_boxes.h"
 #include "shell/main_window.h"
 #include "shell/statement_grid.h"
 #include "shell/statement_model.h"
+#include "support/dialogs.h"
 #include "support/fake_printer_system.h"
 #include "support/recording_message_boxes.h"
 
@@ -168,6 +170,10 @@ class MainWindowTest : public QObject {
   void autoStartPreviewsBeforeTheWindowIsShown();
   void printButtonRequestsThePreview();
   void cancelClosesTheReportThenTheWindow();
+
+  void messageBoxesShowTheirTextAsItStands_data();
+  void messageBoxesShowTheirTextAsItStands();
+  void aLoadThatSeesAHostFileChangeStartsAgainFromACleanWindow();
 };
 
 void MainWindowTest::controlsStandAtTheirLayoutPositions_data() {
@@ -749,6 +755,109 @@ void MainWindowTest::cancelClosesTheReportThenTheWindow() {
   QTest::mouseClick(loaded.Find<QPushButton>("Button1"), Qt::LeftButton);
   QCOMPARE(loaded.reportCloses, 1);
   QVERIFY(!loaded.window->isVisible());
+}
+
+void MainWindowTest::messageBoxesShowTheirTextAsItStands_data() {
+  QTest::addColumn<bool>("error");
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<QString>("shown");
+  const QString heading = QStringLiteral(u"<h1>7640 円</h1>");
+  const QString withNul =
+      QStringLiteral(u"'76") + QChar(u'\0') + QStringLiteral(u"40' は数値ではありません");
+  const QString nulShown = QStringLiteral(u"'76\uFFFD40' は数値ではありません");
+  QTest::newRow("markup in a message") << false << heading << heading;
+  QTest::newRow("markup in an error") << true << heading << heading;
+  QTest::newRow("a link and a break")
+      << false << u"<a href=\"x\">x</a><br>y"_qs << u"<a href=\"x\">x</a><br>y"_qs;
+  QTest::newRow("a NUL in an error") << true << withNul << nulShown;
+  QTest::newRow("a NUL in a message") << false << withNul << nulShown;
+}
+
+// The boxes quote the host's files, which may hold anything: markup stays text, and a NUL byte
+// neither ends the text nor vanishes.
+void MainWindowTest::messageBoxesShowTheirTextAsItStands() {
+  QFETCH(bool, error);
+  QFETCH(QString, text);
+  QFETCH(QString, shown);
+  Qt::TextFormat boxFormat = Qt::AutoText;
+  Qt::TextFormat labelFormat = Qt::AutoText;
+  QString boxText;
+  QString labelText;
+  meisaisho::testing::AnswerWhenShown<QMessageBox>([&](QMessageBox* box) {
+    boxFormat = box->textFormat();
+    boxText = box->text();
+    if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+      labelFormat = label->textFormat();
+      labelText = label->text();
+    }
+    box->accept();
+  });
+  meisaisho::QtMessageBoxes boxes;
+  if (error) {
+    boxes.ShowError(nullptr, QStringLiteral(u"診療明細書"), text);
+  } else {
+    boxes.ShowMessage(nullptr, QStringLiteral(u"診療明細書"), text);
+  }
+  QCOMPARE(boxFormat, Qt::PlainText);
+  QCOMPARE(labelFormat, Qt::PlainText);
+  QCOMPARE(boxText, shown);
+  QCOMPARE(labelText, shown);
+}
+
+namespace {
+
+// The window of a visit whose detail record the host rewrites during the first load, right after
+// the load has read it.
+class WindowRewrittenWhileLoading : public TForm1 {
+ public:
+  WindowRewrittenWhileLoading(meisaisho::WindowServices services, QString file, QByteArray bytes)
+      : TForm1(std::move(services)), file_(std::move(file)), bytes_(std::move(bytes)) {}
+  void SetFieldText(Field field, const std::string& text) override {
+    TForm1::SetFieldText(field, text);
+    if (field != Field::Edit5 || rewritten_) return;
+    rewritten_ = true;
+    QFile record(file_);
+    QVERIFY(record.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(record.write(bytes_), bytes_.size());
+  }
+
+ private:
+  QString file_;
+  QByteArray bytes_;
+  bool rewritten_ = false;
+};
+
+}  // namespace
+
+// The load starts again on a window as it stood before: no row of the long statement read first,
+// no printer listed twice, each message box once.
+void MainWindowTest::aLoadThatSeesAHostFileChangeStartsAgainFromACleanWindow() {
+  VisitCopy visit(kFixtures + "/visits/long_statement");
+  VisitCopy shorter(kFixtures + "/visits/first_visit");
+  FakePrinterSystem printers({"PrinterA", "PrinterB"}, "PrinterB,CUPS,");
+  RecordingMessageBoxes boxes;
+  meisaisho::WindowServices services;
+  services.Folder = visit.Path().toStdString();
+  services.Printers = &printers;
+  services.Boxes = &boxes;
+  WindowRewrittenWhileLoading window(std::move(services), visit.Path() + "/meistemp",
+                                     shorter.Read("meistemp"));
+  window.FormCreate();
+  QVERIFY(window.LoadComplete());
+
+  LoadedWindow again(visit.Path());  // the files as they stand now
+  QCOMPARE(boxes.Texts(), QStringList{kSettingsMissing});
+  QCOMPARE(boxes.Texts(), again.boxes.Texts());
+  QCOMPARE(window.findChild<QListWidget*>("CheckListBox1")->count(), 2);
+  StatementModel* model = window.Statement();
+  QCOMPARE(model->GridRowCount(), again.Model()->GridRowCount());
+  for (int row = 0; row < model->GridRowCount(); ++row) {
+    for (int column = 0; column < 4; ++column)
+      QCOMPARE(model->Cell(column, row), again.Model()->Cell(column, row));
+  }
+  QCOMPARE(model->StatementEnd(), 5);
+  QCOMPARE(window.FieldString(Field::Edit2), again.Text("Edit2"));
+  QCOMPARE(window.ColumnWidth(1), 420);
 }
 
 QTEST_MAIN(MainWindowTest)

@@ -14,7 +14,7 @@ inline std::string LoadErrorOf(const std::function<void()>& action) {
   try {
     action();
   } catch (const LoadError& error) {
-    return error.what();
+    return error.Text();
   }
   return kNoError;
 }

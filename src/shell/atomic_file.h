@@ -1,0 +1,43 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace meisaisho {
+
+// How a file is written by WriteFileAtomically.
+struct AtomicWriteOptions {
+  // When the folder refuses a new file but the file itself accepts writes (a read-only folder
+  // holding a writable file), write the file in place: truncate, write, flush to the disk. The
+  // old content is then lost if that write fails, so only files that are rewritten whole on
+  // request (the clinic settings) use it.
+  bool InPlaceWhenFolderIsClosed = false;
+};
+
+// What became of a write: nothing went wrong when Error is 0; else the errno of the step that
+// failed.
+struct AtomicWriteResult {
+  int Error = 0;
+  explicit operator bool() const { return Error == 0; }
+};
+
+// Writes the bytes to the file, all or nothing. A regular file (or a path where none is yet) gets
+// a new file in its own folder under a free temporary name, written, flushed to the disk and
+// closed, each step checked, given the old file's mode and, where permitted, its owner; it is then
+// renamed over the file and the folder is flushed as well. A symbolic link is followed and its
+// final target replaced in the target's folder, so the link stays and every user of it sees the
+// new content. When anything fails the old file is untouched and no temporary file is left.
+// Anything else (a device such as /dev/full, a pipe) is written directly, every write checked.
+// Temporary files of an earlier write that was killed before its rename, older than a minute,
+// are removed on the way.
+AtomicWriteResult WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes,
+                                      const AtomicWriteOptions& options = {});
+
+// The prefix of the temporary files made beside FILE: FILE's own name and ".new-".
+std::string TemporaryNamePrefix(const std::filesystem::path& file);
+
+// The cause of a failed write as a short Shift-JIS text for the user ("ディスクがいっぱいです").
+std::string WriteFailureCause(int error);
+
+}  // namespace meisaisho

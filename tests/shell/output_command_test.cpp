@@ -1,0 +1,177 @@
+// The built meisaisho writing its PDF and its dump where writing fails: full disks, /dev/full, no
+// folder, and loads that ended early. Nothing may pass for a success, and an old file stays byte
+// for byte.
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "support/command_run.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using meisaisho::testing::FileText;
+using meisaisho::testing::Quoted;
+using meisaisho::testing::SmallFileSystem;
+using meisaisho::testing::TemporaryFolder;
+
+const fs::path kFixtures = MEISAISHO_FIXTURES_DIR;
+const fs::path kExample = MEISAISHO_EXAMPLE_DIR;
+const fs::path kBinary = MEISAISHO_BINARY;
+
+struct Outcome {
+  int ExitCode = -1;
+  std::string Out;
+  std::string Errors;
+};
+
+// Runs meisaisho with the arguments (and any shell redirection) on a machine without printers
+// and without a screen; standard error is kept apart from standard output.
+Outcome Meisaisho(const std::string& arguments) {
+  static const TemporaryFolder runtime;  // Qt's runtime folder, so it warns of nothing
+  const TemporaryFolder scratch;
+  const fs::path errors = scratch / "stderr";
+  Outcome run;
+  const auto shell = meisaisho::testing::RunShell(
+      "export CUPS_SERVER=/nonexistent/cups.sock QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=" +
+      Quoted(runtime.Path().string()) + "; " + Quoted(kBinary.string()) + " " + arguments + " 2>" +
+      Quoted(errors.string()));
+  run.ExitCode = shell.ExitCode;
+  run.Out = shell.Out;
+  run.Errors = FileText(errors);
+  return run;
+}
+
+std::vector<std::string> Names(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder))
+    names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+void Write(const fs::path& file, const std::string& bytes) {
+  std::ofstream(file, std::ios::binary) << bytes;
+}
+
+int Lines(const std::string& text) {
+  return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+}
+
+// Where the PDF cannot be written, or must not be: the exit status, the message, and the old
+// file as it was with nothing beside it.
+TEST(PdfCommand, WritesNothingWhereItCannotOrMustNot) {
+  SmallFileSystem disk("32k");
+  if (!disk.Mounted()) GTEST_SKIP() << disk.Why();
+  const std::string old = "%PDF-1.4 an old statement\n" + std::string(8 * 1024, 'o');
+  Write(disk / "statement.pdf", old);
+  const TemporaryFolder folder;
+  Write(folder / "statement.pdf", old);
+  const fs::path bad = kFixtures / "visits" / "bad_amount";
+  const TemporaryFolder withoutRecord;
+  fs::copy(kFixtures / "visits" / "first_visit", withoutRecord.Path());
+  fs::remove(withoutRecord / "meistemp");
+
+  const struct {
+    const char* What;
+    fs::path Target;
+    fs::path Visit;
+    int ExitCode;
+    std::string Message;  // in standard error
+  } cases[] = {
+      {"a full disk", disk / "statement.pdf", kExample, 4,
+       "meisaisho: PDF ファイル " + (disk / "statement.pdf").string() +
+           " に書き込めません: ディスクがいっぱいです\n"},
+      {"/dev/full", "/dev/full", kExample, 4,
+       "meisaisho: PDF ファイル /dev/full に書き込めません: ディスクがいっぱいです\n"},
+      {"no such folder", folder / "missing" / "statement.pdf", kExample, 4,
+       "フォルダがありません\n"},
+      {"a load that ended at an error", folder / "statement.pdf", bad, 3,
+       "'４５０円' は数値ではありません\n"},
+      {"a load that ended at a missing file", folder / "statement.pdf", withoutRecord.Path(), 3,
+       "meistempがありません\n"},
+  };
+  for (const auto& c : cases) {
+    const fs::path parent = c.Target.parent_path();
+    const std::vector<std::string> before =
+        fs::is_directory(parent) ? Names(parent) : std::vector<std::string>{};
+    const Outcome run =
+        Meisaisho("--pdf " + Quoted(c.Target.string()) + " --dir " + Quoted(c.Visit.string()));
+    EXPECT_EQ(run.ExitCode, c.ExitCode) << c.What << ": " << run.Errors;
+    EXPECT_TRUE(
+        run.Errors.size() >= c.Message.size() &&
+        run.Errors.compare(run.Errors.size() - c.Message.size(), c.Message.size(), c.Message) == 0)
+        << c.What << ": " << run.Errors;
+    if (c.ExitCode == 4) {
+      EXPECT_EQ(Lines(run.Errors), 1) << c.What << ": " << run.Errors;
+    }
+    EXPECT_EQ(run.Out, "") << c.What;
+    if (c.Target != "/dev/full" && fs::is_directory(parent)) {
+      EXPECT_EQ(FileText(c.Target), old) << c.What;
+      EXPECT_EQ(Names(parent), before) << c.What;
+    }
+  }
+  // The messages of a load that ended early are those the window would have shown, in order.
+  const Outcome early =
+      Meisaisho("--pdf " + Quoted((folder / "other.pdf").string()) + " --dir " + Quoted(bad));
+  EXPECT_EQ(early.Errors,
+            "設定ファイルがないので通常使うプリンタで印刷します\n"
+            "医院名、電話、プリンタ等を入力後設定ボタンを押し一度終了して下さい\n"
+            "'４５０円' は数値ではありません\n");
+  EXPECT_FALSE(fs::exists(folder / "other.pdf"));
+}
+
+// A PDF written over an old one takes its place whole, with the old file's mode; one written to
+// standard output goes there as it is.
+TEST(PdfCommand, ReplacesAnOldFileWholeOrWritesToStandardOutput) {
+  const TemporaryFolder folder;
+  const fs::path pdf = folder / "statement.pdf";
+  Write(pdf, "old");
+  fs::permissions(pdf, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  const Outcome written = Meisaisho("--pdf " + Quoted(pdf.string()) + " --dir " + Quoted(kExample));
+  EXPECT_EQ(written.ExitCode, 0) << written.Errors;
+  EXPECT_EQ(written.Errors, "");
+  const std::string bytes = FileText(pdf);
+  EXPECT_EQ(bytes.substr(0, 5), "%PDF-");
+  EXPECT_NE(bytes.find("%%EOF"), std::string::npos);
+  EXPECT_EQ(fs::status(pdf).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  EXPECT_EQ(Names(folder.Path()), std::vector<std::string>{"statement.pdf"});
+
+  const Outcome piped = Meisaisho("--pdf /dev/stdout --dir " + Quoted(kExample));
+  EXPECT_EQ(piped.ExitCode, 0) << piped.Errors;
+  EXPECT_EQ(piped.Out.substr(0, 5), "%PDF-");
+  EXPECT_NE(piped.Out.find("%%EOF"), std::string::npos);
+}
+
+// The dump's every byte must reach its file: a full disk or /dev/full is a failure with a message.
+TEST(DumpCommand, AWriteThatFailsExitsWith4AndSaysWhy) {
+  SmallFileSystem disk("4k");
+  if (!disk.Mounted()) GTEST_SKIP() << disk.Why();
+  Write(disk / "filler", std::string(4096, 'f'));  // the disk is full from the start
+  const struct {
+    const char* What;
+    std::string Redirection;
+    fs::path Visit;
+  } cases[] = {
+      {"/dev/full", ">/dev/full", kExample},
+      {"a full disk", ">" + Quoted((disk / "dump.json").string()), kExample},
+      {"a full disk after a load that ended early", ">" + Quoted((disk / "dump.json").string()),
+       kFixtures / "visits" / "bad_amount"},
+  };
+  for (const auto& c : cases) {
+    const Outcome run = Meisaisho("--dump --dir " + Quoted(c.Visit.string()) + " " + c.Redirection);
+    EXPECT_EQ(run.ExitCode, 4) << c.What;
+    EXPECT_EQ(run.Errors, "meisaisho: 標準出力に書き込めません: ディスクがいっぱいです\n")
+        << c.What;
+  }
+}
+
+}  // namespace

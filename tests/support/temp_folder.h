@@ -1,0 +1,63 @@
+#pragma once
+
+#include <stdlib.h>
+#include <sys/mount.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <system_error>
+
+namespace meisaisho::testing {
+
+// A new folder under a name no one could foresee, removed with everything in it at the end.
+class TemporaryFolder {
+ public:
+  TemporaryFolder() {
+    std::string made = (std::filesystem::temp_directory_path() / "meisaisho-test-XXXXXX").string();
+    if (::mkdtemp(made.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    path_ = made;
+  }
+  ~TemporaryFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  TemporaryFolder(const TemporaryFolder&) = delete;
+  TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+
+  const std::filesystem::path& Path() const { return path_; }
+  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// A small tmpfs of its own, where a disk fills up after a few blocks. Mounting needs root and a
+// system that lets the tests mount; Mounted() says whether it worked, Why() why not.
+class SmallFileSystem {
+ public:
+  explicit SmallFileSystem(const std::string& size = "64k") {
+    const std::string options = "size=" + size + ",mode=0755";
+    if (::mount("tmpfs", folder_.Path().c_str(), "tmpfs", 0, options.c_str()) == 0) {
+      mounted_ = true;
+    } else {
+      why_ = std::string("cannot mount a tmpfs: ") + std::generic_category().message(errno);
+    }
+  }
+  ~SmallFileSystem() {
+    if (mounted_) ::umount2(folder_.Path().c_str(), MNT_DETACH);
+  }
+
+  bool Mounted() const { return mounted_; }
+  const std::string& Why() const { return why_; }
+  const std::filesystem::path& Path() const { return folder_.Path(); }
+  std::filesystem::path operator/(const std::string& name) const { return folder_ / name; }
+
+ private:
+  TemporaryFolder folder_;
+  bool mounted_ = false;
+  std::string why_;
+};
+
+}  // namespace meisaisho::testing
