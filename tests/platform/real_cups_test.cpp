@@ -122,6 +122,19 @@ class QueueOutput {
   qsizetype logStart_ = 0;
 };
 
+// A print's way to the queue: ticked in the visit's settings, or the system's default with nothing
+// ticked; and the server's output from then on.
+struct PrintTarget {
+  PrintTarget(const QString& queue, bool ticked)
+      : visit(ticked ? queue : QString()),
+        destination(ticked ? nullptr : std::make_unique<DefaultDestination>(queue)) {
+    output.Clear();
+  }
+  VisitFolder visit;
+  std::unique_ptr<DefaultDestination> destination;
+  QueueOutput output;
+};
+
 // Exactly one job, on the queue, whose paper the page log and the printed PDF both give as JIS B5.
 void ExpectOneJisB5Job(const QueueOutput& output, const QString& queue) {
   const QStringList lines = output.NewLogLines();
@@ -213,14 +226,10 @@ class RealCupsTest : public QObject {
   void printingFromThePreviewGoesOutOnJisB5() {
     QFETCH(QString, queue);
     QFETCH(bool, ticked);
-    const VisitFolder visit(ticked ? queue : QString());
-    const std::unique_ptr<DefaultDestination> destination(ticked ? nullptr
-                                                                 : new DefaultDestination(queue));
-    QueueOutput output;
-    output.Clear();
+    const PrintTarget target(queue, ticked);
     meisaisho::SetApplicationTerminating(false);
 
-    LoadedWindow loaded(visit.Path());
+    LoadedWindow loaded(target.visit.Path());
     QCOMPARE(loaded.printers.SelectedPrinterName(), queue);
     const meisaisho::WindowReportSource source(*loaded.window);
     UnexpectedDialogs unexpected;
@@ -237,7 +246,7 @@ class RealCupsTest : public QObject {
     QCOMPARE(loaded.boxes.Texts(), QStringList());
     QVERIFY(meisaisho::ApplicationTerminating());
     const qint64 handedOver = sincePrint.elapsed();
-    ExpectOneJisB5Job(output, queue);
+    ExpectOneJisB5Job(target.output, queue);
     // For the record, not a check: how long the user waits, and until the queue has printed.
     qInfo("print action to job handed over: %lld ms; to job printed: %lld ms", handedOver,
           sincePrint.elapsed());
@@ -249,16 +258,12 @@ class RealCupsTest : public QObject {
   void printCommandGoesOutOnJisB5() {
     QFETCH(QString, queue);
     QFETCH(bool, ticked);
-    const VisitFolder visit(ticked ? queue : QString());
-    const std::unique_ptr<DefaultDestination> destination(ticked ? nullptr
-                                                                 : new DefaultDestination(queue));
-    QueueOutput output;
-    output.Clear();
+    const PrintTarget target(queue, ticked);
     QProcess print;
-    print.start(QStringLiteral(MEISAISHO_BINARY), {"--print", "--dir", visit.Path()});
+    print.start(QStringLiteral(MEISAISHO_BINARY), {"--print", "--dir", target.visit.Path()});
     QVERIFY(print.waitForFinished(60000));
     QVERIFY2(print.exitCode() == 0, print.readAllStandardError().constData());
-    ExpectOneJisB5Job(output, queue);
+    ExpectOneJisB5Job(target.output, queue);
   }
 
   // A load that ends early prints nothing: its messages go to standard error, exit 3.
