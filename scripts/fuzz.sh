@@ -25,6 +25,8 @@ done
 
 targets=(fuzz_host_config fuzz_patient_summary fuzz_clinic_settings fuzz_detail_record fuzz_load)
 options=(-timeout=10 -rss_limit_mb=2048)
+# MEISAISHO_FUZZ_MAX_LEN bounds the inputs' size (libFuzzer's -max_len), for longer campaigns.
+if [ -n "${MEISAISHO_FUZZ_MAX_LEN:-}" ]; then options+=(-max_len="$MEISAISHO_FUZZ_MAX_LEN"); fi
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export ASAN_OPTIONS=detect_leaks=1
 
