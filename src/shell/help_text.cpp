@@ -49,7 +49,7 @@ std::string HelpText() {
   ~/.config/meisaisho/meisaisho.conf
                --choose-folder で最後に選んだフォルダ（$XDG_CONFIG_HOME があればその下）
   PDF は --pdf FILE の FILE に書きます。プリンタがひとつもないときは、ウィンドウの印刷が
-  ~/診療明細書兼領収書.pdf に書きます。
+  保存先を尋ねます（~/診療明細書兼領収書.pdf を勧めます）。
 
 終了ステータス:
   0  読み込みが最後まで済んだ（--print は印刷を印刷システムに渡した）。ウィンドウは終了すると
