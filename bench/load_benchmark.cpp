@@ -8,8 +8,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "shell/headless_window.h"
-#include "shell/load_sequence.h"
+#include "visit/headless_window.h"
+#include "visit/load_sequence.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 #include <string>
 #include <string_view>
 
-#include "inputs/clinic_settings.h"
-#include "shell/clinic_settings_file.h"
-#include "shell/file_bytes.h"
-#include "shell/headless_window.h"
+#include "readers/clinic_settings.h"
 #include "support/fuzz_check.h"
 #include "support/temp_folder.h"
+#include "visit/clinic_settings_file.h"
+#include "visit/file_bytes.h"
+#include "visit/headless_window.h"
 
 using namespace meisaisho;
 using namespace meisaisho::fuzzing;

@@ -7,13 +7,13 @@
 #include <string_view>
 
 #include "decoder/code_scan.h"
-#include "decoder/detail_record.h"
 #include "decoder/sections.h"
 #include "decoder/statement_writer.h"
-#include "inputs/host_config.h"
-#include "inputs/load_error.h"
+#include "readers/detail_record.h"
+#include "readers/host_config.h"
 #include "support/fuzz_check.h"
 #include "support/recorders.h"
+#include "text/load_error.h"
 
 using namespace meisaisho;
 using namespace meisaisho::fuzzing;

@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <string_view>
 
-#include "inputs/host_config.h"
-#include "inputs/text_lines.h"
+#include "readers/host_config.h"
 #include "support/fuzz_check.h"
 #include "support/recorders.h"
+#include "text/text_lines.h"
 
 using namespace meisaisho;
 using namespace meisaisho::fuzzing;

@@ -15,15 +15,15 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/clinic_settings_file.h"
-#include "shell/dump_json.h"
-#include "shell/headless_window.h"
-#include "shell/load_sequence.h"
-#include "shell/printer_choice.h"
 #include "support/fake_printers.h"
 #include "support/fuzz_check.h"
 #include "support/json_check.h"
 #include "support/temp_folder.h"
+#include "visit/clinic_settings_file.h"
+#include "visit/dump_json.h"
+#include "visit/headless_window.h"
+#include "visit/load_sequence.h"
+#include "visit/printer_choice.h"
 
 using namespace meisaisho;
 using namespace meisaisho::fuzzing;

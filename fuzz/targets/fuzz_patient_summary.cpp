@@ -5,11 +5,11 @@
 #include <cstring>
 #include <string_view>
 
-#include "inputs/load_error.h"
-#include "inputs/numbers.h"
-#include "inputs/patient_summary.h"
+#include "readers/patient_summary.h"
 #include "support/fuzz_check.h"
 #include "support/recorders.h"
+#include "text/load_error.h"
+#include "text/numbers.h"
 
 using namespace meisaisho;
 using namespace meisaisho::fuzzing;

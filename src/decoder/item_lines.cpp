@@ -2,9 +2,9 @@
 
 #include <cstdlib>
 
-#include "inputs/load_error.h"
-#include "inputs/numbers.h"
-#include "inputs/sjis_text.h"
+#include "text/load_error.h"
+#include "text/numbers.h"
+#include "text/sjis_text.h"
 
 namespace meisaisho {
 namespace {

@@ -3,9 +3,9 @@
 #include <string>
 #include <string_view>
 
-#include "decoder/detail_record.h"
 #include "decoder/statement_writer.h"
-#include "inputs/host_config.h"
+#include "readers/detail_record.h"
+#include "readers/host_config.h"
 
 namespace meisaisho {
 

@@ -1,7 +1,7 @@
 #include "decoder/prescriptions.h"
 
-#include "inputs/load_error.h"
-#include "inputs/sjis_text.h"
+#include "text/load_error.h"
+#include "text/sjis_text.h"
 
 namespace meisaisho {
 namespace {

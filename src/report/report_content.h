@@ -5,7 +5,7 @@
 #include <map>
 #include <string>
 
-#include "inputs/field_sink.h"
+#include "readers/field_sink.h"
 
 namespace meisaisho {
 

@@ -1,9 +1,9 @@
 #include "report/report_sources.h"
 
 #include "platform/qt_text.h"
-#include "shell/headless_window.h"
-#include "shell/main_window.h"
-#include "shell/statement_model.h"
+#include "visit/headless_window.h"
+#include "window/main_window.h"
+#include "window/statement_model.h"
 
 namespace meisaisho {
 

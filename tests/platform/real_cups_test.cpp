@@ -21,8 +21,8 @@
 #include "report/report_form.h"
 #include "report/report_sources.h"
 #include "report/statement_preview.h"
-#include "shell/main_window.h"
 #include "support/recording_message_boxes.h"
+#include "window/main_window.h"
 
 namespace {
 

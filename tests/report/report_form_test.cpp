@@ -19,11 +19,11 @@
 #include "report/report_form.h"
 #include "report/report_sources.h"
 #include "report/statement_preview.h"
-#include "shell/main_window.h"
-#include "shell/statement_model.h"
 #include "support/dialogs.h"
 #include "support/fake_printer_system.h"
 #include "support/recording_message_boxes.h"
+#include "window/main_window.h"
+#include "window/statement_model.h"
 
 using meisaisho::Form2;
 using meisaisho::ReportContent;

@@ -1,0 +1,56 @@
+#include "visit/clinic_settings_file.h"
+
+#include <array>
+#include <string>
+
+#include "readers/clinic_settings.h"
+#include "visit/atomic_file.h"
+
+namespace meisaisho {
+namespace {
+
+struct SavedField {
+  Field Source;
+  const char* Label;  // the caption beside the field, for messages
+};
+
+constexpr std::array<SavedField, 4> kSavedFields = {{
+    {Field::Edit9, "診療所名"},
+    {Field::Edit8, "診療所所在"},
+    {Field::Edit10, "電話番号"},
+    {Field::Edit11, "ファックス番号"},
+}};
+
+}  // namespace
+
+bool WriteClinicSettings(WindowSeam& window, const std::filesystem::path& file) {
+  for (const SavedField& field : kSavedFields) {
+    if (!window.FieldFitsShiftJis(field.Source)) {
+      window.ShowMessage(std::string("「") + field.Label +
+                         "」に設定ファイルに書けない文字（絵文字など）があるので保存しません。"
+                         "その文字を消してから、もう一度「設定保存」を押して下さい");
+      return false;
+    }
+  }
+
+  ClinicSettings settings;
+  const int checked = window.FirstCheckedPrinterEntry();
+  settings.Prindex = std::to_string(checked);
+  if (checked >= 0) settings.Prname = window.PrinterEntry(checked);
+  settings.Clinic = window.FieldText(Field::Edit9);
+  settings.Adr = window.FieldText(Field::Edit8);
+  settings.Tel = window.FieldText(Field::Edit10);
+  settings.Fax = window.FieldText(Field::Edit11);
+
+  // A read-only folder may still hold a settings file the user may write: then it is rewritten
+  // in place.
+  AtomicWriteOptions options;
+  options.InPlaceWhenFolderIsClosed = true;
+  if (!WriteFileAtomically(file, FormatClinicSettings(settings), options)) {
+    window.ShowMessage(kSettingsNotWritableMessage);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace meisaisho

@@ -1,0 +1,100 @@
+#include "visit/dump_json.h"
+
+#include <cstdio>
+
+#include "platform/cp932.h"
+
+namespace meisaisho {
+namespace {
+
+// Appends a JSON string holding the Shift-JIS text as UTF-8.
+void AppendString(std::string& out, std::string_view sjis) {
+  const std::string utf8 = Cp932ToUtf8(sjis);
+  out.push_back('"');
+  for (unsigned char c : utf8) {
+    switch (c) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      default:
+        if (c < 0x20 || c == 0x7F) {
+          char escaped[8];
+          std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+          out += escaped;
+        } else {
+          out.push_back(static_cast<char>(c));
+        }
+    }
+  }
+  out.push_back('"');
+}
+
+template <typename Range, typename AppendItem>
+void AppendArray(std::string& out, const Range& items, AppendItem appendItem) {
+  out.push_back('[');
+  bool first = true;
+  for (const auto& item : items) {
+    if (!first) out += ", ";
+    first = false;
+    appendItem(item);
+  }
+  out.push_back(']');
+}
+
+}  // namespace
+
+std::string DumpJson(const HeadlessWindow& window, const VisitState& visit, bool loadComplete) {
+  std::string out = "{\n  \"fields\": {";
+  for (int i = 0; i < kFieldCount; ++i) {
+    const Field field = static_cast<Field>(i);
+    out += i == 0 ? "" : ", ";
+    out += "\"";
+    out += FieldName(field);
+    out += "\": ";
+    AppendString(out, window.FieldText(field));
+  }
+
+  out += "},\n  \"colWidths\": [";
+  for (int column = 0; column < WindowSeam::kColumnCount; ++column) {
+    out += (column == 0 ? "" : ", ") + std::to_string(window.ColumnWidth(column));
+  }
+
+  out += "],\n  \"grid\": [";
+  for (int row = 0; row < window.UsedRowCount(); ++row) {
+    out += row == 0 ? "\n    [" : ",\n    [";
+    for (int column = 0; column < WindowSeam::kColumnCount; ++column) {
+      if (column > 0) out += ", ";
+      AppendString(out, window.Cell(column, row));
+    }
+    out += "]";
+  }
+  out += window.UsedRowCount() > 0 ? "\n  ],\n" : "],\n";
+
+  out += "  \"messages\": ";
+  AppendArray(out, window.Messages(), [&](const std::string& m) { AppendString(out, m); });
+  out += ",\n  \"loadComplete\": ";
+  out += loadComplete ? "true" : "false";
+  out += ",\n  \"printers\": ";
+  AppendArray(out, window.Printers(), [&](const std::string& p) { AppendString(out, p); });
+  out += ",\n  \"checked\": ";
+  AppendArray(out, window.Checked(), [&](bool c) { out += c ? "true" : "false"; });
+  out += ",\n  \"selectedPrinterIndex\": " + std::to_string(visit.SelectedPrinterIndex);
+
+  out += ",\n  \"sections\": {";
+  if (visit.Sections) {
+    for (std::size_t i = 0; i < kSectionCount; ++i) {
+      out += i == 0 ? "\n    " : ",\n    ";
+      AppendString(out, SectionTitle(static_cast<Section>(i)));
+      out += ": ";
+      AppendArray(out, visit.Sections->Lists[i],
+                  [&](const std::string& e) { AppendString(out, e); });
+    }
+    out += "\n  ";
+  }
+  out += "}\n}\n";
+  return out;
+}
+
+}  // namespace meisaisho

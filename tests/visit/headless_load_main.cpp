@@ -1,0 +1,23 @@
+// Loads one visit folder without Qt and prints the dump, for memory checkers: the same load
+// sequence and dump as the program's --dump, on a machine without printers.
+#include <cstdio>
+#include <string>
+
+#include "support/fake_printer_system.h"
+#include "visit/dump_json.h"
+#include "visit/headless_window.h"
+#include "visit/load_sequence.h"
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: %s VISIT_FOLDER\n", argv[0]);
+    return 2;
+  }
+  meisaisho::HeadlessWindow window;
+  meisaisho::testing::FakePrinterSystem printers({"PrinterA", "PrinterB"}, "PrinterB,CUPS,");
+  meisaisho::VisitState visit;
+  const bool complete = meisaisho::RunLoadSequence(window, printers, argv[1], visit);
+  const std::string json = meisaisho::DumpJson(window, visit, complete);
+  std::fwrite(json.data(), 1, json.size(), stdout);
+  return 0;
+}
