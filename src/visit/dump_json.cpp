@@ -1,5 +1,6 @@
 #include "visit/dump_json.h"
 
+#include <array>
 #include <cstdio>
 
 #include "platform/cp932.h"
@@ -31,6 +32,16 @@ void AppendString(std::string& out, std::string_view sjis) {
   out.push_back('"');
 }
 
+// The dump's key for each field, by what the field holds.
+const char* FieldKey(Field field) {
+  static constexpr std::array<const char*, kFieldCount> kKeys = {
+      "chartNumber", "patientName",  "visitDate",     "totalPoints", "copayRatio",
+      "copayAmount", "billedAmount", "clinicAddress", "clinicName",  "clinicPhone",
+      "clinicFax",   "workFolder",   "receiptDate",   "remarks",
+  };
+  return kKeys[static_cast<std::size_t>(field)];
+}
+
 template <typename Range, typename AppendItem>
 void AppendArray(std::string& out, const Range& items, AppendItem appendItem) {
   out.push_back('[');
@@ -51,7 +62,7 @@ std::string DumpJson(const HeadlessWindow& window, const VisitState& visit, bool
     const Field field = static_cast<Field>(i);
     out += i == 0 ? "" : ", ";
     out += "\"";
-    out += FieldName(field);
+    out += FieldKey(field);
     out += "\": ";
     AppendString(out, window.FieldText(field));
   }

@@ -62,7 +62,7 @@ TEST(DumpCommand, AnEmptyFolderEndsAtTheHostConfiguration) {
   EXPECT_EQ(run.ExitCode, 3);
   EXPECT_NE(run.Out.find("\"qor.iniがありません\"]"), std::string::npos) << run.Out;
   EXPECT_NE(run.Out.find("\"grid\": []"), std::string::npos) << run.Out;
-  EXPECT_NE(run.Out.find("\"Edit1\": \"Edit1\""), std::string::npos) << run.Out;
+  EXPECT_NE(run.Out.find("\"chartNumber\": \"Edit1\""), std::string::npos) << run.Out;
 }
 
 TEST(DumpCommand, UsageErrorsExitWith2AndPrintNothingOnStandardOutput) {

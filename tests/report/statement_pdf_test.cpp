@@ -108,19 +108,19 @@ struct FieldLabel {
 };
 
 const FieldLabel kFieldLabels[] = {
-    {"Edit1", "", {Band::Title, 24.61, 9.53}},          // chart number
-    {"Edit2", "", {Band::Title, 64.56, 9.00}},          // patient's name
-    {"Edit3", "", {Band::Title, 121.44, 9.53}},         // visit date
-    {"Edit4", "", {Band::Summary, 30.69, 2.91}},        // total points
-    {"Edit5", "", {Band::Summary, 95.25, 2.91}},        // copay ratio
-    {"Edit6", "", {Band::Summary, 134.14, 2.91}},       // copay
-    {"Edit7", "", {Band::Summary, 39.42, 10.58}},       // amount received
-    {"ComboBox1", "", {Band::Summary, 100.01, 11.38}},  // remarks
-    {"Edit8", "", {Band::Summary, 60.33, 24.61}},       // clinic's address
-    {"Edit9", "", {Band::Summary, 121.71, 24.61}},      // clinic's name
-    {"Edit13", "", {Band::Summary, 10.32, 33.87}},      // receipt date
-    {"Edit10", "Tel:", {Band::Summary, 69.85, 35.72}},
-    {"Edit11", "Fax:", {Band::Summary, 115.89, 35.72}},
+    {"chartNumber", "", {Band::Title, 24.61, 9.53}},
+    {"patientName", "", {Band::Title, 64.56, 9.00}},
+    {"visitDate", "", {Band::Title, 121.44, 9.53}},
+    {"totalPoints", "", {Band::Summary, 30.69, 2.91}},
+    {"copayRatio", "", {Band::Summary, 95.25, 2.91}},
+    {"copayAmount", "", {Band::Summary, 134.14, 2.91}},
+    {"billedAmount", "", {Band::Summary, 39.42, 10.58}},
+    {"remarks", "", {Band::Summary, 100.01, 11.38}},
+    {"clinicAddress", "", {Band::Summary, 60.33, 24.61}},
+    {"clinicName", "", {Band::Summary, 121.71, 24.61}},
+    {"receiptDate", "", {Band::Summary, 10.32, 33.87}},
+    {"clinicPhone", "Tel:", {Band::Summary, 69.85, 35.72}},
+    {"clinicFax", "Fax:", {Band::Summary, 115.89, 35.72}},
 };
 
 const FieldLabel& FieldLabelOf(const std::string& field) {
@@ -854,8 +854,8 @@ TEST_F(StatementPdf, TelAndFaxStandAloneWithoutTheClinicsNumbers) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Visit);
     const Dump dump = ReadDump(c.Dump);
-    ASSERT_EQ(dump.Fields.at("Edit10"), "");
-    ASSERT_EQ(dump.Fields.at("Edit11"), "");
+    ASSERT_EQ(dump.Fields.at("clinicPhone"), "");
+    ASSERT_EQ(dump.Fields.at("clinicFax"), "");
     fs::path pdf;
     ASSERT_TRUE(Printed(c.Visit, &pdf));
     const std::vector<Page> pages = ReadPages(pdf);
@@ -871,7 +871,7 @@ TEST_F(StatementPdf, TelAndFaxStandAloneWithoutTheClinicsNumbers) {
     for (const char* prefix : {"Tel:", "Fax:"}) {
       const std::vector<const Word*> words = WordsNamed(last, prefix);
       ASSERT_EQ(words.size(), 1u) << prefix << " is not a word of its own:" << Listing(last);
-      const Spot at = FieldLabelOf(prefix == std::string("Tel:") ? "Edit10" : "Edit11").At;
+      const Spot at = FieldLabelOf(prefix == std::string("Tel:") ? "clinicPhone" : "clinicFax").At;
       EXPECT_NEAR(words[0]->Left, at.X(), kToleranceMm) << prefix;
       EXPECT_NEAR(words[0]->Top, summaryTop + at.TopMm, kToleranceMm) << prefix;
     }
@@ -988,8 +988,8 @@ TEST_F(StatementPdf, PrintsTheFullwidthTildeOfTheClinicsSettings) {
   ASSERT_TRUE(Printed(visit, &pdf));
   const std::vector<Page> pages = ReadPages(pdf);
   ASSERT_EQ(pages.size(), 1u);
-  const std::string name = ReadDump("example.json").Fields.at("Edit9") + "\xEF\xBD\x9E";
-  const Spot at = FieldLabelOf("Edit9").At;
+  const std::string name = ReadDump("example.json").Fields.at("clinicName") + "\xEF\xBD\x9E";
+  const Spot at = FieldLabelOf("clinicName").At;
   ExpectTextAt(pages[0], name, at.X(), at.Y());
 }
 
