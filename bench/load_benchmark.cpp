@@ -67,8 +67,7 @@ void BM_HeadlessLoad(benchmark::State& state) {
   for (auto _ : state) {
     meisaisho::HeadlessWindow window;
     NoPrinters printers;
-    meisaisho::VisitState visit;
-    benchmark::DoNotOptimize(meisaisho::RunLoadSequence(window, printers, folder, visit));
+    benchmark::DoNotOptimize(meisaisho::RunLoadSequence(window, window, printers, folder));
   }
   state.SetComplexityN(state.range(0));
   state.SetBytesProcessed(state.iterations() * state.range(0));

@@ -68,8 +68,8 @@ void SaveThroughWindow(const ClinicSettings& texts, unsigned char choice) {
   if (checked >= 0) window.CheckPrinterEntry(checked);
 
   const std::filesystem::path file = ProcessFolder() / kClinicSettingsFile;
-  FUZZ_CHECK(WriteClinicSettings(window, file));
-  FUZZ_CHECK(window.Messages().empty());
+  FUZZ_CHECK(WriteClinicSettings(window, window, file));
+  FUZZ_CHECK(window.Shown().empty());
   const std::optional<std::string> bytes = ReadFileBytes(file);
   FUZZ_CHECK(bytes.has_value());
   CheckFileShape(*bytes);

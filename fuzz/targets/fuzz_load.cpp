@@ -98,8 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   FakePrinters printers = MakePrinters(control, pieces);
   const bool autoPrint = (control & 0x10) != 0;
   ErrorCountingWindow window(autoPrint ? "auto" : "");
-  VisitState visit;
-  const bool complete = RunLoadSequence(window, printers, folder, visit);
+  const bool complete = RunLoadSequence(window, window, printers, folder);
 
   // Nothing fails in a way the load did not foresee.
   const std::vector<std::string>& messages = window.Messages();
@@ -136,12 +135,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   // the one the print goes to.
   FUZZ_CHECK(printers.selectRequests == 1);
   FUZZ_CHECK(std::count(window.Checked().begin(), window.Checked().end(), true) <= 1);
-  FUZZ_CHECK(window.FirstCheckedPrinterEntry() == visit.SelectedPrinterIndex);
+  FUZZ_CHECK(window.FirstCheckedPrinterEntry() == window.SelectedPrinterIndex());
 
   // The grid: four cells on every used row; the header as set up, once the summary was read.
   FUZZ_CHECK(window.UsedRowCount() <= window.RowCount());
   for (int row = 0; row < window.UsedRowCount(); ++row) {
-    for (int column = 0; column < WindowSeam::kColumnCount; ++column)
+    for (int column = 0; column < VisitDocument::kColumnCount; ++column)
       (void)window.Cell(column, row);
   }
   if (window.ColumnWidth(kNameColumn) == kItemNameColumnWidth) {
@@ -152,7 +151,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   }
 
   // The dump is one JSON object in valid UTF-8, whatever bytes the files held.
-  const std::string dump = DumpJson(window, visit, complete);
+  const std::string dump = DumpJson(window);
   FUZZ_CHECK(StartsWith(dump, "{") && EndsWith(dump, "}\n"));
   FUZZ_CHECK(JsonCheck::IsValid(dump));
   return 0;

@@ -121,7 +121,7 @@ int PrintLoaded(const meisaisho::HeadlessWindow& window,
   return kExitComplete;
 }
 
-// The headless commands: the load into the in-memory window, then the JSON, the PDF or the print.
+// The headless commands: the load into the document, then the JSON, the PDF or the print.
 int RunHeadless(int argc, char** argv, const meisaisho::CommandLine& command) {
   std::error_code error;
   if (!std::filesystem::is_directory(command.Folder, error)) {
@@ -143,8 +143,7 @@ int RunHeadless(int argc, char** argv, const meisaisho::CommandLine& command) {
     printers = std::move(system);
   }
   meisaisho::HeadlessWindow window;
-  meisaisho::VisitState visit;
-  const bool complete = meisaisho::RunLoadSequence(window, *printers, command.Folder, visit);
+  const bool complete = meisaisho::RunLoadSequence(window, window, *printers, command.Folder);
   if (command.RunMode == meisaisho::CommandLine::Mode::Print) {
     if (!complete) return LoadEndedEarly(window);
     return PrintLoaded(window, *systemPrinters);
@@ -159,7 +158,7 @@ int RunHeadless(int argc, char** argv, const meisaisho::CommandLine& command) {
     if (!written) return NotWritten("PDF ファイル " + command.PdfFile + " ", written.Error);
     return kExitComplete;
   }
-  const int status = WriteStandardOutput(meisaisho::DumpJson(window, visit, complete));
+  const int status = WriteStandardOutput(meisaisho::DumpJson(window));
   if (status != kExitComplete) return status;
   return complete ? kExitComplete : kExitLoadEnded;
 }

@@ -1,7 +1,7 @@
 #include "report/report_sources.h"
 
 #include "platform/qt_text.h"
-#include "visit/headless_window.h"
+#include "visit/visit_document.h"
 #include "window/main_window.h"
 #include "window/statement_model.h"
 

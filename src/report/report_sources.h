@@ -4,7 +4,7 @@
 
 namespace meisaisho {
 
-class HeadlessWindow;
+class VisitDocument;
 class TForm1;
 
 // The statement window as the report reads it.
@@ -19,16 +19,16 @@ class WindowReportSource : public ReportSource {
   const TForm1& window_;
 };
 
-// The in-memory window of the headless commands, its Shift-JIS texts converted for the page.
+// The visit's document, its Shift-JIS texts converted for the page.
 class HeadlessReportSource : public ReportSource {
  public:
-  explicit HeadlessReportSource(const HeadlessWindow& window) : window_(window) {}
+  explicit HeadlessReportSource(const VisitDocument& document) : window_(document) {}
   QString FieldString(Field field) const override;
   QString CellString(int column, int row) const override;
   int GridRowCount() const override;
 
  private:
-  const HeadlessWindow& window_;
+  const VisitDocument& window_;
 };
 
 }  // namespace meisaisho

@@ -23,31 +23,32 @@ constexpr std::array<SavedField, 4> kSavedFields = {{
 
 }  // namespace
 
-bool WriteClinicSettings(WindowSeam& window, const std::filesystem::path& file) {
+bool WriteClinicSettings(const VisitDocument& document, LoadPrompts& prompts,
+                         const std::filesystem::path& file) {
   for (const SavedField& field : kSavedFields) {
-    if (!window.FieldFitsShiftJis(field.Source)) {
-      window.ShowMessage(std::string("「") + field.Label +
-                         "」に設定ファイルに書けない文字（絵文字など）があるので保存しません。"
-                         "その文字を消してから、もう一度「設定保存」を押して下さい");
+    if (!document.FieldFitsShiftJis(field.Source)) {
+      prompts.ShowMessage(std::string("「") + field.Label +
+                          "」に設定ファイルに書けない文字（絵文字など）があるので保存しません。"
+                          "その文字を消してから、もう一度「設定保存」を押して下さい");
       return false;
     }
   }
 
   ClinicSettings settings;
-  const int checked = window.FirstCheckedPrinterEntry();
+  const int checked = document.FirstCheckedPrinterEntry();
   settings.Prindex = std::to_string(checked);
-  if (checked >= 0) settings.Prname = window.PrinterEntry(checked);
-  settings.Clinic = window.FieldText(Field::Edit9);
-  settings.Adr = window.FieldText(Field::Edit8);
-  settings.Tel = window.FieldText(Field::Edit10);
-  settings.Fax = window.FieldText(Field::Edit11);
+  if (checked >= 0) settings.Prname = document.PrinterEntry(checked);
+  settings.Clinic = document.FieldText(Field::Edit9);
+  settings.Adr = document.FieldText(Field::Edit8);
+  settings.Tel = document.FieldText(Field::Edit10);
+  settings.Fax = document.FieldText(Field::Edit11);
 
   // A read-only folder may still hold a settings file the user may write: then it is rewritten
   // in place.
   AtomicWriteOptions options;
   options.InPlaceWhenFolderIsClosed = true;
   if (!WriteFileAtomically(file, FormatClinicSettings(settings), options)) {
-    window.ShowMessage(kSettingsNotWritableMessage);
+    prompts.ShowMessage(kSettingsNotWritableMessage);
     return false;
   }
   return true;

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "visit/window_seam.h"
+#include "visit/visit_document.h"
 
 namespace meisaisho {
 
@@ -15,7 +15,8 @@ inline constexpr const char* kClinicSettingsFile = "dorvex.ini";
 // followed to the shared file it names): a text that Shift-JIS cannot hold, or a file that cannot
 // be written, is said in a message and the old file stays. Only in a folder that takes no new
 // file is a writable file rewritten in place. Returns whether the file was written.
-bool WriteClinicSettings(WindowSeam& window, const std::filesystem::path& file);
+bool WriteClinicSettings(const VisitDocument& document, LoadPrompts& prompts,
+                         const std::filesystem::path& file);
 
 // The message when the file cannot be written.
 inline constexpr const char* kSettingsNotWritableMessage = "dorvex.iniに書き込めません";

@@ -56,7 +56,8 @@ void AppendArray(std::string& out, const Range& items, AppendItem appendItem) {
 
 }  // namespace
 
-std::string DumpJson(const HeadlessWindow& window, const VisitState& visit, bool loadComplete) {
+std::string DumpJson(const VisitDocument& document) {
+  const VisitState& visit = document.Visit();
   std::string out = "{\n  \"fields\": {";
   for (int i = 0; i < kFieldCount; ++i) {
     const Field field = static_cast<Field>(i);
@@ -64,33 +65,33 @@ std::string DumpJson(const HeadlessWindow& window, const VisitState& visit, bool
     out += "\"";
     out += FieldKey(field);
     out += "\": ";
-    AppendString(out, window.FieldText(field));
+    AppendString(out, document.FieldText(field));
   }
 
   out += "},\n  \"colWidths\": [";
-  for (int column = 0; column < WindowSeam::kColumnCount; ++column) {
-    out += (column == 0 ? "" : ", ") + std::to_string(window.ColumnWidth(column));
+  for (int column = 0; column < VisitDocument::kColumnCount; ++column) {
+    out += (column == 0 ? "" : ", ") + std::to_string(document.ColumnWidth(column));
   }
 
   out += "],\n  \"grid\": [";
-  for (int row = 0; row < window.UsedRowCount(); ++row) {
+  for (int row = 0; row < document.UsedRowCount(); ++row) {
     out += row == 0 ? "\n    [" : ",\n    [";
-    for (int column = 0; column < WindowSeam::kColumnCount; ++column) {
+    for (int column = 0; column < VisitDocument::kColumnCount; ++column) {
       if (column > 0) out += ", ";
-      AppendString(out, window.Cell(column, row));
+      AppendString(out, document.Cell(column, row));
     }
     out += "]";
   }
-  out += window.UsedRowCount() > 0 ? "\n  ],\n" : "],\n";
+  out += document.UsedRowCount() > 0 ? "\n  ],\n" : "],\n";
 
   out += "  \"messages\": ";
-  AppendArray(out, window.Messages(), [&](const std::string& m) { AppendString(out, m); });
+  AppendArray(out, document.Messages(), [&](const std::string& m) { AppendString(out, m); });
   out += ",\n  \"loadComplete\": ";
-  out += loadComplete ? "true" : "false";
+  out += document.LoadComplete() ? "true" : "false";
   out += ",\n  \"printers\": ";
-  AppendArray(out, window.Printers(), [&](const std::string& p) { AppendString(out, p); });
+  AppendArray(out, document.Printers(), [&](const std::string& p) { AppendString(out, p); });
   out += ",\n  \"checked\": ";
-  AppendArray(out, window.Checked(), [&](bool c) { out += c ? "true" : "false"; });
+  AppendArray(out, document.Checked(), [&](bool c) { out += c ? "true" : "false"; });
   out += ",\n  \"selectedPrinterIndex\": " + std::to_string(visit.SelectedPrinterIndex);
 
   out += ",\n  \"sections\": {";

@@ -2,14 +2,13 @@
 
 #include <string>
 
-#include "visit/headless_window.h"
-#include "visit/load_sequence.h"
+#include "visit/visit_document.h"
 
 namespace meisaisho {
 
-// The window and the visit after a load as one JSON object in UTF-8: the fields, the column
+// The document after a load as one JSON object in UTF-8: the fields, the column
 // widths, the grid's used rows, the messages shown, whether the load ran to its end, the printer
 // list with its ticks, and the section lists by title.
-std::string DumpJson(const HeadlessWindow& window, const VisitState& visit, bool loadComplete);
+std::string DumpJson(const VisitDocument& document);
 
 }  // namespace meisaisho

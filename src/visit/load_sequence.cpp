@@ -20,45 +20,29 @@ namespace {
 // Raised when a host file changed while it was read: the load is over, and is started again.
 struct HostFileChanging {};
 
-// The window as one load sees it: everything goes to the window at once but the message boxes,
-// which are held until the load is known to have read files that stood still.
-class LoadWindow : public WindowSeam {
+// The prompts as one load sees them: the message boxes are held until the load is known to have
+// read files that stood still.
+class HeldPrompts : public LoadPrompts {
  public:
-  explicit LoadWindow(WindowSeam& window) : window_(window) {}
-
-  void SetFieldText(Field field, const std::string& text) override {
-    window_.SetFieldText(field, text);
-  }
-  std::string FieldText(Field field) const override { return window_.FieldText(field); }
-  bool FieldFitsShiftJis(Field field) const override { return window_.FieldFitsShiftJis(field); }
-  void SetCell(int column, int row, const std::string& text) override {
-    window_.SetCell(column, row, text);
-  }
-  std::string Cell(int column, int row) const override { return window_.Cell(column, row); }
-  void SetColumnWidth(int column, int pixels) override { window_.SetColumnWidth(column, pixels); }
-  int ColumnWidth(int column) const override { return window_.ColumnWidth(column); }
-  void AddPrinterEntry(const std::string& entry) override { window_.AddPrinterEntry(entry); }
-  void CheckPrinterEntry(int position) override { window_.CheckPrinterEntry(position); }
-  int PrinterEntryCount() const override { return window_.PrinterEntryCount(); }
-  std::string PrinterEntry(int position) const override { return window_.PrinterEntry(position); }
-  int FirstCheckedPrinterEntry() const override { return window_.FirstCheckedPrinterEntry(); }
-  std::string FirstArgument() const override { return window_.FirstArgument(); }
-  void PreviewStatement() override { window_.PreviewStatement(); }
-  void ClearLoadedState() override { window_.ClearLoadedState(); }
+  explicit HeldPrompts(LoadPrompts& prompts) : prompts_(prompts) {}
 
   void ShowMessage(const std::string& text) override { held_.push_back({Box::Message, text}); }
   void ShowUntitledMessage(const std::string& text) override {
     held_.push_back({Box::Untitled, text});
   }
   void ShowError(const std::string& text) override { held_.push_back({Box::Error, text}); }
+  std::string FirstArgument() const override { return prompts_.FirstArgument(); }
+  void PreviewStatement() override { prompts_.PreviewStatement(); }
 
-  // Shows the held message boxes in the order the load showed them.
-  void ShowHeldMessages() {
+  // Shows the held message boxes in the order the load showed them, and keeps them in the
+  // document.
+  void ShowHeldMessages(VisitDocument& document) {
     for (const auto& [box, text] : held_) {
+      document.AddMessage(text);
       switch (box) {
-        case Box::Message: window_.ShowMessage(text); break;
-        case Box::Untitled: window_.ShowUntitledMessage(text); break;
-        case Box::Error: window_.ShowError(text); break;
+        case Box::Message: prompts_.ShowMessage(text); break;
+        case Box::Untitled: prompts_.ShowUntitledMessage(text); break;
+        case Box::Error: prompts_.ShowError(text); break;
       }
     }
     held_.clear();
@@ -66,7 +50,7 @@ class LoadWindow : public WindowSeam {
 
  private:
   enum class Box { Message, Untitled, Error };
-  WindowSeam& window_;
+  LoadPrompts& prompts_;
   std::vector<std::pair<Box, std::string>> held_;
 };
 
@@ -76,11 +60,11 @@ class HostFiles {
   explicit HostFiles(std::filesystem::path folder) : folder_(std::move(folder)) {}
 
   // Reads one of the host's files; when it cannot be opened, shows "<name>がありません".
-  std::optional<std::string> Read(WindowSeam& window, const char* name) {
+  std::optional<std::string> Read(LoadPrompts& prompts, const char* name) {
     HostFileRead read = ReadHostFile(folder_ / name, kLargestHostFile);
     switch (read.Result) {
       case HostFileRead::Outcome::Missing:
-        window.ShowMessage(std::string(name) + "がありません");
+        prompts.ShowMessage(std::string(name) + "がありません");
         return std::nullopt;
       case HostFileRead::Outcome::TooLarge:
         throw LoadError(std::string(name) + " は " + std::to_string(read.Stamp.Size) +
@@ -111,9 +95,9 @@ class HostFiles {
 };
 
 // A host file in UTF-8 decodes into garbled names; the load goes on, but says why.
-void WarnOfUtf8(WindowSeam& window, const char* name, const std::string& bytes) {
+void WarnOfUtf8(LoadPrompts& prompts, const char* name, const std::string& bytes) {
   if (SeemsUtf8(bytes)) {
-    window.ShowMessage(std::string(name) + kSeemsUtf8Note);
+    prompts.ShowMessage(std::string(name) + kSeemsUtf8Note);
   }
 }
 
@@ -124,44 +108,47 @@ bool HasUnitNames(const UnitTable& units) {
   return false;
 }
 
-void LoadClinicSettings(WindowSeam& window, PrinterSystem& printers,
-                        const std::filesystem::path& folder, VisitState& visit) {
-  visit.DefaultPrinterName = ListPrinters(window, printers);
+void LoadClinicSettings(VisitDocument& document, LoadPrompts& prompts, PrinterSystem& printers,
+                        const std::filesystem::path& folder) {
+  VisitState& visit = document.Visit();
+  visit.DefaultPrinterName = ListPrinters(document, prompts, printers);
 
   const std::optional<std::string> settings = ReadFileBytes(folder / kClinicSettingsFile);
   if (settings) {
     visit.Settings = ReadClinicSettings(*settings);
   } else {
-    window.ShowMessage(kSettingsMissingMessage);
+    prompts.ShowMessage(kSettingsMissingMessage);
   }
 
-  ShowClinicFields(window, visit.Settings.value_or(ClinicSettings{}));
-  visit.SelectedPrinterIndex = ApplyPrinterChoice(
-      window, printers, visit.Settings ? &*visit.Settings : nullptr, visit.DefaultPrinterName);
+  ShowClinicFields(document, visit.Settings.value_or(ClinicSettings{}));
+  visit.SelectedPrinterIndex =
+      ApplyPrinterChoice(document, prompts, printers, visit.Settings ? &*visit.Settings : nullptr,
+                         visit.DefaultPrinterName);
 }
 
-bool LoadSteps(WindowSeam& window, PrinterSystem& printers, const std::filesystem::path& folder,
-               HostFiles& files, VisitState& visit) {
-  LoadClinicSettings(window, printers, folder, visit);
+bool LoadSteps(VisitDocument& document, LoadPrompts& prompts, PrinterSystem& printers,
+               const std::filesystem::path& folder, HostFiles& files) {
+  LoadClinicSettings(document, prompts, printers, folder);
+  VisitState& visit = document.Visit();
 
-  const std::optional<std::string> hostConfig = files.Read(window, kHostConfigFile);
+  const std::optional<std::string> hostConfig = files.Read(prompts, kHostConfigFile);
   if (!hostConfig) return false;
-  visit.Host = ReadHostConfig(*hostConfig, window);
-  if (!HasUnitNames(visit.Host.Units)) window.ShowMessage(kNoUnitNamesMessage);
+  visit.Host = ReadHostConfig(*hostConfig, document);
+  if (!HasUnitNames(visit.Host.Units)) prompts.ShowMessage(kNoUnitNamesMessage);
 
-  const std::optional<std::string> summary = files.Read(window, kPatientSummaryFile);
+  const std::optional<std::string> summary = files.Read(prompts, kPatientSummaryFile);
   if (!summary) return false;
-  WarnOfUtf8(window, kPatientSummaryFile, *summary);
-  visit.Summary = ReadPatientSummary(*summary, window);
+  WarnOfUtf8(prompts, kPatientSummaryFile, *summary);
+  visit.Summary = ReadPatientSummary(*summary, document);
 
-  SetUpStatementGrid(window);
+  SetUpStatementGrid(document);
 
-  const std::optional<std::string> detail = files.Read(window, kDetailRecordFile);
+  const std::optional<std::string> detail = files.Read(prompts, kDetailRecordFile);
   if (!detail) return false;
-  WarnOfUtf8(window, kDetailRecordFile, *detail);
-  visit.Record = ReadDetailRecord(*detail, window);
+  WarnOfUtf8(prompts, kDetailRecordFile, *detail);
+  visit.Record = ReadDetailRecord(*detail, document);
   if (visit.Record.CodeLine) {  // without a code line there are no statement rows
-    StatementWriter writer(window);
+    StatementWriter writer(document);
     visit.Sections = ScanCodeLine(*visit.Record.CodeLine, visit.Record.BasicFeesSuppressed, writer);
     RenderSections(ItemSource{visit.Record, visit.Host.Units}, *visit.Sections, writer);
     visit.CurrentRow = writer.CurrentRow();
@@ -170,30 +157,34 @@ bool LoadSteps(WindowSeam& window, PrinterSystem& printers, const std::filesyste
 }
 
 // One load from the beginning; an error that ends it is shown (held) in the error box.
-bool LoadOnce(WindowSeam& window, PrinterSystem& printers, const std::filesystem::path& folder,
-              HostFiles& files, VisitState& visit) {
+bool LoadOnce(VisitDocument& document, LoadPrompts& prompts, PrinterSystem& printers,
+              const std::filesystem::path& folder, HostFiles& files) {
   try {
-    return LoadSteps(window, printers, folder, files, visit);
+    return LoadSteps(document, prompts, printers, folder, files);
   } catch (const HostFileChanging&) {
   } catch (const ConversionError& error) {
-    window.ShowError(error.Text());
+    prompts.ShowError(error.Text());
   } catch (const LoadError& error) {
-    window.ShowError(error.Text() + "\n" + kBrokenFileAdvice);
+    prompts.ShowError(error.Text() + "\n" + kBrokenFileAdvice);
   } catch (const std::exception& error) {
-    window.ShowError(std::string("読み込み中に予期しないエラーが起きました: ") + error.what());
+    prompts.ShowError(std::string("読み込み中に予期しないエラーが起きました: ") + error.what());
   }
   return false;
 }
 
 // The print request of an "auto" start; an error in it is shown like one inside a step.
-bool RequestPrint(WindowSeam& window) {
+bool RequestPrint(VisitDocument& document, LoadPrompts& prompts) {
   try {
-    window.PreviewStatement();
+    prompts.PreviewStatement();
     return true;
   } catch (const LoadError& error) {
-    window.ShowError(error.Text());
+    document.AddMessage(error.Text());
+    prompts.ShowError(error.Text());
   } catch (const std::exception& error) {
-    window.ShowError(std::string("読み込み中に予期しないエラーが起きました: ") + error.what());
+    const std::string text =
+        std::string("読み込み中に予期しないエラーが起きました: ") + error.what();
+    document.AddMessage(text);
+    prompts.ShowError(text);
   }
   return false;
 }
@@ -209,33 +200,40 @@ std::string StillWritingMessage(const std::vector<std::string>& changed) {
 
 }  // namespace
 
-void SetUpStatementGrid(WindowSeam& window) {
-  window.SetColumnWidth(kNameColumn, kItemNameColumnWidth);
-  window.SetCell(kTitleColumn, 0, "部");
-  window.SetCell(kNameColumn, 0, "項目名");
-  window.SetCell(kPointsColumn, 0, "点数");
-  window.SetCell(kCountColumn, 0, "回数,日数");
+void SetUpStatementGrid(VisitDocument& document) {
+  document.SetColumnWidth(kNameColumn, kItemNameColumnWidth);
+  document.SetCell(kTitleColumn, 0, "部");
+  document.SetCell(kNameColumn, 0, "項目名");
+  document.SetCell(kPointsColumn, 0, "点数");
+  document.SetCell(kCountColumn, 0, "回数,日数");
 }
 
-bool RunLoadSequence(WindowSeam& window, PrinterSystem& printers,
-                     const std::filesystem::path& folder, VisitState& visit) {
+bool RunLoadSequence(VisitDocument& document, LoadPrompts& prompts, PrinterSystem& printers,
+                     const std::filesystem::path& folder) {
   for (int reread = 0;; ++reread) {
     if (reread > 0) {
       std::this_thread::sleep_for(std::chrono::milliseconds(kRereadPauseMilliseconds));
-      window.ClearLoadedState();
-      visit = VisitState{};
+      document.ClearLoadedState();
     }
-    LoadWindow load(window);
+    HeldPrompts held(prompts);
     HostFiles files(folder);
-    const bool complete = LoadOnce(load, printers, folder, files, visit);
+    const bool complete = LoadOnce(document, held, printers, folder, files);
     const std::vector<std::string> changed = files.Changed();
     if (changed.empty()) {
-      load.ShowHeldMessages();
-      if (complete && window.FirstArgument() == "auto") return RequestPrint(window);
+      document.FinishLoad(complete);
+      held.ShowHeldMessages(document);
+      if (complete && prompts.FirstArgument() == "auto") {
+        const bool printed = RequestPrint(document, prompts);
+        document.FinishLoad(printed);
+        return printed;
+      }
       return complete;
     }
     if (reread == kRereads) {
-      window.ShowError(StillWritingMessage(changed));
+      const std::string text = StillWritingMessage(changed);
+      document.FinishLoad(false);
+      document.AddMessage(text);
+      prompts.ShowError(text);
       return false;
     }
   }

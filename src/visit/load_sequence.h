@@ -2,29 +2,11 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <optional>
 
-#include "decoder/section_lists.h"
 #include "platform/printer_system.h"
-#include "readers/clinic_settings.h"
-#include "readers/detail_record.h"
-#include "readers/host_config.h"
-#include "readers/patient_summary.h"
-#include "visit/window_seam.h"
+#include "visit/visit_document.h"
 
 namespace meisaisho {
-
-// What the load keeps of the visit besides what it shows in the window.
-struct VisitState {
-  std::optional<ClinicSettings> Settings;  // none when "dorvex.ini" could not be read
-  std::string DefaultPrinterName;
-  int SelectedPrinterIndex = 0;  // the printer list position a print goes to; -1 the default
-  HostConfig Host;
-  PatientSummary Summary;
-  DetailRecord Record;
-  std::optional<SectionLists> Sections;  // made only when the record has a code line
-  int CurrentRow = 0;                    // the first statement row the decoder left unwritten
-};
 
 // The host files the load reads from the visit's folder, in this order.
 inline constexpr const char* kHostConfigFile = "qor.ini";
@@ -34,21 +16,22 @@ inline constexpr const char* kDetailRecordFile = "meistemp";
 // The item-name column's width once the grid is set up.
 inline constexpr int kItemNameColumnWidth = 420;
 
-// Runs the load against the window: the printers, the clinic settings and the printer choice, the
+// Runs the load into the document: the printers, the clinic settings and the printer choice, the
 // host configuration, the patient summary, the grid's header, the detail record and its
 // statement, from the files in the folder; then, when the first argument is exactly "auto", the
-// print request. A missing settings file is said and the load goes on; a missing host file is
-// shown with its message and ends the load; so does an error inside a step, shown in the error
-// box. What was shown before stays. Returns whether the load ran to its end.
+// print request, both asked of the prompts. A missing settings file is said and the load goes on; a
+// missing host file is shown with its message and ends the load; so does an error inside a step,
+// shown in the error box. What was shown before stays. Returns whether the load ran to its end.
 //
 // The host may still be writing its files when the program starts. Each host file must stand as
 // it stood when it was opened, after it was read and again once the load is over; when one does
-// not, the window is cleared and the load starts again from the beginning, up to kRereads times
+// not, the document is cleared and the load starts again from the beginning, up to kRereads times
 // after a pause of kRereadPauseMilliseconds each. Messages are held back until a load has read
 // files that stood still, so none is shown twice; when the files never stand still the load ends
-// with kStillWritingAdvice and none of the last load's messages.
-bool RunLoadSequence(WindowSeam& window, PrinterSystem& printers,
-                     const std::filesystem::path& folder, VisitState& visit);
+// with kStillWritingAdvice and none of the last load's messages. The document keeps the messages
+// shown and whether the load ran to its end.
+bool RunLoadSequence(VisitDocument& document, LoadPrompts& prompts, PrinterSystem& printers,
+                     const std::filesystem::path& folder);
 
 inline constexpr int kRereads = 3;
 inline constexpr int kRereadPauseMilliseconds = 200;
@@ -80,6 +63,6 @@ inline constexpr const char* kSettingsMissingMessage =
     "医院名、電話、プリンタ等を入力後設定ボタンを押し一度終了して下さい";
 
 // Widens the item-name column and writes the header row "部", "項目名", "点数", "回数,日数".
-void SetUpStatementGrid(WindowSeam& window);
+void SetUpStatementGrid(VisitDocument& document);
 
 }  // namespace meisaisho

@@ -6,13 +6,14 @@ std::string CutPrinterName(std::string_view entry) {
   return std::string(entry.substr(0, entry.find_first_of(",.:")));
 }
 
-std::string ListPrinters(WindowSeam& window, const PrinterSystem& printers) {
+std::string ListPrinters(VisitDocument& document, LoadPrompts& prompts,
+                         const PrinterSystem& printers) {
   const std::string defaultEntry = printers.DefaultPrinterEntry();
-  if (defaultEntry.empty()) window.ShowUntitledMessage(printers.NoDefaultPrinterDescription());
+  if (defaultEntry.empty()) prompts.ShowUntitledMessage(printers.NoDefaultPrinterDescription());
 
   std::string defaultPrinterName;
   for (const std::string& entry : printers.PrinterEntries()) {
-    window.AddPrinterEntry(entry);
+    document.AddPrinterEntry(entry);
     std::string name = CutPrinterName(entry);
     if (defaultEntry.find(name) != std::string::npos) defaultPrinterName = std::move(name);
   }
@@ -26,18 +27,18 @@ void ShowClinicFields(FieldSink& fields, const ClinicSettings& settings) {
   fields.SetFieldText(Field::Edit11, settings.Fax);
 }
 
-int ApplyPrinterChoice(WindowSeam& window, PrinterSystem& printers, const ClinicSettings* settings,
-                       const std::string& defaultPrinterName) {
+int ApplyPrinterChoice(VisitDocument& document, LoadPrompts& prompts, PrinterSystem& printers,
+                       const ClinicSettings* settings, const std::string& defaultPrinterName) {
   int selected = -1;
   if (settings != nullptr) {
     const int64_t position = PrinterPositionOf(settings->Prindex);
     if (position == -1) {
       // Saved while no printer was ticked: the default printer, as without settings.
-    } else if (position >= 0 && position < window.PrinterEntryCount()) {
+    } else if (position >= 0 && position < document.PrinterEntryCount()) {
       selected = static_cast<int>(position);
-      window.CheckPrinterEntry(selected);
+      document.CheckPrinterEntry(selected);
     } else {
-      window.ShowMessage(kStoredPrinterMissingMessage);
+      prompts.ShowMessage(kStoredPrinterMissingMessage);
     }
   }
   // No printer at all, or no default printer: printing will offer a choice of its own.
@@ -45,7 +46,7 @@ int ApplyPrinterChoice(WindowSeam& window, PrinterSystem& printers, const Clinic
 
   // The default printer's paper is left as the system has it.
   if (printers.SelectedDeviceName().find(defaultPrinterName) != std::string::npos) return selected;
-  if (!printers.ForceJisB5Paper()) window.ShowMessage("can not GlobalLock");
+  if (!printers.ForceJisB5Paper()) prompts.ShowMessage("can not GlobalLock");
   return selected;
 }
 

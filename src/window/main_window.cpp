@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "platform/fonts.h"
@@ -99,8 +100,8 @@ int FieldIndexOf(const char* name) {
 
 }  // namespace
 
-TForm1::TForm1(WindowServices services, QWidget* parent)
-    : QWidget(parent), services_(std::move(services)) {
+TForm1::TForm1(WindowServices services, std::unique_ptr<VisitDocument> document, QWidget* parent)
+    : QWidget(parent), services_(std::move(services)), document_(std::move(document)) {
   Form1 = this;
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(kWindowTitle);
@@ -120,7 +121,17 @@ TForm1::TForm1(WindowServices services, QWidget* parent)
         control = label;
         break;
       }
-      case Kind::Edit: control = new QLineEdit(text, this); break;
+      case Kind::Edit: {
+        auto* edit = new QLineEdit(text, this);
+        const int field = FieldIndexOf(layout.Name);
+        connect(edit, &QLineEdit::textChanged, this, [this, field](const QString& typed) {
+          if (showing_) return;
+          document_->EditFieldText(static_cast<Field>(field), ToShiftJis(typed),
+                                   FitsShiftJis(typed));
+        });
+        control = edit;
+        break;
+      }
       case Kind::Combo: {
         ComboBox1 = new QComboBox(this);
         ComboBox1->setEditable(true);
@@ -138,7 +149,7 @@ TForm1::TForm1(WindowServices services, QWidget* parent)
       case Kind::Button: control = new QPushButton(text, this); break;
       case Kind::CheckList: control = CheckListBox1 = new QListWidget(this); break;
       case Kind::Grid:
-        control = StringGrid1 = new StatementGrid(new StatementModel(this), this);
+        control = StringGrid1 = new StatementGrid(new StatementModel(*document_, this), this);
         break;
     }
     control->setObjectName(QString::fromLatin1(layout.Name));
@@ -162,15 +173,31 @@ TForm1::TForm1(WindowServices services, QWidget* parent)
   connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
   connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
   connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
-  connect(ComboBox1, &QComboBox::editTextChanged, this, &TForm1::ComboBox1Change);
+  connect(ComboBox1, &QComboBox::editTextChanged, this, [this](const QString& typed) {
+    if (showing_) return;
+    document_->EditFieldText(Field::ComboBox1, ToShiftJis(typed), FitsShiftJis(typed));
+    ComboBox1Change();
+  });
+  connect(CheckListBox1, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
+    if (showing_) return;
+    document_->SetPrinterTicked(CheckListBox1->row(item), item->checkState() == Qt::Checked);
+  });
+  ShowDocument();
 }
 
 TForm1::~TForm1() {
   if (Form1 == this) Form1 = nullptr;
+  // An open cell editor commits into the document as the grid goes: the grid goes while the
+  // document still stands. The other controls' changes are not taken any more.
+  showing_ = true;
+  delete StringGrid1;
 }
 
 void TForm1::FormCreate() {
-  loadComplete_ = RunLoadSequence(*this, *services_.Printers, services_.Folder, visit_);
+  loading_ = true;
+  RunLoadSequence(*document_, *this, *services_.Printers, services_.Folder);
+  loading_ = false;
+  ShowDocument();
 }
 
 void TForm1::Button1Click() {
@@ -185,13 +212,14 @@ void TForm1::Button2Click() {
 }
 
 void TForm1::Button3Click() {
-  RunHandler([this] { WriteClinicSettings(*this, services_.Folder / kClinicSettingsFile); });
+  RunHandler(
+      [this] { WriteClinicSettings(*document_, *this, services_.Folder / kClinicSettingsFile); });
 }
 
 void TForm1::ComboBox1Change() {
   RunHandler([this] {
-    const std::optional<std::string> billed =
-        BilledAmountWithFee(FieldText(Field::ComboBox1), FieldText(Field::Edit6));
+    const std::optional<std::string> billed = BilledAmountWithFee(
+        document_->FieldText(Field::ComboBox1), document_->FieldText(Field::Edit6));
     if (billed) SetFieldText(Field::Edit7, *billed);
   });
 }
@@ -213,12 +241,20 @@ QWidget* TForm1::FieldWidget(Field field) const {
 }
 
 void TForm1::SetFieldText(Field field, const std::string& text) {
-  const QString unicode = FromShiftJis(text);
+  document_->SetFieldText(field, text);
+  ShowField(field);
+}
+
+void TForm1::ShowField(Field field) {
+  const bool wasShowing = std::exchange(showing_, true);
+  const QString unicode = FromShiftJis(document_->FieldText(field));
   if (field == Field::ComboBox1) {
+    if (unicode.isEmpty()) ComboBox1->setCurrentIndex(-1);
     ComboBox1->setEditText(unicode);
   } else {
     static_cast<QLineEdit*>(FieldWidget(field))->setText(unicode);
   }
+  showing_ = wasShowing;
 }
 
 QString TForm1::FieldString(Field field) const {
@@ -226,93 +262,47 @@ QString TForm1::FieldString(Field field) const {
   return static_cast<QLineEdit*>(FieldWidget(field))->text();
 }
 
-std::string TForm1::FieldText(Field field) const {
-  return ToShiftJis(FieldString(field));
-}
-
-bool TForm1::FieldFitsShiftJis(Field field) const {
-  return FitsShiftJis(FieldString(field));
-}
-
-void TForm1::SetCell(int column, int row, const std::string& text) {
-  StringGrid1->Statement()->SetCell(column, row, FromShiftJis(text));
-}
-
-std::string TForm1::Cell(int column, int row) const {
-  return ToShiftJis(StringGrid1->Statement()->Cell(column, row));
-}
-
-void TForm1::SetColumnWidth(int column, int pixels) {
-  StringGrid1->SetColumnWidth(column, pixels);
-}
-
 int TForm1::ColumnWidth(int column) const {
   return StringGrid1->ColumnWidth(column);
 }
 
-void TForm1::AddPrinterEntry(const std::string& entry) {
-  auto* item = new QListWidgetItem(FromShiftJis(entry), CheckListBox1);
-  item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-  item->setCheckState(Qt::Unchecked);
-}
-
-void TForm1::CheckPrinterEntry(int position) {
-  if (position < 0 || position >= CheckListBox1->count()) {
-    throw LoadError(
-        ToShiftJis(QStringLiteral(u"プリンタ一覧に %1 番のプリンタがありません").arg(position)));
+void TForm1::ShowDocument() {
+  const bool wasShowing = std::exchange(showing_, true);
+  for (int field = 0; field < kFieldCount; ++field)
+    ShowField(static_cast<Field>(field));
+  CheckListBox1->clear();
+  for (int position = 0; position < document_->PrinterEntryCount(); ++position) {
+    auto* item =
+        new QListWidgetItem(FromShiftJis(document_->PrinterEntry(position)), CheckListBox1);
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+    const bool ticked = document_->Checked()[static_cast<std::size_t>(position)];
+    item->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
+    if (ticked) CheckListBox1->setCurrentRow(position);
   }
-  CheckListBox1->item(position)->setCheckState(Qt::Checked);
-  CheckListBox1->setCurrentRow(position);
-}
-
-int TForm1::PrinterEntryCount() const {
-  return CheckListBox1->count();
-}
-
-std::string TForm1::PrinterEntry(int position) const {
-  if (position < 0 || position >= CheckListBox1->count()) return {};
-  return ToShiftJis(CheckListBox1->item(position)->text());
-}
-
-int TForm1::FirstCheckedPrinterEntry() const {
-  for (int i = 0; i < CheckListBox1->count(); ++i) {
-    if (CheckListBox1->item(i)->checkState() == Qt::Checked) return i;
-  }
-  return -1;
+  StringGrid1->Statement()->Reload();
+  for (int column = 0; column < VisitDocument::kColumnCount; ++column)
+    StringGrid1->SetColumnWidth(column, document_->ColumnWidth(column));
+  showing_ = wasShowing;
 }
 
 void TForm1::ShowMessage(const std::string& text) {
+  if (loading_) ShowDocument();
   services_.Boxes->ShowMessage(this, kWindowTitle, FromShiftJis(text));
 }
 
 void TForm1::ShowUntitledMessage(const std::string& text) {
+  if (loading_) ShowDocument();
   services_.Boxes->ShowMessage(this, QString(), FromShiftJis(text));
 }
 
 void TForm1::ShowError(const std::string& text) {
+  if (loading_) ShowDocument();
   services_.Boxes->ShowError(this, kWindowTitle, FromShiftJis(text));
 }
 
 void TForm1::PreviewStatement() {
+  if (loading_) ShowDocument();
   if (services_.PreviewStatement) services_.PreviewStatement();
-}
-
-void TForm1::ClearLoadedState() {
-  for (const ControlLayout& layout : kLayout) {
-    const int field = FieldIndexOf(layout.Name);
-    if (field < 0) continue;
-    if (static_cast<Field>(field) == Field::ComboBox1) {
-      ComboBox1->setCurrentIndex(-1);
-      ComboBox1->setEditText(QString());
-    } else {
-      static_cast<QLineEdit*>(FieldWidget(static_cast<Field>(field)))
-          ->setText(QString::fromUtf16(layout.Text));
-    }
-  }
-  CheckListBox1->clear();
-  StringGrid1->Statement()->Clear();
-  for (int column = 0; column < kColumnCount; ++column)
-    StringGrid1->SetColumnWidth(column, StatementGrid::kDefaultColumnWidth);
 }
 
 StatementModel* TForm1::Statement() const {

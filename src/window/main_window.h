@@ -4,10 +4,10 @@
 #include <array>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "visit/load_sequence.h"
-#include "visit/window_seam.h"
 
 class QComboBox;
 class QLabel;
@@ -36,13 +36,16 @@ struct WindowServices {
 };
 
 // The statement window "診療明細書": the patient's and the clinic's fields, the printers, the
-// remarks selector and the statement grid, laid out at fixed pixel positions. It offers the
-// window seam, so the load sequence fills it exactly as it fills the in-memory window.
-class TForm1 : public QWidget, public WindowSeam {
+// remarks selector and the statement grid, laid out at fixed pixel positions. It shows the visit's
+// document and edits it: the load fills the document, and every edit in the window goes into it.
+class TForm1 : public QWidget, public LoadPrompts {
   Q_OBJECT
 
  public:
-  explicit TForm1(WindowServices services, QWidget* parent = nullptr);
+  // The window shows and edits the document it is given.
+  explicit TForm1(WindowServices services,
+                  std::unique_ptr<VisitDocument> document = std::make_unique<VisitDocument>(),
+                  QWidget* parent = nullptr);
   ~TForm1() override;
 
   // The load sequence, run once before the window is shown.
@@ -53,41 +56,43 @@ class TForm1 : public QWidget, public WindowSeam {
   void Button3Click();  // 設定保存
   void ComboBox1Change();
 
-  // The window seam.
-  void SetFieldText(Field field, const std::string& text) override;
-  std::string FieldText(Field field) const override;
-  bool FieldFitsShiftJis(Field field) const override;
-  void SetCell(int column, int row, const std::string& text) override;
-  std::string Cell(int column, int row) const override;
-  void SetColumnWidth(int column, int pixels) override;
-  int ColumnWidth(int column) const override;
-  void AddPrinterEntry(const std::string& entry) override;
-  void CheckPrinterEntry(int position) override;
-  int PrinterEntryCount() const override;
-  std::string PrinterEntry(int position) const override;
-  int FirstCheckedPrinterEntry() const override;
+  // The load's prompts.
   void ShowMessage(const std::string& text) override;
   void ShowUntitledMessage(const std::string& text) override;
   void ShowError(const std::string& text) override;
   std::string FirstArgument() const override { return services_.FirstArgument; }
   void PreviewStatement() override;
-  void ClearLoadedState() override;
 
+  // Sets a field in the document and in the window, as the user's typing would.
+  void SetFieldText(Field field, const std::string& text);
+  // The document's texts.
+  std::string FieldText(Field field) const { return document_->FieldText(field); }
+  std::string Cell(int column, int row) const { return document_->Cell(column, row); }
+  int PrinterEntryCount() const { return document_->PrinterEntryCount(); }
+  std::string PrinterEntry(int position) const { return document_->PrinterEntry(position); }
+  int FirstCheckedPrinterEntry() const { return document_->FirstCheckedPrinterEntry(); }
   // A field's text as the window shows it.
   QString FieldString(Field field) const;
+  // A grid column's width as the window shows it.
+  int ColumnWidth(int column) const;
 
+  const VisitDocument& Document() const { return *document_; }
   // What the load kept of the visit: the settings, the printer choice, the host's records.
-  const VisitState& Visit() const { return visit_; }
-  bool LoadComplete() const { return loadComplete_; }
+  const VisitState& Visit() const { return document_->Visit(); }
+  bool LoadComplete() const { return document_->LoadComplete(); }
   StatementModel* Statement() const;
 
  private:
   QWidget* FieldWidget(Field field) const;
   void RunHandler(const std::function<void()>& handler);
+  // Shows the document in every control; the controls' own changes are not taken back meanwhile.
+  void ShowDocument();
+  void ShowField(Field field);
 
   WindowServices services_;
-  VisitState visit_;
-  bool loadComplete_ = false;
+  std::unique_ptr<VisitDocument> document_;
+  bool loading_ = false;
+  bool showing_ = false;
 
   std::array<QWidget*, kFieldCount> fields_{};
   QListWidget* CheckListBox1 = nullptr;

@@ -1,23 +1,30 @@
 #include "window/statement_model.h"
 
+#include "platform/qt_text.h"
+#include "visit/visit_document.h"
+
 namespace meisaisho {
 
-StatementModel::StatementModel(QObject* parent)
-    : QAbstractTableModel(parent), rows_(kInitialGridRows) {}
+StatementModel::StatementModel(VisitDocument& document, QObject* parent)
+    : QAbstractTableModel(parent), document_(document) {}
 
 QString StatementModel::Cell(int column, int gridRow) const {
-  if (column < 0 || column >= kColumnCount || gridRow < 0 || gridRow >= GridRowCount()) return {};
-  return rows_[static_cast<std::size_t>(gridRow)][static_cast<std::size_t>(column)];
+  return FromShiftJis(document_.Cell(column, gridRow));
+}
+
+int StatementModel::GridRowCount() const {
+  return document_.RowCount();
 }
 
 void StatementModel::SetCell(int column, int gridRow, const QString& text) {
   if (column < 0 || column >= kColumnCount || gridRow < 0) return;
   if (gridRow >= GridRowCount()) {
     beginInsertRows({}, GridRowCount() - 1, gridRow - 1);
-    rows_.resize(static_cast<std::size_t>(gridRow) + 1);
+    document_.SetCell(column, gridRow, ToShiftJis(text));
     endInsertRows();
+  } else {
+    document_.SetCell(column, gridRow, ToShiftJis(text));
   }
-  rows_[static_cast<std::size_t>(gridRow)][static_cast<std::size_t>(column)] = text;
   if (gridRow == 0) {
     emit headerDataChanged(Qt::Horizontal, column, column);
   } else {
@@ -26,16 +33,15 @@ void StatementModel::SetCell(int column, int gridRow, const QString& text) {
   }
 }
 
-void StatementModel::Clear() {
+void StatementModel::Reload() {
   beginResetModel();
-  rows_.assign(kInitialGridRows, {});
   endResetModel();
   emit headerDataChanged(Qt::Horizontal, 0, kColumnCount - 1);
 }
 
 int StatementModel::StatementEnd() const {
   int row = 1;
-  while (row < GridRowCount() && !rows_[static_cast<std::size_t>(row)][1].isEmpty())
+  while (row < GridRowCount() && !document_.Cell(kNameColumn, row).empty())
     ++row;
   return row;
 }

@@ -2,31 +2,30 @@
 
 #include <QAbstractTableModel>
 #include <QString>
-#include <array>
-#include <vector>
 
 namespace meisaisho {
 
-// The statement grid's texts: grid row 0 is the header ("部", "項目名", "点数", "回数,日数"),
-// shown as the view's fixed header; grid rows 1 on are the statement rows, model rows 0 on. The
-// grid starts with 40 rows and grows to hold every row written, so no row is ever lost.
+class VisitDocument;
+
+// The statement grid over the document's rows: grid row 0 is the header ("部", "項目名", "点数",
+// "回数,日数"), shown as the view's fixed header; grid rows 1 on are the statement rows, model
+// rows 0 on. An edit in the grid goes into the document as Shift-JIS.
 class StatementModel : public QAbstractTableModel {
   Q_OBJECT
 
  public:
   static constexpr int kColumnCount = 4;
-  static constexpr int kInitialGridRows = 40;
 
-  explicit StatementModel(QObject* parent = nullptr);
+  explicit StatementModel(VisitDocument& document, QObject* parent = nullptr);
 
   // Grid addressing, (column, row) from 0, row 0 the header. A cell never written is empty.
   QString Cell(int column, int gridRow) const;
   void SetCell(int column, int gridRow, const QString& text);
-  int GridRowCount() const { return static_cast<int>(rows_.size()); }
-  // Back to 40 empty rows, the header row included.
-  void Clear();
+  int GridRowCount() const;
   // The first grid row from 1 on whose item name is empty: the statement ends before it.
   int StatementEnd() const;
+  // Shows the document anew, after the load has written it.
+  void Reload();
 
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
@@ -36,7 +35,7 @@ class StatementModel : public QAbstractTableModel {
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
  private:
-  std::vector<std::array<QString, kColumnCount>> rows_;
+  VisitDocument& document_;
 };
 
 }  // namespace meisaisho

@@ -107,7 +107,7 @@ struct LoadedWindow {
     for (int entry = 0; entry < window->PrinterEntryCount(); ++entry)
       shown.push_back(window->PrinterEntry(entry));
     for (int row = 0; row < window->Statement()->GridRowCount(); ++row) {
-      for (int column = 0; column < TForm1::kColumnCount; ++column)
+      for (int column = 0; column < meisaisho::VisitDocument::kColumnCount; ++column)
         shown.push_back(window->Cell(column, row));
     }
     for (const QString& text : boxes.Texts())

@@ -53,11 +53,11 @@ TEST(WriteClinicSettings, SavesTheFirstTickedPrinterAndTheClinicFields) {
   window.CheckPrinterEntry(3);
   window.CheckPrinterEntry(0);
   FillClinic(window, "山田医院", "東京都港区", "03-1234", "a=b");
-  ASSERT_TRUE(WriteClinicSettings(window, folder.File()));
+  ASSERT_TRUE(WriteClinicSettings(window, window, folder.File()));
   EXPECT_EQ(ReadFileBytes(folder.File()),
             "prindex=0\r\nprname=PrinterA\r\nclinic=山田医院\r\nadr=東京都港区\r\n"
             "tel=03-1234\r\nfax=a=b\r\n");
-  EXPECT_TRUE(window.Messages().empty());
+  EXPECT_TRUE(window.Shown().empty());
 }
 
 TEST(WriteClinicSettings, WithNoPrinterTickedSavesTheDefaultPrinter) {
@@ -65,7 +65,7 @@ TEST(WriteClinicSettings, WithNoPrinterTickedSavesTheDefaultPrinter) {
   HeadlessWindow window;
   window.AddPrinterEntry("PrinterA");
   FillClinic(window, "C", "A", "T", "F");
-  ASSERT_TRUE(WriteClinicSettings(window, folder.File()));
+  ASSERT_TRUE(WriteClinicSettings(window, window, folder.File()));
   EXPECT_EQ(ReadFileBytes(folder.File()),
             "prindex=-1\r\nprname=\r\nclinic=C\r\nadr=A\r\ntel=T\r\nfax=F\r\n");
 }
@@ -82,46 +82,41 @@ TEST(WriteClinicSettings, ASavedFileReadsBackAtTheNextStart) {
     window.AddPrinterEntry("PrinterB. LPT1:");
     window.CheckPrinterEntry(1);
     FillClinic(window, longName, longAddress, "03-1234-5678", "03-1234-5679 (代表)");
-    ASSERT_TRUE(WriteClinicSettings(window, folder.File()));
+    ASSERT_TRUE(WriteClinicSettings(window, window, folder.File()));
   }
   HeadlessWindow restarted;
   testing::FakePrinterSystem printers({"PrinterA", "PrinterB. LPT1:"}, "PrinterA,cups,");
-  VisitState visit;
-  RunLoadSequence(restarted, printers, folder.Path(), visit);  // ends at the missing host files
+  RunLoadSequence(restarted, restarted, printers, folder.Path());  // ends at the missing host files
   EXPECT_EQ(restarted.FieldText(Field::Edit9), longName);
   EXPECT_EQ(restarted.FieldText(Field::Edit8), longAddress);
   EXPECT_EQ(restarted.FieldText(Field::Edit10), "03-1234-5678");
   EXPECT_EQ(restarted.FieldText(Field::Edit11), "03-1234-5679 (代表)");
   EXPECT_EQ(restarted.Checked(), (std::vector<bool>{false, true}));
-  EXPECT_EQ(visit.SelectedPrinterIndex, 1);
+  EXPECT_EQ(restarted.SelectedPrinterIndex(), 1);
 }
 
 TEST(WriteClinicSettings, AFieldWithALineBreakKeepsEveryLaterLineInPlace) {
   SettingsFolder folder;
   HeadlessWindow window;
   FillClinic(window, "山田\n医院", "A", "T", "F");
-  ASSERT_TRUE(WriteClinicSettings(window, folder.File()));
+  ASSERT_TRUE(WriteClinicSettings(window, window, folder.File()));
   const ClinicSettings back = ReadClinicSettings(*ReadFileBytes(folder.File()));
   EXPECT_EQ(back.Clinic, "山田 医院");
   EXPECT_EQ(back.Adr, "A");
   EXPECT_EQ(back.Fax, "F");
 }
 
-// A window whose address field holds a character that Shift-JIS has no form for.
-class WindowWithEmoji : public HeadlessWindow {
- public:
-  bool FieldFitsShiftJis(Field field) const override { return field != Field::Edit8; }
-};
-
 TEST(WriteClinicSettings, ATextShiftJisCannotHoldIsSaidAndTheOldFileStays) {
   SettingsFolder folder;
   const std::string old = "prindex=0\r\nprname=P\r\nclinic=old\r\nadr=\r\ntel=\r\nfax=\r\n";
   ASSERT_TRUE(ReplaceFileBytes(folder.File(), old));
-  WindowWithEmoji window;
+  HeadlessWindow window;
   FillClinic(window, "new", "?", "T", "F");
-  EXPECT_FALSE(WriteClinicSettings(window, folder.File()));
-  ASSERT_EQ(window.Messages().size(), 1u);
-  EXPECT_NE(window.Messages()[0].find("「診療所所在」"), std::string::npos);
+  // The address field holds a character that Shift-JIS has no form for.
+  window.EditFieldText(Field::Edit8, "?", false);
+  EXPECT_FALSE(WriteClinicSettings(window, window, folder.File()));
+  ASSERT_EQ(window.Shown().size(), 1u);
+  EXPECT_NE(window.Shown()[0].find("「診療所所在」"), std::string::npos);
   EXPECT_EQ(ReadFileBytes(folder.File()), old);
 }
 
@@ -139,12 +134,12 @@ TEST(WriteClinicSettings, AFailedWriteKeepsTheOldFileWholeAndLeavesNoTemporaryFi
   rlimit small = saved;
   small.rlim_cur = 100;
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  const bool written = WriteClinicSettings(window, folder.File());
+  const bool written = WriteClinicSettings(window, window, folder.File());
   setrlimit(RLIMIT_FSIZE, &saved);
   std::signal(SIGXFSZ, previousHandler);
 
   EXPECT_FALSE(written);
-  EXPECT_EQ(window.Messages(), std::vector<std::string>{kSettingsNotWritableMessage});
+  EXPECT_EQ(window.Shown(), std::vector<std::string>{kSettingsNotWritableMessage});
   EXPECT_EQ(ReadFileBytes(folder.File()), old);
   EXPECT_EQ(folder.Files(), std::vector<std::string>{kClinicSettingsFile});
 }
@@ -152,10 +147,11 @@ TEST(WriteClinicSettings, AFailedWriteKeepsTheOldFileWholeAndLeavesNoTemporaryFi
 TEST(WriteClinicSettings, AFolderThatCannotTakeTheFileIsSaid) {
   SettingsFolder folder;
   HeadlessWindow window;
-  EXPECT_FALSE(WriteClinicSettings(window, folder.Path() / "no-such-folder" / kClinicSettingsFile));
+  EXPECT_FALSE(
+      WriteClinicSettings(window, window, folder.Path() / "no-such-folder" / kClinicSettingsFile));
   fs::create_directory(folder.File());  // a folder stands where the file belongs
-  EXPECT_FALSE(WriteClinicSettings(window, folder.File()));
-  EXPECT_EQ(window.Messages(), std::vector<std::string>(2, kSettingsNotWritableMessage));
+  EXPECT_FALSE(WriteClinicSettings(window, window, folder.File()));
+  EXPECT_EQ(window.Shown(), std::vector<std::string>(2, kSettingsNotWritableMessage));
   EXPECT_TRUE(fs::is_directory(folder.File()));
 }
 
@@ -180,9 +176,9 @@ TEST(WriteClinicSettings, InAReadOnlyFolderAWritableFileIsRewrittenInPlace) {
     const int result = testing::RunAsNobody([&] {
       HeadlessWindow window;
       FillClinic(window, "new clinic", "A", "T", "F");
-      const bool saved = WriteClinicSettings(window, folder.File());
-      const bool said = window.Messages() == std::vector<std::string>{kSettingsNotWritableMessage};
-      return saved && window.Messages().empty() ? 0 : !saved && said ? 1 : 2;
+      const bool saved = WriteClinicSettings(window, window, folder.File());
+      const bool said = window.Shown() == std::vector<std::string>{kSettingsNotWritableMessage};
+      return saved && window.Shown().empty() ? 0 : !saved && said ? 1 : 2;
     });
     EXPECT_EQ(result, c.Saved ? 0 : 1) << c.What << " (101: could not become nobody)";
     const std::optional<std::string> now = ReadFileBytes(folder.File());
@@ -209,7 +205,7 @@ TEST(WriteClinicSettings, KeepsALinkToASharedFileAndTheFilesModeAndOwner) {
 
   HeadlessWindow window;
   FillClinic(window, "shared clinic", "A", "T", "F");
-  ASSERT_TRUE(WriteClinicSettings(window, folder.File()));
+  ASSERT_TRUE(WriteClinicSettings(window, window, folder.File()));
   EXPECT_TRUE(fs::is_symlink(folder.File()));
   EXPECT_EQ(ReadClinicSettings(*ReadFileBytes(shared.File())).Clinic, "shared clinic");
   struct stat status {};

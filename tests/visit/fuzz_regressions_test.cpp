@@ -41,8 +41,7 @@ class VisitFolder {
 void ExpectASoundLoad(const fs::path& folder, const fs::path& input) {
   HeadlessWindow window;
   testing::FakePrinterSystem printers({"PrinterA"}, "PrinterA,CUPS,");
-  VisitState visit;
-  RunLoadSequence(window, printers, folder, visit);
+  RunLoadSequence(window, window, printers, folder);
   for (const std::string& message : window.Messages()) {
     EXPECT_EQ(message.find("予期しない"), std::string::npos) << input << ": " << message;
   }

@@ -15,9 +15,8 @@ int main(int argc, char** argv) {
   }
   meisaisho::HeadlessWindow window;
   meisaisho::testing::FakePrinterSystem printers({"PrinterA", "PrinterB"}, "PrinterB,CUPS,");
-  meisaisho::VisitState visit;
-  const bool complete = meisaisho::RunLoadSequence(window, printers, argv[1], visit);
-  const std::string json = meisaisho::DumpJson(window, visit, complete);
+  meisaisho::RunLoadSequence(window, window, printers, argv[1]);
+  const std::string json = meisaisho::DumpJson(window);
   std::fwrite(json.data(), 1, json.size(), stdout);
   return 0;
 }

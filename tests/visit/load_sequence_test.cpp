@@ -42,13 +42,12 @@ struct Loaded {
   explicit Loaded(const std::string& firstArgument) : window(firstArgument) {}
   HeadlessWindow window;
   testing::FakePrinterSystem printers{{"PrinterA", "PrinterB"}, "PrinterB,cups,"};
-  VisitState visit;
   bool complete = false;
 };
 
 std::unique_ptr<Loaded> Load(const fs::path& folder, const std::string& firstArgument = {}) {
   auto loaded = std::make_unique<Loaded>(firstArgument);
-  loaded->complete = RunLoadSequence(loaded->window, loaded->printers, folder, loaded->visit);
+  loaded->complete = RunLoadSequence(loaded->window, loaded->window, loaded->printers, folder);
   return loaded;
 }
 
@@ -64,8 +63,8 @@ TEST(RunLoadSequence, AWholeVisitLoadsWithoutMessages) {
   EXPECT_EQ(loaded->window.FieldText(Field::Edit11), "03-1234-5679");
   EXPECT_EQ(loaded->window.Printers(), (std::vector<std::string>{"PrinterA", "PrinterB"}));
   EXPECT_EQ(loaded->window.Checked(), (std::vector<bool>{true, false}));
-  EXPECT_EQ(loaded->visit.SelectedPrinterIndex, 0);
-  EXPECT_EQ(loaded->visit.DefaultPrinterName, "PrinterB");
+  EXPECT_EQ(loaded->window.Visit().SelectedPrinterIndex, 0);
+  EXPECT_EQ(loaded->window.Visit().DefaultPrinterName, "PrinterB");
   EXPECT_EQ(loaded->printers.jisB5ForcedOn, std::vector<std::string>{"PrinterA"});
   EXPECT_EQ(loaded->window.FieldText(Field::Edit2), "佐藤　花子");
   EXPECT_EQ(loaded->window.FieldText(Field::Edit5), "2割");
@@ -74,10 +73,10 @@ TEST(RunLoadSequence, AWholeVisitLoadsWithoutMessages) {
   EXPECT_EQ(loaded->window.Cell(3, 0), "回数,日数");
   EXPECT_EQ(loaded->window.Cell(1, 3), "初診（乳幼児時間外）加算");
   EXPECT_EQ(loaded->window.Cell(1, 4), "乳幼児指導");
-  EXPECT_EQ(loaded->visit.CurrentRow, 5);
-  EXPECT_EQ(loaded->visit.Host.Units.Count, 5);
-  ASSERT_TRUE(loaded->visit.Sections.has_value());
-  EXPECT_EQ((*loaded->visit.Sections)[Section::Guidance], TextList{"a1:80"});
+  EXPECT_EQ(loaded->window.Visit().CurrentRow, 5);
+  EXPECT_EQ(loaded->window.Visit().Host.Units.Count, 5);
+  ASSERT_TRUE(loaded->window.Visit().Sections.has_value());
+  EXPECT_EQ((*loaded->window.Visit().Sections)[Section::Guidance], TextList{"a1:80"});
 }
 
 TEST(RunLoadSequence, AMissingHostFileEndsTheLoadAtItsStep) {
@@ -125,7 +124,7 @@ TEST(RunLoadSequence, ARecordThatEndsEarlyKeepsTheRatio) {
   ASSERT_EQ(loaded->window.Messages().size(), 2u);
   EXPECT_NE(loaded->window.Messages()[1].find("26 行"), std::string::npos);
   EXPECT_EQ(loaded->window.FieldText(Field::Edit5), "2割");
-  EXPECT_FALSE(loaded->visit.Sections.has_value());
+  EXPECT_FALSE(loaded->window.Visit().Sections.has_value());
 }
 
 TEST(RunLoadSequence, AFolderInPlaceOfAFileCountsAsMissing) {
@@ -149,7 +148,7 @@ TEST(RunLoadSequence, WithoutSettingsTheLoadSaysSoAndGoesOnWithEmptyClinicFields
     EXPECT_EQ(loaded->window.FieldText(field), "") << FieldName(field);
   }
   EXPECT_EQ(loaded->window.Checked(), (std::vector<bool>{false, false}));
-  EXPECT_EQ(loaded->visit.SelectedPrinterIndex, -1);
+  EXPECT_EQ(loaded->window.Visit().SelectedPrinterIndex, -1);
   EXPECT_EQ(loaded->window.Cell(1, 1), "初診料");  // the statement is loaded as ever
 }
 
@@ -160,7 +159,7 @@ TEST(RunLoadSequence, MessagesComeInTheOrderOfTheSteps) {
   auto loaded = std::make_unique<Loaded>("auto");
   loaded->printers = testing::FakePrinterSystem({}, "");
   loaded->complete =
-      RunLoadSequence(loaded->window, loaded->printers, folder.Path(), loaded->visit);
+      RunLoadSequence(loaded->window, loaded->window, loaded->printers, folder.Path());
   EXPECT_EQ(
       loaded->window.Messages(),
       (std::vector<std::string>{"no default printer", kSettingsMissing, "meisai.txtがありません"}));
@@ -310,8 +309,7 @@ TEST(RunLoadSequence, AHostFileThatChangesDuringTheLoadIsReadAgain) {
     VisitFolder folder(c.Fixture);
     WindowWithHostAtWork window(c.Trigger, folder.Path() / c.File, c.Bytes, c.Append, c.Loads);
     testing::FakePrinterSystem printers({"PrinterA", "PrinterB"}, "PrinterB,cups,");
-    VisitState visit;
-    const bool complete = RunLoadSequence(window, printers, folder.Path(), visit);
+    const bool complete = RunLoadSequence(window, window, printers, folder.Path());
     EXPECT_EQ(complete, c.Complete) << c.What;
     EXPECT_EQ(window.Printers(), (std::vector<std::string>{"PrinterA", "PrinterB"})) << c.What;
     if (c.Complete) {
@@ -320,7 +318,7 @@ TEST(RunLoadSequence, AHostFileThatChangesDuringTheLoadIsReadAgain) {
       EXPECT_EQ(window.Messages(), again->window.Messages()) << c.What;
       EXPECT_EQ(GridOf(window), GridOf(again->window)) << c.What;
       EXPECT_EQ(window.FieldText(Field::Edit2), again->window.FieldText(Field::Edit2)) << c.What;
-      EXPECT_EQ(visit.CurrentRow, again->visit.CurrentRow) << c.What;
+      EXPECT_EQ(window.Visit().CurrentRow, again->window.Visit().CurrentRow) << c.What;
       EXPECT_EQ(window.PreviewRequests(), 1) << c.What;
     } else {
       ASSERT_EQ(window.Messages().size(), 1u) << c.What;
@@ -419,7 +417,7 @@ TEST(RunLoadSequence, AnErrorTextKeepsEveryByteAfterANul) {
   EXPECT_FALSE(loaded->complete);
   ASSERT_EQ(loaded->window.Messages().size(), 2u);
   EXPECT_EQ(loaded->window.Messages()[1], "'" + withNul + "' は数値ではありません");
-  const std::string dump = DumpJson(loaded->window, loaded->visit, loaded->complete);
+  const std::string dump = DumpJson(loaded->window);
   EXPECT_NE(dump.find("'76\\u000040'"), std::string::npos) << dump;
 }
 

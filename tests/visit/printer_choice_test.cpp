@@ -46,17 +46,17 @@ TEST(ListPrinters, ListsEveryEntryWholeAndFindsTheDefaultByItsCutName) {
   for (const Case& c : cases) {
     HeadlessWindow window;
     const FakePrinterSystem printers(c.entries, c.defaultEntry);
-    EXPECT_EQ(ListPrinters(window, printers), c.defaultName) << c.what;
+    EXPECT_EQ(ListPrinters(window, window, printers), c.defaultName) << c.what;
     EXPECT_EQ(window.Printers(), c.entries) << c.what;
-    EXPECT_TRUE(window.Messages().empty()) << c.what;
+    EXPECT_TRUE(window.Shown().empty()) << c.what;
   }
 }
 
 TEST(ListPrinters, WithoutADefaultPrinterTheSystemsDescriptionIsShown) {
   HeadlessWindow window;
   const FakePrinterSystem printers({"PrinterA"}, "");
-  EXPECT_EQ(ListPrinters(window, printers), "");
-  EXPECT_EQ(window.Messages(), std::vector<std::string>{"no default printer"});
+  EXPECT_EQ(ListPrinters(window, window, printers), "");
+  EXPECT_EQ(window.Shown(), std::vector<std::string>{"no default printer"});
   EXPECT_EQ(window.Printers(), std::vector<std::string>{"PrinterA"});
 }
 
@@ -72,10 +72,10 @@ std::unique_ptr<Chosen> Choose(std::vector<std::string> entries, std::string def
   auto chosen = std::make_unique<Chosen>();
   chosen->printers = FakePrinterSystem(std::move(entries), std::move(defaultEntry));
   chosen->printers.hasDeviceSettings = hasDeviceSettings;
-  const std::string defaultName = ListPrinters(chosen->window, chosen->printers);
+  const std::string defaultName = ListPrinters(chosen->window, chosen->window, chosen->printers);
   ClinicSettings settings;
   if (prindex) settings.Prindex = *prindex;
-  chosen->selected = ApplyPrinterChoice(chosen->window, chosen->printers,
+  chosen->selected = ApplyPrinterChoice(chosen->window, chosen->window, chosen->printers,
                                         prindex ? &settings : nullptr, defaultName);
   return chosen;
 }
@@ -89,7 +89,7 @@ TEST(ApplyPrinterChoice, TicksAndSelectsTheStoredPrinterAndGivesItJisB5) {
   EXPECT_EQ(chosen->window.Checked(), (std::vector<bool>{false, false, true}));
   EXPECT_EQ(chosen->printers.selectRequests, std::vector<int>{2});
   EXPECT_EQ(chosen->printers.jisB5ForcedOn, std::vector<std::string>{"Label Printer"});
-  EXPECT_TRUE(chosen->window.Messages().empty());
+  EXPECT_TRUE(chosen->window.Shown().empty());
 }
 
 TEST(ApplyPrinterChoice, TheDefaultPrintersPaperIsLeftAlone) {
@@ -106,7 +106,7 @@ TEST(ApplyPrinterChoice, WithoutSettingsTheDefaultPrinterIsUsedAndNothingTicked)
     EXPECT_EQ(chosen->window.Checked(), (std::vector<bool>{false, false, false}));
     EXPECT_EQ(chosen->printers.selectRequests, std::vector<int>{-1});
     EXPECT_TRUE(chosen->printers.jisB5ForcedOn.empty());
-    EXPECT_TRUE(chosen->window.Messages().empty());
+    EXPECT_TRUE(chosen->window.Shown().empty());
   }
 }
 
@@ -116,7 +116,7 @@ TEST(ApplyPrinterChoice, AStoredPrinterOutsideTheListFallsBackToTheDefaultWithAM
     EXPECT_EQ(chosen->selected, -1) << prindex;
     EXPECT_EQ(chosen->window.Checked(), (std::vector<bool>{false, false, false})) << prindex;
     EXPECT_EQ(chosen->printers.selectRequests, std::vector<int>{-1}) << prindex;
-    EXPECT_EQ(chosen->window.Messages(), std::vector<std::string>{kStoredPrinterMissingMessage})
+    EXPECT_EQ(chosen->window.Shown(), std::vector<std::string>{kStoredPrinterMissingMessage})
         << prindex;
   }
 }
@@ -124,7 +124,7 @@ TEST(ApplyPrinterChoice, AStoredPrinterOutsideTheListFallsBackToTheDefaultWithAM
 TEST(ApplyPrinterChoice, NoPrinterOrNoDefaultPrinterLetsTheLoadGoOn) {
   const auto none = Choose({}, "", std::nullopt);
   EXPECT_EQ(none->selected, -1);
-  EXPECT_EQ(none->window.Messages(), std::vector<std::string>{"no default printer"});
+  EXPECT_EQ(none->window.Shown(), std::vector<std::string>{"no default printer"});
   EXPECT_TRUE(none->printers.jisB5ForcedOn.empty());
 
   // With no default printer entry the default name is empty and occurs in every device name.
@@ -136,7 +136,7 @@ TEST(ApplyPrinterChoice, NoPrinterOrNoDefaultPrinterLetsTheLoadGoOn) {
 TEST(ApplyPrinterChoice, APrinterWithoutDeviceSettingsIsSaidAndTheLoadGoesOn) {
   const auto chosen = Choose(kThree, kDefaultB, "0", /*hasDeviceSettings=*/false);
   EXPECT_EQ(chosen->selected, 0);
-  EXPECT_EQ(chosen->window.Messages(), std::vector<std::string>{"can not GlobalLock"});
+  EXPECT_EQ(chosen->window.Shown(), std::vector<std::string>{"can not GlobalLock"});
 }
 
 TEST(ShowClinicFields, FillsTheFourFieldsInTheirOrder) {

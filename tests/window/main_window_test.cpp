@@ -806,14 +806,14 @@ void MainWindowTest::messageBoxesShowTheirTextAsItStands() {
 
 namespace {
 
-// The window of a visit whose detail record the host rewrites during the first load, right after
-// the load has read it.
-class WindowRewrittenWhileLoading : public TForm1 {
+// The document of a visit whose detail record the host rewrites during the first load, right
+// after the load has read it.
+class DocumentRewrittenWhileLoading : public meisaisho::VisitDocument {
  public:
-  WindowRewrittenWhileLoading(meisaisho::WindowServices services, QString file, QByteArray bytes)
-      : TForm1(std::move(services)), file_(std::move(file)), bytes_(std::move(bytes)) {}
+  DocumentRewrittenWhileLoading(QString file, QByteArray bytes)
+      : file_(std::move(file)), bytes_(std::move(bytes)) {}
   void SetFieldText(Field field, const std::string& text) override {
-    TForm1::SetFieldText(field, text);
+    VisitDocument::SetFieldText(field, text);
     if (field != Field::Edit5 || rewritten_) return;
     rewritten_ = true;
     QFile record(file_);
@@ -840,8 +840,8 @@ void MainWindowTest::aLoadThatSeesAHostFileChangeStartsAgainFromACleanWindow() {
   services.Folder = visit.Path().toStdString();
   services.Printers = &printers;
   services.Boxes = &boxes;
-  WindowRewrittenWhileLoading window(std::move(services), visit.Path() + "/meistemp",
-                                     shorter.Read("meistemp"));
+  TForm1 window(std::move(services), std::make_unique<DocumentRewrittenWhileLoading>(
+                                         visit.Path() + "/meistemp", shorter.Read("meistemp")));
   window.FormCreate();
   QVERIFY(window.LoadComplete());
 
