@@ -22,7 +22,6 @@
 #include "platform/qt_text.h"
 #include "platform/qt_translations.h"
 #include "report/report_form.h"
-#include "report/report_sources.h"
 #include "report/statement_pdf.h"
 #include "report/statement_printing.h"
 #include "visit/atomic_file.h"
@@ -112,8 +111,7 @@ int PrintLoaded(const meisaisho::HeadlessWindow& window,
     std::fprintf(stderr, "meisaisho: プリンタ %s が見つかりません\n", qPrintable(printerName));
     return kExitNotPrinted;
   }
-  const meisaisho::HeadlessReportSource source(window);
-  if (!meisaisho::PrintStatement(printer, meisaisho::QuickRep1NeedData(source, 1))) {
+  if (!meisaisho::PrintStatement(printer, meisaisho::CollectReportContent(window, 1))) {
     std::fprintf(stderr, "meisaisho: プリンタ %s に印刷できませんでした\n",
                  qPrintable(printerName));
     return kExitNotPrinted;
@@ -152,9 +150,8 @@ int RunHeadless(int argc, char** argv, const meisaisho::CommandLine& command) {
     // A statement of a load that ended early holds the window's placeholders: no file is written
     // and an old one stays.
     if (!complete) return LoadEndedEarly(window);
-    const meisaisho::HeadlessReportSource source(window);
     const meisaisho::AtomicWriteResult written =
-        meisaisho::WriteStatementPdf(command.PdfFile, meisaisho::QuickRep1NeedData(source, 1));
+        meisaisho::WriteStatementPdf(command.PdfFile, meisaisho::CollectReportContent(window, 1));
     if (!written) return NotWritten("PDF ファイル " + command.PdfFile + " ", written.Error);
     return kExitComplete;
   }
@@ -181,18 +178,16 @@ int RunWindow(int argc, char** argv, const meisaisho::CommandLine& command) {
     services.Printers = &printers;
     services.Boxes = &boxes;
     services.FirstArgument = command.FirstArgument;
-    // The report reads the window it belongs to; both exist once the window is made.
+    // The report reads the document of the window it stands over, once the window is made.
     meisaisho::TForm1* form = nullptr;
-    std::optional<meisaisho::WindowReportSource> source;
-    services.PreviewStatement = [&form, &source, &printers, &boxes] {
-      meisaisho::PreviewStatement(*source, printers.SelectedPrinterName(), boxes, form);
+    services.PreviewStatement = [&form, &printers, &boxes] {
+      meisaisho::PreviewStatement(form->Document(), printers.SelectedPrinterName(), boxes, form);
     };
     services.CloseReport = [] {
       if (meisaisho::Form2 != nullptr) meisaisho::Form2->ClosePreview();
     };
     meisaisho::TForm1 window(std::move(services));
     form = &window;
-    source.emplace(window);
     window.FormCreate();
     // An "auto" print ends the application before its event loop has started.
     if (!meisaisho::ApplicationTerminating()) {

@@ -25,10 +25,10 @@ const QString kWindowTitle = QStringLiteral(u"診療明細書");
 
 }  // namespace
 
-TForm2::TForm2(const ReportSource& source, const QString& printerName, MessageBoxes& boxes,
+TForm2::TForm2(const VisitDocument& document, const QString& printerName, MessageBoxes& boxes,
                QWidget* owner)
     : QObject(owner),
-      source_(source),
+      document_(document),
       boxes_(boxes),
       printer_(QPrinter::HighResolution),
       owner_(owner) {
@@ -41,7 +41,7 @@ TForm2::~TForm2() {
 }
 
 ReportContent TForm2::QuickRep1NeedData() const {
-  return meisaisho::QuickRep1NeedData(source_, StartRow);
+  return CollectReportContent(document_, StartRow);
 }
 
 void TForm2::RenderPreview(QPrinter* printer) {
@@ -119,9 +119,9 @@ void TForm2::QuickRep1AfterPrint() {
   QCoreApplication::quit();
 }
 
-void PreviewStatement(const ReportSource& source, const QString& printerName, MessageBoxes& boxes,
-                      QWidget* owner) {
-  Form2 = new TForm2(source, printerName, boxes, owner);
+void PreviewStatement(const VisitDocument& document, const QString& printerName,
+                      MessageBoxes& boxes, QWidget* owner) {
+  Form2 = new TForm2(document, printerName, boxes, owner);
   Form2->Preview();
 }
 

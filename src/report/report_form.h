@@ -11,8 +11,9 @@
 namespace meisaisho {
 
 class MessageBoxes;
+class VisitDocument;
 
-// The printed statement's form: it reads the statement window afresh at each rendering, shows the
+// The printed statement's form: it reads the visit's document afresh at each rendering, shows the
 // page in a print preview, prints it on the chosen printer on JIS B5 without asking again, and
 // ends the application once the page has really been handed to a printer or written to a file.
 // It is never shown itself.
@@ -23,13 +24,13 @@ class TForm2 : public QObject {
   // printerName: the printer the print goes to, empty for the system's default (or, without any
   // printer, a PDF file chosen when printing).
   // owner: the statement window, which the preview stands over and which outlives the form.
-  TForm2(const ReportSource& source, const QString& printerName, MessageBoxes& boxes,
+  TForm2(const VisitDocument& document, const QString& printerName, MessageBoxes& boxes,
          QWidget* owner);
   ~TForm2() override;
 
   int StartRow = 1;  // the first statement grid row copied into the report
 
-  // The data request: the report's texts from the window as it stands now.
+  // The data request: the report's texts from the document as it stands now.
   ReportContent QuickRep1NeedData() const;
   // Opens the preview; returns when it has closed or the application is ending.
   void Preview();
@@ -48,7 +49,7 @@ class TForm2 : public QObject {
   // Without a printer the page goes to a PDF file: asks where. False when the user cancels.
   bool ChoosePdfFile();
 
-  const ReportSource& source_;
+  const VisitDocument& document_;
   MessageBoxes& boxes_;
   QPrinter printer_;
   QWidget* owner_;
@@ -61,8 +62,8 @@ extern TForm2* Form2;
 
 // The print request: a new report form, stored in Form2, and its preview. Returns when the
 // preview has closed.
-void PreviewStatement(const ReportSource& source, const QString& printerName, MessageBoxes& boxes,
-                      QWidget* owner);
+void PreviewStatement(const VisitDocument& document, const QString& printerName,
+                      MessageBoxes& boxes, QWidget* owner);
 
 // Whether a finished print has ended the application. The start-up checks it after the load,
 // since an "auto" print ends the application before its event loop has started.

@@ -19,7 +19,6 @@
 #include "platform/fonts.h"
 #include "platform/qt_printer_system.h"
 #include "report/report_form.h"
-#include "report/report_sources.h"
 #include "report/statement_preview.h"
 #include "support/recording_message_boxes.h"
 #include "window/main_window.h"
@@ -231,7 +230,6 @@ class RealCupsTest : public QObject {
 
     LoadedWindow loaded(target.visit.Path());
     QCOMPARE(loaded.printers.SelectedPrinterName(), queue);
-    const meisaisho::WindowReportSource source(*loaded.window);
     UnexpectedDialogs unexpected;
     QElapsedTimer sincePrint;
     QTimer::singleShot(0, [&sincePrint] {
@@ -240,8 +238,8 @@ class RealCupsTest : public QObject {
       sincePrint.start();
       preview->findChild<QAction*>(QStringLiteral("printStatement"))->trigger();
     });
-    meisaisho::PreviewStatement(source, loaded.printers.SelectedPrinterName(), loaded.boxes,
-                                loaded.window.get());
+    meisaisho::PreviewStatement(loaded.window->Document(), loaded.printers.SelectedPrinterName(),
+                                loaded.boxes, loaded.window.get());
     QCOMPARE(unexpected.Seen(), QStringList());
     QCOMPARE(loaded.boxes.Texts(), QStringList());
     QVERIFY(meisaisho::ApplicationTerminating());

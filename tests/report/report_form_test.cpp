@@ -16,8 +16,8 @@
 #include <memory>
 
 #include "platform/fonts.h"
+#include "platform/qt_text.h"
 #include "report/report_form.h"
-#include "report/report_sources.h"
 #include "report/statement_preview.h"
 #include "support/dialogs.h"
 #include "support/fake_printer_system.h"
@@ -26,6 +26,10 @@
 #include "window/statement_model.h"
 
 using meisaisho::Form2;
+using meisaisho::kCountColumn;
+using meisaisho::kNameColumn;
+using meisaisho::kPointsColumn;
+using meisaisho::kTitleColumn;
 using meisaisho::ReportContent;
 using meisaisho::TForm1;
 using meisaisho::testing::FakePrinterSystem;
@@ -35,29 +39,18 @@ namespace {
 
 const QString kExample = QStringLiteral(MEISAISHO_EXAMPLE_DIR);
 
-// A statement grid and fields held in memory, for the data request.
-class GridSource : public meisaisho::ReportSource {
+// A document of 40 statement rows, filled by the test, for the data request.
+class GridSource : public meisaisho::VisitDocument {
  public:
-  explicit GridSource(int rows = 40) : cells_(rows, QStringList(4)) {}
-  QString FieldString(meisaisho::Field field) const override {
-    return fields_.value(static_cast<int>(field));
-  }
-  QString CellString(int column, int row) const override {
-    return row < cells_.size() ? cells_[row][column] : QString();
-  }
-  int GridRowCount() const override { return cells_.size(); }
-
   void SetRow(int row, const QString& section, const QString& name, const QString& points = "1",
               const QString& count = "1") {
-    cells_[row] = QStringList{section, name, points, count};
+    const QString cells[] = {section, name, points, count};
+    for (int column = 0; column < 4; ++column)
+      SetCell(column, row, meisaisho::ToShiftJis(cells[column]));
   }
   void SetField(meisaisho::Field field, const QString& text) {
-    fields_[static_cast<int>(field)] = text;
+    SetFieldText(field, meisaisho::ToShiftJis(text));
   }
-
- private:
-  QList<QStringList> cells_;
-  QHash<int, QString> fields_;
 };
 
 // A loaded window whose print button opens the real report.
@@ -70,20 +63,18 @@ struct PrintingWindow {
     services.FirstArgument = std::move(firstArgument);
     services.PreviewStatement = [this] {
       previewOpenedWhileHidden = !window->isVisible();
-      meisaisho::PreviewStatement(*source, QString(), boxes, window.get());
+      meisaisho::PreviewStatement(window->Document(), QString(), boxes, window.get());
     };
     services.CloseReport = [] {
       if (Form2 != nullptr) Form2->ClosePreview();
     };
     window = std::make_unique<TForm1>(std::move(services));
-    source = std::make_unique<meisaisho::WindowReportSource>(*window);
     window->FormCreate();
   }
 
   FakePrinterSystem printers{{}, ""};  // no printer: printing writes a PDF file
   RecordingMessageBoxes boxes;
   std::unique_ptr<TForm1> window;
-  std::unique_ptr<meisaisho::WindowReportSource> source;
   bool previewOpenedWhileHidden = false;
 };
 
@@ -154,14 +145,14 @@ void ReportFormTest::dataRequestCopiesTheStatementUpToTheFirstEmptyItemName() {
   grid.SetRow(2, "", u"外来管理加算"_qs, "52", "1");
   grid.SetRow(3, "", "", "", "");            // the statement ends here
   grid.SetRow(4, "", u"残り"_qs, "9", "9");  // text after the end is not printed
-  const ReportContent content = meisaisho::QuickRep1NeedData(grid, 1);
-  QCOMPARE(content.Names, (QStringList{u"再診料"_qs, u"外来管理加算"_qs}));
-  QCOMPARE(content.Points, (QStringList{"73", "52"}));
-  QCOMPARE(content.Counts, (QStringList{"1", "1"}));
-  QCOMPARE(content.Sections, (QStringList{u"基本"_qs, ""}));
+  const ReportContent content = meisaisho::CollectReportContent(grid, 1);
+  QCOMPARE(content.Columns[kNameColumn], (QStringList{u"再診料"_qs, u"外来管理加算"_qs}));
+  QCOMPARE(content.Columns[kPointsColumn], (QStringList{"73", "52"}));
+  QCOMPARE(content.Columns[kCountColumn], (QStringList{"1", "1"}));
+  QCOMPARE(content.Columns[kTitleColumn], (QStringList{u"基本"_qs, ""}));
 
   GridSource empty;
-  QVERIFY(meisaisho::QuickRep1NeedData(empty, 1).Names.isEmpty());
+  QVERIFY(meisaisho::CollectReportContent(empty, 1).Columns[kNameColumn].isEmpty());
 }
 
 void ReportFormTest::dataRequestPutsABlankLineBeforeEachLaterSection() {
@@ -173,28 +164,30 @@ void ReportFormTest::dataRequestPutsABlankLineBeforeEachLaterSection() {
   grid.SetRow(5, "", "e");
   // The row that ends the statement carries a section label: one blank line follows row 5.
   grid.SetRow(6, u"注射"_qs, "", "", "");
-  const ReportContent content = meisaisho::QuickRep1NeedData(grid, 1);
-  QCOMPARE(content.Names, (QStringList{"a", "b", "c", "", "d", "e", ""}));
-  QCOMPARE(content.Sections, (QStringList{u"基本"_qs, "", "", "", u"処方"_qs, "", ""}));
-  QCOMPARE(content.Points.size(), content.Names.size());
-  QCOMPARE(content.Counts.size(), content.Names.size());
+  const ReportContent content = meisaisho::CollectReportContent(grid, 1);
+  QCOMPARE(content.Columns[kNameColumn], (QStringList{"a", "b", "c", "", "d", "e", ""}));
+  QCOMPARE(content.Columns[kTitleColumn],
+           (QStringList{u"基本"_qs, "", "", "", u"処方"_qs, "", ""}));
+  QCOMPARE(content.Columns[kPointsColumn].size(), content.Columns[kNameColumn].size());
+  QCOMPARE(content.Columns[kCountColumn].size(), content.Columns[kNameColumn].size());
 }
 
 void ReportFormTest::dataRequestReadsEveryRowOfAFullGridAndItsFields() {
-  GridSource grid(40);
+  GridSource grid;
   for (int row = 1; row < 40; ++row)
     grid.SetRow(row, "", QString("item %1").arg(row));
   grid.SetField(meisaisho::Field::Edit1, "0001234");
   grid.SetField(meisaisho::Field::Edit10, "");
   grid.SetField(meisaisho::Field::Edit11, "03-9");
   grid.SetField(meisaisho::Field::ComboBox1, u"予防接種"_qs);
-  const ReportContent content = meisaisho::QuickRep1NeedData(grid, 1);
-  QCOMPARE(content.Names.size(), 39);
-  QCOMPARE(content.Names.last(), QStringLiteral("item 39"));
-  QCOMPARE(content.Captions.at("QRLabel24"), QStringLiteral("0001234"));
-  QCOMPARE(content.Captions.at("QRLabel18"), QStringLiteral("Tel:"));
-  QCOMPARE(content.Captions.at("QRLabel19"), QStringLiteral("Fax:03-9"));
-  QCOMPARE(content.Captions.at("QRLabel14"), QStringLiteral(u"予防接種"));
+  const ReportContent content = meisaisho::CollectReportContent(grid, 1);
+  QCOMPARE(content.Columns[kNameColumn].size(), 39);
+  QCOMPARE(content.Columns[kNameColumn].last(), QStringLiteral("item 39"));
+  QCOMPARE(LabelText(content, meisaisho::ReportItemNamed("QRLabel24")), QStringLiteral("0001234"));
+  QCOMPARE(LabelText(content, meisaisho::ReportItemNamed("QRLabel18")), QStringLiteral("Tel:"));
+  QCOMPARE(LabelText(content, meisaisho::ReportItemNamed("QRLabel19")), QStringLiteral("Fax:03-9"));
+  QCOMPARE(LabelText(content, meisaisho::ReportItemNamed("QRLabel14")),
+           QStringLiteral(u"予防接種"));
 }
 
 void ReportFormTest::closingThePreviewKeepsTheProgramRunning() {

@@ -10,11 +10,17 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "decoder/statement_sink.h"
 #include "platform/fonts.h"
 #include "report/report_content.h"
 #include "report/report_layout.h"
 #include "report/statement_renderer.h"
 
+using meisaisho::Field;
+using meisaisho::kCountColumn;
+using meisaisho::kNameColumn;
+using meisaisho::kPointsColumn;
+using meisaisho::kTitleColumn;
 using meisaisho::ReportContent;
 
 namespace {
@@ -24,26 +30,28 @@ constexpr double kMmPerPt = 25.4 / 72.0;
 // The example's receipt and title, with lines item 1 to item N in the statement.
 ReportContent StatementOf(int lines) {
   ReportContent content;
-  content.Captions = {
-      {"QRLabel24", "0001234"},
-      {"QRLabel25", u"山田　太郎"_qs},
-      {"QRLabel26", "2026/12/14"},
-      {"QRLabel7", u"2545 点"_qs},
-      {"QRLabel9", u"3割"_qs},
-      {"QRLabel27", u"7640 円"_qs},
-      {"QRLabel11", u"7640 円"_qs},
-      {"QRLabel14", u"予防接種"_qs},
-      {"QRLabel15", "2026/12/14"},
-      {"QRLabel16", u"東京都世田谷区桜町1-2-3"_qs},
-      {"QRLabel17", u"さくら内科クリニック"_qs},
-      {"QRLabel18", "Tel:03-1234-5678"},
-      {"QRLabel19", "Fax:03-1234-5679"},
+  const std::pair<Field, QString> fields[] = {
+      {Field::Edit1, "0001234"},
+      {Field::Edit2, u"山田　太郎"_qs},
+      {Field::Edit3, "2026/12/14"},
+      {Field::Edit4, u"2545 点"_qs},
+      {Field::Edit5, u"3割"_qs},
+      {Field::Edit6, u"7640 円"_qs},
+      {Field::Edit7, u"7640 円"_qs},
+      {Field::ComboBox1, u"予防接種"_qs},
+      {Field::Edit13, "2026/12/14"},
+      {Field::Edit8, u"東京都世田谷区桜町1-2-3"_qs},
+      {Field::Edit9, u"さくら内科クリニック"_qs},
+      {Field::Edit10, "03-1234-5678"},
+      {Field::Edit11, "03-1234-5679"},
   };
+  for (const auto& [field, text] : fields)
+    content.Fields[static_cast<std::size_t>(field)] = text;
   for (int i = 1; i <= lines; ++i) {
-    content.Sections << (i == 1 ? u"基本"_qs : QString());
-    content.Names << QStringLiteral("item%1").arg(i);
-    content.Points << QString::number(10 * i);
-    content.Counts << QStringLiteral("1");
+    content.Columns[kTitleColumn] << (i == 1 ? u"基本"_qs : QString());
+    content.Columns[kNameColumn] << QStringLiteral("item%1").arg(i);
+    content.Columns[kPointsColumn] << QString::number(10 * i);
+    content.Columns[kCountColumn] << QStringLiteral("1");
   }
   return content;
 }
@@ -174,12 +182,11 @@ class StatementPagesTest : public QObject {
     QFETCH(QString, item);
     QFETCH(QString, text);
     ReportContent content = StatementOf(3);
-    if (item == "QRMemo1") {
-      content.Names[1] = text;
-    } else if (item == "QRMemo2") {
-      content.Points[1] = text;
+    const meisaisho::ReportItem& placed = meisaisho::ReportItemNamed(qPrintable(item));
+    if (placed.Kind == meisaisho::ItemKind::Memo) {
+      content.Columns[static_cast<std::size_t>(placed.Source.Column)][1] = text;
     } else {
-      content.Captions[item.toStdString()] = text;
+      content.Fields[static_cast<std::size_t>(placed.Source.FromField)] = text;
     }
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("statement.pdf"));
