@@ -58,10 +58,10 @@ void CheckFileShape(const std::string& file) {
 // "設定保存" from an in-memory window, through the file: what the window held reads back.
 void SaveThroughWindow(const ClinicSettings& texts, unsigned char choice) {
   HeadlessWindow window;
-  window.SetFieldText(Field::Edit9, texts.Clinic);
-  window.SetFieldText(Field::Edit8, texts.Adr);
-  window.SetFieldText(Field::Edit10, texts.Tel);
-  window.SetFieldText(Field::Edit11, texts.Fax);
+  window.SetFieldText(Field::ClinicName, texts.Clinic);
+  window.SetFieldText(Field::ClinicAddress, texts.Adr);
+  window.SetFieldText(Field::ClinicPhone, texts.Tel);
+  window.SetFieldText(Field::ClinicFax, texts.Fax);
   window.AddPrinterEntry("PrinterA,winspool,Ne00:");
   window.AddPrinterEntry(texts.Prname);
   const int checked = (choice >> 4) % 3 - 1;  // -1: nothing ticked

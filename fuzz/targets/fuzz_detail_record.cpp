@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const DetailRecord record = ReadDetailRecord(bytes, fields);
 
     // The copay ratio is shown once line 15 is read, which a record that reads has.
-    FUZZ_CHECK(fields.Has(Field::Edit5) && EndsWith(fields.Text(Field::Edit5), "割"));
+    FUZZ_CHECK(fields.Has(Field::CopayRatio) && EndsWith(fields.Text(Field::CopayRatio), "割"));
     FUZZ_CHECK(record.ItemTextList.size() <= 301 && record.ItemIndexList.size() <= 301);
     for (const std::string& line : record.ItemTextList)
       FUZZ_CHECK(!HasLineEnd(line));

@@ -179,16 +179,16 @@ int RunWindow(int argc, char** argv, const meisaisho::CommandLine& command) {
     services.Boxes = &boxes;
     services.FirstArgument = command.FirstArgument;
     // The report reads the document of the window it stands over, once the window is made.
-    meisaisho::TForm1* form = nullptr;
+    meisaisho::StatementWindow* form = nullptr;
     services.PreviewStatement = [&form, &printers, &boxes] {
       meisaisho::PreviewStatement(form->Document(), printers.SelectedPrinterName(), boxes, form);
     };
     services.CloseReport = [] {
-      if (meisaisho::Form2 != nullptr) meisaisho::Form2->ClosePreview();
+      if (meisaisho::CurrentReport != nullptr) meisaisho::CurrentReport->ClosePreview();
     };
-    meisaisho::TForm1 window(std::move(services));
+    meisaisho::StatementWindow window(std::move(services));
     form = &window;
-    window.FormCreate();
+    window.Load();
     // An "auto" print ends the application before its event loop has started.
     if (!meisaisho::ApplicationTerminating()) {
       window.show();

@@ -10,10 +10,10 @@ namespace meisaisho {
 struct ClinicSettings {
   std::string Prindex;  // position of the chosen printer in the printer list, in decimal
   std::string Prname;   // that printer list entry, whole (kept for the reader of the file only)
-  std::string Clinic;   // clinic name, Edit9
-  std::string Adr;      // clinic address, Edit8
-  std::string Tel;      // clinic telephone, Edit10
-  std::string Fax;      // clinic fax, Edit11
+  std::string Clinic;   // the clinic name field
+  std::string Adr;      // the clinic address field
+  std::string Tel;      // the clinic phone field
+  std::string Fax;      // the clinic fax field
 };
 
 // Reads the six lines of "dorvex.ini" by position, whatever their keys: the value of line n is

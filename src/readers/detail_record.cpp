@@ -70,7 +70,7 @@ DetailRecord ReadDetailRecord(std::string_view fileBytes, FieldSink& fields) {
   std::string line;
   for (int n = 1; n <= kRatioLine; ++n)
     line = lines.Read("15 行目 (負担割合の行) ");
-  fields.SetFieldText(Field::Edit5, CopayRatioText(line));
+  fields.SetFieldText(Field::CopayRatio, CopayRatioText(line));
 
   for (int n = kRatioLine + 1; n <= kFlagLine; ++n)
     line = lines.Read("24 行目 (基本料の指定の行) ");

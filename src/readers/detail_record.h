@@ -30,9 +30,9 @@ struct DetailRecord {
 // '(' and does not begin with a digit.
 std::string CopayRatioText(std::string_view line);
 
-// Reads "meistemp": shows the copay ratio in Edit5, and returns the basic-fee flag, the two item
+// Reads "meistemp": shows the copay ratio, and returns the basic-fee flag, the two item
 // blocks and the code line. Raises LoadError when the file ends before its code line is reached;
-// Edit5 stays set when line 15 was read.
+// The copay ratio stays set when line 15 was read.
 DetailRecord ReadDetailRecord(std::string_view fileBytes, FieldSink& fields);
 
 }  // namespace meisaisho

@@ -4,22 +4,22 @@
 
 namespace meisaisho {
 
-// The text fields of the statement window, by their window names.
+// The visit's text fields, in the order of the statement window's fields.
 enum class Field {
-  Edit1,      // カルテ番号
-  Edit2,      // 氏名
-  Edit3,      // 診療日
-  Edit4,      // 合計点数
-  Edit5,      // 負担割合
-  Edit6,      // 負担金額
-  Edit7,      // 請求金額
-  Edit8,      // 診療所所在
-  Edit9,      // 診療所名
-  Edit10,     // 電話番号
-  Edit11,     // ファックス番号
-  Edit12,     // qorワークフォルダ
-  Edit13,     // 領収日
-  ComboBox1,  // 備考
+  ChartNumber,    // カルテ番号
+  PatientName,    // 氏名
+  VisitDate,      // 診療日
+  TotalPoints,    // 合計点数
+  CopayRatio,     // 負担割合
+  CopayAmount,    // 負担金額
+  BilledAmount,   // 請求金額
+  ClinicAddress,  // 診療所所在
+  ClinicName,     // 診療所名
+  ClinicPhone,    // 電話番号
+  ClinicFax,      // ファックス番号
+  WorkFolder,     // qorワークフォルダ
+  ReceiptDate,    // 領収日
+  Remarks,        // 備考
 };
 
 inline constexpr int kFieldCount = 14;

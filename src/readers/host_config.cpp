@@ -48,7 +48,7 @@ HostConfig ReadHostConfig(std::string_view fileBytes, FieldSink& fields) {
     if (line->find("unit=") != std::string::npos) ReadUnitLine(*line, host.Units);
     if (line->find("wpath=") != std::string::npos) {
       host.WorkFolder = WorkFolderOf(*line);
-      fields.SetFieldText(Field::Edit12, host.WorkFolder);
+      fields.SetFieldText(Field::WorkFolder, host.WorkFolder);
     }
   }
   return host;

@@ -23,7 +23,7 @@ struct HostConfig {
 };
 
 // Reads "qor.ini": every "unit=" line sets the unit table, every "wpath=" line the work folder,
-// which is shown in Edit12. All other lines belong to the host and are passed over.
+// which is shown as the work folder. All other lines belong to the host and are passed over.
 HostConfig ReadHostConfig(std::string_view fileBytes, FieldSink& fields);
 
 }  // namespace meisaisho

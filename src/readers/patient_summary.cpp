@@ -52,7 +52,7 @@ PatientSummary ReadPatientSummary(std::string_view fileBytes, FieldSink& fields)
   std::optional<std::string> nameLine = lines.Next();
   if (!nameLine) throw LoadError(EndedEarlyMessage(0));
   summary.PatientName = WithoutLineEnds(*nameLine);
-  fields.SetFieldText(Field::Edit2, summary.PatientName);
+  fields.SetFieldText(Field::PatientName, summary.PatientName);
 
   lines.Next();
   std::optional<std::string> mainLine = lines.Next();
@@ -63,21 +63,21 @@ PatientSummary ReadPatientSummary(std::string_view fileBytes, FieldSink& fields)
       [&](int k, const std::string& field) {
         if (k == 1) {
           summary.ChartNumber = field.size() > 2 ? field.substr(2) : std::string();
-          fields.SetFieldText(Field::Edit1, summary.ChartNumber);
+          fields.SetFieldText(Field::ChartNumber, summary.ChartNumber);
         } else if (k == 2) {
           summary.VisitDate = field;
-          fields.SetFieldText(Field::Edit3, field);
-          fields.SetFieldText(Field::Edit13, field);
+          fields.SetFieldText(Field::VisitDate, field);
+          fields.SetFieldText(Field::ReceiptDate, field);
         } else if (k == kPointsField) {
           summary.PointsText = field;
-          fields.SetFieldText(Field::Edit4, field + " 点");
+          fields.SetFieldText(Field::TotalPoints, field + " 点");
         }
       },
       [&](const std::string& field) {
         summary.AmountText = field;
         summary.BilledAmount = ParseInt32(field);
-        fields.SetFieldText(Field::Edit6, Yen(field));
-        fields.SetFieldText(Field::Edit7, Yen(field));
+        fields.SetFieldText(Field::CopayAmount, Yen(field));
+        fields.SetFieldText(Field::BilledAmount, Yen(field));
       });
 
   // Line 4 is passed over; the public-expense line, when there is one, is line 5.
@@ -95,7 +95,7 @@ PatientSummary ReadPatientSummary(std::string_view fileBytes, FieldSink& fields)
           return;
         }
         summary.PointsText += "(公費分 " + field + ")";
-        fields.SetFieldText(Field::Edit4, summary.PointsText + " 点");
+        fields.SetFieldText(Field::TotalPoints, summary.PointsText + " 点");
         publicPoints = ParseInt32(field);
       },
       [&](const std::string& field) {
@@ -107,8 +107,8 @@ PatientSummary ReadPatientSummary(std::string_view fileBytes, FieldSink& fields)
                           " は扱える金額を超えています");
         }
         summary.BilledAmount = static_cast<int32_t>(billed);
-        fields.SetFieldText(Field::Edit6, Yen(std::to_string(billed)));
-        fields.SetFieldText(Field::Edit7, Yen(std::to_string(billed)));
+        fields.SetFieldText(Field::CopayAmount, Yen(std::to_string(billed)));
+        fields.SetFieldText(Field::BilledAmount, Yen(std::to_string(billed)));
       });
   return summary;
 }

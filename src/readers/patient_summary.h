@@ -29,9 +29,9 @@ void ScanSummaryLine(std::string_view lineText,
                      const std::function<void(int, const std::string&)>& onField,
                      const std::function<void(const std::string&)>& onLineEnd);
 
-// Reads "meisai.txt" and shows the patient's data in Edit1 to Edit4, Edit6, Edit7 and Edit13.
-// Raises LoadError when the file ends before its summary line or a number is not one; the fields
-// set before stay set.
+// Reads "meisai.txt" and shows the patient's data: the chart number, name, visit date, total
+// points, copay, billed amount and receipt date. Raises LoadError when the file ends before its
+// summary line or a number is not one; the fields set before stay set.
 PatientSummary ReadPatientSummary(std::string_view fileBytes, FieldSink& fields);
 
 }  // namespace meisaisho

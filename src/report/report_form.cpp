@@ -15,7 +15,7 @@
 
 namespace meisaisho {
 
-TForm2* Form2 = nullptr;
+StatementReport* CurrentReport = nullptr;
 
 namespace {
 
@@ -25,8 +25,8 @@ const QString kWindowTitle = QStringLiteral(u"診療明細書");
 
 }  // namespace
 
-TForm2::TForm2(const VisitDocument& document, const QString& printerName, MessageBoxes& boxes,
-               QWidget* owner)
+StatementReport::StatementReport(const VisitDocument& document, const QString& printerName,
+                                 MessageBoxes& boxes, QWidget* owner)
     : QObject(owner),
       document_(document),
       boxes_(boxes),
@@ -35,23 +35,23 @@ TForm2::TForm2(const VisitDocument& document, const QString& printerName, Messag
   SetUpStatementPrinter(printer_, printerName);
 }
 
-TForm2::~TForm2() {
+StatementReport::~StatementReport() {
   delete preview_;
-  if (Form2 == this) Form2 = nullptr;
+  if (CurrentReport == this) CurrentReport = nullptr;
 }
 
-ReportContent TForm2::QuickRep1NeedData() const {
+ReportContent StatementReport::CollectContent() const {
   return CollectReportContent(document_, StartRow);
 }
 
-void TForm2::RenderPreview(QPrinter* printer) {
+void StatementReport::RenderPreview(QPrinter* printer) {
   QPainter painter;
   if (!painter.begin(printer)) return;
-  PaintStatement(painter, QuickRep1NeedData(), [printer] { return printer->newPage(); });
+  PaintStatement(painter, CollectContent(), [printer] { return printer->newPage(); });
   painter.end();
 }
 
-bool TForm2::ChoosePdfFile() {
+bool StatementReport::ChoosePdfFile() {
   QFileDialog dialog(preview_, QStringLiteral(u"PDFファイルに保存"));
   dialog.setObjectName(QStringLiteral("savePdf"));
   dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -68,7 +68,7 @@ bool TForm2::ChoosePdfFile() {
   return true;
 }
 
-void TForm2::PrintFromPreview() {
+void StatementReport::PrintFromPreview() {
   // Without any printer installed Qt prints to a PDF file: the user says where.
   if (printer_.outputFormat() == QPrinter::PdfFormat && !ChoosePdfFile()) return;
 
@@ -80,7 +80,7 @@ void TForm2::PrintFromPreview() {
   progress.setCancelButton(nullptr);
   progress.show();
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-  const bool printed = PrintStatement(printer_, QuickRep1NeedData());
+  const bool printed = PrintStatement(printer_, CollectContent());
   progress.close();
 
   if (!printed) {
@@ -92,12 +92,12 @@ void TForm2::PrintFromPreview() {
   preview_->accept();
 }
 
-void TForm2::Preview() {
+void StatementReport::Preview() {
   preview_ = new StatementPreview(&printer_, owner_);
   preview_->setWindowTitle(StatementTitle());
   preview_->resize(900, 1000);
-  connect(preview_, &StatementPreview::paintRequested, this, &TForm2::RenderPreview);
-  connect(preview_, &StatementPreview::printRequested, this, &TForm2::PrintFromPreview);
+  connect(preview_, &StatementPreview::paintRequested, this, &StatementReport::RenderPreview);
+  connect(preview_, &StatementPreview::printRequested, this, &StatementReport::PrintFromPreview);
 
   QEventLoop loop;
   connect(preview_, &QDialog::finished, &loop, &QEventLoop::quit);
@@ -105,24 +105,24 @@ void TForm2::Preview() {
   preview_->show();
   loop.exec();
 
-  if (printed_) QuickRep1AfterPrint();
+  if (printed_) AfterPrint();
   printed_ = false;
   if (preview_) preview_->hide();
 }
 
-void TForm2::ClosePreview() {
+void StatementReport::ClosePreview() {
   if (preview_ && preview_->isVisible()) preview_->reject();
 }
 
-void TForm2::QuickRep1AfterPrint() {
+void StatementReport::AfterPrint() {
   terminating = true;
   QCoreApplication::quit();
 }
 
 void PreviewStatement(const VisitDocument& document, const QString& printerName,
                       MessageBoxes& boxes, QWidget* owner) {
-  Form2 = new TForm2(document, printerName, boxes, owner);
-  Form2->Preview();
+  CurrentReport = new StatementReport(document, printerName, boxes, owner);
+  CurrentReport->Preview();
 }
 
 bool ApplicationTerminating() {

@@ -17,27 +17,27 @@ class VisitDocument;
 // page in a print preview, prints it on the chosen printer on JIS B5 without asking again, and
 // ends the application once the page has really been handed to a printer or written to a file.
 // It is never shown itself.
-class TForm2 : public QObject {
+class StatementReport : public QObject {
   Q_OBJECT
 
  public:
   // printerName: the printer the print goes to, empty for the system's default (or, without any
   // printer, a PDF file chosen when printing).
   // owner: the statement window, which the preview stands over and which outlives the form.
-  TForm2(const VisitDocument& document, const QString& printerName, MessageBoxes& boxes,
-         QWidget* owner);
-  ~TForm2() override;
+  StatementReport(const VisitDocument& document, const QString& printerName, MessageBoxes& boxes,
+                  QWidget* owner);
+  ~StatementReport() override;
 
   int StartRow = 1;  // the first statement grid row copied into the report
 
   // The data request: the report's texts from the document as it stands now.
-  ReportContent QuickRep1NeedData() const;
+  ReportContent CollectContent() const;
   // Opens the preview; returns when it has closed or the application is ending.
   void Preview();
   // Closes the preview when it is open.
   void ClosePreview();
   // The page has gone to the printer: the application ends.
-  void QuickRep1AfterPrint();
+  void AfterPrint();
 
   // The printer the preview renders for and prints on.
   QPrinter& Printer() { return printer_; }
@@ -58,9 +58,9 @@ class TForm2 : public QObject {
 };
 
 // The newest report form; null until the first print request.
-extern TForm2* Form2;
+extern StatementReport* CurrentReport;
 
-// The print request: a new report form, stored in Form2, and its preview. Returns when the
+// The print request: a new report form, stored in CurrentReport, and its preview. Returns when the
 // preview has closed.
 void PreviewStatement(const VisitDocument& document, const QString& printerName,
                       MessageBoxes& boxes, QWidget* owner);

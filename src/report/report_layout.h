@@ -36,7 +36,7 @@ struct TextSource {
   enum class From { Nothing, Fixed, Field, Column };
   From Kind = From::Nothing;
   const char16_t* Text = nullptr;  // the fixed text, or the prefix before the field's text
-  Field FromField = Field::Edit1;
+  Field FromField = Field::ChartNumber;
   int Column = 0;
 };
 
@@ -47,7 +47,7 @@ constexpr TextSource FieldText(Field field, const char16_t* prefix = u"") {
   return {TextSource::From::Field, prefix, field};
 }
 constexpr TextSource ColumnLines(int column) {
-  return {TextSource::From::Column, nullptr, Field::Edit1, column};
+  return {TextSource::From::Column, nullptr, Field::ChartNumber, column};
 }
 
 // RoomMm is how wide a filled label's text or a memo's line may run before it would reach the

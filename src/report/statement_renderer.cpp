@@ -24,10 +24,10 @@ double UsableBottomMm() {
 // The memo area inside the detail band: from the memos' top to where the item-name memo, the one
 // that stretches, ends.
 double MemoTopMm() {
-  return ReportItemNamed("QRMemo1").TopMm;
+  return ReportItemNamed("ItemNameMemo").TopMm;
 }
 double MemoBottomPaddingMm() {
-  const ReportItem& stretching = ReportItemNamed("QRMemo1");
+  const ReportItem& stretching = ReportItemNamed("ItemNameMemo");
   return BandOf(Band::Detail).HeightMm - (stretching.TopMm + stretching.HeightMm);
 }
 
@@ -157,8 +157,8 @@ void PaintDetail(QPainter& painter, const Millimetres& mm, const PlannedPage& pa
   }
   if (!page.HasSummary) {
     // The table is closed at the page's end as the summary band's rule closes it at the last.
-    PaintRule(painter, mm, ReportItemNamed("QRShape13"), page.DetailTopMm + page.DetailHeightMm,
-              ReportItemNamed("QRShape13").HeightMm);
+    PaintRule(painter, mm, ReportItemNamed("SummaryTopRule"),
+              page.DetailTopMm + page.DetailHeightMm, ReportItemNamed("SummaryTopRule").HeightMm);
   }
 }
 

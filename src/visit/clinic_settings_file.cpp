@@ -15,10 +15,10 @@ struct SavedField {
 };
 
 constexpr std::array<SavedField, 4> kSavedFields = {{
-    {Field::Edit9, "診療所名"},
-    {Field::Edit8, "診療所所在"},
-    {Field::Edit10, "電話番号"},
-    {Field::Edit11, "ファックス番号"},
+    {Field::ClinicName, "診療所名"},
+    {Field::ClinicAddress, "診療所所在"},
+    {Field::ClinicPhone, "電話番号"},
+    {Field::ClinicFax, "ファックス番号"},
 }};
 
 }  // namespace
@@ -38,10 +38,10 @@ bool WriteClinicSettings(const VisitDocument& document, LoadPrompts& prompts,
   const int checked = document.FirstCheckedPrinterEntry();
   settings.Prindex = std::to_string(checked);
   if (checked >= 0) settings.Prname = document.PrinterEntry(checked);
-  settings.Clinic = document.FieldText(Field::Edit9);
-  settings.Adr = document.FieldText(Field::Edit8);
-  settings.Tel = document.FieldText(Field::Edit10);
-  settings.Fax = document.FieldText(Field::Edit11);
+  settings.Clinic = document.FieldText(Field::ClinicName);
+  settings.Adr = document.FieldText(Field::ClinicAddress);
+  settings.Tel = document.FieldText(Field::ClinicPhone);
+  settings.Fax = document.FieldText(Field::ClinicFax);
 
   // A read-only folder may still hold a settings file the user may write: then it is rewritten
   // in place.

@@ -21,10 +21,10 @@ std::string ListPrinters(VisitDocument& document, LoadPrompts& prompts,
 }
 
 void ShowClinicFields(FieldSink& fields, const ClinicSettings& settings) {
-  fields.SetFieldText(Field::Edit9, settings.Clinic);
-  fields.SetFieldText(Field::Edit10, settings.Tel);
-  fields.SetFieldText(Field::Edit8, settings.Adr);
-  fields.SetFieldText(Field::Edit11, settings.Fax);
+  fields.SetFieldText(Field::ClinicName, settings.Clinic);
+  fields.SetFieldText(Field::ClinicPhone, settings.Tel);
+  fields.SetFieldText(Field::ClinicAddress, settings.Adr);
+  fields.SetFieldText(Field::ClinicFax, settings.Fax);
 }
 
 int ApplyPrinterChoice(VisitDocument& document, LoadPrompts& prompts, PrinterSystem& printers,

@@ -3,16 +3,9 @@
 #include <stdexcept>
 
 #include "text/load_error.h"
+#include "visit/original_names.h"
 
 namespace meisaisho {
-
-const char* FieldName(Field field) {
-  static constexpr std::array<const char*, kFieldCount> kNames = {
-      "Edit1", "Edit2", "Edit3",  "Edit4",  "Edit5",  "Edit6",  "Edit7",
-      "Edit8", "Edit9", "Edit10", "Edit11", "Edit12", "Edit13", "ComboBox1",
-  };
-  return kNames[static_cast<std::size_t>(field)];
-}
 
 VisitDocument::VisitDocument() {
   ClearLoadedState();
@@ -22,9 +15,9 @@ VisitDocument::VisitDocument() {
 
 void VisitDocument::ClearLoadedState() {
   for (int i = 0; i < kFieldCount; ++i)
-    fields_[static_cast<std::size_t>(i)] = FieldName(static_cast<Field>(i));
-  fields_[static_cast<std::size_t>(Field::Edit7)].clear();
-  fields_[static_cast<std::size_t>(Field::ComboBox1)].clear();
+    fields_[static_cast<std::size_t>(i)] = original::FieldControl(static_cast<Field>(i));
+  fields_[static_cast<std::size_t>(Field::BilledAmount)].clear();
+  fields_[static_cast<std::size_t>(Field::Remarks)].clear();
   fieldsFit_.fill(true);
   rows_.assign(kInitialRowCount, Row{});
   columnWidths_.fill(kDefaultColumnWidth);

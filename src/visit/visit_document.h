@@ -76,7 +76,8 @@ class VisitDocument : public FieldSink, public StatementSink {
   int SelectedPrinterIndex() const { return visit_.SelectedPrinterIndex; }
 
   // Back to how the document stood before the load, for a load that starts again: every field
-  // with its first text, 40 empty rows with their first column widths, no printers. The messages
+  // with its first text (its original control's name, the billed amount and the remarks empty),
+  // 40 empty rows with their first column widths, no printers. The messages
   // stay.
   void ClearLoadedState();
   // The end of the load: its values become the ones the load gave.
@@ -115,9 +116,5 @@ class LoadPrompts {
   // Opens the printed statement's preview; returns when the preview has closed.
   virtual void PreviewStatement() = 0;
 };
-
-// The field's first text, before the load writes it: the old window's control name, as its
-// fields started ("Edit1" and so on; Edit7 and ComboBox1 empty).
-const char* FieldName(Field field);
 
 }  // namespace meisaisho

@@ -15,12 +15,11 @@
 #include "platform/qt_text.h"
 #include "text/load_error.h"
 #include "visit/clinic_settings_file.h"
+#include "visit/original_names.h"
 #include "visit/vaccination_fee.h"
 #include "window/statement_grid.h"
 
 namespace meisaisho {
-
-TForm1* Form1 = nullptr;
 
 namespace {
 
@@ -37,46 +36,47 @@ struct ControlLayout {
   const char* Name;
   Kind ControlKind;
   int Left, Top, Width, Height;
-  const char16_t* Text;  // caption or initial text
+  const char16_t* Text;  // a caption; fields show the document's text
   int TabOrder;          // -1 for labels, which take no focus
 };
 
-// Every control of the window: name, kind, client position and size, text, tab order.
+// Every control of the window: its original name (its object name), kind, client position and size,
+// text, tab order.
 constexpr ControlLayout kLayout[] = {
-    {"Label1", Kind::Label, 8, 16, 57, 12, u"カルテ番号", -1},
-    {"Edit1", Kind::Edit, 72, 12, 145, 20, u"Edit1", 3},
-    {"Label4", Kind::Label, 11, 41, 24, 12, u"氏名", -1},
-    {"Edit2", Kind::Edit, 74, 38, 143, 20, u"Edit2", 4},
-    {"Label5", Kind::Label, 11, 68, 36, 12, u"診療日", -1},
-    {"Edit3", Kind::Edit, 72, 64, 145, 20, u"Edit3", 6},
-    {"Label6", Kind::Label, 11, 94, 48, 12, u"合計点数", -1},
-    {"Edit4", Kind::Edit, 72, 90, 145, 20, u"Edit4", 7},
-    {"Label8", Kind::Label, 11, 121, 48, 12, u"負担割合", -1},
-    {"Edit5", Kind::Edit, 72, 116, 145, 20, u"Edit5", 8},
-    {"Label7", Kind::Label, 11, 147, 48, 12, u"負担金額", -1},
-    {"Edit6", Kind::Edit, 72, 142, 145, 20, u"Edit6", 9},
-    {"Label9", Kind::Label, 11, 174, 24, 12, u"備考", -1},
-    {"ComboBox1", Kind::Combo, 72, 169, 145, 20, u"", 16},
-    {"Label10", Kind::Label, 11, 200, 48, 12, u"請求金額", -1},
-    {"Edit7", Kind::Edit, 72, 196, 145, 20, u"", 10},
-    {"Label15", Kind::Label, 11, 227, 36, 12, u"領収日", -1},
-    {"Edit13", Kind::Edit, 72, 223, 145, 20, u"Edit13", 18},
-    {"Button2", Kind::Button, 17, 254, 92, 35, u"印刷", 2},
-    {"Button1", Kind::Button, 120, 254, 92, 35, u"キャンセル", 0},
-    {"Label11", Kind::Label, 8, 297, 60, 12, u"診療所所在", -1},
-    {"Edit8", Kind::Edit, 8, 313, 217, 20, u"Edit8", 11},
-    {"Label12", Kind::Label, 8, 337, 48, 12, u"診療所名", -1},
-    {"Edit9", Kind::Edit, 8, 353, 145, 20, u"Edit9", 12},
-    {"Label13", Kind::Label, 8, 377, 48, 12, u"電話番号", -1},
-    {"Edit10", Kind::Edit, 8, 393, 145, 20, u"Edit10", 13},
-    {"Label14", Kind::Label, 8, 417, 73, 12, u"ファックス番号", -1},
-    {"Edit11", Kind::Edit, 8, 433, 145, 20, u"Edit11", 14},
-    {"Label3", Kind::Label, 13, 460, 96, 12, u"qorワークフォルダ", -1},
-    {"Edit12", Kind::Edit, 8, 473, 153, 20, u"Edit12", 15},
-    {"Label2", Kind::Label, 9, 500, 63, 12, u"プリンタ選択", -1},
-    {"CheckListBox1", Kind::CheckList, 8, 517, 209, 92, u"", 1},
-    {"Button3", Kind::Button, 48, 616, 129, 33, u"設定保存", 17},
-    {"StringGrid1", Kind::Grid, 232, 8, 625, 641, u"", 5},
+    {original::kChartNumberCaption, Kind::Label, 8, 16, 57, 12, u"カルテ番号", -1},
+    {original::kChartNumberEdit, Kind::Edit, 72, 12, 145, 20, nullptr, 3},
+    {original::kPatientNameCaption, Kind::Label, 11, 41, 24, 12, u"氏名", -1},
+    {original::kPatientNameEdit, Kind::Edit, 74, 38, 143, 20, nullptr, 4},
+    {original::kVisitDateCaption, Kind::Label, 11, 68, 36, 12, u"診療日", -1},
+    {original::kVisitDateEdit, Kind::Edit, 72, 64, 145, 20, nullptr, 6},
+    {original::kTotalPointsCaption, Kind::Label, 11, 94, 48, 12, u"合計点数", -1},
+    {original::kTotalPointsEdit, Kind::Edit, 72, 90, 145, 20, nullptr, 7},
+    {original::kCopayRatioCaption, Kind::Label, 11, 121, 48, 12, u"負担割合", -1},
+    {original::kCopayRatioEdit, Kind::Edit, 72, 116, 145, 20, nullptr, 8},
+    {original::kCopayAmountCaption, Kind::Label, 11, 147, 48, 12, u"負担金額", -1},
+    {original::kCopayAmountEdit, Kind::Edit, 72, 142, 145, 20, nullptr, 9},
+    {original::kRemarksCaption, Kind::Label, 11, 174, 24, 12, u"備考", -1},
+    {original::kRemarksSelector, Kind::Combo, 72, 169, 145, 20, u"", 16},
+    {original::kBilledAmountCaption, Kind::Label, 11, 200, 48, 12, u"請求金額", -1},
+    {original::kBilledAmountEdit, Kind::Edit, 72, 196, 145, 20, nullptr, 10},
+    {original::kReceiptDateCaption, Kind::Label, 11, 227, 36, 12, u"領収日", -1},
+    {original::kReceiptDateEdit, Kind::Edit, 72, 223, 145, 20, nullptr, 18},
+    {original::kPrintButton, Kind::Button, 17, 254, 92, 35, u"印刷", 2},
+    {original::kCancelButton, Kind::Button, 120, 254, 92, 35, u"キャンセル", 0},
+    {original::kClinicAddressCaption, Kind::Label, 8, 297, 60, 12, u"診療所所在", -1},
+    {original::kClinicAddressEdit, Kind::Edit, 8, 313, 217, 20, nullptr, 11},
+    {original::kClinicNameCaption, Kind::Label, 8, 337, 48, 12, u"診療所名", -1},
+    {original::kClinicNameEdit, Kind::Edit, 8, 353, 145, 20, nullptr, 12},
+    {original::kClinicPhoneCaption, Kind::Label, 8, 377, 48, 12, u"電話番号", -1},
+    {original::kClinicPhoneEdit, Kind::Edit, 8, 393, 145, 20, nullptr, 13},
+    {original::kClinicFaxCaption, Kind::Label, 8, 417, 73, 12, u"ファックス番号", -1},
+    {original::kClinicFaxEdit, Kind::Edit, 8, 433, 145, 20, nullptr, 14},
+    {original::kWorkFolderCaption, Kind::Label, 13, 460, 96, 12, u"qorワークフォルダ", -1},
+    {original::kWorkFolderEdit, Kind::Edit, 8, 473, 153, 20, nullptr, 15},
+    {original::kPrinterListCaption, Kind::Label, 9, 500, 63, 12, u"プリンタ選択", -1},
+    {original::kPrinterList, Kind::CheckList, 8, 517, 209, 92, u"", 1},
+    {original::kSaveSettingsButton, Kind::Button, 48, 616, 129, 33, u"設定保存", 17},
+    {original::kStatementGrid, Kind::Grid, 232, 8, 625, 641, u"", 5},
 };
 
 // The remarks selector's entries; the blank in the second and third is U+3000.
@@ -86,24 +86,19 @@ constexpr const char16_t* kRemarksEntries[] = {
     u"インフルエンザ予防接種　1850円",
 };
 
-constexpr const char* kFieldNames[kFieldCount] = {
-    "Edit1", "Edit2", "Edit3",  "Edit4",  "Edit5",  "Edit6",  "Edit7",
-    "Edit8", "Edit9", "Edit10", "Edit11", "Edit12", "Edit13", "ComboBox1",
-};
-
 int FieldIndexOf(const char* name) {
   for (int i = 0; i < kFieldCount; ++i) {
-    if (std::string_view(kFieldNames[i]) == name) return i;
+    if (std::string_view(original::kFieldControls[static_cast<std::size_t>(i)]) == name) return i;
   }
   return -1;
 }
 
 }  // namespace
 
-TForm1::TForm1(WindowServices services, std::unique_ptr<VisitDocument> document, QWidget* parent)
+StatementWindow::StatementWindow(WindowServices services, std::unique_ptr<VisitDocument> document,
+                                 QWidget* parent)
     : QWidget(parent), services_(std::move(services)), document_(std::move(document)) {
-  Form1 = this;
-  setObjectName(QStringLiteral("Form1"));
+  setObjectName(QString::fromLatin1(original::kStatementWindow));
   setWindowTitle(kWindowTitle);
   setFont(QFont(kWindowFontFamily, kWindowFontPointSize));
   move(kWindowPosition);
@@ -111,7 +106,7 @@ TForm1::TForm1(WindowServices services, std::unique_ptr<VisitDocument> document,
 
   std::vector<std::pair<int, QWidget*>> tabOrder;
   for (const ControlLayout& layout : kLayout) {
-    const QString text = QString::fromUtf16(layout.Text);
+    const QString text = layout.Text != nullptr ? QString::fromUtf16(layout.Text) : QString();
     QWidget* control = nullptr;
     switch (layout.ControlKind) {
       case Kind::Label: {
@@ -133,23 +128,23 @@ TForm1::TForm1(WindowServices services, std::unique_ptr<VisitDocument> document,
         break;
       }
       case Kind::Combo: {
-        ComboBox1 = new QComboBox(this);
-        ComboBox1->setEditable(true);
-        ComboBox1->setInsertPolicy(QComboBox::NoInsert);
+        remarks_ = new QComboBox(this);
+        remarks_->setEditable(true);
+        remarks_->setInsertPolicy(QComboBox::NoInsert);
         for (const char16_t* entry : kRemarksEntries)
-          ComboBox1->addItem(QString::fromUtf16(entry));
-        ComboBox1->setCurrentIndex(-1);
-        ComboBox1->setEditText(QString());
+          remarks_->addItem(QString::fromUtf16(entry));
+        remarks_->setCurrentIndex(-1);
+        remarks_->setEditText(QString());
         // The box is narrower than its entries: the list opens wide enough to show them whole.
-        ComboBox1->view()->setMinimumWidth(ComboBox1->view()->sizeHintForColumn(0) +
-                                           2 * ComboBox1->view()->frameWidth());
-        control = ComboBox1;
+        remarks_->view()->setMinimumWidth(remarks_->view()->sizeHintForColumn(0) +
+                                          2 * remarks_->view()->frameWidth());
+        control = remarks_;
         break;
       }
       case Kind::Button: control = new QPushButton(text, this); break;
-      case Kind::CheckList: control = CheckListBox1 = new QListWidget(this); break;
+      case Kind::CheckList: control = printerList_ = new QListWidget(this); break;
       case Kind::Grid:
-        control = StringGrid1 = new StatementGrid(new StatementModel(*document_, this), this);
+        control = grid_ = new StatementGrid(new StatementModel(*document_, this), this);
         break;
     }
     control->setObjectName(QString::fromLatin1(layout.Name));
@@ -159,9 +154,12 @@ TForm1::TForm1(WindowServices services, std::unique_ptr<VisitDocument> document,
     }
     const int field = FieldIndexOf(layout.Name);
     if (field >= 0) fields_[static_cast<std::size_t>(field)] = control;
-    if (std::string_view(layout.Name) == "Button1") Button1 = static_cast<QPushButton*>(control);
-    if (std::string_view(layout.Name) == "Button2") Button2 = static_cast<QPushButton*>(control);
-    if (std::string_view(layout.Name) == "Button3") Button3 = static_cast<QPushButton*>(control);
+    if (std::string_view(layout.Name) == original::kCancelButton)
+      cancelButton_ = static_cast<QPushButton*>(control);
+    if (std::string_view(layout.Name) == original::kPrintButton)
+      printButton_ = static_cast<QPushButton*>(control);
+    if (std::string_view(layout.Name) == original::kSaveSettingsButton)
+      saveButton_ = static_cast<QPushButton*>(control);
   }
 
   std::sort(tabOrder.begin(), tabOrder.end(),
@@ -170,61 +168,60 @@ TForm1::TForm1(WindowServices services, std::unique_ptr<VisitDocument> document,
     QWidget::setTabOrder(tabOrder[i - 1].second, tabOrder[i].second);
   }
 
-  connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
-  connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
-  connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
-  connect(ComboBox1, &QComboBox::editTextChanged, this, [this](const QString& typed) {
+  connect(cancelButton_, &QPushButton::clicked, this, &StatementWindow::Cancel);
+  connect(printButton_, &QPushButton::clicked, this, &StatementWindow::Print);
+  connect(saveButton_, &QPushButton::clicked, this, &StatementWindow::SaveClinicSettings);
+  connect(remarks_, &QComboBox::editTextChanged, this, [this](const QString& typed) {
     if (showing_) return;
-    document_->EditFieldText(Field::ComboBox1, ToShiftJis(typed), FitsShiftJis(typed));
-    ComboBox1Change();
+    document_->EditFieldText(Field::Remarks, ToShiftJis(typed), FitsShiftJis(typed));
+    ApplyRemarks();
   });
-  connect(CheckListBox1, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
+  connect(printerList_, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
     if (showing_) return;
-    document_->SetPrinterTicked(CheckListBox1->row(item), item->checkState() == Qt::Checked);
+    document_->SetPrinterTicked(printerList_->row(item), item->checkState() == Qt::Checked);
   });
   ShowDocument();
 }
 
-TForm1::~TForm1() {
-  if (Form1 == this) Form1 = nullptr;
+StatementWindow::~StatementWindow() {
   // An open cell editor commits into the document as the grid goes: the grid goes while the
   // document still stands. The other controls' changes are not taken any more.
   showing_ = true;
-  delete StringGrid1;
+  delete grid_;
 }
 
-void TForm1::FormCreate() {
+void StatementWindow::Load() {
   loading_ = true;
   RunLoadSequence(*document_, *this, *services_.Printers, services_.Folder);
   loading_ = false;
   ShowDocument();
 }
 
-void TForm1::Button1Click() {
+void StatementWindow::Cancel() {
   RunHandler([this] {
     if (services_.CloseReport) services_.CloseReport();
     close();
   });
 }
 
-void TForm1::Button2Click() {
+void StatementWindow::Print() {
   RunHandler([this] { PreviewStatement(); });
 }
 
-void TForm1::Button3Click() {
+void StatementWindow::SaveClinicSettings() {
   RunHandler(
       [this] { WriteClinicSettings(*document_, *this, services_.Folder / kClinicSettingsFile); });
 }
 
-void TForm1::ComboBox1Change() {
+void StatementWindow::ApplyRemarks() {
   RunHandler([this] {
     const std::optional<std::string> billed = BilledAmountWithFee(
-        document_->FieldText(Field::ComboBox1), document_->FieldText(Field::Edit6));
-    if (billed) SetFieldText(Field::Edit7, *billed);
+        document_->FieldText(Field::Remarks), document_->FieldText(Field::CopayAmount));
+    if (billed) SetFieldText(Field::BilledAmount, *billed);
   });
 }
 
-void TForm1::RunHandler(const std::function<void()>& handler) {
+void StatementWindow::RunHandler(const std::function<void()>& handler) {
   // An error must not leave an event handler into Qt's event loop: it is shown in the error box
   // and the program goes on.
   try {
@@ -236,77 +233,76 @@ void TForm1::RunHandler(const std::function<void()>& handler) {
   }
 }
 
-QWidget* TForm1::FieldWidget(Field field) const {
+QWidget* StatementWindow::FieldWidget(Field field) const {
   return fields_[static_cast<std::size_t>(field)];
 }
 
-void TForm1::SetFieldText(Field field, const std::string& text) {
+void StatementWindow::SetFieldText(Field field, const std::string& text) {
   document_->SetFieldText(field, text);
   ShowField(field);
 }
 
-void TForm1::ShowField(Field field) {
+void StatementWindow::ShowField(Field field) {
   const bool wasShowing = std::exchange(showing_, true);
   const QString unicode = FromShiftJis(document_->FieldText(field));
-  if (field == Field::ComboBox1) {
-    if (unicode.isEmpty()) ComboBox1->setCurrentIndex(-1);
-    ComboBox1->setEditText(unicode);
+  if (field == Field::Remarks) {
+    if (unicode.isEmpty()) remarks_->setCurrentIndex(-1);
+    remarks_->setEditText(unicode);
   } else {
     static_cast<QLineEdit*>(FieldWidget(field))->setText(unicode);
   }
   showing_ = wasShowing;
 }
 
-QString TForm1::FieldString(Field field) const {
-  if (field == Field::ComboBox1) return ComboBox1->currentText();
+QString StatementWindow::FieldString(Field field) const {
+  if (field == Field::Remarks) return remarks_->currentText();
   return static_cast<QLineEdit*>(FieldWidget(field))->text();
 }
 
-int TForm1::ColumnWidth(int column) const {
-  return StringGrid1->ColumnWidth(column);
+int StatementWindow::ColumnWidth(int column) const {
+  return grid_->ColumnWidth(column);
 }
 
-void TForm1::ShowDocument() {
+void StatementWindow::ShowDocument() {
   const bool wasShowing = std::exchange(showing_, true);
   for (int field = 0; field < kFieldCount; ++field)
     ShowField(static_cast<Field>(field));
-  CheckListBox1->clear();
+  printerList_->clear();
   for (int position = 0; position < document_->PrinterEntryCount(); ++position) {
-    auto* item =
-        new QListWidgetItem(FromShiftJis(document_->PrinterEntry(position)), CheckListBox1);
+    auto* item = new QListWidgetItem(FromShiftJis(document_->PrinterEntry(position)), printerList_);
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
     const bool ticked = document_->Checked()[static_cast<std::size_t>(position)];
     item->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
-    if (ticked) CheckListBox1->setCurrentRow(position);
+    if (ticked) printerList_->setCurrentRow(position);
   }
-  StringGrid1->Statement()->Reload();
+  grid_->Statement()->Reload();
   for (int column = 0; column < VisitDocument::kColumnCount; ++column)
-    StringGrid1->SetColumnWidth(column, document_->ColumnWidth(column));
+    grid_->SetColumnWidth(column, document_->ColumnWidth(column));
   showing_ = wasShowing;
 }
 
-void TForm1::ShowMessage(const std::string& text) {
+void StatementWindow::ShowMessage(const std::string& text) {
   if (loading_) ShowDocument();
   services_.Boxes->ShowMessage(this, kWindowTitle, FromShiftJis(text));
 }
 
-void TForm1::ShowUntitledMessage(const std::string& text) {
+void StatementWindow::ShowUntitledMessage(const std::string& text) {
   if (loading_) ShowDocument();
   services_.Boxes->ShowMessage(this, QString(), FromShiftJis(text));
 }
 
-void TForm1::ShowError(const std::string& text) {
+void StatementWindow::ShowError(const std::string& text) {
   if (loading_) ShowDocument();
   services_.Boxes->ShowError(this, kWindowTitle, FromShiftJis(text));
 }
 
-void TForm1::PreviewStatement() {
+void StatementWindow::PreviewStatement() {
   if (loading_) ShowDocument();
   if (services_.PreviewStatement) services_.PreviewStatement();
 }
 
-StatementModel* TForm1::Statement() const {
-  return StringGrid1->Statement();
+StatementModel* StatementWindow::Statement() const {
+  return grid_->Statement();
 }
 
 }  // namespace meisaisho

@@ -38,23 +38,25 @@ struct WindowServices {
 // The statement window "診療明細書": the patient's and the clinic's fields, the printers, the
 // remarks selector and the statement grid, laid out at fixed pixel positions. It shows the visit's
 // document and edits it: the load fills the document, and every edit in the window goes into it.
-class TForm1 : public QWidget, public LoadPrompts {
+class StatementWindow : public QWidget, public LoadPrompts {
   Q_OBJECT
 
  public:
   // The window shows and edits the document it is given.
-  explicit TForm1(WindowServices services,
-                  std::unique_ptr<VisitDocument> document = std::make_unique<VisitDocument>(),
-                  QWidget* parent = nullptr);
-  ~TForm1() override;
+  explicit StatementWindow(
+      WindowServices services,
+      std::unique_ptr<VisitDocument> document = std::make_unique<VisitDocument>(),
+      QWidget* parent = nullptr);
+  ~StatementWindow() override;
 
   // The load sequence, run once before the window is shown.
-  void FormCreate();
+  void Load();
 
-  void Button1Click();  // キャンセル
-  void Button2Click();  // 印刷
-  void Button3Click();  // 設定保存
-  void ComboBox1Change();
+  void Cancel();              // キャンセル: the report closes, then the window
+  void Print();               // 印刷: the preview
+  void SaveClinicSettings();  // 設定保存
+  // 備考: a vaccination fee named in the remarks is added to the copay as the billed amount.
+  void ApplyRemarks();
 
   // The load's prompts.
   void ShowMessage(const std::string& text) override;
@@ -95,15 +97,12 @@ class TForm1 : public QWidget, public LoadPrompts {
   bool showing_ = false;
 
   std::array<QWidget*, kFieldCount> fields_{};
-  QListWidget* CheckListBox1 = nullptr;
-  StatementGrid* StringGrid1 = nullptr;
-  QComboBox* ComboBox1 = nullptr;
-  QPushButton* Button1 = nullptr;
-  QPushButton* Button2 = nullptr;
-  QPushButton* Button3 = nullptr;
+  QListWidget* printerList_ = nullptr;
+  StatementGrid* grid_ = nullptr;
+  QComboBox* remarks_ = nullptr;
+  QPushButton* cancelButton_ = nullptr;
+  QPushButton* printButton_ = nullptr;
+  QPushButton* saveButton_ = nullptr;
 };
-
-// The one main window, valid from its creation on.
-extern TForm1* Form1;
 
 }  // namespace meisaisho

@@ -6,6 +6,7 @@
 
 #include "support/command_run.h"
 #include "support/temp_folder.h"
+#include "visit/original_names.h"
 
 namespace {
 
@@ -62,7 +63,10 @@ TEST(DumpCommand, AnEmptyFolderEndsAtTheHostConfiguration) {
   EXPECT_EQ(run.ExitCode, 3);
   EXPECT_NE(run.Out.find("\"qor.iniがありません\"]"), std::string::npos) << run.Out;
   EXPECT_NE(run.Out.find("\"grid\": []"), std::string::npos) << run.Out;
-  EXPECT_NE(run.Out.find("\"chartNumber\": \"Edit1\""), std::string::npos) << run.Out;
+  EXPECT_NE(run.Out.find(std::string("\"chartNumber\": \"") +
+                         meisaisho::original::kChartNumberEdit + "\""),
+            std::string::npos)
+      << run.Out;
 }
 
 TEST(DumpCommand, UsageErrorsExitWith2AndPrintNothingOnStandardOutput) {

@@ -25,7 +25,7 @@
 
 using meisaisho::ChooseVisitFolder;
 using meisaisho::Field;
-using meisaisho::TForm1;
+using meisaisho::StatementWindow;
 using meisaisho::testing::AnswerWhenShown;
 using meisaisho::testing::FakePrinterSystem;
 using meisaisho::testing::RecordingMessageBoxes;
@@ -95,8 +95,8 @@ struct LoadedWindow {
     services.Boxes = &boxes;
     services.PreviewStatement = [] {};
     services.CloseReport = [] {};
-    window = std::make_unique<TForm1>(std::move(services));
-    window->FormCreate();
+    window = std::make_unique<StatementWindow>(std::move(services));
+    window->Load();
   }
 
   // Every field, printer entry, grid cell and message, in one list to compare.
@@ -117,7 +117,7 @@ struct LoadedWindow {
 
   FakePrinterSystem printers;
   RecordingMessageBoxes boxes;
-  std::unique_ptr<TForm1> window;
+  std::unique_ptr<StatementWindow> window;
 };
 
 QString RememberedFolder() {
@@ -163,15 +163,15 @@ void FolderChoiceTest::aChosenFolderLoadsAsAStartThere() {
   const LoadedWindow loaded(*chosen);
   QVERIFY(loaded.window->LoadComplete());
   QCOMPARE(loaded.Shown(), startedThere.Shown());
-  QCOMPARE(loaded.window->FieldString(Field::Edit2),
-           startedThere.window->FieldString(Field::Edit2));
-  QVERIFY(!loaded.window->FieldString(Field::Edit2).isEmpty());
+  QCOMPARE(loaded.window->FieldString(Field::PatientName),
+           startedThere.window->FieldString(Field::PatientName));
+  QVERIFY(!loaded.window->FieldString(Field::PatientName).isEmpty());
 
   QFile here(QDir(before).filePath("dorvex.ini"));
   const QByteArray hereBefore = here.open(QIODevice::ReadOnly) ? here.readAll() : "(missing)";
   here.close();
-  loaded.window->SetFieldText(Field::Edit9, "Clinic");
-  loaded.window->Button3Click();
+  loaded.window->SetFieldText(Field::ClinicName, "Clinic");
+  loaded.window->SaveClinicSettings();
   QVERIFY(visit.Read("dorvex.ini").contains("clinic=Clinic\r\n"));
   QCOMPARE(here.open(QIODevice::ReadOnly) ? here.readAll() : "(missing)", hereBefore);
 }

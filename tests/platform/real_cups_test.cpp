@@ -21,7 +21,10 @@
 #include "report/report_form.h"
 #include "report/statement_preview.h"
 #include "support/recording_message_boxes.h"
+#include "visit/original_names.h"
 #include "window/main_window.h"
+
+namespace original = meisaisho::original;
 
 namespace {
 
@@ -34,12 +37,12 @@ struct LoadedWindow {
     services.Folder = folder.toStdString();
     services.Printers = &printers;
     services.Boxes = &boxes;
-    window = std::make_unique<meisaisho::TForm1>(std::move(services));
-    window->FormCreate();
+    window = std::make_unique<meisaisho::StatementWindow>(std::move(services));
+    window->Load();
   }
   meisaisho::QtPrinterSystem printers;
   meisaisho::testing::RecordingMessageBoxes boxes;
-  std::unique_ptr<meisaisho::TForm1> window;
+  std::unique_ptr<meisaisho::StatementWindow> window;
 };
 
 // A copy of the example visit whose settings tick the queue, or tick nothing (the default).
@@ -211,7 +214,7 @@ class RealCupsTest : public QObject {
   void theWindowListsTheQueuesAndKnowsTheDefault() {
     LoadedWindow loaded(kExample);
     QCOMPARE(loaded.boxes.Texts(), QStringList());  // a default printer: no message
-    auto* list = loaded.window->findChild<QListWidget*>("CheckListBox1");
+    auto* list = loaded.window->findChild<QListWidget*>(original::kPrinterList);
     QCOMPARE(list->count(), 3);
     QCOMPARE(QString::fromStdString(loaded.window->Visit().DefaultPrinterName), queue_);
     QCOMPARE(loaded.window->Visit().SelectedPrinterIndex, -1);
@@ -233,7 +236,7 @@ class RealCupsTest : public QObject {
     UnexpectedDialogs unexpected;
     QElapsedTimer sincePrint;
     QTimer::singleShot(0, [&sincePrint] {
-      meisaisho::StatementPreview* preview = meisaisho::Form2->PreviewWindow();
+      meisaisho::StatementPreview* preview = meisaisho::CurrentReport->PreviewWindow();
       QVERIFY(preview != nullptr && preview->isVisible());
       sincePrint.start();
       preview->findChild<QAction*>(QStringLiteral("printStatement"))->trigger();

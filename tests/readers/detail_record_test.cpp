@@ -66,7 +66,7 @@ TEST(ReadDetailRecord, ShowsTheRatioAndReadsTheFlagOfLine24) {
     RecordedFields fields;
     const DetailRecord record = ReadDetailRecord(Record(kWellFormedTail, "(3)", flag), fields);
     EXPECT_EQ(record.BasicFeesSuppressed, suppressed) << flag;
-    EXPECT_EQ(fields.Text(Field::Edit5), "3割");
+    EXPECT_EQ(fields.Text(Field::CopayRatio), "3割");
   }
 }
 
@@ -173,14 +173,14 @@ TEST(ReadDetailRecord, ARecordThatEndsEarlyIsAnErrorThatKeepsWhatWasShown) {
     RecordedFields fields;
     EXPECT_EQ(testing::LoadErrorOf([&] { ReadDetailRecord(c.bytes, fields); }), c.message)
         << c.what;
-    EXPECT_EQ(fields.Has(Field::Edit5), c.ratioShown) << c.what;
+    EXPECT_EQ(fields.Has(Field::CopayRatio), c.ratioShown) << c.what;
   }
 }
 
 TEST(ReadDetailRecord, ARatioThatIsNoNumberEndsTheReadBeforeAnyBlock) {
   RecordedFields fields;
   EXPECT_THROW(ReadDetailRecord(Record(kWellFormedTail, "x"), fields), LoadError);
-  EXPECT_FALSE(fields.Has(Field::Edit5));
+  EXPECT_FALSE(fields.Has(Field::CopayRatio));
 }
 
 }  // namespace

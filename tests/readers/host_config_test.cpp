@@ -78,7 +78,7 @@ TEST(ReadHostConfig, WorkFolderIsShownInEdit12) {
     RecordedFields fields;
     const HostConfig host = ReadHostConfig(file, fields);
     EXPECT_EQ(host.WorkFolder, folder) << file;
-    EXPECT_EQ(fields.Text(Field::Edit12), folder) << file;
+    EXPECT_EQ(fields.Text(Field::WorkFolder), folder) << file;
   }
 }
 
@@ -94,7 +94,7 @@ TEST(ReadHostConfig, WithoutAWorkFolderLineEdit12IsNotTouched) {
   RecordedFields fields;
   const HostConfig host = ReadHostConfig("unit=T;錠\n", fields);
   EXPECT_TRUE(host.WorkFolder.empty());
-  EXPECT_FALSE(fields.Has(Field::Edit12));
+  EXPECT_FALSE(fields.Has(Field::WorkFolder));
 }
 
 }  // namespace

@@ -71,41 +71,47 @@ TEST(ReadPatientSummary, FillsThePatientFields) {
   const SummaryCase cases[] = {
       {"main line only",
        "山田　太郎\r\nx\r\n" + main + "\r\n",
-       {{Field::Edit1, "234"},
-        {Field::Edit2, "山田　太郎"},
-        {Field::Edit3, "2026/12/14"},
-        {Field::Edit13, "2026/12/14"},
-        {Field::Edit4, "1200 点"},
-        {Field::Edit6, "3600 円"},
-        {Field::Edit7, "3600 円"}}},
+       {{Field::ChartNumber, "234"},
+        {Field::PatientName, "山田　太郎"},
+        {Field::VisitDate, "2026/12/14"},
+        {Field::ReceiptDate, "2026/12/14"},
+        {Field::TotalPoints, "1200 点"},
+        {Field::CopayAmount, "3600 円"},
+        {Field::BilledAmount, "3600 円"}}},
       {"public expense",
        "n\nx\n" + main + "\ny\n" + publicLine + "\n",
-       {{Field::Edit4, "1200(公費分 300) 点"},
-        {Field::Edit6, "4500 円"},
-        {Field::Edit7, "4500 円"}}},
+       {{Field::TotalPoints, "1200(公費分 300) 点"},
+        {Field::CopayAmount, "4500 円"},
+        {Field::BilledAmount, "4500 円"}}},
       {"public points 0",
        "n\nx\n" + main + "\ny\n" + SummaryLine("00", "x", "0", "900") + "\n",
-       {{Field::Edit4, "1200 点"}, {Field::Edit6, "3600 円"}}},
+       {{Field::TotalPoints, "1200 点"}, {Field::CopayAmount, "3600 円"}}},
       {"public points 00",
        "n\nx\n" + main + "\ny\n" + SummaryLine("00", "x", "00", "900") + "\n",
-       {{Field::Edit4, "1200(公費分 00) 点"}, {Field::Edit6, "3600 円"}}},
+       {{Field::TotalPoints, "1200(公費分 00) 点"}, {Field::CopayAmount, "3600 円"}}},
       {"line 5 with fewer than 14 commas",
        "n\nx\n" + main + "\ny\n1,2,3\n",
-       {{Field::Edit4, "1200 点"}, {Field::Edit6, "3600 円"}}},
-      {"ends after a complete line 4", "n\nx\n" + main + "\ny\n", {{Field::Edit6, "3600 円"}}},
-      {"line 3 ends the file without a line feed", "n\nx\n" + main, {{Field::Edit7, "3600 円"}}},
+       {{Field::TotalPoints, "1200 点"}, {Field::CopayAmount, "3600 円"}}},
+      {"ends after a complete line 4",
+       "n\nx\n" + main + "\ny\n",
+       {{Field::CopayAmount, "3600 円"}}},
+      {"line 3 ends the file without a line feed",
+       "n\nx\n" + main,
+       {{Field::BilledAmount, "3600 円"}}},
       {"line 5 ends the file without a line feed",
        "n\nx\n" + main + "\ny\n" + publicLine,
-       {{Field::Edit6, "4500 円"}}},
+       {{Field::CopayAmount, "4500 円"}}},
       {"two-byte chart number",
        "n\nx\n" + SummaryLine("01", "d", "1", "2") + "\n",
-       {{Field::Edit1, ""}}},
+       {{Field::ChartNumber, ""}}},
       {"CRs inside the name go, spaces stay",
        "山田 \r太郎\r\nx\n" + main + "\n",
-       {{Field::Edit2, "山田 太郎"}}},
+       {{Field::PatientName, "山田 太郎"}}},
       {"a line longer than 126 bytes is read whole",
        "n\nx\n" + SummaryLine("01" + std::string(200, '9'), "d", "77", "5") + "\n",
-       {{Field::Edit1, std::string(200, '9')}, {Field::Edit4, "77 点"}, {Field::Edit6, "5 円"}}},
+       {{Field::ChartNumber, std::string(200, '9')},
+        {Field::TotalPoints, "77 点"},
+        {Field::CopayAmount, "5 円"}}},
   };
   for (const auto& c : cases) {
     RecordedFields fields;
@@ -118,8 +124,8 @@ TEST(ReadPatientSummary, FillsThePatientFields) {
 TEST(ReadPatientSummary, FewerThan14CommasLeaveThePointsUnset) {
   RecordedFields fields;
   const PatientSummary summary = ReadPatientSummary("n\nx\n0123,d,3,100\n", fields);
-  EXPECT_FALSE(fields.Has(Field::Edit4));
-  EXPECT_EQ(fields.Text(Field::Edit1), "23");
+  EXPECT_FALSE(fields.Has(Field::TotalPoints));
+  EXPECT_EQ(fields.Text(Field::ChartNumber), "23");
   EXPECT_EQ(summary.BilledAmount, 100);
 }
 
@@ -138,37 +144,37 @@ TEST(ReadPatientSummary, ErrorsEndTheReadingAndKeepWhatWasShown) {
        "",
        "meisai.txt は 0 行で終わっています。3 行目 (点数と負担金額の行) がありません",
        {},
-       {Field::Edit2}},
+       {Field::PatientName}},
       {"two lines",
        "山田\nx\n",
        "meisai.txt は 2 行で終わっています。3 行目 (点数と負担金額の行) がありません",
-       {Field::Edit2},
-       {Field::Edit1}},
+       {Field::PatientName},
+       {Field::ChartNumber}},
       {"empty amount",
        "n\nx\n" + SummaryLine("0100", "d", "12", "") + "\n",
        "'' は数値ではありません",
-       {Field::Edit1, Field::Edit3, Field::Edit4},
-       {Field::Edit6, Field::Edit7}},
+       {Field::ChartNumber, Field::VisitDate, Field::TotalPoints},
+       {Field::CopayAmount, Field::BilledAmount}},
       {"amount beyond 32 bits",
        "n\nx\n" + SummaryLine("0100", "d", "12", "2147483648") + "\n",
        "'2147483648' は数値ではありません",
-       {Field::Edit4},
-       {Field::Edit6}},
+       {Field::TotalPoints},
+       {Field::CopayAmount}},
       {"public points not a number",
        "n\nx\n" + main + "\ny\n" + SummaryLine("0", "d", "3a", "9") + "\n",
        "'3a' は数値ではありません",
-       {Field::Edit4, Field::Edit6},
+       {Field::TotalPoints, Field::CopayAmount},
        {}},
       {"public amount not a number",
        "n\nx\n" + main + "\ny\n" + SummaryLine("0", "d", "3", "9円") + "\n",
        "'9円' は数値ではありません",
-       {Field::Edit6},
+       {Field::CopayAmount},
        {}},
       {"public sum beyond 32 bits",
        "n\nx\n" + SummaryLine("0100", "d", "1", "2147483000") + "\ny\n" +
            SummaryLine("0", "d", "3", "1000") + "\n",
        "meisai.txt の 5 行目: 公費分を足した請求金額 2147484000 は扱える金額を超えています",
-       {Field::Edit6},
+       {Field::CopayAmount},
        {}},
   };
   for (const auto& c : cases) {
@@ -187,8 +193,8 @@ TEST(ReadPatientSummary, APublicPointsErrorComesAfterThePointsAreShown) {
   const std::string file = "n\nx\n" + SummaryLine("0100", "d", "12", "30") + "\ny\n" +
                            SummaryLine("0", "d", "3a", "9") + "\n";
   EXPECT_THROW(ReadPatientSummary(file, fields), LoadError);
-  EXPECT_EQ(fields.Text(Field::Edit4), "12(公費分 3a) 点");
-  EXPECT_EQ(fields.Text(Field::Edit6), "30 円");
+  EXPECT_EQ(fields.Text(Field::TotalPoints), "12(公費分 3a) 点");
+  EXPECT_EQ(fields.Text(Field::CopayAmount), "30 円");
 }
 
 }  // namespace

@@ -22,16 +22,18 @@
 #include "support/dialogs.h"
 #include "support/fake_printer_system.h"
 #include "support/recording_message_boxes.h"
+#include "visit/original_names.h"
 #include "window/main_window.h"
 #include "window/statement_model.h"
 
-using meisaisho::Form2;
+namespace original = meisaisho::original;
+using meisaisho::CurrentReport;
 using meisaisho::kCountColumn;
 using meisaisho::kNameColumn;
 using meisaisho::kPointsColumn;
 using meisaisho::kTitleColumn;
 using meisaisho::ReportContent;
-using meisaisho::TForm1;
+using meisaisho::StatementWindow;
 using meisaisho::testing::FakePrinterSystem;
 using meisaisho::testing::RecordingMessageBoxes;
 
@@ -66,15 +68,15 @@ struct PrintingWindow {
       meisaisho::PreviewStatement(window->Document(), QString(), boxes, window.get());
     };
     services.CloseReport = [] {
-      if (Form2 != nullptr) Form2->ClosePreview();
+      if (CurrentReport != nullptr) CurrentReport->ClosePreview();
     };
-    window = std::make_unique<TForm1>(std::move(services));
-    window->FormCreate();
+    window = std::make_unique<StatementWindow>(std::move(services));
+    window->Load();
   }
 
   FakePrinterSystem printers{{}, ""};  // no printer: printing writes a PDF file
   RecordingMessageBoxes boxes;
-  std::unique_ptr<TForm1> window;
+  std::unique_ptr<StatementWindow> window;
   bool previewOpenedWhileHidden = false;
 };
 
@@ -86,7 +88,7 @@ void WhenShown(const std::function<void()>& action) {
 // Triggers "印刷" in the open preview and answers the file dialog, which without a printer asks
 // for the PDF file the page goes to. No print dialog may come between.
 void PrintFromPreview(const QString& pdfPath) {
-  meisaisho::StatementPreview* preview = Form2->PreviewWindow();
+  meisaisho::StatementPreview* preview = CurrentReport->PreviewWindow();
   QVERIFY(preview != nullptr && preview->isVisible());
   meisaisho::testing::AnswerWhenShown<QFileDialog>([pdfPath](QFileDialog* save) {
     QCOMPARE(save->windowTitle(), QStringLiteral(u"PDFファイルに保存"));
@@ -176,18 +178,18 @@ void ReportFormTest::dataRequestReadsEveryRowOfAFullGridAndItsFields() {
   GridSource grid;
   for (int row = 1; row < 40; ++row)
     grid.SetRow(row, "", QString("item %1").arg(row));
-  grid.SetField(meisaisho::Field::Edit1, "0001234");
-  grid.SetField(meisaisho::Field::Edit10, "");
-  grid.SetField(meisaisho::Field::Edit11, "03-9");
-  grid.SetField(meisaisho::Field::ComboBox1, u"予防接種"_qs);
+  grid.SetField(meisaisho::Field::ChartNumber, "0001234");
+  grid.SetField(meisaisho::Field::ClinicPhone, "");
+  grid.SetField(meisaisho::Field::ClinicFax, "03-9");
+  grid.SetField(meisaisho::Field::Remarks, u"予防接種"_qs);
   const ReportContent content = meisaisho::CollectReportContent(grid, 1);
   QCOMPARE(content.Columns[kNameColumn].size(), 39);
   QCOMPARE(content.Columns[kNameColumn].last(), QStringLiteral("item 39"));
-  QCOMPARE(LabelText(content, meisaisho::ReportItemNamed("QRLabel24")), QStringLiteral("0001234"));
-  QCOMPARE(LabelText(content, meisaisho::ReportItemNamed("QRLabel18")), QStringLiteral("Tel:"));
-  QCOMPARE(LabelText(content, meisaisho::ReportItemNamed("QRLabel19")), QStringLiteral("Fax:03-9"));
-  QCOMPARE(LabelText(content, meisaisho::ReportItemNamed("QRLabel14")),
-           QStringLiteral(u"予防接種"));
+  QCOMPARE(LabelText(content, meisaisho::ReportItemNamed("ChartNumber")),
+           QStringLiteral("0001234"));
+  QCOMPARE(LabelText(content, meisaisho::ReportItemNamed("ClinicPhone")), QStringLiteral("Tel:"));
+  QCOMPARE(LabelText(content, meisaisho::ReportItemNamed("ClinicFax")), QStringLiteral("Fax:03-9"));
+  QCOMPARE(LabelText(content, meisaisho::ReportItemNamed("Remarks")), QStringLiteral(u"予防接種"));
 }
 
 void ReportFormTest::closingThePreviewKeepsTheProgramRunning() {
@@ -195,10 +197,10 @@ void ReportFormTest::closingThePreviewKeepsTheProgramRunning() {
   printing.window->show();
   bool shown = false;
   WhenShown([&shown] {
-    shown = Form2 != nullptr && Form2->PreviewWindow()->isVisible();
-    Form2->PreviewWindow()->close();
+    shown = CurrentReport != nullptr && CurrentReport->PreviewWindow()->isVisible();
+    CurrentReport->PreviewWindow()->close();
   });
-  printing.window->Button2Click();  // returns once the preview has closed
+  printing.window->Print();  // returns once the preview has closed
   QVERIFY(shown);
   QVERIFY(!meisaisho::ApplicationTerminating());
   QVERIFY(printing.window->isVisible());
@@ -211,7 +213,7 @@ void ReportFormTest::thePreviewOffersItsCommands() {
   QStringList everyAction;
   double zoomAfter100 = 0;
   WhenShown([&offered, &everyAction, &zoomAfter100] {
-    meisaisho::StatementPreview* dialog = Form2->PreviewWindow();
+    meisaisho::StatementPreview* dialog = CurrentReport->PreviewWindow();
     for (QAction* action : dialog->actions())
       offered << action->text();
     for (QAction* action : dialog->findChildren<QAction*>())
@@ -226,7 +228,7 @@ void ReportFormTest::thePreviewOffersItsCommands() {
     zoomAfter100 = view->zoomFactor();
     dialog->findChild<QAction*>("closePreview")->trigger();
   });
-  printing.window->Button2Click();
+  printing.window->Print();
   // Every command in Japanese, and none that could turn the JIS B5 portrait form or set another
   // page up.
   offered.sort();
@@ -249,7 +251,7 @@ void ReportFormTest::printingToAFileEndsTheProgram() {
   const QString pdf = dir.filePath("printed.pdf");
   PrintingWindow printing(kExample);
   WhenShown([pdf] { PrintFromPreview(pdf); });
-  printing.window->Button2Click();
+  printing.window->Print();
   QVERIFY(meisaisho::ApplicationTerminating());
   QVERIFY(QFile::exists(pdf));
   const QString text = PdfText(pdf);
@@ -267,11 +269,11 @@ void ReportFormTest::aPrintThatPutsNothingOnPaperIsSaidAndTheProgramGoesOn() {
   WhenShown([&dir, &stillOpen] {
     PrintFromPreview(dir.filePath(QStringLiteral("missing/printed.pdf")));
     QTimer::singleShot(200, [&stillOpen] {
-      stillOpen = Form2->PreviewWindow()->isVisible();
-      Form2->ClosePreview();
+      stillOpen = CurrentReport->PreviewWindow()->isVisible();
+      CurrentReport->ClosePreview();
     });
   });
-  printing.window->Button2Click();
+  printing.window->Print();
   QVERIFY(stillOpen);
   QVERIFY(!meisaisho::ApplicationTerminating());
   QCOMPARE(printing.boxes.Texts(), QStringList{meisaisho::NothingPrintedMessage()});
@@ -283,11 +285,12 @@ void ReportFormTest::editsMadeWhileThePreviewIsOpenReachThePrint() {
   PrintingWindow printing(kExample);
   printing.window->show();
   WhenShown([&printing, pdf] {
-    printing.window->findChild<QLineEdit*>("Edit2")->setText(u"訂正\u3000後子"_qs);
+    printing.window->findChild<QLineEdit*>(original::kPatientNameEdit)
+        ->setText(u"訂正\u3000後子"_qs);
     printing.window->Statement()->SetCell(1, 1, u"訂正した項目"_qs);
     PrintFromPreview(pdf);
   });
-  printing.window->Button2Click();
+  printing.window->Print();
   QVERIFY(meisaisho::ApplicationTerminating());
   const QString text = PdfText(pdf);
   QVERIFY2(text.contains(u"訂正"_qs) && text.contains(u"後子"_qs), qPrintable(text));
@@ -298,8 +301,8 @@ void ReportFormTest::editsMadeWhileThePreviewIsOpenReachThePrint() {
 void ReportFormTest::autoOpensThePreviewBeforeTheWindowIsShown() {
   bool previewVisible = false;
   WhenShown([&previewVisible] {
-    previewVisible = Form2 != nullptr && Form2->PreviewWindow()->isVisible();
-    Form2->PreviewWindow()->close();
+    previewVisible = CurrentReport != nullptr && CurrentReport->PreviewWindow()->isVisible();
+    CurrentReport->PreviewWindow()->close();
   });
   PrintingWindow printing(kExample, "auto");  // the load makes the print request at its end
   QVERIFY(previewVisible);
@@ -310,9 +313,9 @@ void ReportFormTest::autoOpensThePreviewBeforeTheWindowIsShown() {
 void ReportFormTest::cancelClosesThePreviewThenTheWindow() {
   PrintingWindow printing(kExample);
   printing.window->show();
-  WhenShown([&printing] { printing.window->Button1Click(); });
-  printing.window->Button2Click();
-  QVERIFY(!Form2->PreviewWindow()->isVisible());
+  WhenShown([&printing] { printing.window->Cancel(); });
+  printing.window->Print();
+  QVERIFY(!CurrentReport->PreviewWindow()->isVisible());
   QVERIFY(!printing.window->isVisible());
 }
 

@@ -31,19 +31,19 @@ constexpr double kMmPerPt = 25.4 / 72.0;
 ReportContent StatementOf(int lines) {
   ReportContent content;
   const std::pair<Field, QString> fields[] = {
-      {Field::Edit1, "0001234"},
-      {Field::Edit2, u"山田　太郎"_qs},
-      {Field::Edit3, "2026/12/14"},
-      {Field::Edit4, u"2545 点"_qs},
-      {Field::Edit5, u"3割"_qs},
-      {Field::Edit6, u"7640 円"_qs},
-      {Field::Edit7, u"7640 円"_qs},
-      {Field::ComboBox1, u"予防接種"_qs},
-      {Field::Edit13, "2026/12/14"},
-      {Field::Edit8, u"東京都世田谷区桜町1-2-3"_qs},
-      {Field::Edit9, u"さくら内科クリニック"_qs},
-      {Field::Edit10, "03-1234-5678"},
-      {Field::Edit11, "03-1234-5679"},
+      {Field::ChartNumber, "0001234"},
+      {Field::PatientName, u"山田　太郎"_qs},
+      {Field::VisitDate, "2026/12/14"},
+      {Field::TotalPoints, u"2545 点"_qs},
+      {Field::CopayRatio, u"3割"_qs},
+      {Field::CopayAmount, u"7640 円"_qs},
+      {Field::BilledAmount, u"7640 円"_qs},
+      {Field::Remarks, u"予防接種"_qs},
+      {Field::ReceiptDate, "2026/12/14"},
+      {Field::ClinicAddress, u"東京都世田谷区桜町1-2-3"_qs},
+      {Field::ClinicName, u"さくら内科クリニック"_qs},
+      {Field::ClinicPhone, "03-1234-5678"},
+      {Field::ClinicFax, "03-1234-5679"},
   };
   for (const auto& [field, text] : fields)
     content.Fields[static_cast<std::size_t>(field)] = text;
@@ -159,19 +159,19 @@ class StatementPagesTest : public QObject {
     QTest::addColumn<QString>("text");
     // Each within what its field holds: the address 58 bytes and the clinic's name 48 bytes of
     // Shift-JIS, the patient's name as long as the host writes it.
-    QTest::newRow("address") << "QRLabel16"
+    QTest::newRow("address") << "ClinicAddress"
                              << u"東京都世田谷区桜町一丁目二番三号さくら医療モール四階西"_qs
                                 u"側"_qs;
-    QTest::newRow("clinic name") << "QRLabel17"
+    QTest::newRow("clinic name") << "ClinicName"
                                  << u"医療法人社団さくら会さくら内科循環器内科クリニック"_qs;
-    QTest::newRow("patient name") << "QRLabel25" << u"長谷川原　左衛門之助太郎兵衛"_qs;
-    QTest::newRow("chart number") << "QRLabel24"
+    QTest::newRow("patient name") << "PatientName" << u"長谷川原　左衛門之助太郎兵衛"_qs;
+    QTest::newRow("chart number") << "ChartNumber"
                                   << "12345678901234567890";
-    QTest::newRow("remarks") << "QRLabel14"
+    QTest::newRow("remarks") << "Remarks"
                              << u"インフルエンザ予防接種　3700円　肺炎球菌ワクチン　4000円"_qs;
-    QTest::newRow("points") << "QRMemo2"
+    QTest::newRow("points") << "PointsMemo"
                             << "1234567890123";
-    QTest::newRow("item name") << "QRMemo1"
+    QTest::newRow("item name") << "ItemNameMemo"
                                << u"在宅自己注射指導管理料（月27回以下）在宅自己注射指導管理料"
                                   u"（月27回以下）在宅"_qs;
   }

@@ -39,10 +39,10 @@ class SettingsFolder {
 
 void FillClinic(HeadlessWindow& window, const std::string& clinic, const std::string& adr,
                 const std::string& tel, const std::string& fax) {
-  window.SetFieldText(Field::Edit9, clinic);
-  window.SetFieldText(Field::Edit8, adr);
-  window.SetFieldText(Field::Edit10, tel);
-  window.SetFieldText(Field::Edit11, fax);
+  window.SetFieldText(Field::ClinicName, clinic);
+  window.SetFieldText(Field::ClinicAddress, adr);
+  window.SetFieldText(Field::ClinicPhone, tel);
+  window.SetFieldText(Field::ClinicFax, fax);
 }
 
 TEST(WriteClinicSettings, SavesTheFirstTickedPrinterAndTheClinicFields) {
@@ -87,10 +87,10 @@ TEST(WriteClinicSettings, ASavedFileReadsBackAtTheNextStart) {
   HeadlessWindow restarted;
   testing::FakePrinterSystem printers({"PrinterA", "PrinterB. LPT1:"}, "PrinterA,cups,");
   RunLoadSequence(restarted, restarted, printers, folder.Path());  // ends at the missing host files
-  EXPECT_EQ(restarted.FieldText(Field::Edit9), longName);
-  EXPECT_EQ(restarted.FieldText(Field::Edit8), longAddress);
-  EXPECT_EQ(restarted.FieldText(Field::Edit10), "03-1234-5678");
-  EXPECT_EQ(restarted.FieldText(Field::Edit11), "03-1234-5679 (代表)");
+  EXPECT_EQ(restarted.FieldText(Field::ClinicName), longName);
+  EXPECT_EQ(restarted.FieldText(Field::ClinicAddress), longAddress);
+  EXPECT_EQ(restarted.FieldText(Field::ClinicPhone), "03-1234-5678");
+  EXPECT_EQ(restarted.FieldText(Field::ClinicFax), "03-1234-5679 (代表)");
   EXPECT_EQ(restarted.Checked(), (std::vector<bool>{false, true}));
   EXPECT_EQ(restarted.SelectedPrinterIndex(), 1);
 }
@@ -113,7 +113,7 @@ TEST(WriteClinicSettings, ATextShiftJisCannotHoldIsSaidAndTheOldFileStays) {
   HeadlessWindow window;
   FillClinic(window, "new", "?", "T", "F");
   // The address field holds a character that Shift-JIS has no form for.
-  window.EditFieldText(Field::Edit8, "?", false);
+  window.EditFieldText(Field::ClinicAddress, "?", false);
   EXPECT_FALSE(WriteClinicSettings(window, window, folder.File()));
   ASSERT_EQ(window.Shown().size(), 1u);
   EXPECT_NE(window.Shown()[0].find("「診療所所在」"), std::string::npos);

@@ -1,5 +1,7 @@
 #include "visit/load_sequence.h"
 
+#include "visit/original_names.h"
+
 #include <gtest/gtest.h>
 
 #include <condition_variable>
@@ -57,18 +59,18 @@ TEST(RunLoadSequence, AWholeVisitLoadsWithoutMessages) {
   const auto loaded = Load(kVisits / "first_visit");
   EXPECT_TRUE(loaded->complete);
   EXPECT_TRUE(loaded->window.Messages().empty());
-  EXPECT_EQ(loaded->window.FieldText(Field::Edit9), "さくら内科クリニック");
-  EXPECT_EQ(loaded->window.FieldText(Field::Edit8), "東京都世田谷区桜町1-2-3");
-  EXPECT_EQ(loaded->window.FieldText(Field::Edit10), "03-1234-5678");
-  EXPECT_EQ(loaded->window.FieldText(Field::Edit11), "03-1234-5679");
+  EXPECT_EQ(loaded->window.FieldText(Field::ClinicName), "さくら内科クリニック");
+  EXPECT_EQ(loaded->window.FieldText(Field::ClinicAddress), "東京都世田谷区桜町1-2-3");
+  EXPECT_EQ(loaded->window.FieldText(Field::ClinicPhone), "03-1234-5678");
+  EXPECT_EQ(loaded->window.FieldText(Field::ClinicFax), "03-1234-5679");
   EXPECT_EQ(loaded->window.Printers(), (std::vector<std::string>{"PrinterA", "PrinterB"}));
   EXPECT_EQ(loaded->window.Checked(), (std::vector<bool>{true, false}));
   EXPECT_EQ(loaded->window.Visit().SelectedPrinterIndex, 0);
   EXPECT_EQ(loaded->window.Visit().DefaultPrinterName, "PrinterB");
   EXPECT_EQ(loaded->printers.jisB5ForcedOn, std::vector<std::string>{"PrinterA"});
-  EXPECT_EQ(loaded->window.FieldText(Field::Edit2), "佐藤　花子");
-  EXPECT_EQ(loaded->window.FieldText(Field::Edit5), "2割");
-  EXPECT_EQ(loaded->window.FieldText(Field::Edit12), "C:\\QOR\\WORK");
+  EXPECT_EQ(loaded->window.FieldText(Field::PatientName), "佐藤　花子");
+  EXPECT_EQ(loaded->window.FieldText(Field::CopayRatio), "2割");
+  EXPECT_EQ(loaded->window.FieldText(Field::WorkFolder), "C:\\QOR\\WORK");
   EXPECT_EQ(loaded->window.ColumnWidth(1), 420);
   EXPECT_EQ(loaded->window.Cell(3, 0), "回数,日数");
   EXPECT_EQ(loaded->window.Cell(1, 3), "初診（乳幼児時間外）加算");
@@ -97,14 +99,16 @@ TEST(RunLoadSequence, AMissingHostFileEndsTheLoadAtItsStep) {
     const HeadlessWindow& window = loaded->window;
     EXPECT_FALSE(loaded->complete) << c.missing;
     EXPECT_EQ(window.Messages(), std::vector<std::string>{std::string(c.missing) + "がありません"});
-    EXPECT_EQ(window.FieldText(Field::Edit9), "さくら内科クリニック") << c.missing;
-    EXPECT_EQ(window.FieldText(Field::Edit12) != "Edit12", c.workFolderShown) << c.missing;
-    EXPECT_EQ(window.FieldText(Field::Edit2) != "Edit2", c.patientShown) << c.missing;
+    EXPECT_EQ(window.FieldText(Field::ClinicName), "さくら内科クリニック") << c.missing;
+    EXPECT_EQ(window.FieldText(Field::WorkFolder) != original::kWorkFolderEdit, c.workFolderShown)
+        << c.missing;
+    EXPECT_EQ(window.FieldText(Field::PatientName) != original::kPatientNameEdit, c.patientShown)
+        << c.missing;
     EXPECT_EQ(window.Cell(0, 0) == "部", c.headerWritten) << c.missing;
     EXPECT_EQ(window.ColumnWidth(1), c.headerWritten ? 420 : 60) << c.missing;
     // No statement rows and no copay ratio without the detail record.
     EXPECT_EQ(window.UsedRowCount(), c.headerWritten ? 1 : 0) << c.missing;
-    EXPECT_EQ(window.FieldText(Field::Edit5), "Edit5") << c.missing;
+    EXPECT_EQ(window.FieldText(Field::CopayRatio), original::kCopayRatioEdit) << c.missing;
   }
 }
 
@@ -113,8 +117,8 @@ TEST(RunLoadSequence, AnErrorInsideAStepIsShownAndKeepsWhatWasFilled) {
   EXPECT_FALSE(loaded->complete);
   EXPECT_EQ(loaded->window.Messages(),
             (std::vector<std::string>{kSettingsMissing, "'４５０円' は数値ではありません"}));
-  EXPECT_EQ(loaded->window.FieldText(Field::Edit4), "150 点");
-  EXPECT_EQ(loaded->window.FieldText(Field::Edit6), "Edit6");
+  EXPECT_EQ(loaded->window.FieldText(Field::TotalPoints), "150 点");
+  EXPECT_EQ(loaded->window.FieldText(Field::CopayAmount), original::kCopayAmountEdit);
   EXPECT_EQ(loaded->window.UsedRowCount(), 0);  // the grid set-up comes after the summary
 }
 
@@ -123,7 +127,7 @@ TEST(RunLoadSequence, ARecordThatEndsEarlyKeepsTheRatio) {
   EXPECT_FALSE(loaded->complete);
   ASSERT_EQ(loaded->window.Messages().size(), 2u);
   EXPECT_NE(loaded->window.Messages()[1].find("26 行"), std::string::npos);
-  EXPECT_EQ(loaded->window.FieldText(Field::Edit5), "2割");
+  EXPECT_EQ(loaded->window.FieldText(Field::CopayRatio), "2割");
   EXPECT_FALSE(loaded->window.Visit().Sections.has_value());
 }
 
@@ -144,8 +148,9 @@ TEST(RunLoadSequence, WithoutSettingsTheLoadSaysSoAndGoesOnWithEmptyClinicFields
   EXPECT_EQ(kSettingsMissing,
             "設定ファイルがないので通常使うプリンタで印刷します\n"
             "医院名、電話、プリンタ等を入力後設定ボタンを押し一度終了して下さい");
-  for (Field field : {Field::Edit8, Field::Edit9, Field::Edit10, Field::Edit11}) {
-    EXPECT_EQ(loaded->window.FieldText(field), "") << FieldName(field);
+  for (Field field :
+       {Field::ClinicAddress, Field::ClinicName, Field::ClinicPhone, Field::ClinicFax}) {
+    EXPECT_EQ(loaded->window.FieldText(field), "") << original::FieldControl(field);
   }
   EXPECT_EQ(loaded->window.Checked(), (std::vector<bool>{false, false}));
   EXPECT_EQ(loaded->window.Visit().SelectedPrinterIndex, -1);
@@ -182,10 +187,10 @@ TEST(RunLoadSequence, OnlyAFirstArgumentOfExactlyAutoPrintsAtTheEnd) {
 
 TEST(HeadlessWindow, StartsLikeTheWindowAndGrowsToHoldEveryRow) {
   HeadlessWindow window;
-  EXPECT_EQ(window.FieldText(Field::Edit1), "Edit1");
-  EXPECT_EQ(window.FieldText(Field::Edit13), "Edit13");
-  EXPECT_EQ(window.FieldText(Field::Edit7), "");
-  EXPECT_EQ(window.FieldText(Field::ComboBox1), "");
+  EXPECT_EQ(window.FieldText(Field::ChartNumber), original::kChartNumberEdit);
+  EXPECT_EQ(window.FieldText(Field::ReceiptDate), original::kReceiptDateEdit);
+  EXPECT_EQ(window.FieldText(Field::BilledAmount), "");
+  EXPECT_EQ(window.FieldText(Field::Remarks), "");
   EXPECT_EQ(window.RowCount(), 40);
   EXPECT_EQ(window.UsedRowCount(), 0);
   window.SetCell(2, 57, "12");
@@ -293,16 +298,16 @@ TEST(RunLoadSequence, AHostFileThatChangesDuringTheLoadIsReadAgain) {
     int Loads;  // how many loads see the file change
     bool Complete;
   } cases[] = {
-      {"meistemp grows during the first load", "first_visit", Field::Edit5, kDetailRecordFile,
+      {"meistemp grows during the first load", "first_visit", Field::CopayRatio, kDetailRecordFile,
        "\r\n", true, 1, true},
-      {"meisai.txt grows during three loads", "first_visit", Field::Edit2, kPatientSummaryFile,
-       "\r\n", true, 3, true},
-      {"meistemp is rewritten with a shorter visit", "long_statement", Field::Edit5,
+      {"meisai.txt grows during three loads", "first_visit", Field::PatientName,
+       kPatientSummaryFile, "\r\n", true, 3, true},
+      {"meistemp is rewritten with a shorter visit", "long_statement", Field::CopayRatio,
        kDetailRecordFile, ReadFileBytes(kVisits / "first_visit" / kDetailRecordFile).value(), false,
        1, true},
-      {"meistemp grows during every load", "first_visit", Field::Edit5, kDetailRecordFile, "x",
+      {"meistemp grows during every load", "first_visit", Field::CopayRatio, kDetailRecordFile, "x",
        true, 100, false},
-      {"qor.ini grows during every load", "first_visit", Field::Edit12, kHostConfigFile, "\r\n",
+      {"qor.ini grows during every load", "first_visit", Field::WorkFolder, kHostConfigFile, "\r\n",
        true, 100, false},
   };
   for (const auto& c : cases) {
@@ -317,7 +322,8 @@ TEST(RunLoadSequence, AHostFileThatChangesDuringTheLoadIsReadAgain) {
       const auto again = Load(folder.Path(), "auto");
       EXPECT_EQ(window.Messages(), again->window.Messages()) << c.What;
       EXPECT_EQ(GridOf(window), GridOf(again->window)) << c.What;
-      EXPECT_EQ(window.FieldText(Field::Edit2), again->window.FieldText(Field::Edit2)) << c.What;
+      EXPECT_EQ(window.FieldText(Field::PatientName), again->window.FieldText(Field::PatientName))
+          << c.What;
       EXPECT_EQ(window.Visit().CurrentRow, again->window.Visit().CurrentRow) << c.What;
       EXPECT_EQ(window.PreviewRequests(), 1) << c.What;
     } else {

@@ -147,8 +147,10 @@ TEST(ShowClinicFields, FillsTheFourFieldsInTheirOrder) {
     }
   } recorder;
   ShowClinicFields(recorder, ClinicSettings{"0", "P", "医院", "住所", "03", "04"});
-  const std::vector<std::pair<Field, std::string>> expected = {
-      {Field::Edit9, "医院"}, {Field::Edit10, "03"}, {Field::Edit8, "住所"}, {Field::Edit11, "04"}};
+  const std::vector<std::pair<Field, std::string>> expected = {{Field::ClinicName, "医院"},
+                                                               {Field::ClinicPhone, "03"},
+                                                               {Field::ClinicAddress, "住所"},
+                                                               {Field::ClinicFax, "04"}};
   EXPECT_EQ(recorder.set, expected);
 }
 

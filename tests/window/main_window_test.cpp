@@ -24,14 +24,16 @@
 #include "support/dialogs.h"
 #include "support/fake_printer_system.h"
 #include "support/recording_message_boxes.h"
+#include "visit/original_names.h"
 #include "window/main_window.h"
 #include "window/statement_grid.h"
 #include "window/statement_model.h"
 
+namespace original = meisaisho::original;
 using meisaisho::Field;
 using meisaisho::StatementGrid;
 using meisaisho::StatementModel;
-using meisaisho::TForm1;
+using meisaisho::StatementWindow;
 using meisaisho::testing::FakePrinterSystem;
 using meisaisho::testing::RecordingMessageBoxes;
 
@@ -75,8 +77,8 @@ struct LoadedWindow {
       ++previews;
     };
     services.CloseReport = [this] { ++reportCloses; };
-    window = std::make_unique<TForm1>(std::move(services));
-    window->FormCreate();
+    window = std::make_unique<StatementWindow>(std::move(services));
+    window->Load();
   }
 
   template <typename T>
@@ -85,11 +87,11 @@ struct LoadedWindow {
   }
   QString Text(const char* name) const { return Find<QLineEdit>(name)->text(); }
   StatementModel* Model() const { return window->Statement(); }
-  StatementGrid* Grid() const { return Find<StatementGrid>("StringGrid1"); }
+  StatementGrid* Grid() const { return Find<StatementGrid>(original::kStatementGrid); }
 
   FakePrinterSystem printers;
   RecordingMessageBoxes boxes;
-  std::unique_ptr<TForm1> window;
+  std::unique_ptr<StatementWindow> window;
   int previews = 0;
   int previewsWhileHidden = 0;
   int reportCloses = 0;
@@ -183,22 +185,50 @@ void MainWindowTest::controlsStandAtTheirLayoutPositions_data() {
   const struct {
     const char* name;
     QRect geometry;
-    const char16_t* text;
+    QString text;
   } controls[] = {
-      {"Edit1", {72, 12, 145, 20}, u"Edit1"},         {"Edit2", {74, 38, 143, 20}, u"Edit2"},
-      {"Edit3", {72, 64, 145, 20}, u"Edit3"},         {"Edit4", {72, 90, 145, 20}, u"Edit4"},
-      {"Edit5", {72, 116, 145, 20}, u"Edit5"},        {"Edit6", {72, 142, 145, 20}, u"Edit6"},
-      {"ComboBox1", {72, 169, 145, 20}, u""},         {"Edit7", {72, 196, 145, 20}, u""},
-      {"Edit13", {72, 223, 145, 20}, u"Edit13"},      {"Button2", {17, 254, 92, 35}, u"印刷"},
-      {"Button1", {120, 254, 92, 35}, u"キャンセル"}, {"Edit8", {8, 313, 217, 20}, u"Edit8"},
-      {"Edit9", {8, 353, 145, 20}, u"Edit9"},         {"Edit10", {8, 393, 145, 20}, u"Edit10"},
-      {"Edit11", {8, 433, 145, 20}, u"Edit11"},       {"Edit12", {8, 473, 153, 20}, u"Edit12"},
-      {"CheckListBox1", {8, 517, 209, 92}, u""},      {"Button3", {48, 616, 129, 33}, u"設定保存"},
-      {"StringGrid1", {232, 8, 625, 641}, u""},
+      {original::kChartNumberEdit,
+       {72, 12, 145, 20},
+       QString::fromLatin1(original::kChartNumberEdit)},
+      {original::kPatientNameEdit,
+       {74, 38, 143, 20},
+       QString::fromLatin1(original::kPatientNameEdit)},
+      {original::kVisitDateEdit, {72, 64, 145, 20}, QString::fromLatin1(original::kVisitDateEdit)},
+      {original::kTotalPointsEdit,
+       {72, 90, 145, 20},
+       QString::fromLatin1(original::kTotalPointsEdit)},
+      {original::kCopayRatioEdit,
+       {72, 116, 145, 20},
+       QString::fromLatin1(original::kCopayRatioEdit)},
+      {original::kCopayAmountEdit,
+       {72, 142, 145, 20},
+       QString::fromLatin1(original::kCopayAmountEdit)},
+      {original::kRemarksSelector, {72, 169, 145, 20}, QString::fromUtf16(u"")},
+      {original::kBilledAmountEdit, {72, 196, 145, 20}, QString::fromUtf16(u"")},
+      {original::kReceiptDateEdit,
+       {72, 223, 145, 20},
+       QString::fromLatin1(original::kReceiptDateEdit)},
+      {original::kPrintButton, {17, 254, 92, 35}, QString::fromUtf16(u"印刷")},
+      {original::kCancelButton, {120, 254, 92, 35}, QString::fromUtf16(u"キャンセル")},
+      {original::kClinicAddressEdit,
+       {8, 313, 217, 20},
+       QString::fromLatin1(original::kClinicAddressEdit)},
+      {original::kClinicNameEdit,
+       {8, 353, 145, 20},
+       QString::fromLatin1(original::kClinicNameEdit)},
+      {original::kClinicPhoneEdit,
+       {8, 393, 145, 20},
+       QString::fromLatin1(original::kClinicPhoneEdit)},
+      {original::kClinicFaxEdit, {8, 433, 145, 20}, QString::fromLatin1(original::kClinicFaxEdit)},
+      {original::kWorkFolderEdit,
+       {8, 473, 153, 20},
+       QString::fromLatin1(original::kWorkFolderEdit)},
+      {original::kPrinterList, {8, 517, 209, 92}, QString::fromUtf16(u"")},
+      {original::kSaveSettingsButton, {48, 616, 129, 33}, QString::fromUtf16(u"設定保存")},
+      {original::kStatementGrid, {232, 8, 625, 641}, QString::fromUtf16(u"")},
   };
   for (const auto& c : controls) {
-    QTest::newRow(c.name) << QString::fromLatin1(c.name) << c.geometry
-                          << QString::fromUtf16(c.text);
+    QTest::newRow(c.name) << QString::fromLatin1(c.name) << c.geometry << c.text;
   }
 }
 
@@ -212,7 +242,7 @@ void MainWindowTest::controlsStandAtTheirLayoutPositions() {
   meisaisho::WindowServices services;
   services.Printers = &printers;
   services.Boxes = &boxes;
-  TForm1 window(std::move(services));
+  StatementWindow window(std::move(services));
   QWidget* control = window.findChild<QWidget*>(name);
   QVERIFY2(control != nullptr, qPrintable(name));
   QCOMPARE(control->parentWidget(), &window);
@@ -282,12 +312,16 @@ void MainWindowTest::windowHasItsTitleFontAndSize() {
 
 void MainWindowTest::tabOrderFollowsTheLayout() {
   LoadedWindow loaded(kExample);
-  const QStringList expected = {"Button1",     "CheckListBox1", "Button2", "Edit1",  "Edit2",
-                                "StringGrid1", "Edit3",         "Edit4",   "Edit5",  "Edit6",
-                                "Edit7",       "Edit8",         "Edit9",   "Edit10", "Edit11",
-                                "Edit12",      "ComboBox1",     "Button3", "Edit13"};
+  const QStringList expected = {
+      original::kCancelButton,    original::kPrinterList,      original::kPrintButton,
+      original::kChartNumberEdit, original::kPatientNameEdit,  original::kStatementGrid,
+      original::kVisitDateEdit,   original::kTotalPointsEdit,  original::kCopayRatioEdit,
+      original::kCopayAmountEdit, original::kBilledAmountEdit, original::kClinicAddressEdit,
+      original::kClinicNameEdit,  original::kClinicPhoneEdit,  original::kClinicFaxEdit,
+      original::kWorkFolderEdit,  original::kRemarksSelector,  original::kSaveSettingsButton,
+      original::kReceiptDateEdit};
   QStringList order;
-  QWidget* widget = loaded.Find<QWidget>("Button1");
+  QWidget* widget = loaded.Find<QWidget>(original::kCancelButton);
   for (int step = 0; step < 200 && order.size() < expected.size(); ++step) {
     const QString name = widget->objectName();
     if (expected.contains(name) && !order.contains(name)) order << name;
@@ -313,22 +347,22 @@ void MainWindowTest::aFullLoadFillsEveryField() {
   LoadedWindow loaded(kExample);
   QVERIFY(loaded.window->LoadComplete());
   QCOMPARE(loaded.boxes.Texts(), QStringList());
-  QCOMPARE(loaded.Text("Edit1"), QStringLiteral("0001234"));
-  QCOMPARE(loaded.Text("Edit2"), QStringLiteral(u"山田\u3000太郎"));
-  QCOMPARE(loaded.Text("Edit3"), QStringLiteral("2026/12/14"));
-  QCOMPARE(loaded.Text("Edit4"), QStringLiteral(u"2545 点"));
-  QCOMPARE(loaded.Text("Edit5"), QStringLiteral(u"3割"));
-  QCOMPARE(loaded.Text("Edit6"), QStringLiteral(u"7640 円"));
-  QCOMPARE(loaded.Text("Edit7"), QStringLiteral(u"7640 円"));
-  QCOMPARE(loaded.Text("Edit13"), QStringLiteral("2026/12/14"));
-  QCOMPARE(loaded.Text("Edit8"), QStringLiteral(u"東京都世田谷区桜町1-2-3"));
-  QCOMPARE(loaded.Text("Edit9"), QStringLiteral(u"さくら内科クリニック"));
-  QCOMPARE(loaded.Text("Edit10"), QStringLiteral("03-1234-5678"));
-  QCOMPARE(loaded.Text("Edit11"), QStringLiteral("03-1234-5679"));
-  QCOMPARE(loaded.Text("Edit12"), QStringLiteral("C:\\QOR\\WORK"));
-  QCOMPARE(loaded.Find<QComboBox>("ComboBox1")->currentText(), QString());
+  QCOMPARE(loaded.Text(original::kChartNumberEdit), QStringLiteral("0001234"));
+  QCOMPARE(loaded.Text(original::kPatientNameEdit), QStringLiteral(u"山田\u3000太郎"));
+  QCOMPARE(loaded.Text(original::kVisitDateEdit), QStringLiteral("2026/12/14"));
+  QCOMPARE(loaded.Text(original::kTotalPointsEdit), QStringLiteral(u"2545 点"));
+  QCOMPARE(loaded.Text(original::kCopayRatioEdit), QStringLiteral(u"3割"));
+  QCOMPARE(loaded.Text(original::kCopayAmountEdit), QStringLiteral(u"7640 円"));
+  QCOMPARE(loaded.Text(original::kBilledAmountEdit), QStringLiteral(u"7640 円"));
+  QCOMPARE(loaded.Text(original::kReceiptDateEdit), QStringLiteral("2026/12/14"));
+  QCOMPARE(loaded.Text(original::kClinicAddressEdit), QStringLiteral(u"東京都世田谷区桜町1-2-3"));
+  QCOMPARE(loaded.Text(original::kClinicNameEdit), QStringLiteral(u"さくら内科クリニック"));
+  QCOMPARE(loaded.Text(original::kClinicPhoneEdit), QStringLiteral("03-1234-5678"));
+  QCOMPARE(loaded.Text(original::kClinicFaxEdit), QStringLiteral("03-1234-5679"));
+  QCOMPARE(loaded.Text(original::kWorkFolderEdit), QStringLiteral("C:\\QOR\\WORK"));
+  QCOMPARE(loaded.Find<QComboBox>(original::kRemarksSelector)->currentText(), QString());
 
-  auto* printers = loaded.Find<QListWidget>("CheckListBox1");
+  auto* printers = loaded.Find<QListWidget>(original::kPrinterList);
   QCOMPARE(printers->count(), 2);
   QCOMPARE(printers->item(0)->text(), QStringLiteral("PrinterA"));
   QCOMPARE(printers->item(1)->text(), QStringLiteral("PrinterB"));
@@ -389,13 +423,13 @@ void MainWindowTest::aMissingFileShowsItsMessagesInOrder() {
     QVERIFY(!box.Error);
     QCOMPARE(box.Title, QStringLiteral(u"診療明細書"));
   }
-  QCOMPARE(loaded.Text("Edit12") != "Edit12", workFolderShown);
-  QCOMPARE(loaded.Text("Edit2") != "Edit2", patientShown);
+  QCOMPARE(loaded.Text(original::kWorkFolderEdit) != original::kWorkFolderEdit, workFolderShown);
+  QCOMPARE(loaded.Text(original::kPatientNameEdit) != original::kPatientNameEdit, patientShown);
   QCOMPARE(loaded.Model()->Cell(0, 0) == u"部"_qs, headerWritten);
   QCOMPARE(loaded.window->ColumnWidth(1), headerWritten ? 420 : 60);
   QCOMPARE(loaded.Model()->StatementEnd() - 1, statementRows);
-  QCOMPARE(loaded.Text("Edit9").isEmpty(), missing.contains("dorvex.ini"));
-  QCOMPARE(loaded.Find<QListWidget>("CheckListBox1")->count(), 2);  // printers come first
+  QCOMPARE(loaded.Text(original::kClinicNameEdit).isEmpty(), missing.contains("dorvex.ini"));
+  QCOMPARE(loaded.Find<QListWidget>(original::kPrinterList)->count(), 2);  // printers come first
 }
 
 void MainWindowTest::anErrorInsideAStepIsShownInTheErrorBoxAndTheWindowKeepsWhatWasFilled() {
@@ -405,8 +439,9 @@ void MainWindowTest::anErrorInsideAStepIsShownInTheErrorBoxAndTheWindowKeepsWhat
   QVERIFY(!loaded.boxes.boxes[0].Error);
   QVERIFY(loaded.boxes.boxes[1].Error);
   QCOMPARE(loaded.boxes.boxes[1].Text, QStringLiteral(u"'４５０円' は数値ではありません"));
-  QCOMPARE(loaded.Text("Edit4"), QStringLiteral(u"150 点"));
-  QCOMPARE(loaded.Text("Edit6"), QStringLiteral("Edit6"));
+  QCOMPARE(loaded.Text(original::kTotalPointsEdit), QStringLiteral(u"150 点"));
+  QCOMPARE(loaded.Text(original::kCopayAmountEdit),
+           QString::fromLatin1(original::kCopayAmountEdit));
   QCOMPARE(loaded.Model()->Cell(0, 0), QString());
 }
 
@@ -487,7 +522,7 @@ void MainWindowTest::tabLeavesTheGrid() {
   loaded.Grid()->setFocus();
   loaded.Grid()->setCurrentIndex(loaded.Model()->index(0, 0));
   QTest::keyClick(loaded.Grid(), Qt::Key_Tab);
-  QCOMPARE(QApplication::focusWidget(), loaded.Find<QWidget>("Edit3"));
+  QCOMPARE(QApplication::focusWidget(), loaded.Find<QWidget>(original::kVisitDateEdit));
   QCOMPARE(loaded.Grid()->currentIndex(), loaded.Model()->index(0, 0));
 }
 
@@ -542,7 +577,7 @@ void MainWindowTest::selectionIsNotShown() {
   // Grid rows 28 to 31 are empty in the example; give them the same text.
   for (int row = 28; row <= 31; ++row)
     model->SetCell(2, row, QStringLiteral("120"));
-  loaded.Find<QWidget>("Edit1")->setFocus();
+  loaded.Find<QWidget>(original::kChartNumberEdit)->setFocus();
   grid->selectionModel()->select(QItemSelection(model->index(27, 2), model->index(28, 2)),
                                  QItemSelectionModel::ClearAndSelect);
   grid->selectionModel()->setCurrentIndex(model->index(27, 2), QItemSelectionModel::NoUpdate);
@@ -583,15 +618,15 @@ void MainWindowTest::theCurrentCellShowsAFocusFrameAfterAClickAndAnArrowKey() {
   QCOMPARE(cellImage(28), plain);
   QVERIFY(qobject_cast<QLineEdit*>(QApplication::focusWidget()) == nullptr);  // nor edits
 
-  loaded.Find<QWidget>("Edit1")->setFocus();  // without focus the frame goes
+  loaded.Find<QWidget>(original::kChartNumberEdit)->setFocus();  // without focus the frame goes
   QCOMPARE(cellImage(29), plain);
 }
 
 void MainWindowTest::remarksSelectorAddsTheFeeToTheCopay() {
   LoadedWindow loaded(kExample);
-  auto* edit6 = loaded.Find<QLineEdit>("Edit6");
-  auto* edit7 = loaded.Find<QLineEdit>("Edit7");
-  auto* combo = loaded.Find<QComboBox>("ComboBox1");
+  auto* edit6 = loaded.Find<QLineEdit>(original::kCopayAmountEdit);
+  auto* edit7 = loaded.Find<QLineEdit>(original::kBilledAmountEdit);
+  auto* combo = loaded.Find<QComboBox>(original::kRemarksSelector);
   edit6->setText(QStringLiteral(u"1230 円"));
   combo->setCurrentIndex(1);
   QCOMPARE(edit7->text(), QStringLiteral(u"4930 円"));
@@ -601,7 +636,7 @@ void MainWindowTest::remarksSelectorAddsTheFeeToTheCopay() {
   QCOMPARE(edit7->text(), QStringLiteral(u"3080 円"));
   QCOMPARE(edit6->text(), QStringLiteral(u"1230 円"));
 
-  // A copay edited to a text without " 円": the conversion error, and Edit7 unchanged.
+  // A copay edited to a text without " 円": the conversion error, and the billed amount unchanged.
   edit6->setText(QStringLiteral("1000"));
   combo->setCurrentIndex(1);
   QCOMPARE(edit7->text(), QStringLiteral(u"3080 円"));
@@ -613,13 +648,13 @@ void MainWindowTest::remarksSelectorAddsTheFeeToTheCopay() {
 void MainWindowTest::typingIntoTheSelector() {
   LoadedWindow loaded(kExample);
   QVERIFY(ShowActive(loaded.window.get()));
-  auto* combo = loaded.Find<QComboBox>("ComboBox1");
-  auto* edit7 = loaded.Find<QLineEdit>("Edit7");
+  auto* combo = loaded.Find<QComboBox>(original::kRemarksSelector);
+  auto* edit7 = loaded.Find<QLineEdit>(original::kBilledAmountEdit);
   combo->setFocus();
   TypeText(combo->lineEdit(), QStringLiteral(u"500円"));
   QCOMPARE(edit7->text(), QStringLiteral(u"8140 円"));  // 7640 + 500
   QCOMPARE(loaded.boxes.boxes.size(), std::size_t{0});
-  QCOMPARE(loaded.window->FieldText(Field::ComboBox1), std::string("500\x89\x7E"));
+  QCOMPARE(loaded.window->FieldText(Field::Remarks), std::string("500\x89\x7E"));
 
   combo->lineEdit()->clear();
   TypeText(combo->lineEdit(), QStringLiteral(u"円"));
@@ -631,7 +666,7 @@ void MainWindowTest::typingIntoTheSelector() {
 void MainWindowTest::theRemarksListOpensWideEnoughForItsEntries() {
   LoadedWindow loaded(kExample);
   QVERIFY(ShowActive(loaded.window.get()));
-  auto* combo = loaded.Find<QComboBox>("ComboBox1");
+  auto* combo = loaded.Find<QComboBox>(original::kRemarksSelector);
   combo->showPopup();
   QAbstractItemView* list = combo->view();
   QTRY_VERIFY(list->isVisible());
@@ -677,15 +712,15 @@ void MainWindowTest::settingsSaveRoundTripsThroughTheWindow() {
   const QString longName = QStringLiteral(u"医療法人社団") + QString(60, u'栄') + u"クリニック"_qs;
   {
     LoadedWindow loaded(visit.Path());
-    auto* printers = loaded.Find<QListWidget>("CheckListBox1");
+    auto* printers = loaded.Find<QListWidget>(original::kPrinterList);
     QCOMPARE(printers->item(0)->checkState(), Qt::Checked);  // as the fixture saved it
     printers->item(0)->setCheckState(Qt::Unchecked);
     printers->item(1)->setCheckState(Qt::Checked);
-    loaded.Find<QLineEdit>("Edit9")->setText(longName);
-    loaded.Find<QLineEdit>("Edit8")->setText(QStringLiteral(u"東京都港区1-1"));
-    loaded.Find<QLineEdit>("Edit10")->setText(QStringLiteral("03-0000-0000"));
-    loaded.Find<QLineEdit>("Edit11")->setText(QStringLiteral("03-0000-0001"));
-    QTest::mouseClick(loaded.Find<QPushButton>("Button3"), Qt::LeftButton);
+    loaded.Find<QLineEdit>(original::kClinicNameEdit)->setText(longName);
+    loaded.Find<QLineEdit>(original::kClinicAddressEdit)->setText(QStringLiteral(u"東京都港区1-1"));
+    loaded.Find<QLineEdit>(original::kClinicPhoneEdit)->setText(QStringLiteral("03-0000-0000"));
+    loaded.Find<QLineEdit>(original::kClinicFaxEdit)->setText(QStringLiteral("03-0000-0001"));
+    QTest::mouseClick(loaded.Find<QPushButton>(original::kSaveSettingsButton), Qt::LeftButton);
     QCOMPARE(loaded.window->Visit().SelectedPrinterIndex, 0);  // saving changes nothing in use
   }
   const QByteArray saved = visit.Read("dorvex.ini");
@@ -693,10 +728,10 @@ void MainWindowTest::settingsSaveRoundTripsThroughTheWindow() {
   QVERIFY(saved.endsWith("tel=03-0000-0000\r\nfax=03-0000-0001\r\n"));
 
   LoadedWindow restarted(visit.Path());
-  QCOMPARE(restarted.Text("Edit9"), longName);
-  QCOMPARE(restarted.Text("Edit8"), QStringLiteral(u"東京都港区1-1"));
-  QCOMPARE(restarted.Text("Edit10"), QStringLiteral("03-0000-0000"));
-  QCOMPARE(restarted.Text("Edit11"), QStringLiteral("03-0000-0001"));
+  QCOMPARE(restarted.Text(original::kClinicNameEdit), longName);
+  QCOMPARE(restarted.Text(original::kClinicAddressEdit), QStringLiteral(u"東京都港区1-1"));
+  QCOMPARE(restarted.Text(original::kClinicPhoneEdit), QStringLiteral("03-0000-0000"));
+  QCOMPARE(restarted.Text(original::kClinicFaxEdit), QStringLiteral("03-0000-0001"));
   QCOMPARE(restarted.window->FirstCheckedPrinterEntry(), 1);
   QCOMPARE(restarted.window->Visit().SelectedPrinterIndex, 1);
 }
@@ -706,8 +741,9 @@ void MainWindowTest::aTextShiftJisCannotHoldIsNotSaved() {
   const QByteArray before = visit.Read("dorvex.ini");
   LoadedWindow loaded(visit.Path());
   loaded.boxes.boxes.clear();
-  loaded.Find<QLineEdit>("Edit9")->setText(QStringLiteral(u"さくら内科 \U0001F600"));
-  loaded.window->Button3Click();
+  loaded.Find<QLineEdit>(original::kClinicNameEdit)
+      ->setText(QStringLiteral(u"さくら内科 \U0001F600"));
+  loaded.window->SaveClinicSettings();
   QCOMPARE(visit.Read("dorvex.ini"), before);
   QCOMPARE(loaded.boxes.boxes.size(), std::size_t{1});
   QVERIFY(loaded.boxes.Texts()[0].contains(u"「診療所名」"_qs));
@@ -743,8 +779,8 @@ void MainWindowTest::autoStartPreviewsBeforeTheWindowIsShown() {
 void MainWindowTest::printButtonRequestsThePreview() {
   LoadedWindow loaded(kExample);
   QVERIFY(ShowActive(loaded.window.get()));
-  QTest::mouseClick(loaded.Find<QPushButton>("Button2"), Qt::LeftButton);
-  QTest::mouseClick(loaded.Find<QPushButton>("Button2"), Qt::LeftButton);
+  QTest::mouseClick(loaded.Find<QPushButton>(original::kPrintButton), Qt::LeftButton);
+  QTest::mouseClick(loaded.Find<QPushButton>(original::kPrintButton), Qt::LeftButton);
   QCOMPARE(loaded.previews, 2);
   QCOMPARE(loaded.previewsWhileHidden, 0);
 }
@@ -752,7 +788,7 @@ void MainWindowTest::printButtonRequestsThePreview() {
 void MainWindowTest::cancelClosesTheReportThenTheWindow() {
   LoadedWindow loaded(kExample);
   QVERIFY(ShowActive(loaded.window.get()));
-  QTest::mouseClick(loaded.Find<QPushButton>("Button1"), Qt::LeftButton);
+  QTest::mouseClick(loaded.Find<QPushButton>(original::kCancelButton), Qt::LeftButton);
   QCOMPARE(loaded.reportCloses, 1);
   QVERIFY(!loaded.window->isVisible());
 }
@@ -814,7 +850,7 @@ class DocumentRewrittenWhileLoading : public meisaisho::VisitDocument {
       : file_(std::move(file)), bytes_(std::move(bytes)) {}
   void SetFieldText(Field field, const std::string& text) override {
     VisitDocument::SetFieldText(field, text);
-    if (field != Field::Edit5 || rewritten_) return;
+    if (field != Field::CopayRatio || rewritten_) return;
     rewritten_ = true;
     QFile record(file_);
     QVERIFY(record.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -840,15 +876,16 @@ void MainWindowTest::aLoadThatSeesAHostFileChangeStartsAgainFromACleanWindow() {
   services.Folder = visit.Path().toStdString();
   services.Printers = &printers;
   services.Boxes = &boxes;
-  TForm1 window(std::move(services), std::make_unique<DocumentRewrittenWhileLoading>(
-                                         visit.Path() + "/meistemp", shorter.Read("meistemp")));
-  window.FormCreate();
+  StatementWindow window(std::move(services),
+                         std::make_unique<DocumentRewrittenWhileLoading>(visit.Path() + "/meistemp",
+                                                                         shorter.Read("meistemp")));
+  window.Load();
   QVERIFY(window.LoadComplete());
 
   LoadedWindow again(visit.Path());  // the files as they stand now
   QCOMPARE(boxes.Texts(), QStringList{kSettingsMissing});
   QCOMPARE(boxes.Texts(), again.boxes.Texts());
-  QCOMPARE(window.findChild<QListWidget*>("CheckListBox1")->count(), 2);
+  QCOMPARE(window.findChild<QListWidget*>(original::kPrinterList)->count(), 2);
   StatementModel* model = window.Statement();
   QCOMPARE(model->GridRowCount(), again.Model()->GridRowCount());
   for (int row = 0; row < model->GridRowCount(); ++row) {
@@ -856,7 +893,7 @@ void MainWindowTest::aLoadThatSeesAHostFileChangeStartsAgainFromACleanWindow() {
       QCOMPARE(model->Cell(column, row), again.Model()->Cell(column, row));
   }
   QCOMPARE(model->StatementEnd(), 5);
-  QCOMPARE(window.FieldString(Field::Edit2), again.Text("Edit2"));
+  QCOMPARE(window.FieldString(Field::PatientName), again.Text(original::kPatientNameEdit));
   QCOMPARE(window.ColumnWidth(1), 420);
 }
 
