@@ -20,6 +20,7 @@
 #include "support/dialogs.h"
 #include "support/fake_printer_system.h"
 #include "support/recording_message_boxes.h"
+#include "support/visit_copy.h"
 #include "window/main_window.h"
 #include "window/statement_model.h"
 
@@ -29,28 +30,11 @@ using meisaisho::StatementWindow;
 using meisaisho::testing::AnswerWhenShown;
 using meisaisho::testing::FakePrinterSystem;
 using meisaisho::testing::RecordingMessageBoxes;
+using meisaisho::testing::VisitCopy;
 
 namespace {
 
 const QString kExample = QStringLiteral(MEISAISHO_EXAMPLE_DIR);
-
-// A visit folder of its own, copied from the example, so the window may write into it.
-class VisitCopy {
- public:
-  VisitCopy() {
-    for (const QString& name : QDir(kExample).entryList(QDir::Files)) {
-      QFile::copy(kExample + "/" + name, dir_.filePath(name));
-    }
-  }
-  QString Path() const { return dir_.path(); }
-  QByteArray Read(const QString& name) const {
-    QFile file(dir_.filePath(name));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
-  }
-
- private:
-  QTemporaryDir dir_;
-};
 
 // What the dialog showed, and the answer given to it.
 struct DialogSeen {
@@ -143,7 +127,7 @@ class FolderChoiceTest : public QObject {
 // The dialog is Japanese; the window on the chosen folder shows what a start in that folder
 // shows, and its settings save writes into that folder.
 void FolderChoiceTest::aChosenFolderLoadsAsAStartThere() {
-  VisitCopy visit;
+  VisitCopy visit(kExample);
   std::unique_ptr<DialogSeen> seen(AnswerFolderDialog(visit.Path()));
   const std::optional<std::filesystem::path> chosen = ChooseVisitFolder();
   QVERIFY(seen->shown);
@@ -177,7 +161,7 @@ void FolderChoiceTest::aChosenFolderLoadsAsAStartThere() {
 }
 
 void FolderChoiceTest::cancelChoosesNothingAndKeepsTheLastFolder() {
-  VisitCopy visit;
+  VisitCopy visit(kExample);
   std::unique_ptr<DialogSeen> first(AnswerFolderDialog(visit.Path()));
   QVERIFY(ChooseVisitFolder().has_value());
   const QString remembered = RememberedFolder();
@@ -192,7 +176,7 @@ void FolderChoiceTest::cancelChoosesNothingAndKeepsTheLastFolder() {
 // The choice lives in the user's configuration folder and outlives the dialog; a folder that
 // has gone since leaves the dialog at the home folder.
 void FolderChoiceTest::theDialogOpensAtTheFolderChosenLast() {
-  auto visit = std::make_unique<VisitCopy>();
+  auto visit = std::make_unique<VisitCopy>(kExample);
   const QString path = QDir(visit->Path()).absolutePath();
   std::unique_ptr<DialogSeen> first(AnswerFolderDialog(path));
   QVERIFY(ChooseVisitFolder().has_value());

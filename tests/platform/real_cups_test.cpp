@@ -21,6 +21,7 @@
 #include "report/report_form.h"
 #include "report/statement_preview.h"
 #include "support/recording_message_boxes.h"
+#include "support/visit_copy.h"
 #include "visit/original_names.h"
 #include "window/main_window.h"
 
@@ -49,16 +50,13 @@ struct LoadedWindow {
 class VisitFolder {
  public:
   explicit VisitFolder(const QString& tickedQueue = {}) {
-    for (const QString& name : QDir(kExample).entryList(QDir::Files)) {
-      QFile::copy(kExample + "/" + name, dir_.filePath(name));
-    }
     if (tickedQueue.isEmpty()) return;
     QStringList names;
     for (const std::string& entry : meisaisho::QtPrinterSystem().PrinterEntries())
       names << QString::fromStdString(entry);
     const int position = static_cast<int>(names.indexOf(tickedQueue));
     QVERIFY(position >= 0);
-    QFile settings(dir_.filePath(QStringLiteral("dorvex.ini")));
+    QFile settings(copy_.FilePath(QStringLiteral("dorvex.ini")));
     QVERIFY(settings.open(QIODevice::ReadOnly));
     QByteArray text = settings.readAll();
     settings.close();
@@ -67,11 +65,11 @@ class VisitFolder {
     QVERIFY(settings.open(QIODevice::WriteOnly | QIODevice::Truncate));
     settings.write(text);
   }
-  QString Path() const { return dir_.path(); }
-  void Remove(const QString& name) const { QFile::remove(dir_.filePath(name)); }
+  QString Path() const { return copy_.Path(); }
+  void Remove(const QString& name) const { copy_.Remove(name); }
 
  private:
-  QTemporaryDir dir_;
+  meisaisho::testing::VisitCopy copy_{kExample};
 };
 
 QString Run(const QString& program, const QStringList& arguments) {

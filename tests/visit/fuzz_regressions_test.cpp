@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "support/fake_printer_system.h"
-#include "support/temp_folder.h"
+#include "support/visit_folder.h"
 #include "visit/headless_window.h"
 #include "visit/load_sequence.h"
 
@@ -15,6 +15,7 @@ namespace meisaisho {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::VisitFolder;
 
 const fs::path kRegressions = fs::path(MEISAISHO_SOURCE_DIR) / "fuzz" / "regressions";
 const fs::path kExample = fs::path(MEISAISHO_SOURCE_DIR) / "examples" / "visit";
@@ -25,17 +26,6 @@ std::string FileText(const fs::path& path) {
   text << in.rdbuf();
   return text.str();
 }
-
-class VisitFolder {
- public:
-  void Write(const char* name, std::string_view bytes) const {
-    std::ofstream(folder_ / name, std::ios::binary) << bytes;
-  }
-  const fs::path& Path() const { return folder_.Path(); }
-
- private:
-  testing::TemporaryFolder folder_;
-};
 
 // Loads the folder and checks what holds for any input.
 void ExpectASoundLoad(const fs::path& folder, const fs::path& input) {

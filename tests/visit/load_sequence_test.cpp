@@ -13,6 +13,7 @@
 #include "platform/cp932.h"
 #include "support/fake_printer_system.h"
 #include "support/temp_folder.h"
+#include "support/visit_folder.h"
 #include "visit/clinic_settings_file.h"
 #include "visit/dump_json.h"
 #include "visit/file_bytes.h"
@@ -22,23 +23,9 @@ namespace meisaisho {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::VisitFolder;
 
 const fs::path kVisits = fs::path(MEISAISHO_FIXTURES_DIR) / "visits";
-
-// A copy of a fixture visit in a folder of its own, so single files can be taken away.
-class VisitFolder {
- public:
-  explicit VisitFolder(const std::string& fixture) { fs::copy(kVisits / fixture, folder_.Path()); }
-  const fs::path& Path() const { return folder_.Path(); }
-  void Remove(const char* file) const { fs::remove(folder_ / file); }
-  void Write(const char* file, const std::string& bytes) const {
-    std::ofstream(folder_ / file, std::ios::binary | std::ios::trunc) << bytes;
-  }
-  std::string Read(const char* file) const { return ReadFileBytes(folder_ / file).value_or(""); }
-
- private:
-  testing::TemporaryFolder folder_;
-};
 
 struct Loaded {
   explicit Loaded(const std::string& firstArgument) : window(firstArgument) {}
@@ -93,7 +80,7 @@ TEST(RunLoadSequence, AMissingHostFileEndsTheLoadAtItsStep) {
       {kDetailRecordFile, true, true, true},
   };
   for (const auto& c : cases) {
-    VisitFolder folder("first_visit");
+    VisitFolder folder(kVisits / "first_visit");
     folder.Remove(c.missing);
     const auto loaded = Load(folder.Path());
     const HeadlessWindow& window = loaded->window;
@@ -132,7 +119,7 @@ TEST(RunLoadSequence, ARecordThatEndsEarlyKeepsTheRatio) {
 }
 
 TEST(RunLoadSequence, AFolderInPlaceOfAFileCountsAsMissing) {
-  VisitFolder folder("first_visit");
+  VisitFolder folder(kVisits / "first_visit");
   folder.Remove(kDetailRecordFile);
   fs::create_directory(folder.Path() / kDetailRecordFile);
   const auto loaded = Load(folder.Path());
@@ -140,7 +127,7 @@ TEST(RunLoadSequence, AFolderInPlaceOfAFileCountsAsMissing) {
 }
 
 TEST(RunLoadSequence, WithoutSettingsTheLoadSaysSoAndGoesOnWithEmptyClinicFields) {
-  VisitFolder folder("first_visit");
+  VisitFolder folder(kVisits / "first_visit");
   folder.Remove(kClinicSettingsFile);
   const auto loaded = Load(folder.Path());
   EXPECT_TRUE(loaded->complete);
@@ -158,7 +145,7 @@ TEST(RunLoadSequence, WithoutSettingsTheLoadSaysSoAndGoesOnWithEmptyClinicFields
 }
 
 TEST(RunLoadSequence, MessagesComeInTheOrderOfTheSteps) {
-  VisitFolder folder("first_visit");
+  VisitFolder folder(kVisits / "first_visit");
   folder.Remove(kClinicSettingsFile);
   folder.Remove(kPatientSummaryFile);
   auto loaded = std::make_unique<Loaded>("auto");
@@ -179,7 +166,7 @@ TEST(RunLoadSequence, OnlyAFirstArgumentOfExactlyAutoPrintsAtTheEnd) {
     EXPECT_EQ(loaded->window.PreviewRequests(), requests) << argument;
   }
   // A load that ends early makes no print request.
-  VisitFolder folder("first_visit");
+  VisitFolder folder(kVisits / "first_visit");
   folder.Remove(kDetailRecordFile);
   EXPECT_EQ(Load(folder.Path(), "auto")->window.PreviewRequests(), 0);
   EXPECT_EQ(Load(kVisits / "bad_amount", "auto")->window.PreviewRequests(), 0);
@@ -311,7 +298,7 @@ TEST(RunLoadSequence, AHostFileThatChangesDuringTheLoadIsReadAgain) {
        true, 100, false},
   };
   for (const auto& c : cases) {
-    VisitFolder folder(c.Fixture);
+    VisitFolder folder(kVisits / c.Fixture);
     WindowWithHostAtWork window(c.Trigger, folder.Path() / c.File, c.Bytes, c.Append, c.Loads);
     testing::FakePrinterSystem printers({"PrinterA", "PrinterB"}, "PrinterB,cups,");
     const bool complete = RunLoadSequence(window, window, printers, folder.Path());
@@ -349,7 +336,7 @@ TEST(RunLoadSequence, AHostFileAbove64MiBIsRefusedWithItsSize) {
       {kDetailRecordFile, kLargestHostFile, nullptr},  // the largest read
   };
   for (const auto& c : cases) {
-    VisitFolder folder("first_visit");
+    VisitFolder folder(kVisits / "first_visit");
     fs::resize_file(folder.Path() / c.File, c.Size);  // sparse: no disk is filled
     const auto loaded = Load(folder.Path());
     if (c.Message == nullptr) {  // its visit, then zeros behind its code line
@@ -395,7 +382,7 @@ TEST(RunLoadSequence, SaysOnceWhenAHostFileSeemsUtf8OrNamesNoUnits) {
        {"qor.ini に単位の名前"}},
   };
   for (const auto& c : cases) {
-    VisitFolder folder("first_visit");
+    VisitFolder folder(kVisits / "first_visit");
     folder.Write(c.File, c.Rewrite(folder.Read(c.File)));
     const auto loaded = Load(folder.Path());
     EXPECT_TRUE(loaded->complete) << c.What;
@@ -409,7 +396,7 @@ TEST(RunLoadSequence, SaysOnceWhenAHostFileSeemsUtf8OrNamesNoUnits) {
 
 // A NUL byte in a host's text is part of the message, not its end, in the window and the dump.
 TEST(RunLoadSequence, AnErrorTextKeepsEveryByteAfterANul) {
-  VisitFolder folder("bad_amount");
+  VisitFolder folder(kVisits / "bad_amount");
   const std::string summary = folder.Read(kPatientSummaryFile);
   const std::size_t amount = summary.find("４５０円");
   ASSERT_NE(amount, std::string::npos);

@@ -24,6 +24,7 @@
 #include "support/dialogs.h"
 #include "support/fake_printer_system.h"
 #include "support/recording_message_boxes.h"
+#include "support/visit_copy.h"
 #include "visit/original_names.h"
 #include "window/main_window.h"
 #include "window/statement_grid.h"
@@ -36,30 +37,12 @@ using meisaisho::StatementModel;
 using meisaisho::StatementWindow;
 using meisaisho::testing::FakePrinterSystem;
 using meisaisho::testing::RecordingMessageBoxes;
+using meisaisho::testing::VisitCopy;
 
 namespace {
 
 const QString kFixtures = QStringLiteral(MEISAISHO_FIXTURES_DIR);
 const QString kExample = QStringLiteral(MEISAISHO_EXAMPLE_DIR);
-
-// A visit folder of its own, copied from a fixture, so files can be taken away or written.
-class VisitCopy {
- public:
-  explicit VisitCopy(const QString& source) {
-    for (const QString& name : QDir(source).entryList(QDir::Files)) {
-      QFile::copy(source + "/" + name, dir_.filePath(name));
-    }
-  }
-  QString Path() const { return dir_.path(); }
-  void Remove(const QString& name) const { QFile::remove(dir_.filePath(name)); }
-  QByteArray Read(const QString& name) const {
-    QFile file(dir_.filePath(name));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
-  }
-
- private:
-  QTemporaryDir dir_;
-};
 
 // A window with recorded message boxes and a fake printer system, loaded from a folder.
 struct LoadedWindow {
