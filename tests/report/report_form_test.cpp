@@ -8,7 +8,6 @@
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -21,6 +20,7 @@
 #include "report/statement_preview.h"
 #include "support/dialogs.h"
 #include "support/fake_printer_system.h"
+#include "support/pdf_text.h"
 #include "support/recording_message_boxes.h"
 #include "visit/original_names.h"
 #include "window/main_window.h"
@@ -35,6 +35,7 @@ using meisaisho::kTitleColumn;
 using meisaisho::ReportContent;
 using meisaisho::StatementWindow;
 using meisaisho::testing::FakePrinterSystem;
+using meisaisho::testing::PdfText;
 using meisaisho::testing::RecordingMessageBoxes;
 
 namespace {
@@ -109,14 +110,6 @@ void PrintFromPreview(const QString& pdfPath) {
   QVERIFY(print != nullptr);
   QCOMPARE(print->text(), QStringLiteral(u"印刷"));
   print->trigger();
-}
-
-QString PdfText(const QString& path) {
-  QProcess process;
-  process.start(QStringLiteral("pdftotext"),
-                {QStringLiteral("-layout"), path, QStringLiteral("-")});
-  process.waitForFinished();
-  return QString::fromUtf8(process.readAllStandardOutput());
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -15,6 +14,7 @@
 #include "report/report_content.h"
 #include "report/report_layout.h"
 #include "report/statement_renderer.h"
+#include "support/pdf_text.h"
 
 using meisaisho::Field;
 using meisaisho::kCountColumn;
@@ -22,6 +22,10 @@ using meisaisho::kNameColumn;
 using meisaisho::kPointsColumn;
 using meisaisho::kTitleColumn;
 using meisaisho::ReportContent;
+using meisaisho::testing::Find;
+using meisaisho::testing::PageCount;
+using meisaisho::testing::Word;
+using meisaisho::testing::WordsOf;
 
 namespace {
 
@@ -67,48 +71,6 @@ bool WritePdf(const QString& path, const ReportContent& content) {
   const bool painted =
       meisaisho::PaintStatement(painter, content, [&writer] { return writer.newPage(); });
   return painter.end() && painted;
-}
-
-struct Word {
-  int Page = 0;
-  double Left = 0, Top = 0, Right = 0, Bottom = 0;  // millimetres from the paper's corner
-  QString Text;
-};
-
-QList<Word> WordsOf(const QString& pdf) {
-  QProcess process;
-  process.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
-  process.waitForFinished();
-  const QString html = QString::fromUtf8(process.readAllStandardOutput());
-  static const QRegularExpression word(QStringLiteral(
-      R"re(<page |<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
-  QList<Word> words;
-  int page = -1;
-  for (auto match = word.globalMatch(html); match.hasNext();) {
-    const QRegularExpressionMatch found = match.next();
-    if (found.captured(0).startsWith(QStringLiteral("<page"))) {
-      ++page;
-      continue;
-    }
-    words.append({page, found.captured(1).toDouble() * kMmPerPt,
-                  found.captured(2).toDouble() * kMmPerPt, found.captured(3).toDouble() * kMmPerPt,
-                  found.captured(4).toDouble() * kMmPerPt, found.captured(5)});
-  }
-  return words;
-}
-
-int PageCount(const QList<Word>& words) {
-  int pages = 0;
-  for (const Word& word : words)
-    pages = std::max(pages, word.Page + 1);
-  return pages;
-}
-
-const Word* Find(const QList<Word>& words, const QString& text) {
-  for (const Word& word : words) {
-    if (word.Text == text) return &word;
-  }
-  return nullptr;
 }
 
 }  // namespace
