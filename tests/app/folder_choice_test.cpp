@@ -21,6 +21,7 @@
 #include "support/fake_printer_system.h"
 #include "support/recording_message_boxes.h"
 #include "support/visit_copy.h"
+#include "support/window_under_test.h"
 #include "window/main_window.h"
 #include "window/statement_model.h"
 
@@ -70,17 +71,11 @@ DialogSeen* AnswerFolderDialog(const QString& folder) {
 }
 
 // A window loaded from the folder the services name, with what it showed.
-struct LoadedWindow {
+struct LoadedWindow : meisaisho::testing::WindowUnderTest<FakePrinterSystem> {
   explicit LoadedWindow(const std::filesystem::path& folder)
-      : printers({"PrinterA", "PrinterB"}, "PrinterB,CUPS,") {
-    meisaisho::WindowServices services;
-    services.Folder = folder;
-    services.Printers = &printers;
-    services.Boxes = &boxes;
-    services.PreviewStatement = [] {};
-    services.CloseReport = [] {};
-    window = std::make_unique<StatementWindow>(std::move(services));
-    window->Load();
+      : WindowUnderTest(FakePrinterSystem({"PrinterA", "PrinterB"}, "PrinterB,CUPS,")) {
+    Load(
+        folder, {}, [] {}, [] {});
   }
 
   // Every field, printer entry, grid cell and message, in one list to compare.
@@ -98,10 +93,6 @@ struct LoadedWindow {
       shown.push_back(text.toStdString());
     return shown;
   }
-
-  FakePrinterSystem printers;
-  RecordingMessageBoxes boxes;
-  std::unique_ptr<StatementWindow> window;
 };
 
 QString RememberedFolder() {

@@ -22,6 +22,7 @@
 #include "report/statement_preview.h"
 #include "support/recording_message_boxes.h"
 #include "support/visit_copy.h"
+#include "support/window_under_test.h"
 #include "visit/original_names.h"
 #include "window/main_window.h"
 
@@ -32,18 +33,10 @@ namespace {
 const QString kExample = QStringLiteral(MEISAISHO_EXAMPLE_DIR);
 
 // The statement window loaded on a visit folder with the system's printers.
-struct LoadedWindow {
-  explicit LoadedWindow(const QString& folder) {
-    meisaisho::WindowServices services;
-    services.Folder = folder.toStdString();
-    services.Printers = &printers;
-    services.Boxes = &boxes;
-    window = std::make_unique<meisaisho::StatementWindow>(std::move(services));
-    window->Load();
+struct LoadedWindow : meisaisho::testing::WindowUnderTest<meisaisho::QtPrinterSystem> {
+  explicit LoadedWindow(const QString& folder) : WindowUnderTest(meisaisho::QtPrinterSystem()) {
+    Load(folder.toStdString());
   }
-  meisaisho::QtPrinterSystem printers;
-  meisaisho::testing::RecordingMessageBoxes boxes;
-  std::unique_ptr<meisaisho::StatementWindow> window;
 };
 
 // A copy of the example visit whose settings tick the queue, or tick nothing (the default).

@@ -22,6 +22,7 @@
 #include "support/fake_printer_system.h"
 #include "support/pdf_text.h"
 #include "support/recording_message_boxes.h"
+#include "support/window_under_test.h"
 #include "visit/original_names.h"
 #include "window/main_window.h"
 #include "window/statement_model.h"
@@ -57,27 +58,21 @@ class GridSource : public meisaisho::VisitDocument {
 };
 
 // A loaded window whose print button opens the real report.
-struct PrintingWindow {
-  explicit PrintingWindow(const QString& folder, std::string firstArgument = {}) {
-    meisaisho::WindowServices services;
-    services.Folder = folder.toStdString();
-    services.Printers = &printers;
-    services.Boxes = &boxes;
-    services.FirstArgument = std::move(firstArgument);
-    services.PreviewStatement = [this] {
-      previewOpenedWhileHidden = !window->isVisible();
-      meisaisho::PreviewStatement(window->Document(), QString(), boxes, window.get());
-    };
-    services.CloseReport = [] {
-      if (CurrentReport != nullptr) CurrentReport->ClosePreview();
-    };
-    window = std::make_unique<StatementWindow>(std::move(services));
-    window->Load();
+struct PrintingWindow : meisaisho::testing::WindowUnderTest<FakePrinterSystem> {
+  // No printer: printing writes a PDF file.
+  explicit PrintingWindow(const QString& folder, std::string firstArgument = {})
+      : WindowUnderTest(FakePrinterSystem({}, "")) {
+    Load(
+        folder.toStdString(), std::move(firstArgument),
+        [this] {
+          previewOpenedWhileHidden = !window->isVisible();
+          meisaisho::PreviewStatement(window->Document(), QString(), boxes, window.get());
+        },
+        [] {
+          if (CurrentReport != nullptr) CurrentReport->ClosePreview();
+        });
   }
 
-  FakePrinterSystem printers{{}, ""};  // no printer: printing writes a PDF file
-  RecordingMessageBoxes boxes;
-  std::unique_ptr<StatementWindow> window;
   bool previewOpenedWhileHidden = false;
 };
 

@@ -25,6 +25,7 @@
 #include "support/fake_printer_system.h"
 #include "support/recording_message_boxes.h"
 #include "support/visit_copy.h"
+#include "support/window_under_test.h"
 #include "visit/original_names.h"
 #include "window/main_window.h"
 #include "window/statement_grid.h"
@@ -45,23 +46,18 @@ const QString kFixtures = QStringLiteral(MEISAISHO_FIXTURES_DIR);
 const QString kExample = QStringLiteral(MEISAISHO_EXAMPLE_DIR);
 
 // A window with recorded message boxes and a fake printer system, loaded from a folder.
-struct LoadedWindow {
+struct LoadedWindow : meisaisho::testing::WindowUnderTest<FakePrinterSystem> {
   LoadedWindow(const QString& folder, std::string firstArgument = {},
                FakePrinterSystem fakePrinters = FakePrinterSystem({"PrinterA", "PrinterB"},
                                                                   "PrinterB,CUPS,"))
-      : printers(std::move(fakePrinters)) {
-    meisaisho::WindowServices services;
-    services.Folder = folder.toStdString();
-    services.Printers = &printers;
-    services.Boxes = &boxes;
-    services.FirstArgument = std::move(firstArgument);
-    services.PreviewStatement = [this] {
-      previewsWhileHidden += window->isVisible() ? 0 : 1;
-      ++previews;
-    };
-    services.CloseReport = [this] { ++reportCloses; };
-    window = std::make_unique<StatementWindow>(std::move(services));
-    window->Load();
+      : WindowUnderTest(std::move(fakePrinters)) {
+    Load(
+        folder.toStdString(), std::move(firstArgument),
+        [this] {
+          previewsWhileHidden += window->isVisible() ? 0 : 1;
+          ++previews;
+        },
+        [this] { ++reportCloses; });
   }
 
   template <typename T>
@@ -72,9 +68,6 @@ struct LoadedWindow {
   StatementModel* Model() const { return window->Statement(); }
   StatementGrid* Grid() const { return Find<StatementGrid>(original::kStatementGrid); }
 
-  FakePrinterSystem printers;
-  RecordingMessageBoxes boxes;
-  std::unique_ptr<StatementWindow> window;
   int previews = 0;
   int previewsWhileHidden = 0;
   int reportCloses = 0;
