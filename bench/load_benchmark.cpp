@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "visit/headless_window.h"
+#include "visit/headless_visit.h"
 #include "visit/load_sequence.h"
 
 namespace {
@@ -65,7 +65,7 @@ class NoPrinters : public meisaisho::PrinterSystem {
 void BM_HeadlessLoad(benchmark::State& state) {
   const fs::path folder = MakeVisit(static_cast<int>(state.range(0)));
   for (auto _ : state) {
-    meisaisho::HeadlessWindow window;
+    meisaisho::HeadlessVisit window;
     NoPrinters printers;
     benchmark::DoNotOptimize(meisaisho::RunLoadSequence(window, window, printers, folder));
   }

@@ -8,7 +8,7 @@
 #include "platform/fonts.h"
 #include "platform/message_boxes.h"
 #include "platform/qt_printer_system.h"
-#include "window/main_window.h"
+#include "window/statement_window.h"
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);

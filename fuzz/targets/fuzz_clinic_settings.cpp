@@ -11,7 +11,7 @@
 #include "support/temp_folder.h"
 #include "visit/clinic_settings_file.h"
 #include "visit/file_bytes.h"
-#include "visit/headless_window.h"
+#include "visit/headless_visit.h"
 
 using namespace meisaisho;
 using namespace meisaisho::fuzzing;
@@ -57,7 +57,7 @@ void CheckFileShape(const std::string& file) {
 
 // "設定保存" from an in-memory window, through the file: what the window held reads back.
 void SaveThroughWindow(const ClinicSettings& texts, unsigned char choice) {
-  HeadlessWindow window;
+  HeadlessVisit window;
   window.SetFieldText(Field::ClinicName, texts.Clinic);
   window.SetFieldText(Field::ClinicAddress, texts.Adr);
   window.SetFieldText(Field::ClinicPhone, texts.Tel);

@@ -21,7 +21,7 @@
 #include "support/temp_folder.h"
 #include "visit/clinic_settings_file.h"
 #include "visit/dump_json.h"
-#include "visit/headless_window.h"
+#include "visit/headless_visit.h"
 #include "visit/load_sequence.h"
 #include "visit/printer_choice.h"
 
@@ -31,12 +31,12 @@ using namespace meisaisho::fuzzing;
 namespace {
 
 // The in-memory window, telling error boxes from messages.
-class ErrorCountingWindow : public HeadlessWindow {
+class ErrorCountingWindow : public HeadlessVisit {
  public:
-  using HeadlessWindow::HeadlessWindow;
+  using HeadlessVisit::HeadlessVisit;
   void ShowError(const std::string& text) override {
     errors.push_back(text);
-    HeadlessWindow::ShowError(text);
+    HeadlessVisit::ShowError(text);
   }
   std::vector<std::string> errors;
 };

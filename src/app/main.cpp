@@ -21,14 +21,14 @@
 #include "platform/qt_printer_system.h"
 #include "platform/qt_text.h"
 #include "platform/qt_translations.h"
-#include "report/report_form.h"
 #include "report/statement_pdf.h"
 #include "report/statement_printing.h"
+#include "report/statement_report.h"
 #include "visit/atomic_file.h"
 #include "visit/dump_json.h"
-#include "visit/headless_window.h"
+#include "visit/headless_visit.h"
 #include "visit/load_sequence.h"
-#include "window/main_window.h"
+#include "window/statement_window.h"
 
 namespace {
 
@@ -70,7 +70,7 @@ std::string ErrorText(const std::string& sjis) {
 }
 
 // A load that ended early writes no output: its messages go to standard error, one after another.
-int LoadEndedEarly(const meisaisho::HeadlessWindow& window) {
+int LoadEndedEarly(const meisaisho::HeadlessVisit& window) {
   for (const std::string& message : window.Messages()) {
     if (message.empty()) continue;  // the empty description of "no printer" of a PDF run
     const std::string text = ErrorText(message) + "\n";
@@ -98,7 +98,7 @@ int WriteStandardOutput(const std::string& bytes) {
 
 // Prints the loaded statement straight to the printer the window would use, on JIS B5, through
 // the same path as the preview's print.
-int PrintLoaded(const meisaisho::HeadlessWindow& window,
+int PrintLoaded(const meisaisho::HeadlessVisit& window,
                 const meisaisho::QtPrinterSystem& printers) {
   const QString printerName = printers.SelectedPrinterName();
   if (printerName.isEmpty()) {
@@ -140,7 +140,7 @@ int RunHeadless(int argc, char** argv, const meisaisho::CommandLine& command) {
     systemPrinters = system.get();
     printers = std::move(system);
   }
-  meisaisho::HeadlessWindow window;
+  meisaisho::HeadlessVisit window;
   const bool complete = meisaisho::RunLoadSequence(window, window, *printers, command.Folder);
   if (command.RunMode == meisaisho::CommandLine::Mode::Print) {
     if (!complete) return LoadEndedEarly(window);

@@ -22,8 +22,8 @@
 #include "support/recording_message_boxes.h"
 #include "support/visit_copy.h"
 #include "support/window_under_test.h"
-#include "window/main_window.h"
 #include "window/statement_model.h"
+#include "window/statement_window.h"
 
 using meisaisho::ChooseVisitFolder;
 using meisaisho::Field;

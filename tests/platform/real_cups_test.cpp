@@ -18,13 +18,13 @@
 
 #include "platform/fonts.h"
 #include "platform/qt_printer_system.h"
-#include "report/report_form.h"
 #include "report/statement_preview.h"
+#include "report/statement_report.h"
 #include "support/recording_message_boxes.h"
 #include "support/visit_copy.h"
 #include "support/window_under_test.h"
 #include "visit/original_names.h"
-#include "window/main_window.h"
+#include "window/statement_window.h"
 
 namespace original = meisaisho::original;
 

@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "support/recording_message_boxes.h"
-#include "window/main_window.h"
+#include "window/statement_window.h"
 
 namespace meisaisho::testing {
 

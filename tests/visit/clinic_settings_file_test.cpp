@@ -13,7 +13,7 @@
 #include "support/fake_printer_system.h"
 #include "support/temp_folder.h"
 #include "visit/file_bytes.h"
-#include "visit/headless_window.h"
+#include "visit/headless_visit.h"
 #include "visit/load_sequence.h"
 
 namespace meisaisho {
@@ -37,7 +37,7 @@ class SettingsFolder {
   testing::TemporaryFolder folder_;
 };
 
-void FillClinic(HeadlessWindow& window, const std::string& clinic, const std::string& adr,
+void FillClinic(HeadlessVisit& window, const std::string& clinic, const std::string& adr,
                 const std::string& tel, const std::string& fax) {
   window.SetFieldText(Field::ClinicName, clinic);
   window.SetFieldText(Field::ClinicAddress, adr);
@@ -47,7 +47,7 @@ void FillClinic(HeadlessWindow& window, const std::string& clinic, const std::st
 
 TEST(WriteClinicSettings, SavesTheFirstTickedPrinterAndTheClinicFields) {
   SettingsFolder folder;
-  HeadlessWindow window;
+  HeadlessVisit window;
   for (const char* entry : {"PrinterA", "PrinterB", "PrinterC", "PrinterD"})
     window.AddPrinterEntry(entry);
   window.CheckPrinterEntry(3);
@@ -62,7 +62,7 @@ TEST(WriteClinicSettings, SavesTheFirstTickedPrinterAndTheClinicFields) {
 
 TEST(WriteClinicSettings, WithNoPrinterTickedSavesTheDefaultPrinter) {
   SettingsFolder folder;
-  HeadlessWindow window;
+  HeadlessVisit window;
   window.AddPrinterEntry("PrinterA");
   FillClinic(window, "C", "A", "T", "F");
   ASSERT_TRUE(WriteClinicSettings(window, window, folder.File()));
@@ -77,14 +77,14 @@ TEST(WriteClinicSettings, ASavedFileReadsBackAtTheNextStart) {
   const std::string longName = "医療法人社団" + std::string(120, 'x') + "クリニック";
   const std::string longAddress(400, 'a');
   {
-    HeadlessWindow window;
+    HeadlessVisit window;
     window.AddPrinterEntry("PrinterA");
     window.AddPrinterEntry("PrinterB. LPT1:");
     window.CheckPrinterEntry(1);
     FillClinic(window, longName, longAddress, "03-1234-5678", "03-1234-5679 (代表)");
     ASSERT_TRUE(WriteClinicSettings(window, window, folder.File()));
   }
-  HeadlessWindow restarted;
+  HeadlessVisit restarted;
   testing::FakePrinterSystem printers({"PrinterA", "PrinterB. LPT1:"}, "PrinterA,cups,");
   RunLoadSequence(restarted, restarted, printers, folder.Path());  // ends at the missing host files
   EXPECT_EQ(restarted.FieldText(Field::ClinicName), longName);
@@ -97,7 +97,7 @@ TEST(WriteClinicSettings, ASavedFileReadsBackAtTheNextStart) {
 
 TEST(WriteClinicSettings, AFieldWithALineBreakKeepsEveryLaterLineInPlace) {
   SettingsFolder folder;
-  HeadlessWindow window;
+  HeadlessVisit window;
   FillClinic(window, "山田\n医院", "A", "T", "F");
   ASSERT_TRUE(WriteClinicSettings(window, window, folder.File()));
   const ClinicSettings back = ReadClinicSettings(*ReadFileBytes(folder.File()));
@@ -110,7 +110,7 @@ TEST(WriteClinicSettings, ATextShiftJisCannotHoldIsSaidAndTheOldFileStays) {
   SettingsFolder folder;
   const std::string old = "prindex=0\r\nprname=P\r\nclinic=old\r\nadr=\r\ntel=\r\nfax=\r\n";
   ASSERT_TRUE(ReplaceFileBytes(folder.File(), old));
-  HeadlessWindow window;
+  HeadlessVisit window;
   FillClinic(window, "new", "?", "T", "F");
   // The address field holds a character that Shift-JIS has no form for.
   window.EditFieldText(Field::ClinicAddress, "?", false);
@@ -124,7 +124,7 @@ TEST(WriteClinicSettings, AFailedWriteKeepsTheOldFileWholeAndLeavesNoTemporaryFi
   SettingsFolder folder;
   const std::string old = "prindex=0\r\nprname=P\r\nclinic=old clinic\r\nadr=\r\ntel=\r\nfax=\r\n";
   ASSERT_TRUE(ReplaceFileBytes(folder.File(), old));
-  HeadlessWindow window;
+  HeadlessVisit window;
   FillClinic(window, std::string(4096, 'n'), "A", "T", "F");
 
   // A file size limit makes the write fail part-way, as a full disk would.
@@ -146,7 +146,7 @@ TEST(WriteClinicSettings, AFailedWriteKeepsTheOldFileWholeAndLeavesNoTemporaryFi
 
 TEST(WriteClinicSettings, AFolderThatCannotTakeTheFileIsSaid) {
   SettingsFolder folder;
-  HeadlessWindow window;
+  HeadlessVisit window;
   EXPECT_FALSE(
       WriteClinicSettings(window, window, folder.Path() / "no-such-folder" / kClinicSettingsFile));
   fs::create_directory(folder.File());  // a folder stands where the file belongs
@@ -174,7 +174,7 @@ TEST(WriteClinicSettings, InAReadOnlyFolderAWritableFileIsRewrittenInPlace) {
     ASSERT_EQ(::chmod(folder.File().c_str(), c.FileMode), 0);
     ASSERT_EQ(::chmod(folder.Path().c_str(), 0555), 0);  // root's, closed to nobody
     const int result = testing::RunAsNobody([&] {
-      HeadlessWindow window;
+      HeadlessVisit window;
       FillClinic(window, "new clinic", "A", "T", "F");
       const bool saved = WriteClinicSettings(window, window, folder.File());
       const bool said = window.Shown() == std::vector<std::string>{kSettingsNotWritableMessage};
@@ -203,7 +203,7 @@ TEST(WriteClinicSettings, KeepsALinkToASharedFileAndTheFilesModeAndOwner) {
   ASSERT_EQ(::chmod(shared.File().c_str(), 0600), 0);
   fs::create_symlink(shared.File(), folder.File());
 
-  HeadlessWindow window;
+  HeadlessVisit window;
   FillClinic(window, "shared clinic", "A", "T", "F");
   ASSERT_TRUE(WriteClinicSettings(window, window, folder.File()));
   EXPECT_TRUE(fs::is_symlink(folder.File()));

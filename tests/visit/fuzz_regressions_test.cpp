@@ -8,7 +8,7 @@
 
 #include "support/fake_printer_system.h"
 #include "support/visit_folder.h"
-#include "visit/headless_window.h"
+#include "visit/headless_visit.h"
 #include "visit/load_sequence.h"
 
 namespace meisaisho {
@@ -29,7 +29,7 @@ std::string FileText(const fs::path& path) {
 
 // Loads the folder and checks what holds for any input.
 void ExpectASoundLoad(const fs::path& folder, const fs::path& input) {
-  HeadlessWindow window;
+  HeadlessVisit window;
   testing::FakePrinterSystem printers({"PrinterA"}, "PrinterA,CUPS,");
   RunLoadSequence(window, window, printers, folder);
   for (const std::string& message : window.Messages()) {

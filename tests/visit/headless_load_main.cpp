@@ -5,7 +5,7 @@
 
 #include "support/fake_printer_system.h"
 #include "visit/dump_json.h"
-#include "visit/headless_window.h"
+#include "visit/headless_visit.h"
 #include "visit/load_sequence.h"
 
 int main(int argc, char** argv) {
@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s VISIT_FOLDER\n", argv[0]);
     return 2;
   }
-  meisaisho::HeadlessWindow window;
+  meisaisho::HeadlessVisit window;
   meisaisho::testing::FakePrinterSystem printers({"PrinterA", "PrinterB"}, "PrinterB,CUPS,");
   meisaisho::RunLoadSequence(window, window, printers, argv[1]);
   const std::string json = meisaisho::DumpJson(window);

@@ -17,7 +17,7 @@
 #include "visit/clinic_settings_file.h"
 #include "visit/dump_json.h"
 #include "visit/file_bytes.h"
-#include "visit/headless_window.h"
+#include "visit/headless_visit.h"
 
 namespace meisaisho {
 namespace {
@@ -29,7 +29,7 @@ const fs::path kVisits = fs::path(MEISAISHO_FIXTURES_DIR) / "visits";
 
 struct Loaded {
   explicit Loaded(const std::string& firstArgument) : window(firstArgument) {}
-  HeadlessWindow window;
+  HeadlessVisit window;
   testing::FakePrinterSystem printers{{"PrinterA", "PrinterB"}, "PrinterB,cups,"};
   bool complete = false;
 };
@@ -83,7 +83,7 @@ TEST(RunLoadSequence, AMissingHostFileEndsTheLoadAtItsStep) {
     VisitFolder folder(kVisits / "first_visit");
     folder.Remove(c.missing);
     const auto loaded = Load(folder.Path());
-    const HeadlessWindow& window = loaded->window;
+    const HeadlessVisit& window = loaded->window;
     EXPECT_FALSE(loaded->complete) << c.missing;
     EXPECT_EQ(window.Messages(), std::vector<std::string>{std::string(c.missing) + "がありません"});
     EXPECT_EQ(window.FieldText(Field::ClinicName), "さくら内科クリニック") << c.missing;
@@ -172,8 +172,8 @@ TEST(RunLoadSequence, OnlyAFirstArgumentOfExactlyAutoPrintsAtTheEnd) {
   EXPECT_EQ(Load(kVisits / "bad_amount", "auto")->window.PreviewRequests(), 0);
 }
 
-TEST(HeadlessWindow, StartsLikeTheWindowAndGrowsToHoldEveryRow) {
-  HeadlessWindow window;
+TEST(HeadlessVisit, StartsLikeTheWindowAndGrowsToHoldEveryRow) {
+  HeadlessVisit window;
   EXPECT_EQ(window.FieldText(Field::ChartNumber), original::kChartNumberEdit);
   EXPECT_EQ(window.FieldText(Field::ReceiptDate), original::kReceiptDateEdit);
   EXPECT_EQ(window.FieldText(Field::BilledAmount), "");
@@ -187,7 +187,7 @@ TEST(HeadlessWindow, StartsLikeTheWindowAndGrowsToHoldEveryRow) {
 }
 
 // The grid's used rows, header included.
-std::vector<std::array<std::string, 4>> GridOf(const HeadlessWindow& window) {
+std::vector<std::array<std::string, 4>> GridOf(const HeadlessVisit& window) {
   std::vector<std::array<std::string, 4>> rows;
   for (int row = 0; row < window.UsedRowCount(); ++row) {
     rows.push_back(
@@ -245,17 +245,17 @@ class HostAtWork {
 
 // A window during whose first loads the host writes one of its files, at the moment the load
 // shows what it read from a given file: after that file was read, before the load is over.
-class WindowWithHostAtWork : public HeadlessWindow {
+class WindowWithHostAtWork : public HeadlessVisit {
  public:
   WindowWithHostAtWork(Field trigger, fs::path file, std::string bytes, bool append, int loads)
-      : HeadlessWindow("auto"),
+      : HeadlessVisit("auto"),
         trigger_(trigger),
         file_(std::move(file)),
         bytes_(std::move(bytes)),
         append_(append),
         loadsLeft_(loads) {}
   void SetFieldText(Field field, const std::string& text) override {
-    HeadlessWindow::SetFieldText(field, text);
+    HeadlessVisit::SetFieldText(field, text);
     if (field == trigger_ && loadsLeft_ > 0) {
       --loadsLeft_;
       host_.Write(file_, bytes_, append_);

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/fake_printer_system.h"
-#include "visit/headless_window.h"
+#include "visit/headless_visit.h"
 
 namespace meisaisho {
 namespace {
@@ -44,7 +44,7 @@ TEST(ListPrinters, ListsEveryEntryWholeAndFindsTheDefaultByItsCutName) {
       {"an empty cut name occurs in every entry", {"PrinterB", ":x"}, "PrinterB,w,p", ""},
   };
   for (const Case& c : cases) {
-    HeadlessWindow window;
+    HeadlessVisit window;
     const FakePrinterSystem printers(c.entries, c.defaultEntry);
     EXPECT_EQ(ListPrinters(window, window, printers), c.defaultName) << c.what;
     EXPECT_EQ(window.Printers(), c.entries) << c.what;
@@ -53,7 +53,7 @@ TEST(ListPrinters, ListsEveryEntryWholeAndFindsTheDefaultByItsCutName) {
 }
 
 TEST(ListPrinters, WithoutADefaultPrinterTheSystemsDescriptionIsShown) {
-  HeadlessWindow window;
+  HeadlessVisit window;
   const FakePrinterSystem printers({"PrinterA"}, "");
   EXPECT_EQ(ListPrinters(window, window, printers), "");
   EXPECT_EQ(window.Shown(), std::vector<std::string>{"no default printer"});
@@ -61,7 +61,7 @@ TEST(ListPrinters, WithoutADefaultPrinterTheSystemsDescriptionIsShown) {
 }
 
 struct Chosen {
-  HeadlessWindow window;
+  HeadlessVisit window;
   FakePrinterSystem printers;
   int selected = 0;
 };

@@ -9,9 +9,9 @@ namespace meisaisho {
 
 // The visit without a screen, for the headless commands and for tests: the document, and message
 // boxes that are only recorded.
-class HeadlessWindow : public VisitDocument, public LoadPrompts {
+class HeadlessVisit : public VisitDocument, public LoadPrompts {
  public:
-  explicit HeadlessWindow(std::string firstArgument = {})
+  explicit HeadlessVisit(std::string firstArgument = {})
       : firstArgument_(std::move(firstArgument)) {}
 
   void ShowMessage(const std::string& text) override { shown_.push_back(text); }

@@ -16,16 +16,16 @@
 
 #include "platform/fonts.h"
 #include "platform/qt_text.h"
-#include "report/report_form.h"
 #include "report/statement_preview.h"
+#include "report/statement_report.h"
 #include "support/dialogs.h"
 #include "support/fake_printer_system.h"
 #include "support/pdf_text.h"
 #include "support/recording_message_boxes.h"
 #include "support/window_under_test.h"
 #include "visit/original_names.h"
-#include "window/main_window.h"
 #include "window/statement_model.h"
+#include "window/statement_window.h"
 
 namespace original = meisaisho::original;
 using meisaisho::CurrentReport;
@@ -109,7 +109,7 @@ void PrintFromPreview(const QString& pdfPath) {
 
 }  // namespace
 
-class ReportFormTest : public QObject {
+class StatementReportTest : public QObject {
   Q_OBJECT
 
  private slots:
@@ -129,7 +129,7 @@ class ReportFormTest : public QObject {
   void cancelClosesThePreviewThenTheWindow();
 };
 
-void ReportFormTest::dataRequestCopiesTheStatementUpToTheFirstEmptyItemName() {
+void StatementReportTest::dataRequestCopiesTheStatementUpToTheFirstEmptyItemName() {
   GridSource grid;
   grid.SetRow(1, u"基本"_qs, u"再診料"_qs, "73", "1");
   grid.SetRow(2, "", u"外来管理加算"_qs, "52", "1");
@@ -145,7 +145,7 @@ void ReportFormTest::dataRequestCopiesTheStatementUpToTheFirstEmptyItemName() {
   QVERIFY(meisaisho::CollectReportContent(empty, 1).Columns[kNameColumn].isEmpty());
 }
 
-void ReportFormTest::dataRequestPutsABlankLineBeforeEachLaterSection() {
+void StatementReportTest::dataRequestPutsABlankLineBeforeEachLaterSection() {
   GridSource grid;
   grid.SetRow(1, u"基本"_qs, "a");
   grid.SetRow(2, "", "b");
@@ -162,7 +162,7 @@ void ReportFormTest::dataRequestPutsABlankLineBeforeEachLaterSection() {
   QCOMPARE(content.Columns[kCountColumn].size(), content.Columns[kNameColumn].size());
 }
 
-void ReportFormTest::dataRequestReadsEveryRowOfAFullGridAndItsFields() {
+void StatementReportTest::dataRequestReadsEveryRowOfAFullGridAndItsFields() {
   GridSource grid;
   for (int row = 1; row < 40; ++row)
     grid.SetRow(row, "", QString("item %1").arg(row));
@@ -180,7 +180,7 @@ void ReportFormTest::dataRequestReadsEveryRowOfAFullGridAndItsFields() {
   QCOMPARE(LabelText(content, meisaisho::ReportItemNamed("Remarks")), QStringLiteral(u"予防接種"));
 }
 
-void ReportFormTest::closingThePreviewKeepsTheProgramRunning() {
+void StatementReportTest::closingThePreviewKeepsTheProgramRunning() {
   PrintingWindow printing(kExample);
   printing.window->show();
   bool shown = false;
@@ -195,7 +195,7 @@ void ReportFormTest::closingThePreviewKeepsTheProgramRunning() {
   QCOMPARE(printing.boxes.Texts(), QStringList{"no default printer"});
 }
 
-void ReportFormTest::thePreviewOffersItsCommands() {
+void StatementReportTest::thePreviewOffersItsCommands() {
   PrintingWindow printing(kExample);
   QStringList offered;
   QStringList everyAction;
@@ -234,7 +234,7 @@ void ReportFormTest::thePreviewOffersItsCommands() {
   QVERIFY(!meisaisho::ApplicationTerminating());
 }
 
-void ReportFormTest::printingToAFileEndsTheProgram() {
+void StatementReportTest::printingToAFileEndsTheProgram() {
   QTemporaryDir dir;
   const QString pdf = dir.filePath("printed.pdf");
   PrintingWindow printing(kExample);
@@ -247,7 +247,7 @@ void ReportFormTest::printingToAFileEndsTheProgram() {
   QVERIFY(text.contains(u"再診料"_qs));
 }
 
-void ReportFormTest::aPrintThatPutsNothingOnPaperIsSaidAndTheProgramGoesOn() {
+void StatementReportTest::aPrintThatPutsNothingOnPaperIsSaidAndTheProgramGoesOn() {
   PrintingWindow printing(kExample);
   printing.boxes.boxes.clear();
   // A file in a folder that does not exist: the printer cannot be opened and nothing is written.
@@ -267,7 +267,7 @@ void ReportFormTest::aPrintThatPutsNothingOnPaperIsSaidAndTheProgramGoesOn() {
   QCOMPARE(printing.boxes.Texts(), QStringList{meisaisho::NothingPrintedMessage()});
 }
 
-void ReportFormTest::editsMadeWhileThePreviewIsOpenReachThePrint() {
+void StatementReportTest::editsMadeWhileThePreviewIsOpenReachThePrint() {
   QTemporaryDir dir;
   const QString pdf = dir.filePath("edited.pdf");
   PrintingWindow printing(kExample);
@@ -286,7 +286,7 @@ void ReportFormTest::editsMadeWhileThePreviewIsOpenReachThePrint() {
   QVERIFY(!text.contains(u"再診料"_qs));
 }
 
-void ReportFormTest::autoOpensThePreviewBeforeTheWindowIsShown() {
+void StatementReportTest::autoOpensThePreviewBeforeTheWindowIsShown() {
   bool previewVisible = false;
   WhenShown([&previewVisible] {
     previewVisible = CurrentReport != nullptr && CurrentReport->PreviewWindow()->isVisible();
@@ -298,7 +298,7 @@ void ReportFormTest::autoOpensThePreviewBeforeTheWindowIsShown() {
   QVERIFY(!meisaisho::ApplicationTerminating());
 }
 
-void ReportFormTest::cancelClosesThePreviewThenTheWindow() {
+void StatementReportTest::cancelClosesThePreviewThenTheWindow() {
   PrintingWindow printing(kExample);
   printing.window->show();
   WhenShown([&printing] { printing.window->Cancel(); });
@@ -307,5 +307,5 @@ void ReportFormTest::cancelClosesThePreviewThenTheWindow() {
   QVERIFY(!printing.window->isVisible());
 }
 
-QTEST_MAIN(ReportFormTest)
-#include "report_form_test.moc"
+QTEST_MAIN(StatementReportTest)
+#include "statement_report_test.moc"

@@ -1,4 +1,4 @@
-#include "report/report_form.h"
+#include "report/statement_report.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -27,9 +27,9 @@
 #include "support/visit_copy.h"
 #include "support/window_under_test.h"
 #include "visit/original_names.h"
-#include "window/main_window.h"
 #include "window/statement_grid.h"
 #include "window/statement_model.h"
+#include "window/statement_window.h"
 
 namespace original = meisaisho::original;
 using meisaisho::Field;
@@ -107,7 +107,7 @@ void TypeText(QWidget* target, const QString& text) {
 
 }  // namespace
 
-class MainWindowTest : public QObject {
+class StatementWindowTest : public QObject {
   Q_OBJECT
 
  private slots:
@@ -154,7 +154,7 @@ class MainWindowTest : public QObject {
   void aLoadThatSeesAHostFileChangeStartsAgainFromACleanWindow();
 };
 
-void MainWindowTest::controlsStandAtTheirLayoutPositions_data() {
+void StatementWindowTest::controlsStandAtTheirLayoutPositions_data() {
   QTest::addColumn<QString>("name");
   QTest::addColumn<QRect>("geometry");
   QTest::addColumn<QString>("text");
@@ -209,7 +209,7 @@ void MainWindowTest::controlsStandAtTheirLayoutPositions_data() {
 }
 
 // Before any load: every control where the layout puts it, with its initial text.
-void MainWindowTest::controlsStandAtTheirLayoutPositions() {
+void StatementWindowTest::controlsStandAtTheirLayoutPositions() {
   QFETCH(QString, name);
   QFETCH(QRect, geometry);
   QFETCH(QString, text);
@@ -236,7 +236,7 @@ void MainWindowTest::controlsStandAtTheirLayoutPositions() {
   if (auto* list = qobject_cast<QListWidget*>(control)) QCOMPARE(list->count(), 0);
 }
 
-void MainWindowTest::labelsSizeToTheirCaptionsFromTheirLeftEdge_data() {
+void StatementWindowTest::labelsSizeToTheirCaptionsFromTheirLeftEdge_data() {
   QTest::addColumn<QPoint>("position");
   QTest::addColumn<QString>("caption");
   const struct {
@@ -258,7 +258,7 @@ void MainWindowTest::labelsSizeToTheirCaptionsFromTheirLeftEdge_data() {
   }
 }
 
-void MainWindowTest::labelsSizeToTheirCaptionsFromTheirLeftEdge() {
+void StatementWindowTest::labelsSizeToTheirCaptionsFromTheirLeftEdge() {
   QFETCH(QPoint, position);
   QFETCH(QString, caption);
   LoadedWindow loaded(kExample);
@@ -274,7 +274,7 @@ void MainWindowTest::labelsSizeToTheirCaptionsFromTheirLeftEdge() {
            qPrintable(QString("width %1 for a caption of %2").arg(found->width()).arg(advance)));
 }
 
-void MainWindowTest::windowHasItsTitleFontAndSize() {
+void StatementWindowTest::windowHasItsTitleFontAndSize() {
   LoadedWindow loaded(kExample);
   QCOMPARE(loaded.window->windowTitle(), QStringLiteral(u"診療明細書"));
   QCOMPARE(loaded.window->font().family(), QStringLiteral(u"ＭＳ Ｐゴシック"));
@@ -286,7 +286,7 @@ void MainWindowTest::windowHasItsTitleFontAndSize() {
   QCOMPARE(loaded.Grid()->font().family(), QStringLiteral(u"ＭＳ Ｐゴシック"));
 }
 
-void MainWindowTest::tabOrderFollowsTheLayout() {
+void StatementWindowTest::tabOrderFollowsTheLayout() {
   LoadedWindow loaded(kExample);
   const QStringList expected = {
       original::kCancelButton,    original::kPrinterList,      original::kPrintButton,
@@ -307,7 +307,7 @@ void MainWindowTest::tabOrderFollowsTheLayout() {
 }
 
 // Japanese text is drawn with real glyphs: the substituted fonts hold every character shown.
-void MainWindowTest::japaneseRendersInTheSubstitutedFonts() {
+void StatementWindowTest::japaneseRendersInTheSubstitutedFonts() {
   for (const QString& family : {meisaisho::kWindowFontFamily, meisaisho::kReportFontFamily}) {
     const QFontInfo info{QFont(family, 9)};
     QVERIFY2(info.family().startsWith(QStringLiteral("IPAP")) || info.family() == family,
@@ -319,7 +319,7 @@ void MainWindowTest::japaneseRendersInTheSubstitutedFonts() {
   }
 }
 
-void MainWindowTest::aFullLoadFillsEveryField() {
+void StatementWindowTest::aFullLoadFillsEveryField() {
   LoadedWindow loaded(kExample);
   QVERIFY(loaded.window->LoadComplete());
   QCOMPARE(loaded.boxes.Texts(), QStringList());
@@ -362,7 +362,7 @@ void MainWindowTest::aFullLoadFillsEveryField() {
   QCOMPARE(model->StatementEnd(), 27);  // 26 statement rows
 }
 
-void MainWindowTest::aMissingFileShowsItsMessagesInOrder_data() {
+void StatementWindowTest::aMissingFileShowsItsMessagesInOrder_data() {
   QTest::addColumn<QStringList>("missing");
   QTest::addColumn<QStringList>("messages");
   QTest::addColumn<bool>("workFolderShown");
@@ -383,7 +383,7 @@ void MainWindowTest::aMissingFileShowsItsMessagesInOrder_data() {
       << QStringList{kSettingsMissing, u"meistempがありません"_qs} << true << true << true << 0;
 }
 
-void MainWindowTest::aMissingFileShowsItsMessagesInOrder() {
+void StatementWindowTest::aMissingFileShowsItsMessagesInOrder() {
   QFETCH(QStringList, missing);
   QFETCH(QStringList, messages);
   QFETCH(bool, workFolderShown);
@@ -408,7 +408,7 @@ void MainWindowTest::aMissingFileShowsItsMessagesInOrder() {
   QCOMPARE(loaded.Find<QListWidget>(original::kPrinterList)->count(), 2);  // printers come first
 }
 
-void MainWindowTest::anErrorInsideAStepIsShownInTheErrorBoxAndTheWindowKeepsWhatWasFilled() {
+void StatementWindowTest::anErrorInsideAStepIsShownInTheErrorBoxAndTheWindowKeepsWhatWasFilled() {
   LoadedWindow loaded(kFixtures + "/visits/bad_amount");
   QVERIFY(!loaded.window->LoadComplete());
   QCOMPARE(loaded.boxes.boxes.size(), std::size_t{2});
@@ -421,7 +421,7 @@ void MainWindowTest::anErrorInsideAStepIsShownInTheErrorBoxAndTheWindowKeepsWhat
   QCOMPARE(loaded.Model()->Cell(0, 0), QString());
 }
 
-void MainWindowTest::aStoredPrinterThatIsGoneFallsBackToTheDefault() {
+void StatementWindowTest::aStoredPrinterThatIsGoneFallsBackToTheDefault() {
   LoadedWindow loaded(kFixtures + "/visits/first_visit", {}, FakePrinterSystem({}, ""));
   QCOMPARE(
       loaded.boxes.Texts(),
@@ -433,7 +433,7 @@ void MainWindowTest::aStoredPrinterThatIsGoneFallsBackToTheDefault() {
   QCOMPARE(loaded.Model()->Cell(1, 4), QStringLiteral(u"乳幼児指導"));
 }
 
-void MainWindowTest::gridStartsWith40RowsAndGrowsToHoldALongStatement() {
+void StatementWindowTest::gridStartsWith40RowsAndGrowsToHoldALongStatement() {
   {
     LoadedWindow loaded(kExample);
     QCOMPARE(loaded.Model()->GridRowCount(), 40);
@@ -453,7 +453,7 @@ void MainWindowTest::gridStartsWith40RowsAndGrowsToHoldALongStatement() {
   QCOMPARE(grid->rowHeight(0), 19);                           // 18 pixels and the grid line
 }
 
-void MainWindowTest::cellsAreEditableInPlaceAndTheHeaderIsNot() {
+void StatementWindowTest::cellsAreEditableInPlaceAndTheHeaderIsNot() {
   LoadedWindow loaded(kExample);
   QVERIFY(ShowActive(loaded.window.get()));
   StatementGrid* grid = loaded.Grid();
@@ -480,7 +480,7 @@ void MainWindowTest::cellsAreEditableInPlaceAndTheHeaderIsNot() {
   QCOMPARE(grid->selectionMode(), QAbstractItemView::ContiguousSelection);
 }
 
-void MainWindowTest::theStatementEndsAtTheFirstEmptyItemName() {
+void StatementWindowTest::theStatementEndsAtTheFirstEmptyItemName() {
   LoadedWindow loaded(kExample);
   StatementModel* model = loaded.Model();
   QCOMPARE(model->StatementEnd(), 27);
@@ -492,7 +492,7 @@ void MainWindowTest::theStatementEndsAtTheFirstEmptyItemName() {
   QCOMPARE(model->StatementEnd(), 28);
 }
 
-void MainWindowTest::tabLeavesTheGrid() {
+void StatementWindowTest::tabLeavesTheGrid() {
   LoadedWindow loaded(kExample);
   QVERIFY(ShowActive(loaded.window.get()));
   loaded.Grid()->setFocus();
@@ -504,7 +504,7 @@ void MainWindowTest::tabLeavesTheGrid() {
 
 // A points cell holding 120 ends 4 pixels inside the column's right edge, centred between 2
 // pixels below the top and the bottom; an item name starts 2 pixels in from the left and top.
-void MainWindowTest::painterAlignsNamesTopLeftAndNumbersFlushRight() {
+void StatementWindowTest::painterAlignsNamesTopLeftAndNumbersFlushRight() {
   LoadedWindow loaded(kExample);
   QVERIFY(ShowActive(loaded.window.get()));
   StatementModel* model = loaded.Model();
@@ -545,7 +545,7 @@ void MainWindowTest::painterAlignsNamesTopLeftAndNumbersFlushRight() {
   }
 }
 
-void MainWindowTest::selectionIsNotShown() {
+void StatementWindowTest::selectionIsNotShown() {
   LoadedWindow loaded(kExample);
   QVERIFY(ShowActive(loaded.window.get()));
   StatementModel* model = loaded.Model();
@@ -569,7 +569,7 @@ void MainWindowTest::selectionIsNotShown() {
 
 // The current cell carries the focus frame while the grid has focus, whether it became current by
 // a click or by an arrow key; selection itself stays invisible.
-void MainWindowTest::theCurrentCellShowsAFocusFrameAfterAClickAndAnArrowKey() {
+void StatementWindowTest::theCurrentCellShowsAFocusFrameAfterAClickAndAnArrowKey() {
   LoadedWindow loaded(kExample);
   QVERIFY(ShowActive(loaded.window.get()));
   StatementModel* model = loaded.Model();
@@ -598,7 +598,7 @@ void MainWindowTest::theCurrentCellShowsAFocusFrameAfterAClickAndAnArrowKey() {
   QCOMPARE(cellImage(29), plain);
 }
 
-void MainWindowTest::remarksSelectorAddsTheFeeToTheCopay() {
+void StatementWindowTest::remarksSelectorAddsTheFeeToTheCopay() {
   LoadedWindow loaded(kExample);
   auto* edit6 = loaded.Find<QLineEdit>(original::kCopayAmountEdit);
   auto* edit7 = loaded.Find<QLineEdit>(original::kBilledAmountEdit);
@@ -621,7 +621,7 @@ void MainWindowTest::remarksSelectorAddsTheFeeToTheCopay() {
   QCOMPARE(loaded.boxes.boxes[0].Text, QStringLiteral(u"'' は数値ではありません"));
 }
 
-void MainWindowTest::typingIntoTheSelector() {
+void StatementWindowTest::typingIntoTheSelector() {
   LoadedWindow loaded(kExample);
   QVERIFY(ShowActive(loaded.window.get()));
   auto* combo = loaded.Find<QComboBox>(original::kRemarksSelector);
@@ -639,7 +639,7 @@ void MainWindowTest::typingIntoTheSelector() {
 }
 
 // The box is narrower than its entries; its list shows each one whole.
-void MainWindowTest::theRemarksListOpensWideEnoughForItsEntries() {
+void StatementWindowTest::theRemarksListOpensWideEnoughForItsEntries() {
   LoadedWindow loaded(kExample);
   QVERIFY(ShowActive(loaded.window.get()));
   auto* combo = loaded.Find<QComboBox>(original::kRemarksSelector);
@@ -660,7 +660,7 @@ void MainWindowTest::theRemarksListOpensWideEnoughForItsEntries() {
 }
 
 // Qt's own buttons, dialogs and menus speak Japanese once its translations are installed.
-void MainWindowTest::qtsOwnTextsAreJapanese() {
+void StatementWindowTest::qtsOwnTextsAreJapanese() {
   meisaisho::InstallQtJapanese(*QCoreApplication::instance());
   QMessageBox box;
   box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
@@ -683,7 +683,7 @@ void MainWindowTest::qtsOwnTextsAreJapanese() {
   }
 }
 
-void MainWindowTest::settingsSaveRoundTripsThroughTheWindow() {
+void StatementWindowTest::settingsSaveRoundTripsThroughTheWindow() {
   VisitCopy visit(kFixtures + "/visits/first_visit");
   const QString longName = QStringLiteral(u"医療法人社団") + QString(60, u'栄') + u"クリニック"_qs;
   {
@@ -712,7 +712,7 @@ void MainWindowTest::settingsSaveRoundTripsThroughTheWindow() {
   QCOMPARE(restarted.window->Visit().SelectedPrinterIndex, 1);
 }
 
-void MainWindowTest::aTextShiftJisCannotHoldIsNotSaved() {
+void StatementWindowTest::aTextShiftJisCannotHoldIsNotSaved() {
   VisitCopy visit(kFixtures + "/visits/first_visit");
   const QByteArray before = visit.Read("dorvex.ini");
   LoadedWindow loaded(visit.Path());
@@ -725,7 +725,7 @@ void MainWindowTest::aTextShiftJisCannotHoldIsNotSaved() {
   QVERIFY(loaded.boxes.Texts()[0].contains(u"「診療所名」"_qs));
 }
 
-void MainWindowTest::autoStartPreviewsBeforeTheWindowIsShown_data() {
+void StatementWindowTest::autoStartPreviewsBeforeTheWindowIsShown_data() {
   QTest::addColumn<QString>("argument");
   QTest::addColumn<QString>("missing");
   QTest::addColumn<int>("previews");
@@ -741,7 +741,7 @@ void MainWindowTest::autoStartPreviewsBeforeTheWindowIsShown_data() {
                                      << "meistemp" << 0;
 }
 
-void MainWindowTest::autoStartPreviewsBeforeTheWindowIsShown() {
+void StatementWindowTest::autoStartPreviewsBeforeTheWindowIsShown() {
   QFETCH(QString, argument);
   QFETCH(QString, missing);
   QFETCH(int, previews);
@@ -752,7 +752,7 @@ void MainWindowTest::autoStartPreviewsBeforeTheWindowIsShown() {
   QCOMPARE(loaded.previewsWhileHidden, previews);
 }
 
-void MainWindowTest::printButtonRequestsThePreview() {
+void StatementWindowTest::printButtonRequestsThePreview() {
   LoadedWindow loaded(kExample);
   QVERIFY(ShowActive(loaded.window.get()));
   QTest::mouseClick(loaded.Find<QPushButton>(original::kPrintButton), Qt::LeftButton);
@@ -761,7 +761,7 @@ void MainWindowTest::printButtonRequestsThePreview() {
   QCOMPARE(loaded.previewsWhileHidden, 0);
 }
 
-void MainWindowTest::cancelClosesTheReportThenTheWindow() {
+void StatementWindowTest::cancelClosesTheReportThenTheWindow() {
   LoadedWindow loaded(kExample);
   QVERIFY(ShowActive(loaded.window.get()));
   QTest::mouseClick(loaded.Find<QPushButton>(original::kCancelButton), Qt::LeftButton);
@@ -769,7 +769,7 @@ void MainWindowTest::cancelClosesTheReportThenTheWindow() {
   QVERIFY(!loaded.window->isVisible());
 }
 
-void MainWindowTest::messageBoxesShowTheirTextAsItStands_data() {
+void StatementWindowTest::messageBoxesShowTheirTextAsItStands_data() {
   QTest::addColumn<bool>("error");
   QTest::addColumn<QString>("text");
   QTest::addColumn<QString>("shown");
@@ -787,7 +787,7 @@ void MainWindowTest::messageBoxesShowTheirTextAsItStands_data() {
 
 // The boxes quote the host's files, which may hold anything: markup stays text, and a NUL byte
 // neither ends the text nor vanishes.
-void MainWindowTest::messageBoxesShowTheirTextAsItStands() {
+void StatementWindowTest::messageBoxesShowTheirTextAsItStands() {
   QFETCH(bool, error);
   QFETCH(QString, text);
   QFETCH(QString, shown);
@@ -843,7 +843,7 @@ class DocumentRewrittenWhileLoading : public meisaisho::VisitDocument {
 
 // The load starts again on a window as it stood before: no row of the long statement read first,
 // no printer listed twice, each message box once.
-void MainWindowTest::aLoadThatSeesAHostFileChangeStartsAgainFromACleanWindow() {
+void StatementWindowTest::aLoadThatSeesAHostFileChangeStartsAgainFromACleanWindow() {
   VisitCopy visit(kFixtures + "/visits/long_statement");
   VisitCopy shorter(kFixtures + "/visits/first_visit");
   FakePrinterSystem printers({"PrinterA", "PrinterB"}, "PrinterB,CUPS,");
@@ -873,5 +873,5 @@ void MainWindowTest::aLoadThatSeesAHostFileChangeStartsAgainFromACleanWindow() {
   QCOMPARE(window.ColumnWidth(1), 420);
 }
 
-QTEST_MAIN(MainWindowTest)
-#include "main_window_test.moc"
+QTEST_MAIN(StatementWindowTest)
+#include "statement_window_test.moc"

@@ -1,4 +1,4 @@
-#include "window/main_window.h"
+#include "window/statement_window.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
