@@ -109,6 +109,22 @@ TEST(RunLoadSequence, AnErrorInsideAStepIsShownAndKeepsWhatWasFilled) {
   EXPECT_EQ(loaded->window.UsedRowCount(), 0);  // the grid set-up comes after the summary
 }
 
+// The document keeps what the load gave each field and cell beside what the user made of it.
+TEST(RunLoadSequence, TheDocumentKeepsTheLoadedValuesBesideTheEdits) {
+  const auto loaded = Load(kVisits / "first_visit");
+  VisitDocument& document = loaded->window;
+  ASSERT_TRUE(document.LoadComplete());
+  const std::string item = document.Cell(kNameColumn, 1);
+  ASSERT_FALSE(item.empty());
+  document.EditFieldText(Field::PatientName, "佐藤　花", true);
+  document.SetCell(kNameColumn, 1, "訂正した項目");
+  EXPECT_EQ(document.FieldText(Field::PatientName), "佐藤　花");
+  EXPECT_EQ(document.LoadedFieldText(Field::PatientName), "佐藤　花子");
+  EXPECT_EQ(document.Cell(kNameColumn, 1), "訂正した項目");
+  EXPECT_EQ(document.LoadedCell(kNameColumn, 1), item);
+  EXPECT_EQ(document.LoadedFieldText(Field::BilledAmount), document.FieldText(Field::BilledAmount));
+}
+
 TEST(RunLoadSequence, ARecordThatEndsEarlyKeepsTheRatio) {
   const auto loaded = Load(kVisits / "truncated_record");
   EXPECT_FALSE(loaded->complete);
