@@ -8,8 +8,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "shell/headless_window.h"
-#include "shell/load_sequence.h"
+#include "visit/headless_visit.h"
+#include "visit/load_sequence.h"
 
 namespace {
 
@@ -65,10 +65,9 @@ class NoPrinters : public meisaisho::PrinterSystem {
 void BM_HeadlessLoad(benchmark::State& state) {
   const fs::path folder = MakeVisit(static_cast<int>(state.range(0)));
   for (auto _ : state) {
-    meisaisho::HeadlessWindow window;
+    meisaisho::HeadlessVisit window;
     NoPrinters printers;
-    meisaisho::VisitState visit;
-    benchmark::DoNotOptimize(meisaisho::RunLoadSequence(window, printers, folder, visit));
+    benchmark::DoNotOptimize(meisaisho::RunLoadSequence(window, window, printers, folder));
   }
   state.SetComplexityN(state.range(0));
   state.SetBytesProcessed(state.iterations() * state.range(0));

@@ -8,7 +8,7 @@
 #include "platform/fonts.h"
 #include "platform/message_boxes.h"
 #include "platform/qt_printer_system.h"
-#include "shell/main_window.h"
+#include "window/statement_window.h"
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
@@ -19,8 +19,8 @@ int main(int argc, char** argv) {
   services.Folder = argc > 1 ? argv[1] : ".";
   services.Printers = &printers;
   services.Boxes = &boxes;
-  meisaisho::TForm1 window(std::move(services));
-  window.FormCreate();
+  meisaisho::StatementWindow window(std::move(services));
+  window.Load();
   window.show();
   QTimer::singleShot(0, &window, [&window] { ReportShownAndExit(window); });
   return application.exec();

@@ -7,7 +7,7 @@
 
 #include "decoder/statement_sink.h"
 #include "decoder/statement_writer.h"
-#include "inputs/field_sink.h"
+#include "readers/field_sink.h"
 #include "support/fuzz_check.h"
 
 namespace meisaisho::fuzzing {

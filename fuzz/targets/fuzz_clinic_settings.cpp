@@ -6,12 +6,12 @@
 #include <string>
 #include <string_view>
 
-#include "inputs/clinic_settings.h"
-#include "shell/clinic_settings_file.h"
-#include "shell/file_bytes.h"
-#include "shell/headless_window.h"
+#include "readers/clinic_settings.h"
 #include "support/fuzz_check.h"
 #include "support/temp_folder.h"
+#include "visit/clinic_settings_file.h"
+#include "visit/file_bytes.h"
+#include "visit/headless_visit.h"
 
 using namespace meisaisho;
 using namespace meisaisho::fuzzing;
@@ -57,19 +57,19 @@ void CheckFileShape(const std::string& file) {
 
 // "設定保存" from an in-memory window, through the file: what the window held reads back.
 void SaveThroughWindow(const ClinicSettings& texts, unsigned char choice) {
-  HeadlessWindow window;
-  window.SetFieldText(Field::Edit9, texts.Clinic);
-  window.SetFieldText(Field::Edit8, texts.Adr);
-  window.SetFieldText(Field::Edit10, texts.Tel);
-  window.SetFieldText(Field::Edit11, texts.Fax);
+  HeadlessVisit window;
+  window.SetFieldText(Field::ClinicName, texts.Clinic);
+  window.SetFieldText(Field::ClinicAddress, texts.Adr);
+  window.SetFieldText(Field::ClinicPhone, texts.Tel);
+  window.SetFieldText(Field::ClinicFax, texts.Fax);
   window.AddPrinterEntry("PrinterA,winspool,Ne00:");
   window.AddPrinterEntry(texts.Prname);
   const int checked = (choice >> 4) % 3 - 1;  // -1: nothing ticked
   if (checked >= 0) window.CheckPrinterEntry(checked);
 
   const std::filesystem::path file = ProcessFolder() / kClinicSettingsFile;
-  FUZZ_CHECK(WriteClinicSettings(window, file));
-  FUZZ_CHECK(window.Messages().empty());
+  FUZZ_CHECK(WriteClinicSettings(window, window, file));
+  FUZZ_CHECK(window.Shown().empty());
   const std::optional<std::string> bytes = ReadFileBytes(file);
   FUZZ_CHECK(bytes.has_value());
   CheckFileShape(*bytes);

@@ -7,13 +7,13 @@
 #include <string_view>
 
 #include "decoder/code_scan.h"
-#include "decoder/detail_record.h"
 #include "decoder/sections.h"
 #include "decoder/statement_writer.h"
-#include "inputs/host_config.h"
-#include "inputs/load_error.h"
+#include "readers/detail_record.h"
+#include "readers/host_config.h"
 #include "support/fuzz_check.h"
 #include "support/recorders.h"
+#include "text/load_error.h"
 
 using namespace meisaisho;
 using namespace meisaisho::fuzzing;
@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const DetailRecord record = ReadDetailRecord(bytes, fields);
 
     // The copay ratio is shown once line 15 is read, which a record that reads has.
-    FUZZ_CHECK(fields.Has(Field::Edit5) && EndsWith(fields.Text(Field::Edit5), "割"));
+    FUZZ_CHECK(fields.Has(Field::CopayRatio) && EndsWith(fields.Text(Field::CopayRatio), "割"));
     FUZZ_CHECK(record.ItemTextList.size() <= 301 && record.ItemIndexList.size() <= 301);
     for (const std::string& line : record.ItemTextList)
       FUZZ_CHECK(!HasLineEnd(line));

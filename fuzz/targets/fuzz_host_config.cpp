@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <string_view>
 
-#include "inputs/host_config.h"
-#include "inputs/text_lines.h"
+#include "readers/host_config.h"
 #include "support/fuzz_check.h"
 #include "support/recorders.h"
+#include "text/text_lines.h"
 
 using namespace meisaisho;
 using namespace meisaisho::fuzzing;
@@ -17,7 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   RecordedFields fields;
   const HostConfig host = ReadHostConfig(bytes, fields);
 
-  // Each "wpath=" line shows its folder in Edit12, and the last one shown is the folder kept.
+  // Each "wpath=" line shows its folder as the work folder, and the last one shown is the folder
+  // kept.
   std::size_t folderLines = 0;
   TextLines lines(bytes);
   while (const std::optional<std::string> line = lines.Next()) {
@@ -25,8 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   }
   FUZZ_CHECK(fields.sets.size() == folderLines);
   for (const auto& [field, text] : fields.sets)
-    FUZZ_CHECK(field == Field::Edit12);
-  if (folderLines > 0) FUZZ_CHECK(fields.Text(Field::Edit12) == host.WorkFolder);
+    FUZZ_CHECK(field == Field::WorkFolder);
+  if (folderLines > 0) FUZZ_CHECK(fields.Text(Field::WorkFolder) == host.WorkFolder);
   FUZZ_CHECK(host.WorkFolder.find(',') == std::string::npos);
   FUZZ_CHECK(!HasLineEnd(host.WorkFolder));
 

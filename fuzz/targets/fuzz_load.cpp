@@ -15,15 +15,15 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/clinic_settings_file.h"
-#include "shell/dump_json.h"
-#include "shell/headless_window.h"
-#include "shell/load_sequence.h"
-#include "shell/printer_choice.h"
 #include "support/fake_printers.h"
 #include "support/fuzz_check.h"
 #include "support/json_check.h"
 #include "support/temp_folder.h"
+#include "visit/clinic_settings_file.h"
+#include "visit/dump_json.h"
+#include "visit/headless_visit.h"
+#include "visit/load_sequence.h"
+#include "visit/printer_choice.h"
 
 using namespace meisaisho;
 using namespace meisaisho::fuzzing;
@@ -31,12 +31,12 @@ using namespace meisaisho::fuzzing;
 namespace {
 
 // The in-memory window, telling error boxes from messages.
-class ErrorCountingWindow : public HeadlessWindow {
+class ErrorCountingWindow : public HeadlessVisit {
  public:
-  using HeadlessWindow::HeadlessWindow;
+  using HeadlessVisit::HeadlessVisit;
   void ShowError(const std::string& text) override {
     errors.push_back(text);
-    HeadlessWindow::ShowError(text);
+    HeadlessVisit::ShowError(text);
   }
   std::vector<std::string> errors;
 };
@@ -98,8 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   FakePrinters printers = MakePrinters(control, pieces);
   const bool autoPrint = (control & 0x10) != 0;
   ErrorCountingWindow window(autoPrint ? "auto" : "");
-  VisitState visit;
-  const bool complete = RunLoadSequence(window, printers, folder, visit);
+  const bool complete = RunLoadSequence(window, window, printers, folder);
 
   // Nothing fails in a way the load did not foresee.
   const std::vector<std::string>& messages = window.Messages();
@@ -136,12 +135,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   // the one the print goes to.
   FUZZ_CHECK(printers.selectRequests == 1);
   FUZZ_CHECK(std::count(window.Checked().begin(), window.Checked().end(), true) <= 1);
-  FUZZ_CHECK(window.FirstCheckedPrinterEntry() == visit.SelectedPrinterIndex);
+  FUZZ_CHECK(window.FirstCheckedPrinterEntry() == window.SelectedPrinterIndex());
 
   // The grid: four cells on every used row; the header as set up, once the summary was read.
   FUZZ_CHECK(window.UsedRowCount() <= window.RowCount());
   for (int row = 0; row < window.UsedRowCount(); ++row) {
-    for (int column = 0; column < WindowSeam::kColumnCount; ++column)
+    for (int column = 0; column < VisitDocument::kColumnCount; ++column)
       (void)window.Cell(column, row);
   }
   if (window.ColumnWidth(kNameColumn) == kItemNameColumnWidth) {
@@ -152,7 +151,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   }
 
   // The dump is one JSON object in valid UTF-8, whatever bytes the files held.
-  const std::string dump = DumpJson(window, visit, complete);
+  const std::string dump = DumpJson(window);
   FUZZ_CHECK(StartsWith(dump, "{") && EndsWith(dump, "}\n"));
   FUZZ_CHECK(JsonCheck::IsValid(dump));
   return 0;

@@ -5,11 +5,11 @@
 #include <cstring>
 #include <string_view>
 
-#include "inputs/load_error.h"
-#include "inputs/numbers.h"
-#include "inputs/patient_summary.h"
+#include "readers/patient_summary.h"
 #include "support/fuzz_check.h"
 #include "support/recorders.h"
+#include "text/load_error.h"
+#include "text/numbers.h"
 
 using namespace meisaisho;
 using namespace meisaisho::fuzzing;
@@ -25,25 +25,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     return 0;
   }
 
-  FUZZ_CHECK(fields.Has(Field::Edit2));
-  FUZZ_CHECK(fields.Text(Field::Edit2) == summary.PatientName);
+  FUZZ_CHECK(fields.Has(Field::PatientName));
+  FUZZ_CHECK(fields.Text(Field::PatientName) == summary.PatientName);
   FUZZ_CHECK(!HasLineEnd(summary.PatientName));
 
   // The billed amount is shown twice, the same both times: either the amount field as the host
   // wrote it, or the sum with the public-expense amount.
-  FUZZ_CHECK(fields.Has(Field::Edit6) && fields.Has(Field::Edit7));
-  const std::string& shown = fields.Text(Field::Edit6);
-  FUZZ_CHECK(shown == fields.Text(Field::Edit7));
+  FUZZ_CHECK(fields.Has(Field::CopayAmount) && fields.Has(Field::BilledAmount));
+  const std::string& shown = fields.Text(Field::CopayAmount);
+  FUZZ_CHECK(shown == fields.Text(Field::BilledAmount));
   const bool asWritten =
       shown == summary.AmountText + " 円" && ParseInt32(summary.AmountText) == summary.BilledAmount;
   const bool summed = shown == std::to_string(summary.BilledAmount) + " 円";
   FUZZ_CHECK(asWritten || summed);
 
   // The visit date goes to the date and the receipt date alike.
-  FUZZ_CHECK(fields.Has(Field::Edit3) == fields.Has(Field::Edit13));
-  if (fields.Has(Field::Edit3)) {
-    FUZZ_CHECK(fields.Text(Field::Edit3) == summary.VisitDate);
-    FUZZ_CHECK(fields.Text(Field::Edit13) == summary.VisitDate);
+  FUZZ_CHECK(fields.Has(Field::VisitDate) == fields.Has(Field::ReceiptDate));
+  if (fields.Has(Field::VisitDate)) {
+    FUZZ_CHECK(fields.Text(Field::VisitDate) == summary.VisitDate);
+    FUZZ_CHECK(fields.Text(Field::ReceiptDate) == summary.VisitDate);
   }
   return 0;
 }

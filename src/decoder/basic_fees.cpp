@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "inputs/numbers.h"
-#include "inputs/sjis_text.h"
+#include "text/numbers.h"
+#include "text/sjis_text.h"
 
 namespace meisaisho {
 namespace {

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "decoder/basic_fees.h"
-#include "inputs/sjis_text.h"
-#include "inputs/text_lines.h"
+#include "text/sjis_text.h"
+#include "text/text_lines.h"
 
 namespace meisaisho {
 namespace {

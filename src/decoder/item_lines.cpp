@@ -2,9 +2,9 @@
 
 #include <cstdlib>
 
-#include "inputs/load_error.h"
-#include "inputs/numbers.h"
-#include "inputs/sjis_text.h"
+#include "text/load_error.h"
+#include "text/numbers.h"
+#include "text/sjis_text.h"
 
 namespace meisaisho {
 namespace {
@@ -43,9 +43,6 @@ bool IsCommentLine(std::string_view line) {
 }
 bool IsNoteLine(std::string_view line) {
   return line[0] == ' ' && ByteAt(line, 1) == '(';
-}
-bool IsAmountLine(std::string_view line) {
-  return line[0] == ' ' && ByteAt(line, 1) != '(';
 }
 
 // A test name line has a word break where two non-blanks are followed by a blank and a non-blank.
@@ -92,6 +89,40 @@ void ApplyUnitRule(std::string& line, const UnitTable& units) {
   const std::size_t blank = line.find(' ');
   if (blank != std::string::npos && blank >= 1) line.resize(blank);
 }
+
+// A guidance item shows the fixed name of the clinic's chronic disease management fee, or its
+// name cut to 30 bytes.
+std::string GuidanceName(const std::string& line) {
+  if (FindOnCharacterBoundary(line, "(特)  ") != std::string::npos) {
+    return "特定疾患療養管理料（診療所）";
+  }
+  return line.substr(0, CharacterBoundaryAtOrBefore(line, kGuidanceNameBytes));
+}
+
+// A name line after the rules of the item's letter: guidance names ('a'); a test's count, and a
+// test name with a word break shown whole ('i'); films ('x'); then, but for a film, a note in
+// brackets or a test's word break, the unit rule.
+std::string ShapeNameLine(char letter, std::string line, int count, const UnitTable& units,
+                          ItemWalk& walk) {
+  switch (letter) {
+    case 'a': return GuidanceName(line);
+    case 'i':
+      walk.CountValue = count;
+      if (HasWordBreak(line)) return line;
+      break;
+    case 'x': ApplyFilmRule(line, walk); break;
+    default: break;
+  }
+  if (walk.FilmCut == 0 && line.find(" (") == std::string::npos) ApplyUnitRule(line, units);
+  return line;
+}
+
+constexpr ItemLineRules kItemRules = {
+    "項目の行が空です",
+    "項目の名前の行がなく、金額の行から始まっています",
+    true,
+    "金額の行に金額がありません",
+};
 
 // Writes a name line: up to 48 bytes on one row; a longer line is split at its last blank among
 // bytes 2 to 47, dropping the blank, or, without such a blank, at the last character boundary at
@@ -176,6 +207,32 @@ int FindUnitIndex(const UnitTable& units, char code) {
   return -1;
 }
 
+ItemLinesEnd WalkItemLines(const ItemSource& source, std::size_t start, const ItemLineRules& rules,
+                           const std::function<std::string(std::string line)>& writeName) {
+  const TextList& texts = source.Record.ItemTextList;
+  ItemLinesEnd end{start, false, {}};
+  bool wroteName = false;
+  for (; end.Position < texts.size(); ++end.Position) {
+    const std::string& line = texts[end.Position];
+    if (line.empty()) throw LoadError(ItemTextError(source, end.Position, rules.EmptyLine));
+    if (IsCommentLine(line) || (rules.NotesArePassedOver && IsNoteLine(line))) {
+      end.LastLine = line;
+      continue;
+    }
+    if (line[0] == ' ') {
+      if (rules.EmptyAmount != nullptr && line.size() == 1)
+        throw LoadError(ItemTextError(source, end.Position, rules.EmptyAmount));
+      if (!wroteName) throw LoadError(ItemTextError(source, end.Position, rules.NoNameLine));
+      end.LastLine = line;
+      end.AtAmount = true;
+      return end;
+    }
+    end.LastLine = writeName(line);
+    wroteName = true;
+  }
+  return end;
+}
+
 void RenderItemLines(const ItemSource& source, int start, StatementWriter& writer, char letter,
                      int count) {
   const TextList& texts = source.Record.ItemTextList;
@@ -185,60 +242,22 @@ void RenderItemLines(const ItemSource& source, int start, StatementWriter& write
   }
 
   ItemWalk walk;
-  std::string lastLine;
-  bool endedAtAmount = false;
-  bool wroteName = false;
-  std::size_t position = static_cast<std::size_t>(start);
-  for (; position < texts.size(); ++position) {
-    std::string line = texts[position];
-    if (line.empty()) throw LoadError(ItemTextError(source, position, "項目の行が空です"));
-    if (IsCommentLine(line) || IsNoteLine(line)) {
-      lastLine = line;
-      continue;
-    }
-    if (IsAmountLine(line)) {
-      if (line.size() == 1)
-        throw LoadError(ItemTextError(source, position, "金額の行に金額がありません"));
-      lastLine = line;
-      endedAtAmount = true;
-      break;
-    }
-
-    bool wordBreak = false;
-    if (letter == 'i') {
-      walk.CountValue = count;
-      wordBreak = HasWordBreak(line);
-    }
-    if (letter == 'x') ApplyFilmRule(line, walk);
-    if (letter == 'a') {
-      if (FindOnCharacterBoundary(line, "(特)  ") != std::string::npos) {
-        line = "特定疾患療養管理料（診療所）";
-      } else {
-        line.resize(CharacterBoundaryAtOrBefore(line, kGuidanceNameBytes));
-      }
-    } else if (!wordBreak && walk.FilmCut == 0 && line.find(" (") == std::string::npos) {
-      ApplyUnitRule(line, source.Units);
-    }
-    WriteNameLine(line, writer);
-    wroteName = true;
-    lastLine = line;
-  }
+  const ItemLinesEnd end =
+      WalkItemLines(source, static_cast<std::size_t>(start), kItemRules, [&](std::string line) {
+        line = ShapeNameLine(letter, std::move(line), count, source.Units, walk);
+        WriteNameLine(line, writer);
+        return line;
+      });
 
   std::string amountText;
-  if (endedAtAmount && !wroteName) {
-    // The points and count belong on the item's last name row; without one they would land on
-    // the row above and change another item's amount.
-    throw LoadError(
-        ItemTextError(source, position, "項目の名前の行がなく、金額の行から始まっています"));
-  }
-  if (endedAtAmount) {
-    amountText = lastLine.substr(1);
+  if (end.AtAmount) {
+    amountText = end.LastLine.substr(1);
     if (walk.FilmCut != 0) {
-      if (position + 1 >= texts.size()) {
+      if (end.Position + 1 >= texts.size()) {
         throw LoadError(
-            ItemTextError(source, position, "画像の金額の行の後に点数の行がありません"));
+            ItemTextError(source, end.Position, "画像の金額の行の後に点数の行がありません"));
       }
-      writer.SetCell(kPointsColumn, writer.LastRow(), texts[position + 1]);
+      writer.SetCell(kPointsColumn, writer.LastRow(), texts[end.Position + 1]);
     } else {
       std::string points = amountText;
       if (!IsDigit(points.back())) points.pop_back();
@@ -248,7 +267,7 @@ void RenderItemLines(const ItemSource& source, int start, StatementWriter& write
                    walk.CountValue != 0 ? std::to_string(walk.CountValue) : "1");
   }
   if (walk.FilmCut != 0) {
-    writer.AddFeeRow("フィルム" + walk.FilmText, endedAtAmount ? amountText : lastLine);
+    writer.AddFeeRow("フィルム" + walk.FilmText, end.AtAmount ? amountText : end.LastLine);
   }
 }
 

@@ -1,11 +1,12 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
-#include "decoder/detail_record.h"
 #include "decoder/statement_writer.h"
-#include "inputs/host_config.h"
+#include "readers/detail_record.h"
+#include "readers/host_config.h"
 
 namespace meisaisho {
 
@@ -36,6 +37,28 @@ int FindUnitIndex(const UnitTable& units, char code);
 // with letter 'i' only (0 for none).
 void RenderItemLines(const ItemSource& source, int start, StatementWriter& writer, char letter,
                      int count);
+
+// How one kind of entry reads its text lines.
+struct ItemLineRules {
+  const char* EmptyLine;    // the error for an empty line
+  const char* NoNameLine;   // the error for an amount line before any name line
+  bool NotesArePassedOver;  // " (" lines are notes; without this any line from ' ' is the amount
+  const char* EmptyAmount;  // the error for an amount line of one blank, or nullptr to allow it
+};
+
+// Where an item's lines ended.
+struct ItemLinesEnd {
+  std::size_t Position;  // the amount line, or the end of the item text
+  bool AtAmount;
+  std::string LastLine;  // the last line passed over or written
+};
+
+// Walks one item's text lines from the start: '*' lines (and notes, by the rules) are passed
+// over, the walk stops at the amount line, and every other line goes to writeName, which returns
+// the line as written. An amount line before any name line raises the rules' error: the points
+// and count would land on the row above, another item's.
+ItemLinesEnd WalkItemLines(const ItemSource& source, std::size_t start, const ItemLineRules& rules,
+                           const std::function<std::string(std::string line)>& writeName);
 
 // The message of an error about the item text line at the position.
 std::string ItemTextError(const ItemSource& source, std::size_t position, std::string_view what);

@@ -1,7 +1,7 @@
 #include "decoder/prescriptions.h"
 
-#include "inputs/load_error.h"
-#include "inputs/sjis_text.h"
+#include "text/load_error.h"
+#include "text/sjis_text.h"
 
 namespace meisaisho {
 namespace {
@@ -42,39 +42,36 @@ struct DispensingFees {
   std::string External;
 };
 
+// A dose line ends in a unit code, which is shown as the unit's name. A line whose last byte
+// names no unit, or is the second byte of a double-byte character, is shown whole.
+std::string DoseLine(const std::string& line, const UnitTable& units) {
+  const int unit = line.find(' ') != std::string::npos && EndsWithSingleByteCharacter(line)
+                       ? FindUnitIndex(units, line.back())
+                       : -1;
+  if (unit < 0) return line;
+  return line.substr(0, line.size() - 1) + units.Names[static_cast<std::size_t>(unit)];
+}
+
+constexpr ItemLineRules kDrugRules = {
+    "薬剤の行が空です",
+    "薬剤の名前の行がなく、金額の行から始まっています",
+    false,
+    nullptr,
+};
+
 // A drug's name lines with their dose, then its points and days, and the dispensing fee it names.
 void RenderDrugEntry(const ItemSource& source, const std::string& entry, StatementWriter& writer,
                      DispensingFees& fees) {
-  const TextList& texts = source.Record.ItemTextList;
-  std::size_t position = static_cast<std::size_t>(ItemStartOf(source, entry));
-  bool endedAtAmount = false;
-  bool wroteName = false;
-  for (; position < texts.size(); ++position) {
-    const std::string& line = texts[position];
-    if (line.empty()) throw LoadError(ItemTextError(source, position, "薬剤の行が空です"));
-    if (line[0] == '*') continue;
-    if (line[0] == ' ') {
-      endedAtAmount = true;
-      break;
-    }
-    // A dose line ends in a unit code, which is shown as the unit's name. A line whose last byte
-    // names no unit, or is the second byte of a double-byte character, is shown whole.
-    const int unit = line.find(' ') != std::string::npos && EndsWithSingleByteCharacter(line)
-                         ? FindUnitIndex(source.Units, line.back())
-                         : -1;
-    writer.AddNameRow(unit >= 0 ? line.substr(0, line.size() - 1) +
-                                      source.Units.Names[static_cast<std::size_t>(unit)]
-                                : line);
-    wroteName = true;
-  }
-  if (!endedAtAmount) return;
-  // Without a name row the points and days would land on the row above, another item's.
-  if (!wroteName) {
-    throw LoadError(
-        ItemTextError(source, position, "薬剤の名前の行がなく、金額の行から始まっています"));
-  }
+  const ItemLinesEnd end =
+      WalkItemLines(source, static_cast<std::size_t>(ItemStartOf(source, entry)), kDrugRules,
+                    [&](std::string line) {
+                      line = DoseLine(line, source.Units);
+                      writer.AddNameRow(line);
+                      return line;
+                    });
+  if (!end.AtAmount) return;
 
-  const std::string& amountLine = texts[position];
+  const std::string& amountLine = end.LastLine;
   const std::string points = amountLine.substr(1, amountLine.find('b') - 1);
   writer.SetCell(kPointsColumn, writer.LastRow(), points);
 

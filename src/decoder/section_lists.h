@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "decoder/detail_record.h"
+#include "readers/detail_record.h"
 
 namespace meisaisho {
 

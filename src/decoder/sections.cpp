@@ -4,9 +4,9 @@
 #include <array>
 
 #include "decoder/prescriptions.h"
-#include "inputs/load_error.h"
-#include "inputs/numbers.h"
-#include "inputs/sjis_text.h"
+#include "text/load_error.h"
+#include "text/numbers.h"
+#include "text/sjis_text.h"
 
 namespace meisaisho {
 namespace {

@@ -33,7 +33,6 @@ std::vector<std::string> QtPrinterSystem::PrinterEntries() const {
 }
 
 bool QtPrinterSystem::SelectPrinter(int position) {
-  jisB5Forced_ = false;
   if (position == -1) {
     selected_ = defaultName_;
   } else if (position >= 0 && position < names_.size()) {
@@ -49,9 +48,8 @@ std::string QtPrinterSystem::SelectedDeviceName() const {
 }
 
 bool QtPrinterSystem::ForceJisB5Paper() {
-  if (selected_.isEmpty() || QPrinterInfo::printerInfo(selected_).isNull()) return false;
-  jisB5Forced_ = true;
-  return true;
+  // Every print sets JIS B5 itself (statement_printing.cpp); here the printer only has to exist.
+  return !selected_.isEmpty() && !QPrinterInfo::printerInfo(selected_).isNull();
 }
 
 }  // namespace meisaisho

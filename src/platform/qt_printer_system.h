@@ -22,14 +22,11 @@ class QtPrinterSystem : public PrinterSystem {
 
   // The printer a print goes to: its system name, empty when none could be selected.
   const QString& SelectedPrinterName() const { return selected_; }
-  // Whether that printer was given JIS B5 paper.
-  bool JisB5Forced() const { return jisB5Forced_; }
 
  private:
   QStringList names_;
   QString defaultName_;
   QString selected_;
-  bool jisB5Forced_ = false;
 };
 
 }  // namespace meisaisho

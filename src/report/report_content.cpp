@@ -1,44 +1,47 @@
 #include "report/report_content.h"
 
+#include "platform/qt_text.h"
+#include "visit/visit_document.h"
+
 namespace meisaisho {
 
-ReportContent QuickRep1NeedData(const ReportSource& source, int startRow) {
+ReportContent CollectReportContent(const VisitDocument& document, int startRow) {
   ReportContent content;
-  auto caption = [&](const char* item, const QString& text) { content.Captions[item] = text; };
+  for (int field = 0; field < kFieldCount; ++field) {
+    content.Fields[static_cast<std::size_t>(field)] =
+        FromShiftJis(document.FieldText(static_cast<Field>(field)));
+  }
 
-  caption("QRLabel24", source.FieldString(Field::Edit1));
-  caption("QRLabel25", source.FieldString(Field::Edit2));
-  caption("QRLabel26", source.FieldString(Field::Edit3));
-
-  const int rowCount = source.GridRowCount();
+  const int rowCount = document.RowCount();
   int last = 1;
-  while (last < rowCount && !source.CellString(1, last).isEmpty())
+  while (last < rowCount && !document.Cell(kNameColumn, last).empty())
     ++last;
 
   for (int row = startRow; row < last; ++row) {
-    content.Names << source.CellString(1, row);
-    content.Points << source.CellString(2, row);
-    content.Counts << source.CellString(3, row);
-    content.Sections << source.CellString(0, row);
-    if (!source.CellString(0, row + 1).isEmpty()) {
-      for (QStringList* memo :
-           {&content.Names, &content.Points, &content.Counts, &content.Sections}) {
-        *memo << QString();
-      }
+    for (int column = 0; column < ReportContent::kColumnCount; ++column)
+      content.Columns[static_cast<std::size_t>(column)] << FromShiftJis(document.Cell(column, row));
+    if (!document.Cell(kTitleColumn, row + 1).empty()) {
+      for (QStringList& lines : content.Columns)
+        lines << QString();
     }
   }
-
-  caption("QRLabel7", source.FieldString(Field::Edit4));
-  caption("QRLabel9", source.FieldString(Field::Edit5));
-  caption("QRLabel14", source.FieldString(Field::ComboBox1));
-  caption("QRLabel27", source.FieldString(Field::Edit6));
-  caption("QRLabel11", source.FieldString(Field::Edit7));
-  caption("QRLabel15", source.FieldString(Field::Edit13));
-  caption("QRLabel16", source.FieldString(Field::Edit8));
-  caption("QRLabel17", source.FieldString(Field::Edit9));
-  caption("QRLabel18", QStringLiteral("Tel:") + source.FieldString(Field::Edit10));
-  caption("QRLabel19", QStringLiteral("Fax:") + source.FieldString(Field::Edit11));
   return content;
+}
+
+QString LabelText(const ReportContent& content, const ReportItem& label) {
+  switch (label.Source.Kind) {
+    case TextSource::From::Fixed: return QString::fromUtf16(label.Source.Text);
+    case TextSource::From::Field:
+      return QString::fromUtf16(label.Source.Text) +
+             content.Fields[static_cast<std::size_t>(label.Source.FromField)];
+    case TextSource::From::Column:
+    case TextSource::From::Nothing: break;
+  }
+  return {};
+}
+
+const QStringList& MemoLines(const ReportContent& content, const ReportItem& memo) {
+  return content.Columns.at(static_cast<std::size_t>(memo.Source.Column));
 }
 
 }  // namespace meisaisho

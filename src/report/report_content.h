@@ -2,36 +2,31 @@
 
 #include <QString>
 #include <QStringList>
-#include <map>
-#include <string>
+#include <array>
 
-#include "inputs/field_sink.h"
+#include "readers/field_sink.h"
+#include "report/report_layout.h"
 
 namespace meisaisho {
 
-// What the report reads from the statement window at each rendering: field texts and grid cells,
-// addressed as in the window (grid row 0 is the header).
-class ReportSource {
- public:
-  virtual ~ReportSource() = default;
-  virtual QString FieldString(Field field) const = 0;
-  virtual QString CellString(int column, int row) const = 0;
-  virtual int GridRowCount() const = 0;
-};
+class VisitDocument;
 
-// The texts of one rendering: each label filled by the data request under its item name, and
-// the four memos' lines.
+// The texts of one rendering, in Unicode: the visit's fields, and the memos' lines by the
+// statement column they come from.
 struct ReportContent {
-  std::map<std::string, QString> Captions;
-  QStringList Sections;  // QRM4, grid column 0
-  QStringList Names;     // QRMemo1, grid column 1
-  QStringList Points;    // QRMemo2, grid column 2
-  QStringList Counts;    // QRMemo3, grid column 3
+  static constexpr int kColumnCount = 4;
+  std::array<QString, kFieldCount> Fields;
+  std::array<QStringList, kColumnCount> Columns;
 };
 
-// The data request: the title labels, the statement rows from startRow up to the first row with
-// an empty item name, with an empty line before every later row that carries a section label,
-// and the receipt labels ("Tel:" and "Fax:" joined directly to their fields).
-ReportContent QuickRep1NeedData(const ReportSource& source, int startRow);
+// The data request, on the document as it stands now: the fields, and the statement rows from
+// startRow up to the first row with an empty item name, with an empty line before every later row
+// that carries a section label.
+ReportContent CollectReportContent(const VisitDocument& document, int startRow);
+
+// A label's text as its source gives it: fixed, or a field after its prefix.
+QString LabelText(const ReportContent& content, const ReportItem& label);
+// A memo's lines: its statement column.
+const QStringList& MemoLines(const ReportContent& content, const ReportItem& memo);
 
 }  // namespace meisaisho

@@ -3,6 +3,8 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "decoder/statement_sink.h"
+
 namespace meisaisho {
 namespace {
 
@@ -18,60 +20,76 @@ using enum ItemKind;
 
 constexpr ReportItem kItems[] = {
     // Title band.
-    {"QRLabel20", Title, Label, 57.94, 0.53, 0, 6.61, 16, u"診療明細書兼領収書"},
-    {"QRLabel21", Title, Label, 1.85, 9.53, 0, 5.03, 12, u"カルテ番号："},
-    {"QRLabel24", Title, Label, 24.61, 9.53, 0, 5.03, 12, nullptr, false, 27.81},  // Edit1
-    {"QRLabel22", Title, Label, 52.92, 9.53, 0, 5.03, 12, u"氏名："},
-    {"QRLabel25", Title, Label, 64.56, 9.00, 0, 5.29, 14, nullptr, false, 41.30},  // Edit2
-    {"QRLabel23", Title, Label, 106.36, 9.53, 0, 5.03, 12, u"受診日："},
-    {"QRLabel26", Title, Label, 121.44, 9.53, 0, 5.03, 12, nullptr, false, 44.56},  // Edit3
+    {"TitleCaption", Title, Label, 57.94, 0.53, 0, 6.61, 16, FixedText(u"診療明細書兼領収書")},
+    {"ChartNumberCaption", Title, Label, 1.85, 9.53, 0, 5.03, 12, FixedText(u"カルテ番号：")},
+    {"ChartNumber", Title, Label, 24.61, 9.53, 0, 5.03, 12, FieldText(Field::ChartNumber), false,
+     27.81},
+    {"PatientNameCaption", Title, Label, 52.92, 9.53, 0, 5.03, 12, FixedText(u"氏名：")},
+    {"PatientName", Title, Label, 64.56, 9.00, 0, 5.29, 14, FieldText(Field::PatientName), false,
+     41.30},
+    {"VisitDateCaption", Title, Label, 106.36, 9.53, 0, 5.03, 12, FixedText(u"受診日：")},
+    {"VisitDate", Title, Label, 121.44, 9.53, 0, 5.03, 12, FieldText(Field::VisitDate), false,
+     44.56},
 
     // Column header band.
-    {"QRLabel1", ColumnHeader, Label, 8.47, 1.85, 0, 4.50, 12, u"部"},
-    {"QRLabel2", ColumnHeader, Label, 42.07, 1.85, 0, 4.50, 12, u"項目名"},
-    {"QRLabel3", ColumnHeader, Label, 129.65, 1.85, 0, 4.50, 12, u"点数"},
-    {"QRLabel4", ColumnHeader, Label, 147.37, 1.85, 0, 4.50, 12, u"回,日数"},
-    {"QRShape1", ColumnHeader, Rule, 0.26, 0.53, 164.04, 0.26, 0, nullptr},
-    {"QRShape7", ColumnHeader, Rule, 0.26, 7.94, 164.04, 0.26, 0, nullptr},
-    {"QRShape2", ColumnHeader, Rule, 0.26, 0.53, 0.26, 10.58, 0, nullptr},
-    {"QRShape4", ColumnHeader, Rule, 19.58, 0.53, 0.26, 10.58, 0, nullptr},
-    {"QRShape5", ColumnHeader, Rule, 122.77, 0.53, 0.26, 10.58, 0, nullptr},
-    {"QRShape6", ColumnHeader, Rule, 144.20, 0.53, 0.26, 10.58, 0, nullptr},
-    {"QRShape3", ColumnHeader, Rule, 164.31, 0.53, 0.26, 10.58, 0, nullptr},
+    {"SectionHeading", ColumnHeader, Label, 8.47, 1.85, 0, 4.50, 12, FixedText(u"部")},
+    {"ItemNameHeading", ColumnHeader, Label, 42.07, 1.85, 0, 4.50, 12, FixedText(u"項目名")},
+    {"PointsHeading", ColumnHeader, Label, 129.65, 1.85, 0, 4.50, 12, FixedText(u"点数")},
+    {"CountHeading", ColumnHeader, Label, 147.37, 1.85, 0, 4.50, 12, FixedText(u"回,日数")},
+    {"HeaderTopRule", ColumnHeader, Rule, 0.26, 0.53, 164.04, 0.26, 0, {}},
+    {"HeaderBottomRule", ColumnHeader, Rule, 0.26, 7.94, 164.04, 0.26, 0, {}},
+    {"HeaderLeftRule", ColumnHeader, Rule, 0.26, 0.53, 0.26, 10.58, 0, {}},
+    {"HeaderSectionRule", ColumnHeader, Rule, 19.58, 0.53, 0.26, 10.58, 0, {}},
+    {"HeaderItemNameRule", ColumnHeader, Rule, 122.77, 0.53, 0.26, 10.58, 0, {}},
+    {"HeaderPointsRule", ColumnHeader, Rule, 144.20, 0.53, 0.26, 10.58, 0, {}},
+    {"HeaderRightRule", ColumnHeader, Rule, 164.31, 0.53, 0.26, 10.58, 0, {}},
 
     // Detail band: one memo per grid column, and the table's vertical rules.
-    {"QRM4", Detail, Memo, 1.32, 0.53, 10.85, 154.78, 11, nullptr, false, 17.96},
-    {"QRMemo1", Detail, Memo, 20.90, 0.53, 17.73, 154.25, 11, nullptr, false, 101.57},
-    {"QRMemo2", Detail, Memo, 125.41, 0.53, 17.73, 154.25, 11, nullptr, true, 19.81},
-    {"QRMemo3", Detail, Memo, 145.26, 0.53, 17.73, 154.25, 11, nullptr, true, 18.23},
-    {"QRShape8", Detail, Rule, 0.26, 0.00, 0.26, 165.63, 0, nullptr},
-    {"QRShape9", Detail, Rule, 19.58, 0.00, 0.26, 165.63, 0, nullptr},
-    {"QRShape10", Detail, Rule, 122.77, 0.00, 0.26, 165.63, 0, nullptr},
-    {"QRShape11", Detail, Rule, 144.20, 0.00, 0.26, 165.63, 0, nullptr},
-    {"QRShape12", Detail, Rule, 164.31, 0.00, 0.26, 165.63, 0, nullptr},
+    {"SectionMemo", Detail, Memo, 1.32, 0.53, 10.85, 154.78, 11, ColumnLines(kTitleColumn), false,
+     17.96},
+    {"ItemNameMemo", Detail, Memo, 20.90, 0.53, 17.73, 154.25, 11, ColumnLines(kNameColumn), false,
+     101.57},
+    {"PointsMemo", Detail, Memo, 125.41, 0.53, 17.73, 154.25, 11, ColumnLines(kPointsColumn), true,
+     19.81},
+    {"CountMemo", Detail, Memo, 145.26, 0.53, 17.73, 154.25, 11, ColumnLines(kCountColumn), true,
+     18.23},
+    {"DetailLeftRule", Detail, Rule, 0.26, 0.00, 0.26, 165.63, 0, {}},
+    {"DetailSectionRule", Detail, Rule, 19.58, 0.00, 0.26, 165.63, 0, {}},
+    {"DetailItemNameRule", Detail, Rule, 122.77, 0.00, 0.26, 165.63, 0, {}},
+    {"DetailPointsRule", Detail, Rule, 144.20, 0.00, 0.26, 165.63, 0, {}},
+    {"DetailRightRule", Detail, Rule, 164.31, 0.00, 0.26, 165.63, 0, {}},
 
     // Summary band: the receipt.
-    {"QRShape13", Summary, Rule, 0.26, 0.00, 164.04, 0.26, 0, nullptr},
-    {"QRLabel6", Summary, Label, 10.05, 2.91, 0, 5.56, 12, u"合計点数："},
-    {"QRLabel7", Summary, Label, 30.69, 2.91, 0, 5.56, 12, nullptr, false, 43.95},  // Edit4
-    {"QRLabel8", Summary, Label, 75.14, 2.91, 0, 5.56, 12, u"負担割合："},
-    {"QRLabel9", Summary, Label, 95.25, 2.91, 0, 5.56, 12, nullptr, false, 18.29},  // Edit5
-    {"QRLabel5", Summary, Label, 114.04, 2.91, 0, 5.56, 12, u"負担金額："},
-    {"QRLabel27", Summary, Label, 134.14, 2.91, 0, 5.56, 12, nullptr, false, 31.86},  // Edit6
-    {"QRLabel10", Summary, Label, 10.32, 11.64, 0, 4.50, 12, u"領収金額："},
-    {"QRLabel11", Summary, Label, 39.42, 10.58, 0, 6.88, 16, nullptr, false, 47.66},  // Edit7
-    {"QRLabel13", Summary, Label, 87.58, 11.64, 0, 5.56, 12, u"備考："},
-    {"QRLabel14", Summary, Label, 100.01, 11.38, 0, 5.56, 12, nullptr, false, 65.99},  // ComboBox1
-    {"QRLabel28", Summary, Label, 8.47, 18.79, 0, 4.50, 10,
-     u"厚生労働省が定める診療報酬や薬価等には医療機関が仕入れ時に負担する消費税が反映されています"},
-    {"QRLabel12", Summary, Label, 9.00, 25.14, 0, 5.56, 12, u"上記領収致しました"},
-    {"QRLabel16", Summary, Label, 60.33, 24.61, 0, 6.35, 12, nullptr, false, 60.88},   // Edit8
-    {"QRLabel17", Summary, Label, 121.71, 24.61, 0, 6.35, 14, nullptr, false, 44.29},  // Edit9
-    {"QRLabel15", Summary, Label, 10.32, 33.87, 0, 5.82, 12, nullptr, false, 59.03},   // Edit13
-    {"QRLabel18", Summary, Label, 69.85, 35.72, 0, 4.50, 12, nullptr, false,
-     45.54},  // "Tel:" and Edit10
-    {"QRLabel19", Summary, Label, 115.89, 35.72, 0, 4.50, 12, nullptr, false,
-     50.11},  // "Fax:" and Edit11
+    {"SummaryTopRule", Summary, Rule, 0.26, 0.00, 164.04, 0.26, 0, {}},
+    {"TotalPointsCaption", Summary, Label, 10.05, 2.91, 0, 5.56, 12, FixedText(u"合計点数：")},
+    {"TotalPoints", Summary, Label, 30.69, 2.91, 0, 5.56, 12, FieldText(Field::TotalPoints), false,
+     43.95},
+    {"CopayRatioCaption", Summary, Label, 75.14, 2.91, 0, 5.56, 12, FixedText(u"負担割合：")},
+    {"CopayRatio", Summary, Label, 95.25, 2.91, 0, 5.56, 12, FieldText(Field::CopayRatio), false,
+     18.29},
+    {"CopayAmountCaption", Summary, Label, 114.04, 2.91, 0, 5.56, 12, FixedText(u"負担金額：")},
+    {"CopayAmount", Summary, Label, 134.14, 2.91, 0, 5.56, 12, FieldText(Field::CopayAmount), false,
+     31.86},
+    {"BilledAmountCaption", Summary, Label, 10.32, 11.64, 0, 4.50, 12, FixedText(u"領収金額：")},
+    {"BilledAmount", Summary, Label, 39.42, 10.58, 0, 6.88, 16, FieldText(Field::BilledAmount),
+     false, 47.66},
+    {"RemarksCaption", Summary, Label, 87.58, 11.64, 0, 5.56, 12, FixedText(u"備考：")},
+    {"Remarks", Summary, Label, 100.01, 11.38, 0, 5.56, 12, FieldText(Field::Remarks), false,
+     65.99},
+    {"TaxNote", Summary, Label, 8.47, 18.79, 0, 4.50, 10,
+     FixedText(u"厚生労働省が定める診療報酬や薬価等には医療機関が仕入れ時に負担する消費税が"
+               u"反映されています")},
+    {"ReceivedNote", Summary, Label, 9.00, 25.14, 0, 5.56, 12, FixedText(u"上記領収致しました")},
+    {"ClinicAddress", Summary, Label, 60.33, 24.61, 0, 6.35, 12, FieldText(Field::ClinicAddress),
+     false, 60.88},
+    {"ClinicName", Summary, Label, 121.71, 24.61, 0, 6.35, 14, FieldText(Field::ClinicName), false,
+     44.29},
+    {"ReceiptDate", Summary, Label, 10.32, 33.87, 0, 5.82, 12, FieldText(Field::ReceiptDate), false,
+     59.03},
+    {"ClinicPhone", Summary, Label, 69.85, 35.72, 0, 4.50, 12,
+     FieldText(Field::ClinicPhone, u"Tel:"), false, 45.54},
+    {"ClinicFax", Summary, Label, 115.89, 35.72, 0, 4.50, 12, FieldText(Field::ClinicFax, u"Fax:"),
+     false, 50.11},
 };
 
 }  // namespace

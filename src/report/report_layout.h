@@ -3,6 +3,8 @@
 #include <QString>
 #include <span>
 
+#include "readers/field_sink.h"
+
 namespace meisaisho {
 
 // The printed statement and receipt, laid out in millimetres on JIS B5 portrait paper. Every band,
@@ -28,17 +30,36 @@ struct BandLayout {
 // statement line. Rule: a filled black rectangle (lines and 0.26 mm boxes alike print as rules).
 enum class ItemKind { Label, Memo, Rule };
 
-// Where an item's text comes from: fixed, or filled by the data request under the item's name.
+// Where an item's text comes from: a fixed text, a field of the visit (after a fixed prefix, as
+// "Tel:"), or, for a memo, a column of the statement's rows. Rules have none.
+struct TextSource {
+  enum class From { Nothing, Fixed, Field, Column };
+  From Kind = From::Nothing;
+  const char16_t* Text = nullptr;  // the fixed text, or the prefix before the field's text
+  Field FromField = Field::ChartNumber;
+  int Column = 0;
+};
+
+constexpr TextSource FixedText(const char16_t* text) {
+  return {TextSource::From::Fixed, text};
+}
+constexpr TextSource FieldText(Field field, const char16_t* prefix = u"") {
+  return {TextSource::From::Field, prefix, field};
+}
+constexpr TextSource ColumnLines(int column) {
+  return {TextSource::From::Column, nullptr, Field::ChartNumber, column};
+}
+
 // RoomMm is how wide a filled label's text or a memo's line may run before it would reach the
 // next item on its line, a table rule or the page's margin; a longer text is drawn smaller (down
-// to kSmallestPointSize) and only below that cut with "…". Fixed captions are laid out to fit.
+// to kSmallestPointSize) and only below that cut with "…". Fixed texts are laid out to fit.
 struct ReportItem {
   const char* Name;
   Band InBand;
   ItemKind Kind;
   double LeftMm, TopMm, WidthMm, HeightMm;
-  double PointSize;         // labels and memos
-  const char16_t* Fixed;    // a fixed caption, or nullptr when the data request fills it
+  double PointSize;  // labels and memos
+  TextSource Source;
   bool AlignRight = false;  // memos: keep the right edge
   double RoomMm = 0;        // filled labels and memos
 };

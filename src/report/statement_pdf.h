@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "report/report_content.h"
-#include "shell/atomic_file.h"
+#include "visit/atomic_file.h"
 
 namespace meisaisho {
 

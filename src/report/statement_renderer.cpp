@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "decoder/statement_sink.h"
 #include "platform/fonts.h"
 #include "report/report_layout.h"
 
@@ -23,10 +24,10 @@ double UsableBottomMm() {
 // The memo area inside the detail band: from the memos' top to where the item-name memo, the one
 // that stretches, ends.
 double MemoTopMm() {
-  return ReportItemNamed("QRMemo1").TopMm;
+  return ReportItemNamed("ItemNameMemo").TopMm;
 }
 double MemoBottomPaddingMm() {
-  const ReportItem& stretching = ReportItemNamed("QRMemo1");
+  const ReportItem& stretching = ReportItemNamed("ItemNameMemo");
   return BandOf(Band::Detail).HeightMm - (stretching.TopMm + stretching.HeightMm);
 }
 
@@ -110,14 +111,6 @@ void PaintRule(QPainter& painter, const Millimetres& mm, const ReportItem& item,
                    Qt::black);
 }
 
-const QStringList& MemoLines(const ReportContent& content, const ReportItem& memo) {
-  const std::string name = memo.Name;
-  if (name == "QRM4") return content.Sections;
-  if (name == "QRMemo1") return content.Names;
-  if (name == "QRMemo2") return content.Points;
-  return content.Counts;
-}
-
 void PaintMemo(QPainter& painter, const Millimetres& mm, const ReportItem& memo, double bandTopMm,
                const QStringList& lines, int first, int count, double lineHeightMm) {
   const double big = kPageWidthMm;  // memos size to their longest line: nothing is clipped
@@ -145,11 +138,7 @@ void PaintBand(QPainter& painter, const Millimetres& mm, Band band, double topMm
     if (item.Kind == ItemKind::Rule) {
       PaintRule(painter, mm, item, topMm, item.HeightMm);
     } else if (item.Kind == ItemKind::Label) {
-      const auto found = content.Captions.find(item.Name);
-      const QString text = item.Fixed != nullptr             ? QString::fromUtf16(item.Fixed)
-                           : found != content.Captions.end() ? found->second
-                                                             : QString();
-      PaintLabel(painter, mm, item, topMm, text);
+      PaintLabel(painter, mm, item, topMm, LabelText(content, item));
     }
   }
 }
@@ -168,8 +157,8 @@ void PaintDetail(QPainter& painter, const Millimetres& mm, const PlannedPage& pa
   }
   if (!page.HasSummary) {
     // The table is closed at the page's end as the summary band's rule closes it at the last.
-    PaintRule(painter, mm, ReportItemNamed("QRShape13"), page.DetailTopMm + page.DetailHeightMm,
-              ReportItemNamed("QRShape13").HeightMm);
+    PaintRule(painter, mm, ReportItemNamed("SummaryTopRule"),
+              page.DetailTopMm + page.DetailHeightMm, ReportItemNamed("SummaryTopRule").HeightMm);
   }
 }
 
@@ -220,7 +209,7 @@ bool PaintStatement(QPainter& painter, const ReportContent& content,
   painter.setPen(Qt::black);
   const double lineHeightMm = kDetailLinePitchMm;
   const std::vector<PlannedPage> pages =
-      PlanPages(static_cast<int>(content.Names.size()), lineHeightMm);
+      PlanPages(static_cast<int>(content.Columns[kNameColumn].size()), lineHeightMm);
   bool ok = true;
   for (std::size_t i = 0; i < pages.size(); ++i) {
     if (i > 0 && !newPage()) {

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "decoder/code_scan.h"
-#include "inputs/load_error.h"
 #include "support/load_errors.h"
 #include "support/recorders.h"
+#include "text/load_error.h"
 
 namespace meisaisho {
 namespace {

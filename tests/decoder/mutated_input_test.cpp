@@ -8,12 +8,12 @@
 #include <sstream>
 
 #include "decoder/code_scan.h"
-#include "decoder/detail_record.h"
 #include "decoder/sections.h"
-#include "inputs/host_config.h"
-#include "inputs/load_error.h"
-#include "inputs/patient_summary.h"
+#include "readers/detail_record.h"
+#include "readers/host_config.h"
+#include "readers/patient_summary.h"
 #include "support/recorders.h"
+#include "text/load_error.h"
 
 namespace meisaisho {
 namespace {

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "inputs/load_error.h"
 #include "support/item_blocks.h"
 #include "support/load_errors.h"
+#include "text/load_error.h"
 
 namespace meisaisho {
 namespace {

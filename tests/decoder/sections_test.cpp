@@ -6,9 +6,9 @@
 #include <iterator>
 #include <random>
 
-#include "inputs/load_error.h"
 #include "support/item_blocks.h"
 #include "support/load_errors.h"
+#include "text/load_error.h"
 
 namespace meisaisho {
 namespace {

@@ -18,45 +18,38 @@
 
 #include "platform/fonts.h"
 #include "platform/qt_printer_system.h"
-#include "report/report_form.h"
-#include "report/report_sources.h"
 #include "report/statement_preview.h"
-#include "shell/main_window.h"
+#include "report/statement_report.h"
 #include "support/recording_message_boxes.h"
+#include "support/visit_copy.h"
+#include "support/window_under_test.h"
+#include "visit/original_names.h"
+#include "window/statement_window.h"
+
+namespace original = meisaisho::original;
 
 namespace {
 
 const QString kExample = QStringLiteral(MEISAISHO_EXAMPLE_DIR);
 
 // The statement window loaded on a visit folder with the system's printers.
-struct LoadedWindow {
-  explicit LoadedWindow(const QString& folder) {
-    meisaisho::WindowServices services;
-    services.Folder = folder.toStdString();
-    services.Printers = &printers;
-    services.Boxes = &boxes;
-    window = std::make_unique<meisaisho::TForm1>(std::move(services));
-    window->FormCreate();
+struct LoadedWindow : meisaisho::testing::WindowUnderTest<meisaisho::QtPrinterSystem> {
+  explicit LoadedWindow(const QString& folder) : WindowUnderTest(meisaisho::QtPrinterSystem()) {
+    Load(folder.toStdString());
   }
-  meisaisho::QtPrinterSystem printers;
-  meisaisho::testing::RecordingMessageBoxes boxes;
-  std::unique_ptr<meisaisho::TForm1> window;
 };
 
 // A copy of the example visit whose settings tick the queue, or tick nothing (the default).
 class VisitFolder {
  public:
   explicit VisitFolder(const QString& tickedQueue = {}) {
-    for (const QString& name : QDir(kExample).entryList(QDir::Files)) {
-      QFile::copy(kExample + "/" + name, dir_.filePath(name));
-    }
     if (tickedQueue.isEmpty()) return;
     QStringList names;
     for (const std::string& entry : meisaisho::QtPrinterSystem().PrinterEntries())
       names << QString::fromStdString(entry);
     const int position = static_cast<int>(names.indexOf(tickedQueue));
     QVERIFY(position >= 0);
-    QFile settings(dir_.filePath(QStringLiteral("dorvex.ini")));
+    QFile settings(copy_.FilePath(QStringLiteral("dorvex.ini")));
     QVERIFY(settings.open(QIODevice::ReadOnly));
     QByteArray text = settings.readAll();
     settings.close();
@@ -65,11 +58,11 @@ class VisitFolder {
     QVERIFY(settings.open(QIODevice::WriteOnly | QIODevice::Truncate));
     settings.write(text);
   }
-  QString Path() const { return dir_.path(); }
-  void Remove(const QString& name) const { QFile::remove(dir_.filePath(name)); }
+  QString Path() const { return copy_.Path(); }
+  void Remove(const QString& name) const { copy_.Remove(name); }
 
  private:
-  QTemporaryDir dir_;
+  meisaisho::testing::VisitCopy copy_{kExample};
 };
 
 QString Run(const QString& program, const QStringList& arguments) {
@@ -212,7 +205,7 @@ class RealCupsTest : public QObject {
   void theWindowListsTheQueuesAndKnowsTheDefault() {
     LoadedWindow loaded(kExample);
     QCOMPARE(loaded.boxes.Texts(), QStringList());  // a default printer: no message
-    auto* list = loaded.window->findChild<QListWidget*>("CheckListBox1");
+    auto* list = loaded.window->findChild<QListWidget*>(original::kPrinterList);
     QCOMPARE(list->count(), 3);
     QCOMPARE(QString::fromStdString(loaded.window->Visit().DefaultPrinterName), queue_);
     QCOMPARE(loaded.window->Visit().SelectedPrinterIndex, -1);
@@ -231,17 +224,16 @@ class RealCupsTest : public QObject {
 
     LoadedWindow loaded(target.visit.Path());
     QCOMPARE(loaded.printers.SelectedPrinterName(), queue);
-    const meisaisho::WindowReportSource source(*loaded.window);
     UnexpectedDialogs unexpected;
     QElapsedTimer sincePrint;
     QTimer::singleShot(0, [&sincePrint] {
-      meisaisho::StatementPreview* preview = meisaisho::Form2->PreviewWindow();
+      meisaisho::StatementPreview* preview = meisaisho::CurrentReport->PreviewWindow();
       QVERIFY(preview != nullptr && preview->isVisible());
       sincePrint.start();
       preview->findChild<QAction*>(QStringLiteral("printStatement"))->trigger();
     });
-    meisaisho::PreviewStatement(source, loaded.printers.SelectedPrinterName(), loaded.boxes,
-                                loaded.window.get());
+    meisaisho::PreviewStatement(loaded.window->Document(), loaded.printers.SelectedPrinterName(),
+                                loaded.boxes, loaded.window.get());
     QCOMPARE(unexpected.Seen(), QStringList());
     QCOMPARE(loaded.boxes.Texts(), QStringList());
     QVERIFY(meisaisho::ApplicationTerminating());

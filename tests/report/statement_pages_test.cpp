@@ -6,16 +6,26 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "decoder/statement_sink.h"
 #include "platform/fonts.h"
 #include "report/report_content.h"
 #include "report/report_layout.h"
 #include "report/statement_renderer.h"
+#include "support/pdf_text.h"
 
+using meisaisho::Field;
+using meisaisho::kCountColumn;
+using meisaisho::kNameColumn;
+using meisaisho::kPointsColumn;
+using meisaisho::kTitleColumn;
 using meisaisho::ReportContent;
+using meisaisho::testing::Find;
+using meisaisho::testing::PageCount;
+using meisaisho::testing::Word;
+using meisaisho::testing::WordsOf;
 
 namespace {
 
@@ -24,26 +34,28 @@ constexpr double kMmPerPt = 25.4 / 72.0;
 // The example's receipt and title, with lines item 1 to item N in the statement.
 ReportContent StatementOf(int lines) {
   ReportContent content;
-  content.Captions = {
-      {"QRLabel24", "0001234"},
-      {"QRLabel25", u"山田　太郎"_qs},
-      {"QRLabel26", "2026/12/14"},
-      {"QRLabel7", u"2545 点"_qs},
-      {"QRLabel9", u"3割"_qs},
-      {"QRLabel27", u"7640 円"_qs},
-      {"QRLabel11", u"7640 円"_qs},
-      {"QRLabel14", u"予防接種"_qs},
-      {"QRLabel15", "2026/12/14"},
-      {"QRLabel16", u"東京都世田谷区桜町1-2-3"_qs},
-      {"QRLabel17", u"さくら内科クリニック"_qs},
-      {"QRLabel18", "Tel:03-1234-5678"},
-      {"QRLabel19", "Fax:03-1234-5679"},
+  const std::pair<Field, QString> fields[] = {
+      {Field::ChartNumber, "0001234"},
+      {Field::PatientName, u"山田　太郎"_qs},
+      {Field::VisitDate, "2026/12/14"},
+      {Field::TotalPoints, u"2545 点"_qs},
+      {Field::CopayRatio, u"3割"_qs},
+      {Field::CopayAmount, u"7640 円"_qs},
+      {Field::BilledAmount, u"7640 円"_qs},
+      {Field::Remarks, u"予防接種"_qs},
+      {Field::ReceiptDate, "2026/12/14"},
+      {Field::ClinicAddress, u"東京都世田谷区桜町1-2-3"_qs},
+      {Field::ClinicName, u"さくら内科クリニック"_qs},
+      {Field::ClinicPhone, "03-1234-5678"},
+      {Field::ClinicFax, "03-1234-5679"},
   };
+  for (const auto& [field, text] : fields)
+    content.Fields[static_cast<std::size_t>(field)] = text;
   for (int i = 1; i <= lines; ++i) {
-    content.Sections << (i == 1 ? u"基本"_qs : QString());
-    content.Names << QStringLiteral("item%1").arg(i);
-    content.Points << QString::number(10 * i);
-    content.Counts << QStringLiteral("1");
+    content.Columns[kTitleColumn] << (i == 1 ? u"基本"_qs : QString());
+    content.Columns[kNameColumn] << QStringLiteral("item%1").arg(i);
+    content.Columns[kPointsColumn] << QString::number(10 * i);
+    content.Columns[kCountColumn] << QStringLiteral("1");
   }
   return content;
 }
@@ -59,48 +71,6 @@ bool WritePdf(const QString& path, const ReportContent& content) {
   const bool painted =
       meisaisho::PaintStatement(painter, content, [&writer] { return writer.newPage(); });
   return painter.end() && painted;
-}
-
-struct Word {
-  int Page = 0;
-  double Left = 0, Top = 0, Right = 0, Bottom = 0;  // millimetres from the paper's corner
-  QString Text;
-};
-
-QList<Word> WordsOf(const QString& pdf) {
-  QProcess process;
-  process.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
-  process.waitForFinished();
-  const QString html = QString::fromUtf8(process.readAllStandardOutput());
-  static const QRegularExpression word(QStringLiteral(
-      R"re(<page |<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
-  QList<Word> words;
-  int page = -1;
-  for (auto match = word.globalMatch(html); match.hasNext();) {
-    const QRegularExpressionMatch found = match.next();
-    if (found.captured(0).startsWith(QStringLiteral("<page"))) {
-      ++page;
-      continue;
-    }
-    words.append({page, found.captured(1).toDouble() * kMmPerPt,
-                  found.captured(2).toDouble() * kMmPerPt, found.captured(3).toDouble() * kMmPerPt,
-                  found.captured(4).toDouble() * kMmPerPt, found.captured(5)});
-  }
-  return words;
-}
-
-int PageCount(const QList<Word>& words) {
-  int pages = 0;
-  for (const Word& word : words)
-    pages = std::max(pages, word.Page + 1);
-  return pages;
-}
-
-const Word* Find(const QList<Word>& words, const QString& text) {
-  for (const Word& word : words) {
-    if (word.Text == text) return &word;
-  }
-  return nullptr;
 }
 
 }  // namespace
@@ -151,19 +121,19 @@ class StatementPagesTest : public QObject {
     QTest::addColumn<QString>("text");
     // Each within what its field holds: the address 58 bytes and the clinic's name 48 bytes of
     // Shift-JIS, the patient's name as long as the host writes it.
-    QTest::newRow("address") << "QRLabel16"
+    QTest::newRow("address") << "ClinicAddress"
                              << u"東京都世田谷区桜町一丁目二番三号さくら医療モール四階西"_qs
                                 u"側"_qs;
-    QTest::newRow("clinic name") << "QRLabel17"
+    QTest::newRow("clinic name") << "ClinicName"
                                  << u"医療法人社団さくら会さくら内科循環器内科クリニック"_qs;
-    QTest::newRow("patient name") << "QRLabel25" << u"長谷川原　左衛門之助太郎兵衛"_qs;
-    QTest::newRow("chart number") << "QRLabel24"
+    QTest::newRow("patient name") << "PatientName" << u"長谷川原　左衛門之助太郎兵衛"_qs;
+    QTest::newRow("chart number") << "ChartNumber"
                                   << "12345678901234567890";
-    QTest::newRow("remarks") << "QRLabel14"
+    QTest::newRow("remarks") << "Remarks"
                              << u"インフルエンザ予防接種　3700円　肺炎球菌ワクチン　4000円"_qs;
-    QTest::newRow("points") << "QRMemo2"
+    QTest::newRow("points") << "PointsMemo"
                             << "1234567890123";
-    QTest::newRow("item name") << "QRMemo1"
+    QTest::newRow("item name") << "ItemNameMemo"
                                << u"在宅自己注射指導管理料（月27回以下）在宅自己注射指導管理料"
                                   u"（月27回以下）在宅"_qs;
   }
@@ -174,12 +144,11 @@ class StatementPagesTest : public QObject {
     QFETCH(QString, item);
     QFETCH(QString, text);
     ReportContent content = StatementOf(3);
-    if (item == "QRMemo1") {
-      content.Names[1] = text;
-    } else if (item == "QRMemo2") {
-      content.Points[1] = text;
+    const meisaisho::ReportItem& placed = meisaisho::ReportItemNamed(qPrintable(item));
+    if (placed.Kind == meisaisho::ItemKind::Memo) {
+      content.Columns[static_cast<std::size_t>(placed.Source.Column)][1] = text;
     } else {
-      content.Captions[item.toStdString()] = text;
+      content.Fields[static_cast<std::size_t>(placed.Source.FromField)] = text;
     }
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("statement.pdf"));

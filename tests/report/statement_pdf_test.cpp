@@ -22,13 +22,22 @@
 #include <vector>
 
 #include "support/command_run.h"
+#include "support/pdf_reading.h"
+#include "support/temp_folder.h"
 
 namespace {
 
 using meisaisho::testing::CommandRun;
+using meisaisho::testing::Dump;
 using meisaisho::testing::FileText;
+using meisaisho::testing::Normalised;
+using meisaisho::testing::Page;
 using meisaisho::testing::Quoted;
+using meisaisho::testing::ReadPages;
 using meisaisho::testing::RunShell;
+using meisaisho::testing::StatementRow;
+using meisaisho::testing::StatementRows;
+using meisaisho::testing::Word;
 
 namespace fs = std::filesystem;
 
@@ -108,19 +117,19 @@ struct FieldLabel {
 };
 
 const FieldLabel kFieldLabels[] = {
-    {"Edit1", "", {Band::Title, 24.61, 9.53}},          // chart number
-    {"Edit2", "", {Band::Title, 64.56, 9.00}},          // patient's name
-    {"Edit3", "", {Band::Title, 121.44, 9.53}},         // visit date
-    {"Edit4", "", {Band::Summary, 30.69, 2.91}},        // total points
-    {"Edit5", "", {Band::Summary, 95.25, 2.91}},        // copay ratio
-    {"Edit6", "", {Band::Summary, 134.14, 2.91}},       // copay
-    {"Edit7", "", {Band::Summary, 39.42, 10.58}},       // amount received
-    {"ComboBox1", "", {Band::Summary, 100.01, 11.38}},  // remarks
-    {"Edit8", "", {Band::Summary, 60.33, 24.61}},       // clinic's address
-    {"Edit9", "", {Band::Summary, 121.71, 24.61}},      // clinic's name
-    {"Edit13", "", {Band::Summary, 10.32, 33.87}},      // receipt date
-    {"Edit10", "Tel:", {Band::Summary, 69.85, 35.72}},
-    {"Edit11", "Fax:", {Band::Summary, 115.89, 35.72}},
+    {"chartNumber", "", {Band::Title, 24.61, 9.53}},
+    {"patientName", "", {Band::Title, 64.56, 9.00}},
+    {"visitDate", "", {Band::Title, 121.44, 9.53}},
+    {"totalPoints", "", {Band::Summary, 30.69, 2.91}},
+    {"copayRatio", "", {Band::Summary, 95.25, 2.91}},
+    {"copayAmount", "", {Band::Summary, 134.14, 2.91}},
+    {"billedAmount", "", {Band::Summary, 39.42, 10.58}},
+    {"remarks", "", {Band::Summary, 100.01, 11.38}},
+    {"clinicAddress", "", {Band::Summary, 60.33, 24.61}},
+    {"clinicName", "", {Band::Summary, 121.71, 24.61}},
+    {"receiptDate", "", {Band::Summary, 10.32, 33.87}},
+    {"clinicPhone", "Tel:", {Band::Summary, 69.85, 35.72}},
+    {"clinicFax", "Fax:", {Band::Summary, 115.89, 35.72}},
 };
 
 const FieldLabel& FieldLabelOf(const std::string& field) {
@@ -146,24 +155,9 @@ constexpr double kDetailPointSize = 11.0;
 // ---------------------------------------------------------------------------------------------
 // Running commands.
 
-class ScratchFolder {
- public:
-  ScratchFolder() {
-    std::string name = (fs::temp_directory_path() / "meisaisho-pdf-XXXXXX").string();
-    if (mkdtemp(name.data()) != nullptr) path_ = name;
-  }
-  ~ScratchFolder() {
-    std::error_code ignored;
-    if (!path_.empty()) fs::remove_all(path_, ignored);
-  }
-  const fs::path& Path() const { return path_; }
-
- private:
-  fs::path path_;
-};
-
+// The folder the printed PDFs go to, removed at the end of the test process.
 const fs::path& Scratch() {
-  static const ScratchFolder folder;
+  static const meisaisho::testing::TemporaryFolder folder;
   return folder.Path();
 }
 
@@ -202,18 +196,6 @@ const PrintRun& PrintVisit(const fs::path& visit) {
 
 // ---------------------------------------------------------------------------------------------
 // UTF-8 text.
-
-// pdftotext reads the fullwidth tilde back as the wave dash; the program prints what the host
-// wrote, so extracted text is compared with the wave dash turned back.
-std::string Normalised(std::string text) {
-  const std::string waveDash = "\xE3\x80\x9C";  // U+301C
-  const std::string tilde = "\xEF\xBD\x9E";     // U+FF5E
-  for (std::size_t at = text.find(waveDash); at != std::string::npos;
-       at = text.find(waveDash, at + tilde.size())) {
-    text.replace(at, waveDash.size(), tilde);
-  }
-  return text;
-}
 
 std::vector<std::string> CodePoints(const std::string& text) {
   std::vector<std::string> points;
@@ -254,95 +236,9 @@ std::string JoinedTokens(const std::string& text) {
 // ---------------------------------------------------------------------------------------------
 // The expected dumps: the window's fields and its grid.
 
-struct Dump {
-  std::map<std::string, std::string> Fields;
-  std::vector<std::vector<std::string>> Grid;
-};
-
-void AppendUtf8(std::string& out, unsigned code) {
-  if (code < 0x80) {
-    out += static_cast<char>(code);
-  } else if (code < 0x800) {
-    out += static_cast<char>(0xC0 | (code >> 6));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (code >> 12));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  }
-}
-
-// Reads the JSON string whose opening quote is at `at`; leaves `at` after its closing quote.
-std::string JsonString(const std::string& json, std::size_t& at) {
-  std::string value;
-  for (++at; at < json.size() && json[at] != '"'; ++at) {
-    if (json[at] != '\\') {
-      value += json[at];
-      continue;
-    }
-    const char escaped = json[++at];
-    switch (escaped) {
-      case 'n': value += '\n'; break;
-      case 't': value += '\t'; break;
-      case 'r': value += '\r'; break;
-      case 'b': value += '\b'; break;
-      case 'f': value += '\f'; break;
-      case 'u':
-        AppendUtf8(value, static_cast<unsigned>(std::stoul(json.substr(at + 1, 4), nullptr, 16)));
-        at += 4;
-        break;
-      default: value += escaped; break;
-    }
-  }
-  ++at;
-  return value;
-}
-
-std::size_t Skip(const std::string& json, std::size_t at) {
-  while (at < json.size() && std::isspace(static_cast<unsigned char>(json[at])))
-    ++at;
-  return at;
-}
-
+// The expected dump of the name.
 Dump ReadDump(const std::string& name) {
-  const std::string json = FileText(kFixtures / "dumps" / name);
-  Dump dump;
-  std::size_t at = json.find('{', json.find("\"fields\":"));
-  for (at = Skip(json, at + 1); at < json.size() && json[at] == '"'; at = Skip(json, at + 1)) {
-    const std::string key = JsonString(json, at);
-    at = Skip(json, json.find(':', at) + 1);
-    dump.Fields[key] = JsonString(json, at);
-    at = Skip(json, at);
-    if (json[at] != ',') break;
-  }
-  at = json.find('[', json.find("\"grid\":"));
-  for (at = Skip(json, at + 1); at < json.size() && json[at] == '['; at = Skip(json, at + 1)) {
-    std::vector<std::string> row;
-    for (at = Skip(json, at + 1); at < json.size() && json[at] == '"'; at = Skip(json, at + 1)) {
-      row.push_back(JsonString(json, at));
-      at = Skip(json, at);
-      if (json[at] != ',') break;
-    }
-    dump.Grid.push_back(row);
-    at = Skip(json, at + 1);
-    if (json[at] != ',') break;
-  }
-  return dump;
-}
-
-struct StatementRow {
-  std::string Section, Name, Points, Count;
-};
-
-// The printed rows: the grid's rows after its header, up to the first one without an item name.
-std::vector<StatementRow> StatementRows(const Dump& dump) {
-  std::vector<StatementRow> rows;
-  for (std::size_t r = 1; r < dump.Grid.size(); ++r) {
-    const std::vector<std::string>& cells = dump.Grid[r];
-    if (cells.size() != 4 || cells[1].empty()) break;
-    rows.push_back({cells[0], cells[1], cells[2], cells[3]});
-  }
-  return rows;
+  return meisaisho::testing::ReadDumpFile(kFixtures / "dumps" / name);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -398,80 +294,6 @@ std::vector<PdfFont> ReadPdfFonts(const fs::path& pdf) {
     fonts.push_back(font);
   }
   return fonts;
-}
-
-// A word's box in millimetres. Its top is the top of the font's ascent: a top-aligned label's top.
-struct Word {
-  std::string Text;
-  double Left, Top, Right, Bottom;
-};
-
-struct Page {
-  double WidthPt = 0, HeightPt = 0;
-  std::vector<Word> Words;
-};
-
-std::string Attribute(const std::string& tag, const std::string& name) {
-  const std::size_t at = tag.find(" " + name + "=\"");
-  if (at == std::string::npos) return {};
-  const std::size_t begin = at + name.size() + 3;
-  return tag.substr(begin, tag.find('"', begin) - begin);
-}
-
-double AttributeMm(const std::string& tag, const std::string& name) {
-  return std::stod(Attribute(tag, name)) * kMmPerPt;
-}
-
-std::string HtmlText(const std::string& html) {
-  static const std::pair<const char*, const char*> kEntities[] = {
-      {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&apos;", "'"}, {"&#39;", "'"}};
-  std::string text;
-  for (std::size_t i = 0; i < html.size(); ++i) {
-    bool replaced = false;
-    if (html[i] == '&') {
-      for (const auto& [entity, character] : kEntities) {
-        if (html.compare(i, std::strlen(entity), entity) == 0) {
-          text += character;
-          i += std::strlen(entity) - 1;
-          replaced = true;
-          break;
-        }
-      }
-      if (!replaced && html.compare(i, 5, "&amp;") == 0) {
-        text += '&';
-        i += 4;
-        replaced = true;
-      }
-    }
-    if (!replaced) text += html[i];
-  }
-  return Normalised(text);
-}
-
-std::vector<Page> ParseBboxHtml(const std::string& html) {
-  std::vector<Page> pages;
-  for (std::size_t at = html.find('<'); at != std::string::npos; at = html.find('<', at + 1)) {
-    const std::size_t close = html.find('>', at);
-    if (close == std::string::npos) break;
-    const std::string tag = html.substr(at, close - at);
-    if (tag.rfind("<page ", 0) == 0) {
-      Page page;
-      page.WidthPt = std::stod(Attribute(tag, "width"));
-      page.HeightPt = std::stod(Attribute(tag, "height"));
-      pages.push_back(page);
-    } else if (tag.rfind("<word ", 0) == 0 && !pages.empty()) {
-      const std::size_t end = html.find("</word>", close);
-      pages.back().Words.push_back({HtmlText(html.substr(close + 1, end - close - 1)),
-                                    AttributeMm(tag, "xMin"), AttributeMm(tag, "yMin"),
-                                    AttributeMm(tag, "xMax"), AttributeMm(tag, "yMax")});
-      at = end;
-    }
-  }
-  return pages;
-}
-
-std::vector<Page> ReadPages(const fs::path& pdf) {
-  return ParseBboxHtml(RunShell("pdftotext -bbox " + Quoted(pdf.string()) + " - 2>/dev/null").Out);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -854,8 +676,8 @@ TEST_F(StatementPdf, TelAndFaxStandAloneWithoutTheClinicsNumbers) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Visit);
     const Dump dump = ReadDump(c.Dump);
-    ASSERT_EQ(dump.Fields.at("Edit10"), "");
-    ASSERT_EQ(dump.Fields.at("Edit11"), "");
+    ASSERT_EQ(dump.Fields.at("clinicPhone"), "");
+    ASSERT_EQ(dump.Fields.at("clinicFax"), "");
     fs::path pdf;
     ASSERT_TRUE(Printed(c.Visit, &pdf));
     const std::vector<Page> pages = ReadPages(pdf);
@@ -871,7 +693,7 @@ TEST_F(StatementPdf, TelAndFaxStandAloneWithoutTheClinicsNumbers) {
     for (const char* prefix : {"Tel:", "Fax:"}) {
       const std::vector<const Word*> words = WordsNamed(last, prefix);
       ASSERT_EQ(words.size(), 1u) << prefix << " is not a word of its own:" << Listing(last);
-      const Spot at = FieldLabelOf(prefix == std::string("Tel:") ? "Edit10" : "Edit11").At;
+      const Spot at = FieldLabelOf(prefix == std::string("Tel:") ? "clinicPhone" : "clinicFax").At;
       EXPECT_NEAR(words[0]->Left, at.X(), kToleranceMm) << prefix;
       EXPECT_NEAR(words[0]->Top, summaryTop + at.TopMm, kToleranceMm) << prefix;
     }
@@ -988,8 +810,8 @@ TEST_F(StatementPdf, PrintsTheFullwidthTildeOfTheClinicsSettings) {
   ASSERT_TRUE(Printed(visit, &pdf));
   const std::vector<Page> pages = ReadPages(pdf);
   ASSERT_EQ(pages.size(), 1u);
-  const std::string name = ReadDump("example.json").Fields.at("Edit9") + "\xEF\xBD\x9E";
-  const Spot at = FieldLabelOf("Edit9").At;
+  const std::string name = ReadDump("example.json").Fields.at("clinicName") + "\xEF\xBD\x9E";
+  const Spot at = FieldLabelOf("clinicName").At;
   ExpectTextAt(pages[0], name, at.X(), at.Y());
 }
 

@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "inputs/load_error.h"
+#include "text/load_error.h"
 
 namespace meisaisho::testing {
 

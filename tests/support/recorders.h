@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "decoder/statement_sink.h"
-#include "inputs/field_sink.h"
+#include "readers/field_sink.h"
 
 namespace meisaisho::testing {
 

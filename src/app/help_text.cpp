@@ -1,0 +1,74 @@
+#include "app/help_text.h"
+
+#include "app/version.h"
+
+namespace meisaisho {
+
+std::string HelpText() {
+  return R"(使い方:
+  meisaisho [auto]
+  meisaisho --dir DIR [auto]
+  meisaisho --choose-folder
+  meisaisho --dump [--dir DIR]
+  meisaisho --pdf FILE [--dir DIR]
+  meisaisho --print [--dir DIR]
+  meisaisho --help
+  meisaisho --version
+
+請求システムが会計を済ませた受診の作業フォルダから qor.ini、meisai.txt、meistemp を読み、
+診療明細書兼領収書をウィンドウ「診療明細書」に表示して JIS B5 に印刷します。
+
+コマンド:
+  meisaisho [auto]
+      現在のフォルダの受診を読み込んでウィンドウを開きます（請求システムからの起動）。
+      最初の引数がちょうど auto のときは、読み込みの最後に印刷（プレビュー）を始めます。
+      画面がないときは --dump と同じく読み込んだ内容を出力します。
+  meisaisho --dir DIR [auto]
+      現在のフォルダの代わりに DIR を作業フォルダとしてウィンドウを開きます。
+  meisaisho --choose-folder
+      メニューからの起動用です。作業フォルダを選ぶダイアログ（前回選んだフォルダから始まります）
+      を出し、選んだフォルダで請求システムが起動したのと同じようにウィンドウを開きます。
+      キャンセルするとそのまま終了します。
+  meisaisho --dump [--dir DIR]
+      ウィンドウを開かずに読み込み、ウィンドウに出る内容を JSON（UTF-8）で標準出力に出します。
+  meisaisho --pdf FILE [--dir DIR]
+      --dump と同じく読み込み、印刷される明細書兼領収書を JIS B5 の PDF として FILE に書きます
+      （控えの保存やメールでの送付用）。
+  meisaisho --print [--dir DIR]
+      --dump と同じく読み込み、ウィンドウが使うプリンタ（dorvex.ini でチェックしたプリンタ、
+      なければ通常使うプリンタ）に JIS B5 で直接印刷します。
+  --help      この説明を表示します。
+  --version   版を 1 行で表示します。
+
+ファイル:
+  作業フォルダ（--dir DIR、--choose-folder で選んだフォルダ、それ以外は現在のフォルダ）:
+    qor.ini      請求システムの設定（読むだけ）
+    meisai.txt   患者の集計（読むだけ）
+    meistemp     明細の記録（読むだけ）
+    dorvex.ini   医院名、住所、電話、FAX、プリンタ。ウィンドウの「設定保存」で書きます
+  ~/.config/meisaisho/meisaisho.conf
+               --choose-folder で最後に選んだフォルダ（$XDG_CONFIG_HOME があればその下）
+  PDF は --pdf FILE の FILE に書きます。プリンタがひとつもないときは、ウィンドウの印刷が
+  保存先を尋ねます（~/診療明細書兼領収書.pdf を勧めます）。
+
+終了ステータス:
+  0  読み込みが最後まで済んだ（--print は印刷を印刷システムに渡した）。ウィンドウは終了すると
+     いつも 0 で、--choose-folder のキャンセルも 0
+  2  使い方の誤り（標準エラーに 1 行）。画面がないときの --choose-folder も 2
+  3  読み込みが途中で終わった（ホストのファイルがない、またはその中の誤り）。--print は何も
+     印刷せず、メッセージを標準エラーに出します
+  4  --pdf の PDF、または --dump の出力を書けない
+  5  --print で印刷できない、またはプリンタがない
+
+詳しくは man meisaisho をご覧下さい。
+
+Prints the itemized statement and receipt of a clinic visit from the billing system's work
+folder (qor.ini, meisai.txt, meistemp). Commands and exit statuses as above; see meisaisho(1).
+)";
+}
+
+std::string VersionLine() {
+  return std::string("meisaisho ") + kVersion + "\n";
+}
+
+}  // namespace meisaisho

@@ -1,0 +1,233 @@
+#include <QApplication>
+#include <QGuiApplication>
+#include <QPrinter>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/command_line.h"
+#include "app/folder_choice.h"
+#include "app/help_text.h"
+#include "platform/cp932.h"
+#include "platform/fonts.h"
+#include "platform/message_boxes.h"
+#include "platform/no_printer_system.h"
+#include "platform/qt_printer_system.h"
+#include "platform/qt_text.h"
+#include "platform/qt_translations.h"
+#include "report/statement_pdf.h"
+#include "report/statement_printing.h"
+#include "report/statement_report.h"
+#include "visit/atomic_file.h"
+#include "visit/dump_json.h"
+#include "visit/headless_visit.h"
+#include "visit/load_sequence.h"
+#include "window/statement_window.h"
+
+namespace {
+
+constexpr int kExitComplete = 0;
+constexpr int kExitUsage = 2;
+constexpr int kExitLoadEnded = 3;
+constexpr int kExitNotWritten = 4;
+constexpr int kExitNotPrinted = 5;
+
+int UsageError(const std::string& message) {
+  std::fprintf(stderr, "meisaisho: %s (%s)\n", message.c_str(), meisaisho::kUsage);
+  return kExitUsage;
+}
+
+// The headless commands draw nothing on a screen; Qt still gives them the printers and fonts.
+void UseNoScreen() {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+// --help and --version need no display.
+int PrintText(const std::string& text) {
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  return kExitComplete;
+}
+
+// Whether Qt can open windows here: a platform chosen by hand, or a display to show them on.
+bool HasScreen() {
+  return !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") ||
+         !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+// A Shift-JIS text of the program as one piece of standard error's UTF-8; a NUL byte of a host's
+// file shows as U+FFFD.
+std::string ErrorText(const std::string& sjis) {
+  std::string utf8 = meisaisho::Cp932ToUtf8(sjis);
+  for (std::size_t at = utf8.find('\0'); at != std::string::npos; at = utf8.find('\0', at))
+    utf8.replace(at, 1, "\xEF\xBF\xBD");
+  return utf8;
+}
+
+// A load that ended early writes no output: its messages go to standard error, one after another.
+int LoadEndedEarly(const meisaisho::HeadlessVisit& window) {
+  for (const std::string& message : window.Messages()) {
+    if (message.empty()) continue;  // the empty description of "no printer" of a PDF run
+    const std::string text = ErrorText(message) + "\n";
+    std::fwrite(text.data(), 1, text.size(), stderr);
+  }
+  return kExitLoadEnded;
+}
+
+// One line on standard error: what could not be written and why.
+int NotWritten(const std::string& what, int error) {
+  std::fprintf(stderr, "meisaisho: %sに書き込めません: %s\n", what.c_str(),
+               ErrorText(meisaisho::WriteFailureCause(error)).c_str());
+  return kExitNotWritten;
+}
+
+// Standard output, every byte of it checked: a full disk or /dev/full is no success.
+int WriteStandardOutput(const std::string& bytes) {
+  errno = 0;
+  if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() ||
+      std::fflush(stdout) != 0) {
+    return NotWritten("標準出力", errno != 0 ? errno : EIO);
+  }
+  return kExitComplete;
+}
+
+// Prints the loaded statement straight to the printer the window would use, on JIS B5, through
+// the same path as the preview's print.
+int PrintLoaded(const meisaisho::HeadlessVisit& window,
+                const meisaisho::QtPrinterSystem& printers) {
+  const QString printerName = printers.SelectedPrinterName();
+  if (printerName.isEmpty()) {
+    std::fprintf(stderr, "meisaisho: 印刷できるプリンタがありません\n");
+    return kExitNotPrinted;
+  }
+  QPrinter printer(QPrinter::HighResolution);
+  meisaisho::SetUpStatementPrinter(printer, printerName);
+  if (!printer.isValid() || printer.outputFormat() != QPrinter::NativeFormat) {
+    std::fprintf(stderr, "meisaisho: プリンタ %s が見つかりません\n", qPrintable(printerName));
+    return kExitNotPrinted;
+  }
+  if (!meisaisho::PrintStatement(printer, meisaisho::CollectReportContent(window, 1))) {
+    std::fprintf(stderr, "meisaisho: プリンタ %s に印刷できませんでした\n",
+                 qPrintable(printerName));
+    return kExitNotPrinted;
+  }
+  return kExitComplete;
+}
+
+// The headless commands: the load into the document, then the JSON, the PDF or the print.
+int RunHeadless(int argc, char** argv, const meisaisho::CommandLine& command) {
+  std::error_code error;
+  if (!std::filesystem::is_directory(command.Folder, error)) {
+    return UsageError("no such folder: " + command.Folder);
+  }
+  UseNoScreen();
+  QGuiApplication application(argc, argv);
+  meisaisho::InstallQtJapanese(application);
+  meisaisho::InstallFontSubstitutions();
+  // The dump shows the printers as the window would list them; a PDF goes to no printer.
+  const bool pdf = command.RunMode == meisaisho::CommandLine::Mode::Pdf;
+  std::unique_ptr<meisaisho::PrinterSystem> printers;
+  meisaisho::QtPrinterSystem* systemPrinters = nullptr;
+  if (pdf) {
+    printers = std::make_unique<meisaisho::NoPrinterSystem>();
+  } else {
+    auto system = std::make_unique<meisaisho::QtPrinterSystem>();
+    systemPrinters = system.get();
+    printers = std::move(system);
+  }
+  meisaisho::HeadlessVisit window;
+  const bool complete = meisaisho::RunLoadSequence(window, window, *printers, command.Folder);
+  if (command.RunMode == meisaisho::CommandLine::Mode::Print) {
+    if (!complete) return LoadEndedEarly(window);
+    return PrintLoaded(window, *systemPrinters);
+  }
+  if (pdf) {
+    // A statement of a load that ended early holds the window's placeholders: no file is written
+    // and an old one stays.
+    if (!complete) return LoadEndedEarly(window);
+    const meisaisho::AtomicWriteResult written =
+        meisaisho::WriteStatementPdf(command.PdfFile, meisaisho::CollectReportContent(window, 1));
+    if (!written) return NotWritten("PDF ファイル " + command.PdfFile + " ", written.Error);
+    return kExitComplete;
+  }
+  const int status = WriteStandardOutput(meisaisho::DumpJson(window));
+  if (status != kExitComplete) return status;
+  return complete ? kExitComplete : kExitLoadEnded;
+}
+
+int RunWindow(int argc, char** argv, const meisaisho::CommandLine& command) {
+  QApplication application(argc, argv);
+  meisaisho::InstallQtJapanese(application);
+  meisaisho::InstallFontSubstitutions();
+  std::filesystem::path folder = command.Folder;
+  if (command.ChooseFolder) {
+    const std::optional<std::filesystem::path> chosen = meisaisho::ChooseVisitFolder();
+    if (!chosen) return kExitComplete;
+    folder = *chosen;
+  }
+  meisaisho::QtMessageBoxes boxes;
+  try {
+    meisaisho::QtPrinterSystem printers;
+    meisaisho::WindowServices services;
+    services.Folder = folder;
+    services.Printers = &printers;
+    services.Boxes = &boxes;
+    services.FirstArgument = command.FirstArgument;
+    // The report reads the document of the window it stands over, once the window is made.
+    meisaisho::StatementWindow* form = nullptr;
+    services.PreviewStatement = [&form, &printers, &boxes] {
+      meisaisho::PreviewStatement(form->Document(), printers.SelectedPrinterName(), boxes, form);
+    };
+    services.CloseReport = [] {
+      if (meisaisho::CurrentReport != nullptr) meisaisho::CurrentReport->ClosePreview();
+    };
+    meisaisho::StatementWindow window(std::move(services));
+    form = &window;
+    window.Load();
+    // An "auto" print ends the application before its event loop has started.
+    if (!meisaisho::ApplicationTerminating()) {
+      window.show();
+      application.exec();
+    }
+  } catch (const std::exception& error) {
+    boxes.ShowError(nullptr, QStringLiteral(u"診療明細書"), QString::fromLocal8Bit(error.what()));
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> arguments(argv + 1, argv + argc);
+  const meisaisho::CommandLine command = meisaisho::ParseCommandLine(arguments);
+  switch (command.RunMode) {
+    case meisaisho::CommandLine::Mode::Dump:
+    case meisaisho::CommandLine::Mode::Pdf:
+    case meisaisho::CommandLine::Mode::Print: return RunHeadless(argc, argv, command);
+    case meisaisho::CommandLine::Mode::UsageError: return UsageError(command.Error);
+    case meisaisho::CommandLine::Mode::Help: return PrintText(meisaisho::HelpText());
+    case meisaisho::CommandLine::Mode::Version: return PrintText(meisaisho::VersionLine());
+    case meisaisho::CommandLine::Mode::Window: break;
+  }
+  if (command.ChooseFolder && !HasScreen()) {
+    std::fprintf(stderr, "meisaisho: 画面がないため作業フォルダを選べません\n");
+    return kExitUsage;
+  }
+  if (!HasScreen()) {
+    std::fprintf(stderr,
+                 "meisaisho: 画面がないためウィンドウを開けません。読み込んだ内容を出力します\n");
+    meisaisho::CommandLine dump = command;
+    dump.RunMode = meisaisho::CommandLine::Mode::Dump;
+    return RunHeadless(argc, argv, dump);
+  }
+  std::error_code error;
+  if (!std::filesystem::is_directory(command.Folder, error)) {
+    return UsageError("no such folder: " + command.Folder);
+  }
+  return RunWindow(argc, argv, command);
+}

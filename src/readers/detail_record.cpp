@@ -1,0 +1,103 @@
+#include "readers/detail_record.h"
+
+#include "text/load_error.h"
+#include "text/numbers.h"
+#include "text/sjis_text.h"
+#include "text/text_lines.h"
+
+namespace meisaisho {
+namespace {
+
+constexpr int kRatioLine = 15;
+constexpr int kFlagLine = 24;
+constexpr int kMarkerSearchLines = 100;  // the text marker stands on one of lines 25 to 124
+constexpr int kBlockLines = 300;         // lines a block holds after its marker line
+
+// The record's lines; the end of the file before an expected line ends the load with a message
+// that says where the file ended and what was missing.
+class RecordLines {
+ public:
+  explicit RecordLines(std::string_view bytes) : lines_(bytes) {}
+
+  std::string Read(std::string_view missing) {
+    std::optional<std::string> line = lines_.Next();
+    if (!line) {
+      throw LoadError("meistemp は " + std::to_string(lines_.LinesRead()) +
+                      " 行で終わっています。" + std::string(missing) + "がありません");
+    }
+    return std::move(*line);
+  }
+
+  int LinesRead() const { return lines_.LinesRead(); }
+
+ private:
+  TextLines lines_;
+};
+
+// Appends one block to the list: the marker line without its marks and line ends, then up to 300
+// lines without their line ends, until a line that begins with the terminator. Returns the line
+// that ended the block (the terminator's line, or the 300th line when none came).
+std::string ReadBlock(RecordLines& lines, TextList& list, const std::string& markerLine,
+                      char terminator, std::string_view missing) {
+  list.push_back(WithoutBytes(markerLine, "&$%\r\n"));
+  std::string current = markerLine;
+  for (int read = 0; read < kBlockLines; ++read) {
+    current = lines.Read(missing);
+    if (ByteAt(current, 0) == terminator) return current;
+    list.push_back(WithoutLineEnds(current));
+  }
+  return current;
+}
+
+bool StartsWith(std::string_view text, std::string_view prefix) {
+  return text.substr(0, prefix.size()) == prefix;
+}
+
+}  // namespace
+
+std::string CopayRatioText(std::string_view line) {
+  const std::string text = WithoutLineEnds(line);
+  const std::size_t paren = text.find('(');
+  if (paren != std::string::npos) return text.substr(paren + 1, 1) + "割";
+  const int32_t digit = ParseInt32(text.substr(0, 1));
+  return std::to_string(10 - digit) + "割";
+}
+
+DetailRecord ReadDetailRecord(std::string_view fileBytes, FieldSink& fields) {
+  DetailRecord record;
+  RecordLines lines(fileBytes);
+
+  std::string line;
+  for (int n = 1; n <= kRatioLine; ++n)
+    line = lines.Read("15 行目 (負担割合の行) ");
+  fields.SetFieldText(Field::CopayRatio, CopayRatioText(line));
+
+  for (int n = kRatioLine + 1; n <= kFlagLine; ++n)
+    line = lines.Read("24 行目 (基本料の指定の行) ");
+  record.BasicFeesSuppressed = StartsWith(line, "*2");
+
+  for (int n = 0; n < kMarkerSearchLines; ++n) {
+    line = lines.Read("項目テキストの始まりの行 ('%' のある行) ");
+    if (ByteAt(line, 0) == '%' || ByteAt(line, 1) == '%') break;
+  }
+
+  if ((ByteAt(line, 0) == '%' && ByteAt(line, 1) != '&') ||
+      (ByteAt(line, 1) == '%' && ByteAt(line, 2) != '&')) {
+    record.ItemTextLine = lines.LinesRead();
+    line = ReadBlock(lines, record.ItemTextList, line, '&',
+                     "項目テキストのブロックを閉じる行 ('&' で始まる行) ");
+  }
+  if ((ByteAt(line, 0) == '&' && ByteAt(line, 1) != '!') ||
+      (ByteAt(line, 1) == '&' && ByteAt(line, 2) != '!')) {
+    record.ItemIndexLine = lines.LinesRead();
+    line = ReadBlock(lines, record.ItemIndexList, line, '!',
+                     "項目索引のブロックを閉じる行 ('!' で始まる行) ");
+  }
+  if (StartsWith(line, "!") || StartsWith(line, "%&!") || StartsWith(line, "$%&!")) {
+    record.CodeLine = std::move(line);
+    record.CodeLineNumber = lines.LinesRead();
+  }
+  return record;
+}
+
+}  // namespace meisaisho

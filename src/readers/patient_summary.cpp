@@ -1,0 +1,116 @@
+#include "readers/patient_summary.h"
+
+#include <optional>
+
+#include "text/load_error.h"
+#include "text/numbers.h"
+#include "text/sjis_text.h"
+#include "text/text_lines.h"
+
+namespace meisaisho {
+namespace {
+
+constexpr int kPointsField = 14;
+
+std::string EndedEarlyMessage(int linesRead) {
+  return "meisai.txt は " + std::to_string(linesRead) +
+         " 行で終わっています。3 行目 (点数と負担金額の行) がありません";
+}
+
+std::string Yen(std::string_view amount) {
+  return std::string(amount) + " 円";
+}
+
+}  // namespace
+
+void ScanSummaryLine(std::string_view lineText,
+                     const std::function<void(int, const std::string&)>& onField,
+                     const std::function<void(const std::string&)>& onLineEnd) {
+  std::string field;
+  int commas = 0;
+  for (std::size_t i = 0; i < lineText.size(); ++i) {
+    const char byte = lineText[i];
+    if (byte == ',') {
+      onField(++commas, field);
+      field.clear();
+    } else if (IsLeadByte(static_cast<unsigned char>(byte))) {
+      field.push_back(byte);
+      if (i + 1 < lineText.size()) field.push_back(lineText[++i]);
+    } else if (byte == ' ' || byte == '\t' || byte == '\v' || byte == '\f' || byte == '\r') {
+      // white space is left out
+    } else {
+      field.push_back(byte);
+    }
+  }
+  onLineEnd(field);
+}
+
+PatientSummary ReadPatientSummary(std::string_view fileBytes, FieldSink& fields) {
+  PatientSummary summary;
+  TextLines lines(fileBytes);
+
+  std::optional<std::string> nameLine = lines.Next();
+  if (!nameLine) throw LoadError(EndedEarlyMessage(0));
+  summary.PatientName = WithoutLineEnds(*nameLine);
+  fields.SetFieldText(Field::PatientName, summary.PatientName);
+
+  lines.Next();
+  std::optional<std::string> mainLine = lines.Next();
+  if (!mainLine) throw LoadError(EndedEarlyMessage(lines.LinesRead()));
+
+  ScanSummaryLine(
+      LineText(*mainLine),
+      [&](int k, const std::string& field) {
+        if (k == 1) {
+          summary.ChartNumber = field.size() > 2 ? field.substr(2) : std::string();
+          fields.SetFieldText(Field::ChartNumber, summary.ChartNumber);
+        } else if (k == 2) {
+          summary.VisitDate = field;
+          fields.SetFieldText(Field::VisitDate, field);
+          fields.SetFieldText(Field::ReceiptDate, field);
+        } else if (k == kPointsField) {
+          summary.PointsText = field;
+          fields.SetFieldText(Field::TotalPoints, field + " 点");
+        }
+      },
+      [&](const std::string& field) {
+        summary.AmountText = field;
+        summary.BilledAmount = ParseInt32(field);
+        fields.SetFieldText(Field::CopayAmount, Yen(field));
+        fields.SetFieldText(Field::BilledAmount, Yen(field));
+      });
+
+  // Line 4 is passed over; the public-expense line, when there is one, is line 5.
+  if (!lines.Next()) return summary;
+  std::optional<std::string> publicLine = lines.Next();
+  if (!publicLine) return summary;
+
+  int32_t publicPoints = 0;
+  ScanSummaryLine(
+      LineText(*publicLine),
+      [&](int k, const std::string& field) {
+        if (k != kPointsField) return;
+        if (field == "0") {
+          publicPoints = 0;
+          return;
+        }
+        summary.PointsText += "(公費分 " + field + ")";
+        fields.SetFieldText(Field::TotalPoints, summary.PointsText + " 点");
+        publicPoints = ParseInt32(field);
+      },
+      [&](const std::string& field) {
+        summary.PublicAmountText = field;
+        if (publicPoints == 0) return;
+        const int64_t billed = int64_t{summary.BilledAmount} + ParseInt32(field);
+        if (billed < INT32_MIN || billed > INT32_MAX) {
+          throw LoadError("meisai.txt の 5 行目: 公費分を足した請求金額 " + std::to_string(billed) +
+                          " は扱える金額を超えています");
+        }
+        summary.BilledAmount = static_cast<int32_t>(billed);
+        fields.SetFieldText(Field::CopayAmount, Yen(std::to_string(billed)));
+        fields.SetFieldText(Field::BilledAmount, Yen(std::to_string(billed)));
+      });
+  return summary;
+}
+
+}  // namespace meisaisho

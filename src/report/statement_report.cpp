@@ -1,0 +1,142 @@
+#include "report/statement_report.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QPainter>
+#include <QPrintPreviewWidget>
+#include <QProgressDialog>
+
+#include "platform/message_boxes.h"
+#include "report/statement_preview.h"
+#include "report/statement_printing.h"
+#include "report/statement_renderer.h"
+
+namespace meisaisho {
+
+StatementReport* CurrentReport = nullptr;
+
+namespace {
+
+bool terminating = false;
+
+const QString kWindowTitle = QStringLiteral(u"診療明細書");
+
+}  // namespace
+
+StatementReport::StatementReport(const VisitDocument& document, const QString& printerName,
+                                 MessageBoxes& boxes, QWidget* owner)
+    : QObject(owner),
+      document_(document),
+      boxes_(boxes),
+      printer_(QPrinter::HighResolution),
+      owner_(owner) {
+  SetUpStatementPrinter(printer_, printerName);
+}
+
+StatementReport::~StatementReport() {
+  delete preview_;
+  if (CurrentReport == this) CurrentReport = nullptr;
+}
+
+ReportContent StatementReport::CollectContent() const {
+  return CollectReportContent(document_, StartRow);
+}
+
+void StatementReport::RenderPreview(QPrinter* printer) {
+  QPainter painter;
+  if (!painter.begin(printer)) return;
+  PaintStatement(painter, CollectContent(), [printer] { return printer->newPage(); });
+  painter.end();
+}
+
+bool StatementReport::ChoosePdfFile() {
+  QFileDialog dialog(preview_, QStringLiteral(u"PDFファイルに保存"));
+  dialog.setObjectName(QStringLiteral("savePdf"));
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setNameFilter(QStringLiteral(u"PDFファイル (*.pdf)"));
+  dialog.setDefaultSuffix(QStringLiteral("pdf"));
+  const QString suggested = printer_.outputFileName().isEmpty()
+                                ? QDir::home().filePath(StatementTitle() + QStringLiteral(".pdf"))
+                                : printer_.outputFileName();
+  dialog.setDirectory(QFileInfo(suggested).absolutePath());
+  dialog.selectFile(QFileInfo(suggested).fileName());
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+  printer_.setOutputFileName(dialog.selectedFiles().constFirst());
+  return true;
+}
+
+void StatementReport::PrintFromPreview() {
+  // Without any printer installed Qt prints to a PDF file: the user says where.
+  if (printer_.outputFormat() == QPrinter::PdfFormat && !ChoosePdfFile()) return;
+
+  QProgressDialog progress(QStringLiteral(u"印刷しています…"), QString(), 0, 0, preview_);
+  progress.setObjectName(QStringLiteral("printProgress"));
+  progress.setWindowTitle(kWindowTitle);
+  progress.setWindowModality(Qt::WindowModal);
+  progress.setMinimumDuration(0);
+  progress.setCancelButton(nullptr);
+  progress.show();
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  const bool printed = PrintStatement(printer_, CollectContent());
+  progress.close();
+
+  if (!printed) {
+    // Nothing reached the printer or the file: the preview stays, to try again.
+    boxes_.ShowMessage(preview_, kWindowTitle, NothingPrintedMessage());
+    return;
+  }
+  printed_ = true;
+  preview_->accept();
+}
+
+void StatementReport::Preview() {
+  preview_ = new StatementPreview(&printer_, owner_);
+  preview_->setWindowTitle(StatementTitle());
+  preview_->resize(900, 1000);
+  connect(preview_, &StatementPreview::paintRequested, this, &StatementReport::RenderPreview);
+  connect(preview_, &StatementPreview::printRequested, this, &StatementReport::PrintFromPreview);
+
+  QEventLoop loop;
+  connect(preview_, &QDialog::finished, &loop, &QEventLoop::quit);
+  connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, &loop, &QEventLoop::quit);
+  preview_->show();
+  loop.exec();
+
+  if (printed_) AfterPrint();
+  printed_ = false;
+  if (preview_) preview_->hide();
+}
+
+void StatementReport::ClosePreview() {
+  if (preview_ && preview_->isVisible()) preview_->reject();
+}
+
+void StatementReport::AfterPrint() {
+  terminating = true;
+  QCoreApplication::quit();
+}
+
+void PreviewStatement(const VisitDocument& document, const QString& printerName,
+                      MessageBoxes& boxes, QWidget* owner) {
+  CurrentReport = new StatementReport(document, printerName, boxes, owner);
+  CurrentReport->Preview();
+}
+
+bool ApplicationTerminating() {
+  return terminating;
+}
+
+void SetApplicationTerminating(bool value) {
+  terminating = value;
+}
+
+const QString& NothingPrintedMessage() {
+  static const QString message = QStringLiteral(
+      u"印刷できませんでした。プリンタの状態や保存先を確かめて、もう一度「印刷」を押して下さい");
+  return message;
+}
+
+}  // namespace meisaisho

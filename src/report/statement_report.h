@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QPrinter>
+#include <QString>
+
+#include "report/report_content.h"
+#include "report/statement_preview.h"
+
+namespace meisaisho {
+
+class MessageBoxes;
+class VisitDocument;
+
+// The printed statement's form: it reads the visit's document afresh at each rendering, shows the
+// page in a print preview, prints it on the chosen printer on JIS B5 without asking again, and
+// ends the application once the page has really been handed to a printer or written to a file.
+// It is never shown itself.
+class StatementReport : public QObject {
+  Q_OBJECT
+
+ public:
+  // printerName: the printer the print goes to, empty for the system's default (or, without any
+  // printer, a PDF file chosen when printing).
+  // owner: the statement window, which the preview stands over and which outlives the form.
+  StatementReport(const VisitDocument& document, const QString& printerName, MessageBoxes& boxes,
+                  QWidget* owner);
+  ~StatementReport() override;
+
+  int StartRow = 1;  // the first statement grid row copied into the report
+
+  // The data request: the report's texts from the document as it stands now.
+  ReportContent CollectContent() const;
+  // Opens the preview; returns when it has closed or the application is ending.
+  void Preview();
+  // Closes the preview when it is open.
+  void ClosePreview();
+  // The page has gone to the printer: the application ends.
+  void AfterPrint();
+
+  // The printer the preview renders for and prints on.
+  QPrinter& Printer() { return printer_; }
+  StatementPreview* PreviewWindow() const { return preview_; }
+
+ private:
+  void RenderPreview(QPrinter* printer);
+  void PrintFromPreview();
+  // Without a printer the page goes to a PDF file: asks where. False when the user cancels.
+  bool ChoosePdfFile();
+
+  const VisitDocument& document_;
+  MessageBoxes& boxes_;
+  QPrinter printer_;
+  QWidget* owner_;
+  QPointer<StatementPreview> preview_;
+  bool printed_ = false;
+};
+
+// The newest report form; null until the first print request.
+extern StatementReport* CurrentReport;
+
+// The print request: a new report form, stored in CurrentReport, and its preview. Returns when the
+// preview has closed.
+void PreviewStatement(const VisitDocument& document, const QString& printerName,
+                      MessageBoxes& boxes, QWidget* owner);
+
+// Whether a finished print has ended the application. The start-up checks it after the load,
+// since an "auto" print ends the application before its event loop has started.
+bool ApplicationTerminating();
+void SetApplicationTerminating(bool terminating);
+
+// The message when printing from the preview put nothing on paper or in a file.
+const QString& NothingPrintedMessage();
+
+}  // namespace meisaisho

@@ -1,0 +1,57 @@
+#include "visit/clinic_settings_file.h"
+
+#include <array>
+#include <string>
+
+#include "readers/clinic_settings.h"
+#include "visit/atomic_file.h"
+
+namespace meisaisho {
+namespace {
+
+struct SavedField {
+  Field Source;
+  const char* Label;  // the caption beside the field, for messages
+};
+
+constexpr std::array<SavedField, 4> kSavedFields = {{
+    {Field::ClinicName, "診療所名"},
+    {Field::ClinicAddress, "診療所所在"},
+    {Field::ClinicPhone, "電話番号"},
+    {Field::ClinicFax, "ファックス番号"},
+}};
+
+}  // namespace
+
+bool WriteClinicSettings(const VisitDocument& document, LoadPrompts& prompts,
+                         const std::filesystem::path& file) {
+  for (const SavedField& field : kSavedFields) {
+    if (!document.FieldFitsShiftJis(field.Source)) {
+      prompts.ShowMessage(std::string("「") + field.Label +
+                          "」に設定ファイルに書けない文字（絵文字など）があるので保存しません。"
+                          "その文字を消してから、もう一度「設定保存」を押して下さい");
+      return false;
+    }
+  }
+
+  ClinicSettings settings;
+  const int checked = document.FirstCheckedPrinterEntry();
+  settings.Prindex = std::to_string(checked);
+  if (checked >= 0) settings.Prname = document.PrinterEntry(checked);
+  settings.Clinic = document.FieldText(Field::ClinicName);
+  settings.Adr = document.FieldText(Field::ClinicAddress);
+  settings.Tel = document.FieldText(Field::ClinicPhone);
+  settings.Fax = document.FieldText(Field::ClinicFax);
+
+  // A read-only folder may still hold a settings file the user may write: then it is rewritten
+  // in place.
+  AtomicWriteOptions options;
+  options.InPlaceWhenFolderIsClosed = true;
+  if (!WriteFileAtomically(file, FormatClinicSettings(settings), options)) {
+    prompts.ShowMessage(kSettingsNotWritableMessage);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace meisaisho

@@ -1,0 +1,112 @@
+#include "visit/dump_json.h"
+
+#include <array>
+#include <cstdio>
+
+#include "platform/cp932.h"
+
+namespace meisaisho {
+namespace {
+
+// Appends a JSON string holding the Shift-JIS text as UTF-8.
+void AppendString(std::string& out, std::string_view sjis) {
+  const std::string utf8 = Cp932ToUtf8(sjis);
+  out.push_back('"');
+  for (unsigned char c : utf8) {
+    switch (c) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      default:
+        if (c < 0x20 || c == 0x7F) {
+          char escaped[8];
+          std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+          out += escaped;
+        } else {
+          out.push_back(static_cast<char>(c));
+        }
+    }
+  }
+  out.push_back('"');
+}
+
+// The dump's key for each field, by what the field holds.
+const char* FieldKey(Field field) {
+  static constexpr std::array<const char*, kFieldCount> kKeys = {
+      "chartNumber", "patientName",  "visitDate",     "totalPoints", "copayRatio",
+      "copayAmount", "billedAmount", "clinicAddress", "clinicName",  "clinicPhone",
+      "clinicFax",   "workFolder",   "receiptDate",   "remarks",
+  };
+  return kKeys[static_cast<std::size_t>(field)];
+}
+
+template <typename Range, typename AppendItem>
+void AppendArray(std::string& out, const Range& items, AppendItem appendItem) {
+  out.push_back('[');
+  bool first = true;
+  for (const auto& item : items) {
+    if (!first) out += ", ";
+    first = false;
+    appendItem(item);
+  }
+  out.push_back(']');
+}
+
+}  // namespace
+
+std::string DumpJson(const VisitDocument& document) {
+  const VisitState& visit = document.Visit();
+  std::string out = "{\n  \"fields\": {";
+  for (int i = 0; i < kFieldCount; ++i) {
+    const Field field = static_cast<Field>(i);
+    out += i == 0 ? "" : ", ";
+    out += "\"";
+    out += FieldKey(field);
+    out += "\": ";
+    AppendString(out, document.FieldText(field));
+  }
+
+  out += "},\n  \"colWidths\": [";
+  for (int column = 0; column < VisitDocument::kColumnCount; ++column) {
+    out += (column == 0 ? "" : ", ") + std::to_string(document.ColumnWidth(column));
+  }
+
+  out += "],\n  \"grid\": [";
+  for (int row = 0; row < document.UsedRowCount(); ++row) {
+    out += row == 0 ? "\n    [" : ",\n    [";
+    for (int column = 0; column < VisitDocument::kColumnCount; ++column) {
+      if (column > 0) out += ", ";
+      AppendString(out, document.Cell(column, row));
+    }
+    out += "]";
+  }
+  out += document.UsedRowCount() > 0 ? "\n  ],\n" : "],\n";
+
+  out += "  \"messages\": ";
+  AppendArray(out, document.Messages(), [&](const std::string& m) { AppendString(out, m); });
+  out += ",\n  \"loadComplete\": ";
+  out += document.LoadComplete() ? "true" : "false";
+  out += ",\n  \"printers\": ";
+  AppendArray(out, document.Printers(), [&](const std::string& p) { AppendString(out, p); });
+  out += ",\n  \"checked\": ";
+  AppendArray(out, document.Checked(), [&](bool c) { out += c ? "true" : "false"; });
+  out += ",\n  \"selectedPrinterIndex\": " + std::to_string(visit.SelectedPrinterIndex);
+
+  out += ",\n  \"sections\": {";
+  if (visit.Sections) {
+    for (std::size_t i = 0; i < kSectionCount; ++i) {
+      out += i == 0 ? "\n    " : ",\n    ";
+      AppendString(out, SectionTitle(static_cast<Section>(i)));
+      out += ": ";
+      AppendArray(out, visit.Sections->Lists[i],
+                  [&](const std::string& e) { AppendString(out, e); });
+    }
+    out += "\n  ";
+  }
+  out += "}\n}\n";
+  return out;
+}
+
+}  // namespace meisaisho

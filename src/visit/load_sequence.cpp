@@ -1,0 +1,242 @@
+#include "visit/load_sequence.h"
+
+#include <exception>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "decoder/code_scan.h"
+#include "decoder/sections.h"
+#include "decoder/statement_writer.h"
+#include "text/load_error.h"
+#include "text/sjis_text.h"
+#include "visit/clinic_settings_file.h"
+#include "visit/file_bytes.h"
+#include "visit/printer_choice.h"
+
+namespace meisaisho {
+namespace {
+
+// Raised when a host file changed while it was read: the load is over, and is started again.
+struct HostFileChanging {};
+
+// The prompts as one load sees them: the message boxes are held until the load is known to have
+// read files that stood still.
+class HeldPrompts : public LoadPrompts {
+ public:
+  explicit HeldPrompts(LoadPrompts& prompts) : prompts_(prompts) {}
+
+  void ShowMessage(const std::string& text) override { held_.push_back({Box::Message, text}); }
+  void ShowUntitledMessage(const std::string& text) override {
+    held_.push_back({Box::Untitled, text});
+  }
+  void ShowError(const std::string& text) override { held_.push_back({Box::Error, text}); }
+  std::string FirstArgument() const override { return prompts_.FirstArgument(); }
+  void PreviewStatement() override { prompts_.PreviewStatement(); }
+
+  // Shows the held message boxes in the order the load showed them, and keeps them in the
+  // document.
+  void ShowHeldMessages(VisitDocument& document) {
+    for (const auto& [box, text] : held_) {
+      document.AddMessage(text);
+      switch (box) {
+        case Box::Message: prompts_.ShowMessage(text); break;
+        case Box::Untitled: prompts_.ShowUntitledMessage(text); break;
+        case Box::Error: prompts_.ShowError(text); break;
+      }
+    }
+    held_.clear();
+  }
+
+ private:
+  enum class Box { Message, Untitled, Error };
+  LoadPrompts& prompts_;
+  std::vector<std::pair<Box, std::string>> held_;
+};
+
+// The host files one load opened, with how each stood when it was opened.
+class HostFiles {
+ public:
+  explicit HostFiles(std::filesystem::path folder) : folder_(std::move(folder)) {}
+
+  // Reads one of the host's files; when it cannot be opened, shows "<name>がありません".
+  std::optional<std::string> Read(LoadPrompts& prompts, const char* name) {
+    HostFileRead read = ReadHostFile(folder_ / name, kLargestHostFile);
+    switch (read.Result) {
+      case HostFileRead::Outcome::Missing:
+        prompts.ShowMessage(std::string(name) + "がありません");
+        return std::nullopt;
+      case HostFileRead::Outcome::TooLarge:
+        throw LoadError(std::string(name) + " は " + std::to_string(read.Stamp.Size) +
+                        " バイトあり、大きすぎるので読みません (読むのは " +
+                        std::to_string(kLargestHostFile) + " バイトまでです)");
+      case HostFileRead::Outcome::ChangedWhileRead:
+        changed_.push_back(name);
+        throw HostFileChanging{};
+      case HostFileRead::Outcome::Read: break;
+    }
+    opened_.emplace_back(name, read.Stamp);
+    return std::move(read.Bytes);
+  }
+
+  // The files that no longer stand as they stood when they were opened.
+  std::vector<std::string> Changed() const {
+    std::vector<std::string> changed = changed_;
+    for (const auto& [name, stamp] : opened_) {
+      if (StampOf(folder_ / name) != stamp) changed.push_back(name);
+    }
+    return changed;
+  }
+
+ private:
+  std::filesystem::path folder_;
+  std::vector<std::pair<std::string, FileStamp>> opened_;
+  std::vector<std::string> changed_;
+};
+
+// A host file in UTF-8 decodes into garbled names; the load goes on, but says why.
+void WarnOfUtf8(LoadPrompts& prompts, const char* name, const std::string& bytes) {
+  if (SeemsUtf8(bytes)) {
+    prompts.ShowMessage(std::string(name) + kSeemsUtf8Note);
+  }
+}
+
+bool HasUnitNames(const UnitTable& units) {
+  for (const std::string& name : units.Names) {
+    if (!name.empty()) return true;
+  }
+  return false;
+}
+
+void LoadClinicSettings(VisitDocument& document, LoadPrompts& prompts, PrinterSystem& printers,
+                        const std::filesystem::path& folder) {
+  VisitState& visit = document.Visit();
+  visit.DefaultPrinterName = ListPrinters(document, prompts, printers);
+
+  const std::optional<std::string> settings = ReadFileBytes(folder / kClinicSettingsFile);
+  if (settings) {
+    visit.Settings = ReadClinicSettings(*settings);
+  } else {
+    prompts.ShowMessage(kSettingsMissingMessage);
+  }
+
+  ShowClinicFields(document, visit.Settings.value_or(ClinicSettings{}));
+  visit.SelectedPrinterIndex =
+      ApplyPrinterChoice(document, prompts, printers, visit.Settings ? &*visit.Settings : nullptr,
+                         visit.DefaultPrinterName);
+}
+
+bool LoadSteps(VisitDocument& document, LoadPrompts& prompts, PrinterSystem& printers,
+               const std::filesystem::path& folder, HostFiles& files) {
+  LoadClinicSettings(document, prompts, printers, folder);
+  VisitState& visit = document.Visit();
+
+  const std::optional<std::string> hostConfig = files.Read(prompts, kHostConfigFile);
+  if (!hostConfig) return false;
+  visit.Host = ReadHostConfig(*hostConfig, document);
+  if (!HasUnitNames(visit.Host.Units)) prompts.ShowMessage(kNoUnitNamesMessage);
+
+  const std::optional<std::string> summary = files.Read(prompts, kPatientSummaryFile);
+  if (!summary) return false;
+  WarnOfUtf8(prompts, kPatientSummaryFile, *summary);
+  visit.Summary = ReadPatientSummary(*summary, document);
+
+  SetUpStatementGrid(document);
+
+  const std::optional<std::string> detail = files.Read(prompts, kDetailRecordFile);
+  if (!detail) return false;
+  WarnOfUtf8(prompts, kDetailRecordFile, *detail);
+  visit.Record = ReadDetailRecord(*detail, document);
+  if (visit.Record.CodeLine) {  // without a code line there are no statement rows
+    StatementWriter writer(document);
+    visit.Sections = ScanCodeLine(*visit.Record.CodeLine, visit.Record.BasicFeesSuppressed, writer);
+    RenderSections(ItemSource{visit.Record, visit.Host.Units}, *visit.Sections, writer);
+    visit.CurrentRow = writer.CurrentRow();
+  }
+  return true;
+}
+
+// One load from the beginning; an error that ends it is shown (held) in the error box.
+bool LoadOnce(VisitDocument& document, LoadPrompts& prompts, PrinterSystem& printers,
+              const std::filesystem::path& folder, HostFiles& files) {
+  try {
+    return LoadSteps(document, prompts, printers, folder, files);
+  } catch (const HostFileChanging&) {
+  } catch (const ConversionError& error) {
+    prompts.ShowError(error.Text());
+  } catch (const LoadError& error) {
+    prompts.ShowError(error.Text() + "\n" + kBrokenFileAdvice);
+  } catch (const std::exception& error) {
+    prompts.ShowError(std::string("読み込み中に予期しないエラーが起きました: ") + error.what());
+  }
+  return false;
+}
+
+// The print request of an "auto" start; an error in it is shown like one inside a step.
+bool RequestPrint(VisitDocument& document, LoadPrompts& prompts) {
+  try {
+    prompts.PreviewStatement();
+    return true;
+  } catch (const LoadError& error) {
+    document.AddMessage(error.Text());
+    prompts.ShowError(error.Text());
+  } catch (const std::exception& error) {
+    const std::string text =
+        std::string("読み込み中に予期しないエラーが起きました: ") + error.what();
+    document.AddMessage(text);
+    prompts.ShowError(text);
+  }
+  return false;
+}
+
+std::string StillWritingMessage(const std::vector<std::string>& changed) {
+  std::string names;
+  for (const std::string& name : changed) {
+    if (names.find(name) != std::string::npos) continue;
+    names += (names.empty() ? "" : "、") + name;
+  }
+  return "請求システムがまだ " + names + " を書いています。" + kStillWritingAdvice;
+}
+
+}  // namespace
+
+void SetUpStatementGrid(VisitDocument& document) {
+  document.SetColumnWidth(kNameColumn, kItemNameColumnWidth);
+  document.SetCell(kTitleColumn, 0, "部");
+  document.SetCell(kNameColumn, 0, "項目名");
+  document.SetCell(kPointsColumn, 0, "点数");
+  document.SetCell(kCountColumn, 0, "回数,日数");
+}
+
+bool RunLoadSequence(VisitDocument& document, LoadPrompts& prompts, PrinterSystem& printers,
+                     const std::filesystem::path& folder) {
+  for (int reread = 0;; ++reread) {
+    if (reread > 0) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(kRereadPauseMilliseconds));
+      document.ClearLoadedState();
+    }
+    HeldPrompts held(prompts);
+    HostFiles files(folder);
+    const bool complete = LoadOnce(document, held, printers, folder, files);
+    const std::vector<std::string> changed = files.Changed();
+    if (changed.empty()) {
+      document.FinishLoad(complete);
+      held.ShowHeldMessages(document);
+      if (complete && prompts.FirstArgument() == "auto") {
+        const bool printed = RequestPrint(document, prompts);
+        document.FinishLoad(printed);
+        return printed;
+      }
+      return complete;
+    }
+    if (reread == kRereads) {
+      const std::string text = StillWritingMessage(changed);
+      document.FinishLoad(false);
+      document.AddMessage(text);
+      prompts.ShowError(text);
+      return false;
+    }
+  }
+}
+
+}  // namespace meisaisho

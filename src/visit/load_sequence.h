@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+
+#include "platform/printer_system.h"
+#include "visit/visit_document.h"
+
+namespace meisaisho {
+
+// The host files the load reads from the visit's folder, in this order.
+inline constexpr const char* kHostConfigFile = "qor.ini";
+inline constexpr const char* kPatientSummaryFile = "meisai.txt";
+inline constexpr const char* kDetailRecordFile = "meistemp";
+
+// The item-name column's width once the grid is set up.
+inline constexpr int kItemNameColumnWidth = 420;
+
+// Runs the load into the document: the printers, the clinic settings and the printer choice, the
+// host configuration, the patient summary, the grid's header, the detail record and its
+// statement, from the files in the folder; then, when the first argument is exactly "auto", the
+// print request, both asked of the prompts. A missing settings file is said and the load goes on; a
+// missing host file is shown with its message and ends the load; so does an error inside a step,
+// shown in the error box. What was shown before stays. Returns whether the load ran to its end.
+//
+// The host may still be writing its files when the program starts. Each host file must stand as
+// it stood when it was opened, after it was read and again once the load is over; when one does
+// not, the document is cleared and the load starts again from the beginning, up to kRereads times
+// after a pause of kRereadPauseMilliseconds each. Messages are held back until a load has read
+// files that stood still, so none is shown twice; when the files never stand still the load ends
+// with kStillWritingAdvice and none of the last load's messages. The document keeps the messages
+// shown and whether the load ran to its end.
+bool RunLoadSequence(VisitDocument& document, LoadPrompts& prompts, PrinterSystem& printers,
+                     const std::filesystem::path& folder);
+
+inline constexpr int kRereads = 3;
+inline constexpr int kRereadPauseMilliseconds = 200;
+
+// The largest host file read; no real one comes near a megabyte.
+inline constexpr std::uint64_t kLargestHostFile = 64ull << 20;
+
+// Said after the file's name when the summary or the record seems to be UTF-8; the load goes on.
+inline constexpr const char* kSeemsUtf8Note =
+    " は Shift-JIS ではなく UTF-8 で書かれているようです。"
+    "名前などの文字が正しく表示されないことがあります";
+
+// Said when "qor.ini" names no units; the load goes on.
+inline constexpr const char* kNoUnitNamesMessage =
+    "qor.ini に単位の名前 (\"unit=\" の行) がありません。薬などの単位は表示されません";
+
+// What the user can do while the host is still writing the visit's files.
+inline constexpr const char* kStillWritingAdvice =
+    "請求システムの会計が終わってから、もう一度開いて下さい";
+
+// What the user can do when a host file cannot be read to its end; follows the error's own text.
+inline constexpr const char* kBrokenFileAdvice =
+    "請求システムで会計をやり直してから、もう一度開いて下さい。"
+    "それでも同じ表示が出るときは、このメッセージを請求システムの担当者に伝えて下さい";
+
+// The message when there is no clinic settings file: two lines.
+inline constexpr const char* kSettingsMissingMessage =
+    "設定ファイルがないので通常使うプリンタで印刷します\n"
+    "医院名、電話、プリンタ等を入力後設定ボタンを押し一度終了して下さい";
+
+// Widens the item-name column and writes the header row "部", "項目名", "点数", "回数,日数".
+void SetUpStatementGrid(VisitDocument& document);
+
+}  // namespace meisaisho

@@ -1,0 +1,132 @@
+#include "visit/visit_document.h"
+
+#include <stdexcept>
+
+#include "text/load_error.h"
+#include "visit/original_names.h"
+
+namespace meisaisho {
+
+VisitDocument::VisitDocument() {
+  ClearLoadedState();
+  loadedFields_ = fields_;
+  loadedRows_ = rows_;
+}
+
+void VisitDocument::ClearLoadedState() {
+  for (int i = 0; i < kFieldCount; ++i)
+    fields_[static_cast<std::size_t>(i)] = original::FieldControl(static_cast<Field>(i));
+  fields_[static_cast<std::size_t>(Field::BilledAmount)].clear();
+  fields_[static_cast<std::size_t>(Field::Remarks)].clear();
+  fieldsFit_.fill(true);
+  rows_.assign(kInitialRowCount, Row{});
+  columnWidths_.fill(kDefaultColumnWidth);
+  printers_.clear();
+  checked_.clear();
+  visit_ = VisitState{};
+  loadComplete_ = false;
+}
+
+void VisitDocument::FinishLoad(bool complete) {
+  loadComplete_ = complete;
+  loadedFields_ = fields_;
+  loadedRows_ = rows_;
+}
+
+void VisitDocument::SetFieldText(Field field, const std::string& text) {
+  EditFieldText(field, text, true);
+}
+
+void VisitDocument::EditFieldText(Field field, const std::string& text, bool fitsShiftJis) {
+  fields_[static_cast<std::size_t>(field)] = text;
+  fieldsFit_[static_cast<std::size_t>(field)] = fitsShiftJis;
+}
+
+const std::string& VisitDocument::FieldText(Field field) const {
+  return fields_[static_cast<std::size_t>(field)];
+}
+
+const std::string& VisitDocument::LoadedFieldText(Field field) const {
+  return loadedFields_[static_cast<std::size_t>(field)];
+}
+
+bool VisitDocument::FieldFitsShiftJis(Field field) const {
+  return fieldsFit_[static_cast<std::size_t>(field)];
+}
+
+void VisitDocument::SetCell(int column, int row, const std::string& text) {
+  if (column < 0 || column >= kColumnCount || row < 0) {
+    throw std::out_of_range("cell (" + std::to_string(column) + ", " + std::to_string(row) +
+                            ") is outside the grid");
+  }
+  if (row >= RowCount()) rows_.resize(static_cast<std::size_t>(row) + 1);
+  rows_[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)] = text;
+}
+
+namespace {
+
+std::string CellOf(const std::vector<std::array<std::string, VisitDocument::kColumnCount>>& rows,
+                   int column, int row) {
+  if (column < 0 || column >= VisitDocument::kColumnCount || row < 0 ||
+      row >= static_cast<int>(rows.size()))
+    return {};
+  return rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
+}
+
+}  // namespace
+
+std::string VisitDocument::Cell(int column, int row) const {
+  return CellOf(rows_, column, row);
+}
+
+std::string VisitDocument::LoadedCell(int column, int row) const {
+  return CellOf(loadedRows_, column, row);
+}
+
+int VisitDocument::UsedRowCount() const {
+  for (int row = RowCount(); row > 0; --row) {
+    for (const std::string& cell : rows_[static_cast<std::size_t>(row - 1)]) {
+      if (!cell.empty()) return row;
+    }
+  }
+  return 0;
+}
+
+void VisitDocument::SetColumnWidth(int column, int pixels) {
+  columnWidths_.at(static_cast<std::size_t>(column)) = pixels;
+}
+
+int VisitDocument::ColumnWidth(int column) const {
+  return columnWidths_.at(static_cast<std::size_t>(column));
+}
+
+void VisitDocument::AddPrinterEntry(const std::string& entry) {
+  printers_.push_back(entry);
+  checked_.push_back(false);
+}
+
+void VisitDocument::CheckPrinterEntry(int position) {
+  if (position < 0 || position >= PrinterEntryCount()) {
+    throw LoadError("プリンタ一覧に " + std::to_string(position) + " 番のプリンタがありません");
+  }
+  checked_[static_cast<std::size_t>(position)] = true;
+}
+
+void VisitDocument::SetPrinterTicked(int position, bool ticked) {
+  if (position >= 0 && position < PrinterEntryCount())
+    checked_[static_cast<std::size_t>(position)] = ticked;
+}
+
+std::string VisitDocument::PrinterEntry(int position) const {
+  if (position < 0 || position >= PrinterEntryCount()) return {};
+  return printers_[static_cast<std::size_t>(position)];
+}
+
+int VisitDocument::FirstCheckedPrinterEntry() const {
+  for (std::size_t i = 0; i < checked_.size(); ++i) {
+    if (checked_[i]) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+}  // namespace meisaisho

@@ -1,0 +1,120 @@
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "decoder/section_lists.h"
+#include "decoder/statement_sink.h"
+#include "readers/clinic_settings.h"
+#include "readers/detail_record.h"
+#include "readers/field_sink.h"
+#include "readers/host_config.h"
+#include "readers/patient_summary.h"
+
+namespace meisaisho {
+
+// What the load keeps of the host's and the clinic's files besides what the statement shows.
+struct VisitState {
+  std::optional<ClinicSettings> Settings;  // none when "dorvex.ini" could not be read
+  std::string DefaultPrinterName;
+  int SelectedPrinterIndex = 0;  // the printer list position a print goes to; -1 the default
+  HostConfig Host;
+  PatientSummary Summary;
+  DetailRecord Record;
+  std::optional<SectionLists> Sections;  // made only when the record has a code line
+  int CurrentRow = 0;                    // the first statement row the decoder left unwritten
+};
+
+// One visit as the load leaves it and the user edits it: the fields, the statement's rows (row 0
+// is the header), the column widths, the printer list with its ticks, the messages the load
+// raised and whether it ran to its end. Every view reads it: the window, the dump, the printed
+// statement. Each field and cell keeps the value the load gave it beside its current value. Texts
+// are Shift-JIS.
+class VisitDocument : public FieldSink, public StatementSink {
+ public:
+  static constexpr int kColumnCount = 4;
+  static constexpr int kInitialRowCount = 40;
+  static constexpr int kDefaultColumnWidth = 60;
+
+  VisitDocument();
+
+  void SetFieldText(Field field, const std::string& text) override;
+  // A text the user typed; fitsShiftJis says whether all of it had a Shift-JIS form.
+  void EditFieldText(Field field, const std::string& text, bool fitsShiftJis);
+  const std::string& FieldText(Field field) const;
+  const std::string& LoadedFieldText(Field field) const;
+  bool FieldFitsShiftJis(Field field) const;
+
+  // Cells outside the rows read as empty; writing below the last row adds rows.
+  void SetCell(int column, int row, const std::string& text) override;
+  std::string Cell(int column, int row) const;
+  std::string LoadedCell(int column, int row) const;
+  int RowCount() const { return static_cast<int>(rows_.size()); }
+  // Rows 0 up to the last row that holds any text; none when no cell holds text.
+  int UsedRowCount() const;
+  void SetColumnWidth(int column, int pixels);
+  int ColumnWidth(int column) const;
+
+  void AddPrinterEntry(const std::string& entry);
+  void CheckPrinterEntry(int position);
+  void SetPrinterTicked(int position, bool ticked);
+  int PrinterEntryCount() const { return static_cast<int>(printers_.size()); }
+  std::string PrinterEntry(int position) const;
+  // The lowest ticked position, or -1 when no entry is ticked.
+  int FirstCheckedPrinterEntry() const;
+  const std::vector<std::string>& Printers() const { return printers_; }
+  const std::vector<bool>& Checked() const { return checked_; }
+
+  void AddMessage(const std::string& text) { messages_.push_back(text); }
+  // Every message the load showed, in order.
+  const std::vector<std::string>& Messages() const { return messages_; }
+
+  VisitState& Visit() { return visit_; }
+  const VisitState& Visit() const { return visit_; }
+  int SelectedPrinterIndex() const { return visit_.SelectedPrinterIndex; }
+
+  // Back to how the document stood before the load, for a load that starts again: every field
+  // with its first text (its original control's name, the billed amount and the remarks empty),
+  // 40 empty rows with their first column widths, no printers. The messages
+  // stay.
+  void ClearLoadedState();
+  // The end of the load: its values become the ones the load gave.
+  void FinishLoad(bool complete);
+  bool LoadComplete() const { return loadComplete_; }
+
+ private:
+  using Row = std::array<std::string, kColumnCount>;
+
+  std::array<std::string, kFieldCount> fields_;
+  std::array<std::string, kFieldCount> loadedFields_;
+  std::array<bool, kFieldCount> fieldsFit_{};
+  std::vector<Row> rows_;
+  std::vector<Row> loadedRows_;
+  std::array<int, kColumnCount> columnWidths_;
+  std::vector<std::string> printers_;
+  std::vector<bool> checked_;
+  std::vector<std::string> messages_;
+  VisitState visit_;
+  bool loadComplete_ = false;
+};
+
+// What the load asks of whoever shows the visit: message boxes, the first command-line argument
+// and the print request. Texts are Shift-JIS.
+class LoadPrompts {
+ public:
+  virtual ~LoadPrompts() = default;
+  // A message box with one OK button.
+  virtual void ShowMessage(const std::string& text) = 0;
+  // A message box with one OK button and an empty title, for the system's own descriptions.
+  virtual void ShowUntitledMessage(const std::string& text) = 0;
+  // The error box for an error that ended a step.
+  virtual void ShowError(const std::string& text) = 0;
+  // The program's first command-line argument; empty when there is none.
+  virtual std::string FirstArgument() const = 0;
+  // Opens the printed statement's preview; returns when the preview has closed.
+  virtual void PreviewStatement() = 0;
+};
+
+}  // namespace meisaisho

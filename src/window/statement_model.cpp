@@ -1,0 +1,78 @@
+#include "window/statement_model.h"
+
+#include "platform/qt_text.h"
+#include "visit/visit_document.h"
+
+namespace meisaisho {
+
+StatementModel::StatementModel(VisitDocument& document, QObject* parent)
+    : QAbstractTableModel(parent), document_(document) {}
+
+QString StatementModel::Cell(int column, int gridRow) const {
+  return FromShiftJis(document_.Cell(column, gridRow));
+}
+
+int StatementModel::GridRowCount() const {
+  return document_.RowCount();
+}
+
+void StatementModel::SetCell(int column, int gridRow, const QString& text) {
+  if (column < 0 || column >= kColumnCount || gridRow < 0) return;
+  if (gridRow >= GridRowCount()) {
+    beginInsertRows({}, GridRowCount() - 1, gridRow - 1);
+    document_.SetCell(column, gridRow, ToShiftJis(text));
+    endInsertRows();
+  } else {
+    document_.SetCell(column, gridRow, ToShiftJis(text));
+  }
+  if (gridRow == 0) {
+    emit headerDataChanged(Qt::Horizontal, column, column);
+  } else {
+    const QModelIndex changed = index(gridRow - 1, column);
+    emit dataChanged(changed, changed, {Qt::DisplayRole, Qt::EditRole});
+  }
+}
+
+void StatementModel::Reload() {
+  beginResetModel();
+  endResetModel();
+  emit headerDataChanged(Qt::Horizontal, 0, kColumnCount - 1);
+}
+
+int StatementModel::StatementEnd() const {
+  int row = 1;
+  while (row < GridRowCount() && !document_.Cell(kNameColumn, row).empty())
+    ++row;
+  return row;
+}
+
+int StatementModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : GridRowCount() - 1;
+}
+
+int StatementModel::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : kColumnCount;
+}
+
+QVariant StatementModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole)) return {};
+  return Cell(index.column(), index.row() + 1);
+}
+
+bool StatementModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+  if (!index.isValid() || role != Qt::EditRole) return false;
+  SetCell(index.column(), index.row() + 1, value.toString());
+  return true;
+}
+
+Qt::ItemFlags StatementModel::flags(const QModelIndex& index) const {
+  if (!index.isValid()) return Qt::NoItemFlags;
+  return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable;
+}
+
+QVariant StatementModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
+  return Cell(section, 0);
+}
+
+}  // namespace meisaisho

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QString>
+
+namespace meisaisho {
+
+class VisitDocument;
+
+// The statement grid over the document's rows: grid row 0 is the header ("部", "項目名", "点数",
+// "回数,日数"), shown as the view's fixed header; grid rows 1 on are the statement rows, model
+// rows 0 on. An edit in the grid goes into the document as Shift-JIS.
+class StatementModel : public QAbstractTableModel {
+  Q_OBJECT
+
+ public:
+  static constexpr int kColumnCount = 4;
+
+  explicit StatementModel(VisitDocument& document, QObject* parent = nullptr);
+
+  // Grid addressing, (column, row) from 0, row 0 the header. A cell never written is empty.
+  QString Cell(int column, int gridRow) const;
+  void SetCell(int column, int gridRow, const QString& text);
+  int GridRowCount() const;
+  // The first grid row from 1 on whose item name is empty: the statement ends before it.
+  int StatementEnd() const;
+  // Shows the document anew, after the load has written it.
+  void Reload();
+
+  int rowCount(const QModelIndex& parent = {}) const override;
+  int columnCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+  bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+  Qt::ItemFlags flags(const QModelIndex& index) const override;
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+ private:
+  VisitDocument& document_;
+};
+
+}  // namespace meisaisho

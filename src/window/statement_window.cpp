@@ -1,0 +1,308 @@
+#include "window/statement_window.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "platform/fonts.h"
+#include "platform/message_boxes.h"
+#include "platform/qt_text.h"
+#include "text/load_error.h"
+#include "visit/clinic_settings_file.h"
+#include "visit/original_names.h"
+#include "visit/vaccination_fee.h"
+#include "window/statement_grid.h"
+
+namespace meisaisho {
+
+namespace {
+
+const QString kWindowTitle = QStringLiteral(u"診療明細書");
+
+// The window was laid out at 96 pixels per inch: frame at (373, 16), outer size 877 x 680, which
+// a classic frame (4-pixel borders, 19-pixel caption) leaves as this client area.
+constexpr QPoint kWindowPosition(373, 16);
+constexpr QSize kClientSize(869, 653);
+
+enum class Kind { Label, Edit, Combo, Button, CheckList, Grid };
+
+struct ControlLayout {
+  const char* Name;
+  Kind ControlKind;
+  int Left, Top, Width, Height;
+  const char16_t* Text;  // a caption; fields show the document's text
+  int TabOrder;          // -1 for labels, which take no focus
+};
+
+// Every control of the window: its original name (its object name), kind, client position and size,
+// text, tab order.
+constexpr ControlLayout kLayout[] = {
+    {original::kChartNumberCaption, Kind::Label, 8, 16, 57, 12, u"カルテ番号", -1},
+    {original::kChartNumberEdit, Kind::Edit, 72, 12, 145, 20, nullptr, 3},
+    {original::kPatientNameCaption, Kind::Label, 11, 41, 24, 12, u"氏名", -1},
+    {original::kPatientNameEdit, Kind::Edit, 74, 38, 143, 20, nullptr, 4},
+    {original::kVisitDateCaption, Kind::Label, 11, 68, 36, 12, u"診療日", -1},
+    {original::kVisitDateEdit, Kind::Edit, 72, 64, 145, 20, nullptr, 6},
+    {original::kTotalPointsCaption, Kind::Label, 11, 94, 48, 12, u"合計点数", -1},
+    {original::kTotalPointsEdit, Kind::Edit, 72, 90, 145, 20, nullptr, 7},
+    {original::kCopayRatioCaption, Kind::Label, 11, 121, 48, 12, u"負担割合", -1},
+    {original::kCopayRatioEdit, Kind::Edit, 72, 116, 145, 20, nullptr, 8},
+    {original::kCopayAmountCaption, Kind::Label, 11, 147, 48, 12, u"負担金額", -1},
+    {original::kCopayAmountEdit, Kind::Edit, 72, 142, 145, 20, nullptr, 9},
+    {original::kRemarksCaption, Kind::Label, 11, 174, 24, 12, u"備考", -1},
+    {original::kRemarksSelector, Kind::Combo, 72, 169, 145, 20, u"", 16},
+    {original::kBilledAmountCaption, Kind::Label, 11, 200, 48, 12, u"請求金額", -1},
+    {original::kBilledAmountEdit, Kind::Edit, 72, 196, 145, 20, nullptr, 10},
+    {original::kReceiptDateCaption, Kind::Label, 11, 227, 36, 12, u"領収日", -1},
+    {original::kReceiptDateEdit, Kind::Edit, 72, 223, 145, 20, nullptr, 18},
+    {original::kPrintButton, Kind::Button, 17, 254, 92, 35, u"印刷", 2},
+    {original::kCancelButton, Kind::Button, 120, 254, 92, 35, u"キャンセル", 0},
+    {original::kClinicAddressCaption, Kind::Label, 8, 297, 60, 12, u"診療所所在", -1},
+    {original::kClinicAddressEdit, Kind::Edit, 8, 313, 217, 20, nullptr, 11},
+    {original::kClinicNameCaption, Kind::Label, 8, 337, 48, 12, u"診療所名", -1},
+    {original::kClinicNameEdit, Kind::Edit, 8, 353, 145, 20, nullptr, 12},
+    {original::kClinicPhoneCaption, Kind::Label, 8, 377, 48, 12, u"電話番号", -1},
+    {original::kClinicPhoneEdit, Kind::Edit, 8, 393, 145, 20, nullptr, 13},
+    {original::kClinicFaxCaption, Kind::Label, 8, 417, 73, 12, u"ファックス番号", -1},
+    {original::kClinicFaxEdit, Kind::Edit, 8, 433, 145, 20, nullptr, 14},
+    {original::kWorkFolderCaption, Kind::Label, 13, 460, 96, 12, u"qorワークフォルダ", -1},
+    {original::kWorkFolderEdit, Kind::Edit, 8, 473, 153, 20, nullptr, 15},
+    {original::kPrinterListCaption, Kind::Label, 9, 500, 63, 12, u"プリンタ選択", -1},
+    {original::kPrinterList, Kind::CheckList, 8, 517, 209, 92, u"", 1},
+    {original::kSaveSettingsButton, Kind::Button, 48, 616, 129, 33, u"設定保存", 17},
+    {original::kStatementGrid, Kind::Grid, 232, 8, 625, 641, u"", 5},
+};
+
+// The remarks selector's entries; the blank in the second and third is U+3000.
+constexpr const char16_t* kRemarksEntries[] = {
+    u"予防接種",
+    u"インフルエンザ予防接種　3700円",
+    u"インフルエンザ予防接種　1850円",
+};
+
+int FieldIndexOf(const char* name) {
+  for (int i = 0; i < kFieldCount; ++i) {
+    if (std::string_view(original::kFieldControls[static_cast<std::size_t>(i)]) == name) return i;
+  }
+  return -1;
+}
+
+}  // namespace
+
+StatementWindow::StatementWindow(WindowServices services, std::unique_ptr<VisitDocument> document,
+                                 QWidget* parent)
+    : QWidget(parent), services_(std::move(services)), document_(std::move(document)) {
+  setObjectName(QString::fromLatin1(original::kStatementWindow));
+  setWindowTitle(kWindowTitle);
+  setFont(QFont(kWindowFontFamily, kWindowFontPointSize));
+  move(kWindowPosition);
+  resize(kClientSize);
+
+  std::vector<std::pair<int, QWidget*>> tabOrder;
+  for (const ControlLayout& layout : kLayout) {
+    const QString text = layout.Text != nullptr ? QString::fromUtf16(layout.Text) : QString();
+    QWidget* control = nullptr;
+    switch (layout.ControlKind) {
+      case Kind::Label: {
+        auto* label = new QLabel(text, this);
+        label->move(layout.Left, layout.Top);
+        label->adjustSize();  // labels size themselves to their captions
+        control = label;
+        break;
+      }
+      case Kind::Edit: {
+        auto* edit = new QLineEdit(text, this);
+        const int field = FieldIndexOf(layout.Name);
+        connect(edit, &QLineEdit::textChanged, this, [this, field](const QString& typed) {
+          if (showing_) return;
+          document_->EditFieldText(static_cast<Field>(field), ToShiftJis(typed),
+                                   FitsShiftJis(typed));
+        });
+        control = edit;
+        break;
+      }
+      case Kind::Combo: {
+        remarks_ = new QComboBox(this);
+        remarks_->setEditable(true);
+        remarks_->setInsertPolicy(QComboBox::NoInsert);
+        for (const char16_t* entry : kRemarksEntries)
+          remarks_->addItem(QString::fromUtf16(entry));
+        remarks_->setCurrentIndex(-1);
+        remarks_->setEditText(QString());
+        // The box is narrower than its entries: the list opens wide enough to show them whole.
+        remarks_->view()->setMinimumWidth(remarks_->view()->sizeHintForColumn(0) +
+                                          2 * remarks_->view()->frameWidth());
+        control = remarks_;
+        break;
+      }
+      case Kind::Button: control = new QPushButton(text, this); break;
+      case Kind::CheckList: control = printerList_ = new QListWidget(this); break;
+      case Kind::Grid:
+        control = grid_ = new StatementGrid(new StatementModel(*document_, this), this);
+        break;
+    }
+    control->setObjectName(QString::fromLatin1(layout.Name));
+    if (layout.ControlKind != Kind::Label) {
+      control->setGeometry(layout.Left, layout.Top, layout.Width, layout.Height);
+      tabOrder.emplace_back(layout.TabOrder, control);
+    }
+    const int field = FieldIndexOf(layout.Name);
+    if (field >= 0) fields_[static_cast<std::size_t>(field)] = control;
+    if (std::string_view(layout.Name) == original::kCancelButton)
+      cancelButton_ = static_cast<QPushButton*>(control);
+    if (std::string_view(layout.Name) == original::kPrintButton)
+      printButton_ = static_cast<QPushButton*>(control);
+    if (std::string_view(layout.Name) == original::kSaveSettingsButton)
+      saveButton_ = static_cast<QPushButton*>(control);
+  }
+
+  std::sort(tabOrder.begin(), tabOrder.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (std::size_t i = 1; i < tabOrder.size(); ++i) {
+    QWidget::setTabOrder(tabOrder[i - 1].second, tabOrder[i].second);
+  }
+
+  connect(cancelButton_, &QPushButton::clicked, this, &StatementWindow::Cancel);
+  connect(printButton_, &QPushButton::clicked, this, &StatementWindow::Print);
+  connect(saveButton_, &QPushButton::clicked, this, &StatementWindow::SaveClinicSettings);
+  connect(remarks_, &QComboBox::editTextChanged, this, [this](const QString& typed) {
+    if (showing_) return;
+    document_->EditFieldText(Field::Remarks, ToShiftJis(typed), FitsShiftJis(typed));
+    ApplyRemarks();
+  });
+  connect(printerList_, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
+    if (showing_) return;
+    document_->SetPrinterTicked(printerList_->row(item), item->checkState() == Qt::Checked);
+  });
+  ShowDocument();
+}
+
+StatementWindow::~StatementWindow() {
+  // An open cell editor commits into the document as the grid goes: the grid goes while the
+  // document still stands. The other controls' changes are not taken any more.
+  showing_ = true;
+  delete grid_;
+}
+
+void StatementWindow::Load() {
+  loading_ = true;
+  RunLoadSequence(*document_, *this, *services_.Printers, services_.Folder);
+  loading_ = false;
+  ShowDocument();
+}
+
+void StatementWindow::Cancel() {
+  RunHandler([this] {
+    if (services_.CloseReport) services_.CloseReport();
+    close();
+  });
+}
+
+void StatementWindow::Print() {
+  RunHandler([this] { PreviewStatement(); });
+}
+
+void StatementWindow::SaveClinicSettings() {
+  RunHandler(
+      [this] { WriteClinicSettings(*document_, *this, services_.Folder / kClinicSettingsFile); });
+}
+
+void StatementWindow::ApplyRemarks() {
+  RunHandler([this] {
+    const std::optional<std::string> billed = BilledAmountWithFee(
+        document_->FieldText(Field::Remarks), document_->FieldText(Field::CopayAmount));
+    if (billed) SetFieldText(Field::BilledAmount, *billed);
+  });
+}
+
+void StatementWindow::RunHandler(const std::function<void()>& handler) {
+  // An error must not leave an event handler into Qt's event loop: it is shown in the error box
+  // and the program goes on.
+  try {
+    handler();
+  } catch (const LoadError& error) {
+    ShowError(error.Text());
+  } catch (const std::exception& error) {
+    services_.Boxes->ShowError(this, kWindowTitle, QString::fromLocal8Bit(error.what()));
+  }
+}
+
+QWidget* StatementWindow::FieldWidget(Field field) const {
+  return fields_[static_cast<std::size_t>(field)];
+}
+
+void StatementWindow::SetFieldText(Field field, const std::string& text) {
+  document_->SetFieldText(field, text);
+  ShowField(field);
+}
+
+void StatementWindow::ShowField(Field field) {
+  const bool wasShowing = std::exchange(showing_, true);
+  const QString unicode = FromShiftJis(document_->FieldText(field));
+  if (field == Field::Remarks) {
+    if (unicode.isEmpty()) remarks_->setCurrentIndex(-1);
+    remarks_->setEditText(unicode);
+  } else {
+    static_cast<QLineEdit*>(FieldWidget(field))->setText(unicode);
+  }
+  showing_ = wasShowing;
+}
+
+QString StatementWindow::FieldString(Field field) const {
+  if (field == Field::Remarks) return remarks_->currentText();
+  return static_cast<QLineEdit*>(FieldWidget(field))->text();
+}
+
+int StatementWindow::ColumnWidth(int column) const {
+  return grid_->ColumnWidth(column);
+}
+
+void StatementWindow::ShowDocument() {
+  const bool wasShowing = std::exchange(showing_, true);
+  for (int field = 0; field < kFieldCount; ++field)
+    ShowField(static_cast<Field>(field));
+  printerList_->clear();
+  for (int position = 0; position < document_->PrinterEntryCount(); ++position) {
+    auto* item = new QListWidgetItem(FromShiftJis(document_->PrinterEntry(position)), printerList_);
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+    const bool ticked = document_->Checked()[static_cast<std::size_t>(position)];
+    item->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
+    if (ticked) printerList_->setCurrentRow(position);
+  }
+  grid_->Statement()->Reload();
+  for (int column = 0; column < VisitDocument::kColumnCount; ++column)
+    grid_->SetColumnWidth(column, document_->ColumnWidth(column));
+  showing_ = wasShowing;
+}
+
+void StatementWindow::ShowMessage(const std::string& text) {
+  if (loading_) ShowDocument();
+  services_.Boxes->ShowMessage(this, kWindowTitle, FromShiftJis(text));
+}
+
+void StatementWindow::ShowUntitledMessage(const std::string& text) {
+  if (loading_) ShowDocument();
+  services_.Boxes->ShowMessage(this, QString(), FromShiftJis(text));
+}
+
+void StatementWindow::ShowError(const std::string& text) {
+  if (loading_) ShowDocument();
+  services_.Boxes->ShowError(this, kWindowTitle, FromShiftJis(text));
+}
+
+void StatementWindow::PreviewStatement() {
+  if (loading_) ShowDocument();
+  if (services_.PreviewStatement) services_.PreviewStatement();
+}
+
+StatementModel* StatementWindow::Statement() const {
+  return grid_->Statement();
+}
+
+}  // namespace meisaisho

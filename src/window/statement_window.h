@@ -1,0 +1,108 @@
+#pragma once
+
+#include <QWidget>
+#include <array>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "visit/load_sequence.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+namespace meisaisho {
+
+class MessageBoxes;
+class PrinterSystem;
+class StatementGrid;
+class StatementModel;
+
+// What the main window is given from outside: the folder it reads and saves in, the printers,
+// the message boxes, the first command-line argument and the print request.
+struct WindowServices {
+  std::filesystem::path Folder = ".";
+  PrinterSystem* Printers = nullptr;
+  MessageBoxes* Boxes = nullptr;
+  std::string FirstArgument;
+  // Opens the printed statement's preview; returns when it has closed.
+  std::function<void()> PreviewStatement;
+  // Closes the report window, when one is open, before the main window closes.
+  std::function<void()> CloseReport;
+};
+
+// The statement window "診療明細書": the patient's and the clinic's fields, the printers, the
+// remarks selector and the statement grid, laid out at fixed pixel positions. It shows the visit's
+// document and edits it: the load fills the document, and every edit in the window goes into it.
+class StatementWindow : public QWidget, public LoadPrompts {
+  Q_OBJECT
+
+ public:
+  // The window shows and edits the document it is given.
+  explicit StatementWindow(
+      WindowServices services,
+      std::unique_ptr<VisitDocument> document = std::make_unique<VisitDocument>(),
+      QWidget* parent = nullptr);
+  ~StatementWindow() override;
+
+  // The load sequence, run once before the window is shown.
+  void Load();
+
+  void Cancel();              // キャンセル: the report closes, then the window
+  void Print();               // 印刷: the preview
+  void SaveClinicSettings();  // 設定保存
+  // 備考: a vaccination fee named in the remarks is added to the copay as the billed amount.
+  void ApplyRemarks();
+
+  // The load's prompts.
+  void ShowMessage(const std::string& text) override;
+  void ShowUntitledMessage(const std::string& text) override;
+  void ShowError(const std::string& text) override;
+  std::string FirstArgument() const override { return services_.FirstArgument; }
+  void PreviewStatement() override;
+
+  // Sets a field in the document and in the window, as the user's typing would.
+  void SetFieldText(Field field, const std::string& text);
+  // The document's texts.
+  std::string FieldText(Field field) const { return document_->FieldText(field); }
+  std::string Cell(int column, int row) const { return document_->Cell(column, row); }
+  int PrinterEntryCount() const { return document_->PrinterEntryCount(); }
+  std::string PrinterEntry(int position) const { return document_->PrinterEntry(position); }
+  int FirstCheckedPrinterEntry() const { return document_->FirstCheckedPrinterEntry(); }
+  // A field's text as the window shows it.
+  QString FieldString(Field field) const;
+  // A grid column's width as the window shows it.
+  int ColumnWidth(int column) const;
+
+  const VisitDocument& Document() const { return *document_; }
+  // What the load kept of the visit: the settings, the printer choice, the host's records.
+  const VisitState& Visit() const { return document_->Visit(); }
+  bool LoadComplete() const { return document_->LoadComplete(); }
+  StatementModel* Statement() const;
+
+ private:
+  QWidget* FieldWidget(Field field) const;
+  void RunHandler(const std::function<void()>& handler);
+  // Shows the document in every control; the controls' own changes are not taken back meanwhile.
+  void ShowDocument();
+  void ShowField(Field field);
+
+  WindowServices services_;
+  std::unique_ptr<VisitDocument> document_;
+  bool loading_ = false;
+  bool showing_ = false;
+
+  std::array<QWidget*, kFieldCount> fields_{};
+  QListWidget* printerList_ = nullptr;
+  StatementGrid* grid_ = nullptr;
+  QComboBox* remarks_ = nullptr;
+  QPushButton* cancelButton_ = nullptr;
+  QPushButton* printButton_ = nullptr;
+  QPushButton* saveButton_ = nullptr;
+};
+
+}  // namespace meisaisho

@@ -1,0 +1,72 @@
+#include "app/command_line.h"
+
+#include <gtest/gtest.h>
+
+namespace meisaisho {
+namespace {
+
+using Mode = CommandLine::Mode;
+
+TEST(ParseCommandLine, ModesFoldersAndTheWindowsOwnArguments) {
+  const struct {
+    std::vector<std::string> arguments;
+    Mode mode;
+    std::string folder;
+    std::string firstArgument;
+  } cases[] = {
+      {{"--dump"}, Mode::Dump, ".", ""},
+      {{"--dump", "--dir", "visit"}, Mode::Dump, "visit", ""},
+      {{"--dir", "visit", "--dump"}, Mode::Dump, "visit", ""},
+      {{}, Mode::Window, ".", ""},
+      {{"auto"}, Mode::Window, ".", "auto"},
+      {{"AUTO"}, Mode::Window, ".", "AUTO"},
+      {{"x", "auto"}, Mode::Window, ".", "x"},
+      {{"--dump", "--dir"}, Mode::UsageError, ".", ""},
+      {{"--dir", "x"}, Mode::Window, "x", ""},
+      {{"--dir", "visit", "auto"}, Mode::Window, "visit", "auto"},
+      {{"auto", "--dir", "visit"}, Mode::Window, "visit", "auto"},
+      {{"--dir", "visit", "auto", "x"}, Mode::UsageError, ".", ""},
+      {{"--dir", "visit", "--dir", "other"}, Mode::UsageError, ".", ""},
+      {{"--bogus"}, Mode::UsageError, ".", ""},
+      {{"auto", "--bogus"}, Mode::UsageError, ".", ""},
+      {{"--help"}, Mode::Help, ".", ""},
+      {{"--version"}, Mode::Version, ".", ""},
+      {{"--help", "--version"}, Mode::UsageError, ".", ""},
+      {{"--dump", "--help"}, Mode::UsageError, ".", ""},
+      {{"--version", "auto"}, Mode::UsageError, ".", ""},
+      {{"--choose-folder"}, Mode::Window, ".", ""},
+      {{"--choose-folder", "auto"}, Mode::UsageError, ".", ""},
+      {{"--dir", "visit", "--choose-folder"}, Mode::UsageError, ".", ""},
+      {{"--dump", "auto"}, Mode::UsageError, ".", ""},
+      {{"--pdf", "out.pdf"}, Mode::Pdf, ".", ""},
+      {{"--dir", "visit", "--pdf", "out.pdf"}, Mode::Pdf, "visit", ""},
+      {{"--pdf"}, Mode::UsageError, ".", ""},
+      {{"--pdf", "a.pdf", "--dump"}, Mode::UsageError, ".", ""},
+      {{"--dump", "--pdf", "a.pdf"}, Mode::UsageError, ".", ""},
+      {{"--print"}, Mode::Print, ".", ""},
+      {{"--print", "--dir", "visit"}, Mode::Print, "visit", ""},
+      {{"--dir", "visit", "--print"}, Mode::Print, "visit", ""},
+      {{"--print", "--dump"}, Mode::UsageError, ".", ""},
+      {{"--pdf", "a.pdf", "--print"}, Mode::UsageError, ".", ""},
+      {{"--print", "auto"}, Mode::UsageError, ".", ""},
+  };
+  for (const auto& c : cases) {
+    const CommandLine command = ParseCommandLine(c.arguments);
+    std::string shown = "(none)";
+    for (const std::string& argument : c.arguments)
+      shown = (shown == "(none)" ? "" : shown + " ") + argument;
+    EXPECT_EQ(command.RunMode, c.mode) << shown;
+    if (c.mode != Mode::UsageError) {
+      EXPECT_EQ(command.Folder, c.folder) << shown;
+      EXPECT_EQ(command.FirstArgument, c.firstArgument) << shown;
+      EXPECT_EQ(command.PdfFile, c.mode == Mode::Pdf ? "out.pdf" : "") << shown;
+      EXPECT_EQ(command.ChooseFolder, c.arguments == std::vector<std::string>{"--choose-folder"})
+          << shown;
+    } else {
+      EXPECT_FALSE(command.Error.empty()) << shown;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace meisaisho

@@ -1,0 +1,84 @@
+// Runs the built meisaisho on whole visit folders and compares its output with the expected dumps.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "support/command_run.h"
+#include "support/temp_folder.h"
+#include "visit/original_names.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kFixtures = MEISAISHO_FIXTURES_DIR;
+const fs::path kBinary = MEISAISHO_BINARY;
+
+using meisaisho::testing::CommandRun;
+using meisaisho::testing::FileText;
+using meisaisho::testing::Quoted;
+
+// Every run sees a machine without printers (no print server to ask), so the dumps are the same
+// wherever the tests run.
+CommandRun RunShell(const std::string& command) {
+  return meisaisho::testing::RunShell("export CUPS_SERVER=/nonexistent/cups.sock; " + command);
+}
+
+CommandRun Meisaisho(const std::string& arguments) {
+  return RunShell(Quoted(kBinary.string()) + " " + arguments + " 2>/dev/null");
+}
+
+TEST(DumpCommand, MatchesTheExpectedDumpOfEachVisit) {
+  const struct {
+    fs::path folder;
+    const char* expected;
+    int exitCode;
+  } cases[] = {
+      {fs::path(MEISAISHO_EXAMPLE_DIR), "example.json", 0},
+      {kFixtures / "visits" / "first_visit", "first_visit.json", 0},
+      {kFixtures / "visits" / "suppressed", "suppressed.json", 0},
+      {kFixtures / "visits" / "bad_amount", "bad_amount.json", 3},
+      {kFixtures / "visits" / "truncated_record", "truncated_record.json", 3},
+      {kFixtures / "visits" / "long_statement", "long_statement.json", 0},
+      {kFixtures / "visits" / "missing_item", "missing_item.json", 3},
+  };
+  for (const auto& c : cases) {
+    const CommandRun run = Meisaisho("--dump --dir " + Quoted(c.folder.string()));
+    EXPECT_EQ(run.ExitCode, c.exitCode) << c.folder;
+    EXPECT_EQ(run.Out, FileText(kFixtures / "dumps" / c.expected)) << c.folder;
+  }
+}
+
+TEST(DumpCommand, ReadsTheCurrentFolderWithoutDir) {
+  const CommandRun run = RunShell("cd " + Quoted(MEISAISHO_EXAMPLE_DIR) + " && " +
+                                  Quoted(kBinary.string()) + " --dump");
+  EXPECT_EQ(run.ExitCode, 0);
+  EXPECT_EQ(run.Out, FileText(kFixtures / "dumps" / "example.json"));
+}
+
+TEST(DumpCommand, AnEmptyFolderEndsAtTheHostConfiguration) {
+  const meisaisho::testing::TemporaryFolder empty;
+  const CommandRun run = Meisaisho("--dump --dir " + Quoted(empty.Path().string()));
+  EXPECT_EQ(run.ExitCode, 3);
+  EXPECT_NE(run.Out.find("\"qor.iniがありません\"]"), std::string::npos) << run.Out;
+  EXPECT_NE(run.Out.find("\"grid\": []"), std::string::npos) << run.Out;
+  EXPECT_NE(run.Out.find(std::string("\"chartNumber\": \"") +
+                         meisaisho::original::kChartNumberEdit + "\""),
+            std::string::npos)
+      << run.Out;
+}
+
+TEST(DumpCommand, UsageErrorsExitWith2AndPrintNothingOnStandardOutput) {
+  const char* const cases[] = {
+      "--dump --dir",  "--dump --bogus", "--bogus",
+      "--dump --dump", "--dump extra",   "--dump --dir /no/such/folder/anywhere",
+  };
+  for (const char* arguments : cases) {
+    const CommandRun run = Meisaisho(arguments);
+    EXPECT_EQ(run.ExitCode, 2) << arguments;
+    EXPECT_TRUE(run.Out.empty()) << arguments;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,187 @@
+#include "readers/detail_record.h"
+
+#include <gtest/gtest.h>
+
+#include "support/load_errors.h"
+#include "support/recorders.h"
+#include "text/load_error.h"
+
+namespace meisaisho {
+namespace {
+
+using testing::RecordedFields;
+
+// A record whose line 15 is the ratio, line 24 the flag, and whose lines from 25 on are given.
+std::string Record(const std::vector<std::string>& fromLine25, const std::string& ratio = "7",
+                   const std::string& flag = "*1") {
+  std::string bytes;
+  for (int n = 1; n <= 24; ++n) {
+    bytes += n == 15 ? ratio : n == 24 ? flag : "head" + std::to_string(n);
+    bytes += "\r\n";
+  }
+  for (const std::string& line : fromLine25)
+    bytes += line + "\r\n";
+  return bytes;
+}
+
+std::vector<std::string> Lines(int count, const std::string& stem) {
+  std::vector<std::string> lines;
+  for (int i = 0; i < count; ++i)
+    lines.push_back(stem + std::to_string(i));
+  return lines;
+}
+
+std::vector<std::string> Join(std::initializer_list<std::vector<std::string>> parts) {
+  std::vector<std::string> all;
+  for (const auto& part : parts)
+    all.insert(all.end(), part.begin(), part.end());
+  return all;
+}
+
+const std::vector<std::string> kWellFormedTail = {"$%", "name", " 10",
+                                                  "&",  "a1",   "!123456789#a1:1"};
+
+TEST(CopayRatioText, TakesTheByteAfterTheParenthesisOrTenLessTheDigit) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"(3)", "3割"}, {"xy(12)", "1割"}, {"abc(", "割"}, {"4", "6割"},
+      {"7\r", "3割"}, {"0", "10割"},     {"9x", "1割"},
+  };
+  for (const auto& [line, text] : cases)
+    EXPECT_EQ(CopayRatioText(line), text) << line;
+}
+
+TEST(CopayRatioText, ALineWithoutParenthesisOrDigitIsTheConversionError) {
+  const std::pair<const char*, const char*> cases[] = {{"x", "'x' は数値ではありません"},
+                                                       {"", "'' は数値ではありません"},
+                                                       {"-1", "'-' は数値ではありません"}};
+  for (const auto& [line, message] : cases) {
+    EXPECT_EQ(testing::LoadErrorOf([&] { CopayRatioText(line); }), message);
+  }
+}
+
+TEST(ReadDetailRecord, ShowsTheRatioAndReadsTheFlagOfLine24) {
+  const std::pair<const char*, bool> flags[] = {{"*2", true},  {"*2xyz", true}, {"*3", false},
+                                                {"2*", false}, {"*", false},    {"", false}};
+  for (const auto& [flag, suppressed] : flags) {
+    RecordedFields fields;
+    const DetailRecord record = ReadDetailRecord(Record(kWellFormedTail, "(3)", flag), fields);
+    EXPECT_EQ(record.BasicFeesSuppressed, suppressed) << flag;
+    EXPECT_EQ(fields.Text(Field::CopayRatio), "3割");
+  }
+}
+
+TEST(ReadDetailRecord, ReadsTheBlocksAndTheCodeLine) {
+  RecordedFields fields;
+  const DetailRecord record =
+      ReadDetailRecord(Record({"skipped", "$%AB&C$D%", "E&F%", "x\ry", " 120", "&i", "a1", "i2",
+                               "!0123456789#a1\r"}),
+                       fields);
+  EXPECT_EQ(record.ItemTextList, (TextList{"ABCD", "E&F%", "xy", " 120"}));
+  EXPECT_EQ(record.ItemIndexList, (TextList{"i", "a1", "i2"}));
+  // As read: the CR of the CR LF goes, the LF and a CR inside the line stay.
+  EXPECT_EQ(record.CodeLine, "!0123456789#a1\r\n");
+}
+
+TEST(ReadDetailRecord, MarkerLinesShareEmptyBlocks) {
+  const struct {
+    std::vector<std::string> tail;
+    TextList texts;
+    TextList index;
+    std::optional<std::string> codeLine;
+  } cases[] = {
+      {{"%&a0", "a5", "!c"}, {}, {"a0", "a5"}, "!c\n"},
+      {{"%&!code"}, {}, {}, "%&!code\n"},
+      {{"$%&!code"}, {}, {}, "$%&!code\n"},
+      {{"%t", "u", "&!x"},
+       {"t", "u"},
+       {},
+       std::nullopt},  // no step accepts "&!" after a text block
+      {{"$%&x"}, {}, {}, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    RecordedFields fields;
+    const DetailRecord record = ReadDetailRecord(Record(c.tail), fields);
+    EXPECT_EQ(record.ItemTextList, c.texts) << c.tail.front();
+    EXPECT_EQ(record.ItemIndexList, c.index) << c.tail.front();
+    EXPECT_EQ(record.CodeLine, c.codeLine) << c.tail.front();
+  }
+}
+
+TEST(ReadDetailRecord, TheTextMarkerIsSoughtUpToLine124) {
+  RecordedFields fields;
+  // 99 lines, then the marker on line 124.
+  DetailRecord record = ReadDetailRecord(Record(Join({Lines(99, "pre"), kWellFormedTail})), fields);
+  EXPECT_EQ(record.ItemTextList, (TextList{"", "name", " 10"}));
+  ASSERT_TRUE(record.CodeLine.has_value());
+
+  // A marker on line 125 is not found: line 124 is tested as the marker line, and being none of
+  // the markers it leaves both blocks empty and the record without a code line.
+  record = ReadDetailRecord(Record(Join({Lines(100, "pre"), kWellFormedTail})), fields);
+  EXPECT_TRUE(record.ItemTextList.empty());
+  EXPECT_TRUE(record.ItemIndexList.empty());
+  EXPECT_FALSE(record.CodeLine.has_value());
+}
+
+TEST(ReadDetailRecord, ABlockEndsAfter300LinesWithoutItsTerminator) {
+  RecordedFields fields;
+  // 301 text lines: the block keeps the marker's entry and 300 lines; the 300th line is then
+  // tested for the index marker and the code line, and is neither.
+  const DetailRecord record =
+      ReadDetailRecord(Record(Join({{"%"}, Lines(301, "t"), {"&", "!x"}})), fields);
+  ASSERT_EQ(record.ItemTextList.size(), 301u);
+  EXPECT_EQ(record.ItemTextList.back(), "t299");
+  EXPECT_TRUE(record.ItemIndexList.empty());
+  EXPECT_FALSE(record.CodeLine.has_value());
+}
+
+TEST(ReadDetailRecord, ALongCodeLineIsReadWhole) {
+  RecordedFields fields;
+  std::string codeLine = "!123456789";
+  for (int i = 0; i < 500; ++i)
+    codeLine += "#a" + std::to_string(i);
+  const DetailRecord record =
+      ReadDetailRecord(Record({"%", std::string(800, 'n'), "&", codeLine}), fields);
+  EXPECT_EQ(record.ItemTextList[1], std::string(800, 'n'));
+  EXPECT_EQ(record.CodeLine, codeLine + "\n");
+}
+
+TEST(ReadDetailRecord, ARecordThatEndsEarlyIsAnErrorThatKeepsWhatWasShown) {
+  const struct {
+    const char* what;
+    std::string bytes;
+    std::string message;
+    bool ratioShown;
+  } cases[] = {
+      {"empty", "", "meistemp は 0 行で終わっています。15 行目 (負担割合の行) がありません", false},
+      {"before line 15", "1\n2\n3\n",
+       "meistemp は 3 行で終わっています。15 行目 (負担割合の行) がありません", false},
+      {"before line 24", Record({}).substr(0, Record({}).find("head20")),
+       "meistemp は 19 行で終わっています。24 行目 (基本料の指定の行) がありません", true},
+      {"before the marker", Record(Lines(10, "pre")),
+       "meistemp は 34 行で終わっています。項目テキストの始まりの行 ('%' のある行) がありません",
+       true},
+      {"inside the text block", Record({"%", "a", "b"}),
+       "meistemp は 27 行で終わっています。項目テキストのブロックを閉じる行 ('&' で始まる行) "
+       "がありません",
+       true},
+      {"inside the index block", Record({"%", "a", "&", "a1"}),
+       "meistemp は 28 行で終わっています。項目索引のブロックを閉じる行 ('!' で始まる行) "
+       "がありません",
+       true},
+  };
+  for (const auto& c : cases) {
+    RecordedFields fields;
+    EXPECT_EQ(testing::LoadErrorOf([&] { ReadDetailRecord(c.bytes, fields); }), c.message)
+        << c.what;
+    EXPECT_EQ(fields.Has(Field::CopayRatio), c.ratioShown) << c.what;
+  }
+}
+
+TEST(ReadDetailRecord, ARatioThatIsNoNumberEndsTheReadBeforeAnyBlock) {
+  RecordedFields fields;
+  EXPECT_THROW(ReadDetailRecord(Record(kWellFormedTail, "x"), fields), LoadError);
+  EXPECT_FALSE(fields.Has(Field::CopayRatio));
+}
+
+}  // namespace
+}  // namespace meisaisho

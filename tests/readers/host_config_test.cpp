@@ -1,0 +1,101 @@
+#include "readers/host_config.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "support/recorders.h"
+
+namespace meisaisho {
+namespace {
+
+using testing::RecordedFields;
+
+struct UnitCase {
+  std::string file;
+  std::string codes;               // Codes[0] to Codes[Count - 1]
+  std::vector<std::string> names;  // Names[0] on, up to the last name that is set
+};
+
+std::vector<std::string> SetNames(const UnitTable& units) {
+  std::vector<std::string> names(units.Names.begin(), units.Names.end());
+  while (!names.empty() && names.back().empty())
+    names.pop_back();
+  return names;
+}
+
+TEST(ReadHostConfig, UnitTable) {
+  const UnitCase cases[] = {
+      {"unit=a,b;錠,包\n", "ab", {"錠", "包"}},
+      {"unit=ab;錠,包\n", "ab", {"錠", "包"}},
+      {"unit=;x\n", "", {"x"}},
+      {"unit=abc;\n", "abc", {}},
+      {"unit=a b;錠,,包\n", "a b", {"錠", "", "包"}},  // a space is a code; a name may be empty
+      {"unit=T\rC;錠\r,カプセル\r\n", "T\rC", {"錠", "カプセル"}},  // CRs leave the names only
+      {"[qor]\nunit=TC;錠,カプセル\nother=1\n", "TC", {"錠", "カプセル"}},
+      {"unit=TC;錠,カプセル",
+       "TC",
+       {"錠", "カプセル"}},              // the last line counts without its line feed
+      {"  unit=ab;x\n", "t=ab", {"x"}},  // read as if "unit=" were the line's first five bytes
+      {"unit=ab\n", "ab", {}},           // no ';': codes to the end of the line, no names
+      {"unit=ab;x,y,z\nunit=c;w\n", "c", {"w", "y", "z"}},  // a later line writes from position 0
+      {"no units here\n", "", {}},
+  };
+  for (const auto& c : cases) {
+    RecordedFields fields;
+    const HostConfig host = ReadHostConfig(c.file, fields);
+    EXPECT_EQ(std::string(host.Units.Codes.data(), static_cast<std::size_t>(host.Units.Count)),
+              c.codes)
+        << c.file;
+    EXPECT_EQ(SetNames(host.Units), c.names) << c.file;
+  }
+}
+
+TEST(ReadHostConfig, KeepsTheFirst24CodesAndNames) {
+  std::string codes(30, 'x');
+  std::string names;
+  for (int i = 0; i < 30; ++i) {
+    if (i > 0) names += ",";
+    names += std::to_string(i);
+  }
+  RecordedFields fields;
+  const HostConfig host = ReadHostConfig("unit=" + codes + ";" + names + "\n", fields);
+  EXPECT_EQ(host.Units.Count, 24);
+  EXPECT_EQ(host.Units.Names[0], "0");
+  EXPECT_EQ(host.Units.Names[23], "23");
+}
+
+TEST(ReadHostConfig, WorkFolderIsShownInEdit12) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"wpath=C:\\QOR\\WORK\r\n", "C:\\QOR\\WORK"},
+      {"wpath=D:\\qor,backup\n", "D:\\qor"},        // cut before the first ','
+      {"wpath=C:\\old\nwpath=C:\\new", "C:\\new"},  // the later line wins, last line too
+      {"unit=a;錠 wpath=x\n", "a;錠 wpath=x"},      // the text after the line's first '='
+      {"wpath=\rC:\\Q\rOR\n", "C:\\QOR"},
+      {"wpath=" + std::string(700, 'p') + "\n", std::string(700, 'p')},  // a long line is whole
+  };
+  for (const auto& [file, folder] : cases) {
+    RecordedFields fields;
+    const HostConfig host = ReadHostConfig(file, fields);
+    EXPECT_EQ(host.WorkFolder, folder) << file;
+    EXPECT_EQ(fields.Text(Field::WorkFolder), folder) << file;
+  }
+}
+
+TEST(ReadHostConfig, BothKeysOnOneLineFillBoth) {
+  RecordedFields fields;
+  const HostConfig host = ReadHostConfig("unit=a;錠 wpath=x\n", fields);
+  EXPECT_EQ(host.Units.Count, 1);
+  EXPECT_EQ(host.Units.Names[0], "錠 wpath=x");
+  EXPECT_EQ(host.WorkFolder, "a;錠 wpath=x");
+}
+
+TEST(ReadHostConfig, WithoutAWorkFolderLineEdit12IsNotTouched) {
+  RecordedFields fields;
+  const HostConfig host = ReadHostConfig("unit=T;錠\n", fields);
+  EXPECT_TRUE(host.WorkFolder.empty());
+  EXPECT_FALSE(fields.Has(Field::WorkFolder));
+}
+
+}  // namespace
+}  // namespace meisaisho

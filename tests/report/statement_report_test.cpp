@@ -1,0 +1,311 @@
+// The print request on the offscreen platform: the data request, the preview, printing from it,
+// and what ends the application and what does not.
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPrintDialog>
+#include <QPrintPreviewWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+#include "platform/fonts.h"
+#include "platform/qt_text.h"
+#include "report/statement_preview.h"
+#include "report/statement_report.h"
+#include "support/dialogs.h"
+#include "support/fake_printer_system.h"
+#include "support/pdf_text.h"
+#include "support/recording_message_boxes.h"
+#include "support/window_under_test.h"
+#include "visit/original_names.h"
+#include "window/statement_model.h"
+#include "window/statement_window.h"
+
+namespace original = meisaisho::original;
+using meisaisho::CurrentReport;
+using meisaisho::kCountColumn;
+using meisaisho::kNameColumn;
+using meisaisho::kPointsColumn;
+using meisaisho::kTitleColumn;
+using meisaisho::ReportContent;
+using meisaisho::StatementWindow;
+using meisaisho::testing::FakePrinterSystem;
+using meisaisho::testing::PdfText;
+using meisaisho::testing::RecordingMessageBoxes;
+
+namespace {
+
+const QString kExample = QStringLiteral(MEISAISHO_EXAMPLE_DIR);
+
+// A document of 40 statement rows, filled by the test, for the data request.
+class GridSource : public meisaisho::VisitDocument {
+ public:
+  void SetRow(int row, const QString& section, const QString& name, const QString& points = "1",
+              const QString& count = "1") {
+    const QString cells[] = {section, name, points, count};
+    for (int column = 0; column < 4; ++column)
+      SetCell(column, row, meisaisho::ToShiftJis(cells[column]));
+  }
+  void SetField(meisaisho::Field field, const QString& text) {
+    SetFieldText(field, meisaisho::ToShiftJis(text));
+  }
+};
+
+// A loaded window whose print button opens the real report.
+struct PrintingWindow : meisaisho::testing::WindowUnderTest<FakePrinterSystem> {
+  // No printer: printing writes a PDF file.
+  explicit PrintingWindow(const QString& folder, std::string firstArgument = {})
+      : WindowUnderTest(FakePrinterSystem({}, "")) {
+    Load(
+        folder.toStdString(), std::move(firstArgument),
+        [this] {
+          previewOpenedWhileHidden = !window->isVisible();
+          meisaisho::PreviewStatement(window->Document(), QString(), boxes, window.get());
+        },
+        [] {
+          if (CurrentReport != nullptr) CurrentReport->ClosePreview();
+        });
+  }
+
+  bool previewOpenedWhileHidden = false;
+};
+
+// Runs the action as soon as the event loop of the preview (or of a dialog over it) runs.
+void WhenShown(const std::function<void()>& action) {
+  QTimer::singleShot(0, action);
+}
+
+// Triggers "印刷" in the open preview and answers the file dialog, which without a printer asks
+// for the PDF file the page goes to. No print dialog may come between.
+void PrintFromPreview(const QString& pdfPath) {
+  meisaisho::StatementPreview* preview = CurrentReport->PreviewWindow();
+  QVERIFY(preview != nullptr && preview->isVisible());
+  meisaisho::testing::AnswerWhenShown<QFileDialog>([pdfPath](QFileDialog* save) {
+    QCOMPARE(save->windowTitle(), QStringLiteral(u"PDFファイルに保存"));
+    QCOMPARE(save->selectedFiles().value(0),
+             QDir::home().filePath(QStringLiteral(u"診療明細書兼領収書.pdf")));
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      QVERIFY2(qobject_cast<QPrintDialog*>(widget) == nullptr || !widget->isVisible(),
+               "a print dialog asked again");
+    }
+    // Typed whole into the name field, as the dialog's file list fills in the background.
+    auto* name = save->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    QVERIFY(name != nullptr);
+    name->setText(pdfPath);
+    QCOMPARE(save->selectedFiles().value(0), pdfPath);
+    QMetaObject::invokeMethod(save, "accept");
+  });
+  QAction* print = preview->findChild<QAction*>(QStringLiteral("printStatement"));
+  QVERIFY(print != nullptr);
+  QCOMPARE(print->text(), QStringLiteral(u"印刷"));
+  print->trigger();
+}
+
+}  // namespace
+
+class StatementReportTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() { meisaisho::InstallFontSubstitutions(); }
+  void init() { meisaisho::SetApplicationTerminating(false); }
+
+  void dataRequestCopiesTheStatementUpToTheFirstEmptyItemName();
+  void dataRequestPutsABlankLineBeforeEachLaterSection();
+  void dataRequestReadsEveryRowOfAFullGridAndItsFields();
+
+  void closingThePreviewKeepsTheProgramRunning();
+  void thePreviewOffersItsCommands();
+  void printingToAFileEndsTheProgram();
+  void aPrintThatPutsNothingOnPaperIsSaidAndTheProgramGoesOn();
+  void editsMadeWhileThePreviewIsOpenReachThePrint();
+  void autoOpensThePreviewBeforeTheWindowIsShown();
+  void cancelClosesThePreviewThenTheWindow();
+};
+
+void StatementReportTest::dataRequestCopiesTheStatementUpToTheFirstEmptyItemName() {
+  GridSource grid;
+  grid.SetRow(1, u"基本"_qs, u"再診料"_qs, "73", "1");
+  grid.SetRow(2, "", u"外来管理加算"_qs, "52", "1");
+  grid.SetRow(3, "", "", "", "");            // the statement ends here
+  grid.SetRow(4, "", u"残り"_qs, "9", "9");  // text after the end is not printed
+  const ReportContent content = meisaisho::CollectReportContent(grid, 1);
+  QCOMPARE(content.Columns[kNameColumn], (QStringList{u"再診料"_qs, u"外来管理加算"_qs}));
+  QCOMPARE(content.Columns[kPointsColumn], (QStringList{"73", "52"}));
+  QCOMPARE(content.Columns[kCountColumn], (QStringList{"1", "1"}));
+  QCOMPARE(content.Columns[kTitleColumn], (QStringList{u"基本"_qs, ""}));
+
+  GridSource empty;
+  QVERIFY(meisaisho::CollectReportContent(empty, 1).Columns[kNameColumn].isEmpty());
+}
+
+void StatementReportTest::dataRequestPutsABlankLineBeforeEachLaterSection() {
+  GridSource grid;
+  grid.SetRow(1, u"基本"_qs, "a");
+  grid.SetRow(2, "", "b");
+  grid.SetRow(3, "", "c");
+  grid.SetRow(4, u"処方"_qs, "d");
+  grid.SetRow(5, "", "e");
+  // The row that ends the statement carries a section label: one blank line follows row 5.
+  grid.SetRow(6, u"注射"_qs, "", "", "");
+  const ReportContent content = meisaisho::CollectReportContent(grid, 1);
+  QCOMPARE(content.Columns[kNameColumn], (QStringList{"a", "b", "c", "", "d", "e", ""}));
+  QCOMPARE(content.Columns[kTitleColumn],
+           (QStringList{u"基本"_qs, "", "", "", u"処方"_qs, "", ""}));
+  QCOMPARE(content.Columns[kPointsColumn].size(), content.Columns[kNameColumn].size());
+  QCOMPARE(content.Columns[kCountColumn].size(), content.Columns[kNameColumn].size());
+}
+
+void StatementReportTest::dataRequestReadsEveryRowOfAFullGridAndItsFields() {
+  GridSource grid;
+  for (int row = 1; row < 40; ++row)
+    grid.SetRow(row, "", QString("item %1").arg(row));
+  grid.SetField(meisaisho::Field::ChartNumber, "0001234");
+  grid.SetField(meisaisho::Field::ClinicPhone, "");
+  grid.SetField(meisaisho::Field::ClinicFax, "03-9");
+  grid.SetField(meisaisho::Field::Remarks, u"予防接種"_qs);
+  const ReportContent content = meisaisho::CollectReportContent(grid, 1);
+  QCOMPARE(content.Columns[kNameColumn].size(), 39);
+  QCOMPARE(content.Columns[kNameColumn].last(), QStringLiteral("item 39"));
+  QCOMPARE(LabelText(content, meisaisho::ReportItemNamed("ChartNumber")),
+           QStringLiteral("0001234"));
+  QCOMPARE(LabelText(content, meisaisho::ReportItemNamed("ClinicPhone")), QStringLiteral("Tel:"));
+  QCOMPARE(LabelText(content, meisaisho::ReportItemNamed("ClinicFax")), QStringLiteral("Fax:03-9"));
+  QCOMPARE(LabelText(content, meisaisho::ReportItemNamed("Remarks")), QStringLiteral(u"予防接種"));
+}
+
+void StatementReportTest::closingThePreviewKeepsTheProgramRunning() {
+  PrintingWindow printing(kExample);
+  printing.window->show();
+  bool shown = false;
+  WhenShown([&shown] {
+    shown = CurrentReport != nullptr && CurrentReport->PreviewWindow()->isVisible();
+    CurrentReport->PreviewWindow()->close();
+  });
+  printing.window->Print();  // returns once the preview has closed
+  QVERIFY(shown);
+  QVERIFY(!meisaisho::ApplicationTerminating());
+  QVERIFY(printing.window->isVisible());
+  QCOMPARE(printing.boxes.Texts(), QStringList{"no default printer"});
+}
+
+void StatementReportTest::thePreviewOffersItsCommands() {
+  PrintingWindow printing(kExample);
+  QStringList offered;
+  QStringList everyAction;
+  double zoomAfter100 = 0;
+  WhenShown([&offered, &everyAction, &zoomAfter100] {
+    meisaisho::StatementPreview* dialog = CurrentReport->PreviewWindow();
+    for (QAction* action : dialog->actions())
+      offered << action->text();
+    for (QAction* action : dialog->findChildren<QAction*>())
+      everyAction << action->text();
+    auto* view = dialog->findChild<QPrintPreviewWidget*>();
+    QCOMPARE(view->zoomMode(), QPrintPreviewWidget::FitInView);  // the whole page first
+    QCOMPARE(view->pageCount(), 1);
+    if (qEnvironmentVariableIsSet("MEISAISHO_SCREENSHOT_DIR")) {
+      dialog->grab().save(qEnvironmentVariable("MEISAISHO_SCREENSHOT_DIR") + "/preview.png");
+    }
+    dialog->findChild<QAction*>("actualSize")->trigger();
+    zoomAfter100 = view->zoomFactor();
+    dialog->findChild<QAction*>("closePreview")->trigger();
+  });
+  printing.window->Print();
+  // Every command in Japanese, and none that could turn the JIS B5 portrait form or set another
+  // page up.
+  offered.sort();
+  QStringList expected{u"ページ全体"_qs,   u"100 %"_qs,        u"ページ幅"_qs,   u"拡大"_qs,
+                       u"縮小"_qs,         u"最初のページ"_qs, u"前のページ"_qs, u"次のページ"_qs,
+                       u"最後のページ"_qs, u"印刷"_qs,         u"閉じる"_qs};
+  expected.sort();
+  QCOMPARE(offered, expected);
+  for (const QString& text : everyAction) {
+    QVERIFY2(!text.contains(QStringLiteral("andscape")) && !text.contains(u"横"_qs) &&
+                 !text.contains(QStringLiteral("Page setup")),
+             qPrintable(text));
+  }
+  QCOMPARE(zoomAfter100, 1.0);
+  QVERIFY(!meisaisho::ApplicationTerminating());
+}
+
+void StatementReportTest::printingToAFileEndsTheProgram() {
+  QTemporaryDir dir;
+  const QString pdf = dir.filePath("printed.pdf");
+  PrintingWindow printing(kExample);
+  WhenShown([pdf] { PrintFromPreview(pdf); });
+  printing.window->Print();
+  QVERIFY(meisaisho::ApplicationTerminating());
+  QVERIFY(QFile::exists(pdf));
+  const QString text = PdfText(pdf);
+  QVERIFY(text.contains(u"診療明細書兼領収書"_qs));
+  QVERIFY(text.contains(u"再診料"_qs));
+}
+
+void StatementReportTest::aPrintThatPutsNothingOnPaperIsSaidAndTheProgramGoesOn() {
+  PrintingWindow printing(kExample);
+  printing.boxes.boxes.clear();
+  // A file in a folder that does not exist: the printer cannot be opened and nothing is written.
+  // The preview stays open to try again.
+  QTemporaryDir dir;
+  bool stillOpen = false;
+  WhenShown([&dir, &stillOpen] {
+    PrintFromPreview(dir.filePath(QStringLiteral("missing/printed.pdf")));
+    QTimer::singleShot(200, [&stillOpen] {
+      stillOpen = CurrentReport->PreviewWindow()->isVisible();
+      CurrentReport->ClosePreview();
+    });
+  });
+  printing.window->Print();
+  QVERIFY(stillOpen);
+  QVERIFY(!meisaisho::ApplicationTerminating());
+  QCOMPARE(printing.boxes.Texts(), QStringList{meisaisho::NothingPrintedMessage()});
+}
+
+void StatementReportTest::editsMadeWhileThePreviewIsOpenReachThePrint() {
+  QTemporaryDir dir;
+  const QString pdf = dir.filePath("edited.pdf");
+  PrintingWindow printing(kExample);
+  printing.window->show();
+  WhenShown([&printing, pdf] {
+    printing.window->findChild<QLineEdit*>(original::kPatientNameEdit)
+        ->setText(u"訂正\u3000後子"_qs);
+    printing.window->Statement()->SetCell(1, 1, u"訂正した項目"_qs);
+    PrintFromPreview(pdf);
+  });
+  printing.window->Print();
+  QVERIFY(meisaisho::ApplicationTerminating());
+  const QString text = PdfText(pdf);
+  QVERIFY2(text.contains(u"訂正"_qs) && text.contains(u"後子"_qs), qPrintable(text));
+  QVERIFY(text.contains(u"訂正した項目"_qs));
+  QVERIFY(!text.contains(u"再診料"_qs));
+}
+
+void StatementReportTest::autoOpensThePreviewBeforeTheWindowIsShown() {
+  bool previewVisible = false;
+  WhenShown([&previewVisible] {
+    previewVisible = CurrentReport != nullptr && CurrentReport->PreviewWindow()->isVisible();
+    CurrentReport->PreviewWindow()->close();
+  });
+  PrintingWindow printing(kExample, "auto");  // the load makes the print request at its end
+  QVERIFY(previewVisible);
+  QVERIFY(printing.previewOpenedWhileHidden);
+  QVERIFY(!meisaisho::ApplicationTerminating());
+}
+
+void StatementReportTest::cancelClosesThePreviewThenTheWindow() {
+  PrintingWindow printing(kExample);
+  printing.window->show();
+  WhenShown([&printing] { printing.window->Cancel(); });
+  printing.window->Print();
+  QVERIFY(!CurrentReport->PreviewWindow()->isVisible());
+  QVERIFY(!printing.window->isVisible());
+}
+
+QTEST_MAIN(StatementReportTest)
+#include "statement_report_test.moc"

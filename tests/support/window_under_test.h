@@ -1,0 +1,38 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "support/recording_message_boxes.h"
+#include "window/statement_window.h"
+
+namespace meisaisho::testing {
+
+// The statement window of a test: made on a visit folder with the printers given and message
+// boxes that are recorded, then loaded. The preview and report hooks are the test's.
+template <typename Printers>
+struct WindowUnderTest {
+  explicit WindowUnderTest(Printers printerSystem) : printers(std::move(printerSystem)) {}
+
+  void Load(const std::filesystem::path& folder, std::string firstArgument = {},
+            std::function<void()> previewStatement = {}, std::function<void()> closeReport = {}) {
+    WindowServices services;
+    services.Folder = folder;
+    services.Printers = &printers;
+    services.Boxes = &boxes;
+    services.FirstArgument = std::move(firstArgument);
+    services.PreviewStatement = std::move(previewStatement);
+    services.CloseReport = std::move(closeReport);
+    window = std::make_unique<StatementWindow>(std::move(services));
+    window->Load();
+  }
+
+  Printers printers;
+  RecordingMessageBoxes boxes;
+  std::unique_ptr<StatementWindow> window;
+};
+
+}  // namespace meisaisho::testing

@@ -1,0 +1,36 @@
+#include "text/numbers.h"
+
+#include <gtest/gtest.h>
+
+#include "support/load_errors.h"
+#include "text/load_error.h"
+
+namespace meisaisho {
+namespace {
+
+TEST(ParseInt32, ReadsSignedDecimalWholeNumbers) {
+  const std::pair<const char*, int32_t> cases[] = {
+      {"0", 0},
+      {"007", 7},
+      {"-12", -12},
+      {"+7", 7},
+      {"2147483647", INT32_MAX},
+      {"-2147483648", INT32_MIN},
+  };
+  for (const auto& [text, value] : cases)
+    EXPECT_EQ(ParseInt32(text), value) << text;
+}
+
+TEST(ParseInt32, AnythingElseIsTheConversionErrorNamingTheText) {
+  const char* const cases[] = {
+      "",    " 1",  "1 ", "12a",        "+",           "-",
+      "+-1", "1.5", "０", "2147483648", "-2147483649", "99999999999999999999999",
+  };
+  for (const char* text : cases) {
+    EXPECT_EQ(testing::LoadErrorOf([&] { ParseInt32(text); }),
+              "'" + std::string(text) + "' は数値ではありません");
+  }
+}
+
+}  // namespace
+}  // namespace meisaisho

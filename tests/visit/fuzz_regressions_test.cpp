@@ -1,0 +1,94 @@
+// Every input that once made a fuzz target fail, loaded as a visit by the ordinary tests: the load
+// ends, any error is one of the load's own, and the grid's header stays as the set-up wrote it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "support/fake_printer_system.h"
+#include "support/visit_folder.h"
+#include "visit/headless_visit.h"
+#include "visit/load_sequence.h"
+
+namespace meisaisho {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::VisitFolder;
+
+const fs::path kRegressions = fs::path(MEISAISHO_SOURCE_DIR) / "fuzz" / "regressions";
+const fs::path kExample = fs::path(MEISAISHO_SOURCE_DIR) / "examples" / "visit";
+
+std::string FileText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Loads the folder and checks what holds for any input.
+void ExpectASoundLoad(const fs::path& folder, const fs::path& input) {
+  HeadlessVisit window;
+  testing::FakePrinterSystem printers({"PrinterA"}, "PrinterA,CUPS,");
+  RunLoadSequence(window, window, printers, folder);
+  for (const std::string& message : window.Messages()) {
+    EXPECT_EQ(message.find("予期しない"), std::string::npos) << input << ": " << message;
+  }
+  if (window.Cell(0, 0) == "部") {
+    EXPECT_EQ(window.Cell(1, 0), "項目名") << input;
+    EXPECT_EQ(window.Cell(2, 0), "点数") << input;
+    EXPECT_EQ(window.Cell(3, 0), "回数,日数") << input;
+  } else {
+    for (int column = 0; column < 4; ++column)
+      EXPECT_EQ(window.Cell(column, 0), "") << input;
+  }
+}
+
+std::vector<fs::path> Inputs(const char* target) {
+  std::vector<fs::path> inputs;
+  if (fs::is_directory(kRegressions / target)) {
+    for (const auto& entry : fs::directory_iterator(kRegressions / target)) {
+      inputs.push_back(entry.path());
+    }
+  }
+  return inputs;
+}
+
+TEST(FuzzRegressions, DetailRecordsLoadSoundly) {
+  const std::vector<fs::path> inputs = Inputs("fuzz_detail_record");
+  ASSERT_FALSE(inputs.empty());
+  for (const fs::path& input : inputs) {
+    VisitFolder folder;
+    folder.Write(kHostConfigFile, FileText(kExample / kHostConfigFile));
+    folder.Write(kPatientSummaryFile, FileText(kExample / kPatientSummaryFile));
+    folder.Write(kDetailRecordFile, FileText(input));
+    ExpectASoundLoad(folder.Path(), input);
+  }
+}
+
+// The whole-load inputs: a control byte, then qor.ini, meisai.txt, meistemp and dorvex.ini
+// separated by FF FE FD FC; a file whose piece is missing is absent.
+TEST(FuzzRegressions, WholeLoadsLoadSoundly) {
+  const std::vector<fs::path> inputs = Inputs("fuzz_load");
+  ASSERT_FALSE(inputs.empty());
+  const std::string separator = "\xFF\xFE\xFD\xFC";
+  const char* const files[] = {kHostConfigFile, kPatientSummaryFile, kDetailRecordFile,
+                               "dorvex.ini"};
+  for (const fs::path& input : inputs) {
+    const std::string bytes = FileText(input);
+    std::string_view rest = std::string_view(bytes).substr(bytes.empty() ? 0 : 1);
+    VisitFolder folder;
+    for (const char* file : files) {
+      if (rest.data() == nullptr) break;
+      const std::size_t end = rest.find(separator);
+      folder.Write(file, rest.substr(0, end));
+      if (end == std::string_view::npos) break;
+      rest.remove_prefix(end + separator.size());
+    }
+    ExpectASoundLoad(folder.Path(), input);
+  }
+}
+
+}  // namespace
+}  // namespace meisaisho

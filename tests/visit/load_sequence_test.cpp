@@ -1,0 +1,434 @@
+#include "visit/load_sequence.h"
+
+#include "visit/original_names.h"
+
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <thread>
+
+#include "platform/cp932.h"
+#include "support/fake_printer_system.h"
+#include "support/temp_folder.h"
+#include "support/visit_folder.h"
+#include "visit/clinic_settings_file.h"
+#include "visit/dump_json.h"
+#include "visit/file_bytes.h"
+#include "visit/headless_visit.h"
+
+namespace meisaisho {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::VisitFolder;
+
+const fs::path kVisits = fs::path(MEISAISHO_FIXTURES_DIR) / "visits";
+
+struct Loaded {
+  explicit Loaded(const std::string& firstArgument) : window(firstArgument) {}
+  HeadlessVisit window;
+  testing::FakePrinterSystem printers{{"PrinterA", "PrinterB"}, "PrinterB,cups,"};
+  bool complete = false;
+};
+
+std::unique_ptr<Loaded> Load(const fs::path& folder, const std::string& firstArgument = {}) {
+  auto loaded = std::make_unique<Loaded>(firstArgument);
+  loaded->complete = RunLoadSequence(loaded->window, loaded->window, loaded->printers, folder);
+  return loaded;
+}
+
+const std::string kSettingsMissing = kSettingsMissingMessage;
+
+TEST(RunLoadSequence, AWholeVisitLoadsWithoutMessages) {
+  const auto loaded = Load(kVisits / "first_visit");
+  EXPECT_TRUE(loaded->complete);
+  EXPECT_TRUE(loaded->window.Messages().empty());
+  EXPECT_EQ(loaded->window.FieldText(Field::ClinicName), "さくら内科クリニック");
+  EXPECT_EQ(loaded->window.FieldText(Field::ClinicAddress), "東京都世田谷区桜町1-2-3");
+  EXPECT_EQ(loaded->window.FieldText(Field::ClinicPhone), "03-1234-5678");
+  EXPECT_EQ(loaded->window.FieldText(Field::ClinicFax), "03-1234-5679");
+  EXPECT_EQ(loaded->window.Printers(), (std::vector<std::string>{"PrinterA", "PrinterB"}));
+  EXPECT_EQ(loaded->window.Checked(), (std::vector<bool>{true, false}));
+  EXPECT_EQ(loaded->window.Visit().SelectedPrinterIndex, 0);
+  EXPECT_EQ(loaded->window.Visit().DefaultPrinterName, "PrinterB");
+  EXPECT_EQ(loaded->printers.jisB5ForcedOn, std::vector<std::string>{"PrinterA"});
+  EXPECT_EQ(loaded->window.FieldText(Field::PatientName), "佐藤　花子");
+  EXPECT_EQ(loaded->window.FieldText(Field::CopayRatio), "2割");
+  EXPECT_EQ(loaded->window.FieldText(Field::WorkFolder), "C:\\QOR\\WORK");
+  EXPECT_EQ(loaded->window.ColumnWidth(1), 420);
+  EXPECT_EQ(loaded->window.Cell(3, 0), "回数,日数");
+  EXPECT_EQ(loaded->window.Cell(1, 3), "初診（乳幼児時間外）加算");
+  EXPECT_EQ(loaded->window.Cell(1, 4), "乳幼児指導");
+  EXPECT_EQ(loaded->window.Visit().CurrentRow, 5);
+  EXPECT_EQ(loaded->window.Visit().Host.Units.Count, 5);
+  ASSERT_TRUE(loaded->window.Visit().Sections.has_value());
+  EXPECT_EQ((*loaded->window.Visit().Sections)[Section::Guidance], TextList{"a1:80"});
+}
+
+TEST(RunLoadSequence, AMissingHostFileEndsTheLoadAtItsStep) {
+  const struct {
+    const char* missing;
+    bool workFolderShown;
+    bool patientShown;
+    bool headerWritten;
+  } cases[] = {
+      {kHostConfigFile, false, false, false},
+      {kPatientSummaryFile, true, false, false},
+      {kDetailRecordFile, true, true, true},
+  };
+  for (const auto& c : cases) {
+    VisitFolder folder(kVisits / "first_visit");
+    folder.Remove(c.missing);
+    const auto loaded = Load(folder.Path());
+    const HeadlessVisit& window = loaded->window;
+    EXPECT_FALSE(loaded->complete) << c.missing;
+    EXPECT_EQ(window.Messages(), std::vector<std::string>{std::string(c.missing) + "がありません"});
+    EXPECT_EQ(window.FieldText(Field::ClinicName), "さくら内科クリニック") << c.missing;
+    EXPECT_EQ(window.FieldText(Field::WorkFolder) != original::kWorkFolderEdit, c.workFolderShown)
+        << c.missing;
+    EXPECT_EQ(window.FieldText(Field::PatientName) != original::kPatientNameEdit, c.patientShown)
+        << c.missing;
+    EXPECT_EQ(window.Cell(0, 0) == "部", c.headerWritten) << c.missing;
+    EXPECT_EQ(window.ColumnWidth(1), c.headerWritten ? 420 : 60) << c.missing;
+    // No statement rows and no copay ratio without the detail record.
+    EXPECT_EQ(window.UsedRowCount(), c.headerWritten ? 1 : 0) << c.missing;
+    EXPECT_EQ(window.FieldText(Field::CopayRatio), original::kCopayRatioEdit) << c.missing;
+  }
+}
+
+TEST(RunLoadSequence, AnErrorInsideAStepIsShownAndKeepsWhatWasFilled) {
+  const auto loaded = Load(kVisits / "bad_amount");
+  EXPECT_FALSE(loaded->complete);
+  EXPECT_EQ(loaded->window.Messages(),
+            (std::vector<std::string>{kSettingsMissing, "'４５０円' は数値ではありません"}));
+  EXPECT_EQ(loaded->window.FieldText(Field::TotalPoints), "150 点");
+  EXPECT_EQ(loaded->window.FieldText(Field::CopayAmount), original::kCopayAmountEdit);
+  EXPECT_EQ(loaded->window.UsedRowCount(), 0);  // the grid set-up comes after the summary
+}
+
+// The document keeps what the load gave each field and cell beside what the user made of it.
+TEST(RunLoadSequence, TheDocumentKeepsTheLoadedValuesBesideTheEdits) {
+  const auto loaded = Load(kVisits / "first_visit");
+  VisitDocument& document = loaded->window;
+  ASSERT_TRUE(document.LoadComplete());
+  const std::string item = document.Cell(kNameColumn, 1);
+  ASSERT_FALSE(item.empty());
+  document.EditFieldText(Field::PatientName, "佐藤　花", true);
+  document.SetCell(kNameColumn, 1, "訂正した項目");
+  EXPECT_EQ(document.FieldText(Field::PatientName), "佐藤　花");
+  EXPECT_EQ(document.LoadedFieldText(Field::PatientName), "佐藤　花子");
+  EXPECT_EQ(document.Cell(kNameColumn, 1), "訂正した項目");
+  EXPECT_EQ(document.LoadedCell(kNameColumn, 1), item);
+  EXPECT_EQ(document.LoadedFieldText(Field::BilledAmount), document.FieldText(Field::BilledAmount));
+}
+
+TEST(RunLoadSequence, ARecordThatEndsEarlyKeepsTheRatio) {
+  const auto loaded = Load(kVisits / "truncated_record");
+  EXPECT_FALSE(loaded->complete);
+  ASSERT_EQ(loaded->window.Messages().size(), 2u);
+  EXPECT_NE(loaded->window.Messages()[1].find("26 行"), std::string::npos);
+  EXPECT_EQ(loaded->window.FieldText(Field::CopayRatio), "2割");
+  EXPECT_FALSE(loaded->window.Visit().Sections.has_value());
+}
+
+TEST(RunLoadSequence, AFolderInPlaceOfAFileCountsAsMissing) {
+  VisitFolder folder(kVisits / "first_visit");
+  folder.Remove(kDetailRecordFile);
+  fs::create_directory(folder.Path() / kDetailRecordFile);
+  const auto loaded = Load(folder.Path());
+  EXPECT_EQ(loaded->window.Messages(), std::vector<std::string>{"meistempがありません"});
+}
+
+TEST(RunLoadSequence, WithoutSettingsTheLoadSaysSoAndGoesOnWithEmptyClinicFields) {
+  VisitFolder folder(kVisits / "first_visit");
+  folder.Remove(kClinicSettingsFile);
+  const auto loaded = Load(folder.Path());
+  EXPECT_TRUE(loaded->complete);
+  EXPECT_EQ(loaded->window.Messages(), std::vector<std::string>{kSettingsMissing});
+  EXPECT_EQ(kSettingsMissing,
+            "設定ファイルがないので通常使うプリンタで印刷します\n"
+            "医院名、電話、プリンタ等を入力後設定ボタンを押し一度終了して下さい");
+  for (Field field :
+       {Field::ClinicAddress, Field::ClinicName, Field::ClinicPhone, Field::ClinicFax}) {
+    EXPECT_EQ(loaded->window.FieldText(field), "") << original::FieldControl(field);
+  }
+  EXPECT_EQ(loaded->window.Checked(), (std::vector<bool>{false, false}));
+  EXPECT_EQ(loaded->window.Visit().SelectedPrinterIndex, -1);
+  EXPECT_EQ(loaded->window.Cell(1, 1), "初診料");  // the statement is loaded as ever
+}
+
+TEST(RunLoadSequence, MessagesComeInTheOrderOfTheSteps) {
+  VisitFolder folder(kVisits / "first_visit");
+  folder.Remove(kClinicSettingsFile);
+  folder.Remove(kPatientSummaryFile);
+  auto loaded = std::make_unique<Loaded>("auto");
+  loaded->printers = testing::FakePrinterSystem({}, "");
+  loaded->complete =
+      RunLoadSequence(loaded->window, loaded->window, loaded->printers, folder.Path());
+  EXPECT_EQ(
+      loaded->window.Messages(),
+      (std::vector<std::string>{"no default printer", kSettingsMissing, "meisai.txtがありません"}));
+  EXPECT_EQ(loaded->window.PreviewRequests(), 0);
+}
+
+TEST(RunLoadSequence, OnlyAFirstArgumentOfExactlyAutoPrintsAtTheEnd) {
+  const std::pair<std::string, int> cases[] = {{"auto", 1},  {"", 0},      {"AUTO", 0},
+                                               {"auto ", 0}, {"autox", 0}, {"Auto", 0}};
+  for (const auto& [argument, requests] : cases) {
+    const auto loaded = Load(kVisits / "first_visit", argument);
+    EXPECT_EQ(loaded->window.PreviewRequests(), requests) << argument;
+  }
+  // A load that ends early makes no print request.
+  VisitFolder folder(kVisits / "first_visit");
+  folder.Remove(kDetailRecordFile);
+  EXPECT_EQ(Load(folder.Path(), "auto")->window.PreviewRequests(), 0);
+  EXPECT_EQ(Load(kVisits / "bad_amount", "auto")->window.PreviewRequests(), 0);
+}
+
+TEST(HeadlessVisit, StartsLikeTheWindowAndGrowsToHoldEveryRow) {
+  HeadlessVisit window;
+  EXPECT_EQ(window.FieldText(Field::ChartNumber), original::kChartNumberEdit);
+  EXPECT_EQ(window.FieldText(Field::ReceiptDate), original::kReceiptDateEdit);
+  EXPECT_EQ(window.FieldText(Field::BilledAmount), "");
+  EXPECT_EQ(window.FieldText(Field::Remarks), "");
+  EXPECT_EQ(window.RowCount(), 40);
+  EXPECT_EQ(window.UsedRowCount(), 0);
+  window.SetCell(2, 57, "12");
+  EXPECT_EQ(window.Cell(2, 57), "12");
+  EXPECT_EQ(window.UsedRowCount(), 58);
+  EXPECT_EQ(window.Cell(0, 500), "");
+}
+
+// The grid's used rows, header included.
+std::vector<std::array<std::string, 4>> GridOf(const HeadlessVisit& window) {
+  std::vector<std::array<std::string, 4>> rows;
+  for (int row = 0; row < window.UsedRowCount(); ++row) {
+    rows.push_back(
+        {window.Cell(0, row), window.Cell(1, row), window.Cell(2, row), window.Cell(3, row)});
+  }
+  return rows;
+}
+
+// The billing system at work on a thread of its own: asked to write, it writes one of the visit's
+// files, and says when it is done.
+class HostAtWork {
+ public:
+  HostAtWork() : thread_([this] { Work(); }) {}
+  ~HostAtWork() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stopping_ = true;
+    }
+    changed_.notify_all();
+    thread_.join();
+  }
+  // Appends the bytes, or replaces the file's content with them; returns once that is done.
+  void Write(const fs::path& file, std::string bytes, bool append) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    file_ = file;
+    bytes_ = std::move(bytes);
+    append_ = append;
+    pending_ = true;
+    changed_.notify_all();
+    changed_.wait(lock, [this] { return !pending_; });
+  }
+
+ private:
+  void Work() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    while (true) {
+      changed_.wait(lock, [this] { return pending_ || stopping_; });
+      if (stopping_) return;
+      std::ofstream(file_, std::ios::binary | (append_ ? std::ios::app : std::ios::trunc))
+          << bytes_;
+      pending_ = false;
+      changed_.notify_all();
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  fs::path file_;
+  std::string bytes_;
+  bool append_ = false;
+  bool pending_ = false;
+  bool stopping_ = false;
+  std::thread thread_;
+};
+
+// A window during whose first loads the host writes one of its files, at the moment the load
+// shows what it read from a given file: after that file was read, before the load is over.
+class WindowWithHostAtWork : public HeadlessVisit {
+ public:
+  WindowWithHostAtWork(Field trigger, fs::path file, std::string bytes, bool append, int loads)
+      : HeadlessVisit("auto"),
+        trigger_(trigger),
+        file_(std::move(file)),
+        bytes_(std::move(bytes)),
+        append_(append),
+        loadsLeft_(loads) {}
+  void SetFieldText(Field field, const std::string& text) override {
+    HeadlessVisit::SetFieldText(field, text);
+    if (field == trigger_ && loadsLeft_ > 0) {
+      --loadsLeft_;
+      host_.Write(file_, bytes_, append_);
+    }
+  }
+
+ private:
+  HostAtWork host_;
+  Field trigger_;
+  fs::path file_;
+  std::string bytes_;
+  bool append_;
+  int loadsLeft_;
+};
+
+// A host file that changes during a load makes the load start again from a clean window; when
+// the files stand still the statement is the one of the files as they stand, with each message
+// once; when they never do, the load ends saying the host is still writing.
+TEST(RunLoadSequence, AHostFileThatChangesDuringTheLoadIsReadAgain) {
+  const struct {
+    const char* What;
+    const char* Fixture;
+    Field Trigger;
+    const char* File;
+    std::string Bytes;
+    bool Append;
+    int Loads;  // how many loads see the file change
+    bool Complete;
+  } cases[] = {
+      {"meistemp grows during the first load", "first_visit", Field::CopayRatio, kDetailRecordFile,
+       "\r\n", true, 1, true},
+      {"meisai.txt grows during three loads", "first_visit", Field::PatientName,
+       kPatientSummaryFile, "\r\n", true, 3, true},
+      {"meistemp is rewritten with a shorter visit", "long_statement", Field::CopayRatio,
+       kDetailRecordFile, ReadFileBytes(kVisits / "first_visit" / kDetailRecordFile).value(), false,
+       1, true},
+      {"meistemp grows during every load", "first_visit", Field::CopayRatio, kDetailRecordFile, "x",
+       true, 100, false},
+      {"qor.ini grows during every load", "first_visit", Field::WorkFolder, kHostConfigFile, "\r\n",
+       true, 100, false},
+  };
+  for (const auto& c : cases) {
+    VisitFolder folder(kVisits / c.Fixture);
+    WindowWithHostAtWork window(c.Trigger, folder.Path() / c.File, c.Bytes, c.Append, c.Loads);
+    testing::FakePrinterSystem printers({"PrinterA", "PrinterB"}, "PrinterB,cups,");
+    const bool complete = RunLoadSequence(window, window, printers, folder.Path());
+    EXPECT_EQ(complete, c.Complete) << c.What;
+    EXPECT_EQ(window.Printers(), (std::vector<std::string>{"PrinterA", "PrinterB"})) << c.What;
+    if (c.Complete) {
+      // The same as a load of the files as they stand now.
+      const auto again = Load(folder.Path(), "auto");
+      EXPECT_EQ(window.Messages(), again->window.Messages()) << c.What;
+      EXPECT_EQ(GridOf(window), GridOf(again->window)) << c.What;
+      EXPECT_EQ(window.FieldText(Field::PatientName), again->window.FieldText(Field::PatientName))
+          << c.What;
+      EXPECT_EQ(window.Visit().CurrentRow, again->window.Visit().CurrentRow) << c.What;
+      EXPECT_EQ(window.PreviewRequests(), 1) << c.What;
+    } else {
+      ASSERT_EQ(window.Messages().size(), 1u) << c.What;
+      const std::string& message = window.Messages()[0];
+      EXPECT_NE(message.find(std::string("まだ ") + c.File + " を書いています"), std::string::npos)
+          << c.What;
+      EXPECT_NE(message.find(kStillWritingAdvice), std::string::npos) << c.What;
+      EXPECT_EQ(window.PreviewRequests(), 0) << c.What;
+    }
+  }
+}
+
+// A host file larger than any real one is refused before it is read, with its size.
+TEST(RunLoadSequence, AHostFileAbove64MiBIsRefusedWithItsSize) {
+  const struct {
+    const char* File;
+    std::uintmax_t Size;
+    const char* Message;  // nullptr: the file is read
+  } cases[] = {
+      {kDetailRecordFile, kLargestHostFile + 1, "meistemp は 67108865 バイトあり、大きすぎる"},
+      {kPatientSummaryFile, std::uintmax_t{2} << 30, "meisai.txt は 2147483648 バイトあり"},
+      {kDetailRecordFile, kLargestHostFile, nullptr},  // the largest read
+  };
+  for (const auto& c : cases) {
+    VisitFolder folder(kVisits / "first_visit");
+    fs::resize_file(folder.Path() / c.File, c.Size);  // sparse: no disk is filled
+    const auto loaded = Load(folder.Path());
+    if (c.Message == nullptr) {  // its visit, then zeros behind its code line
+      EXPECT_TRUE(loaded->complete) << c.File;
+      EXPECT_EQ(loaded->window.Messages(), std::vector<std::string>{}) << c.File;
+      continue;
+    }
+    EXPECT_FALSE(loaded->complete) << c.File;
+    ASSERT_EQ(loaded->window.Messages().size(), 1u) << c.File;
+    const std::string& message = loaded->window.Messages()[0];
+    EXPECT_EQ(message.find(c.Message), 0u) << message;
+    EXPECT_NE(message.find(kBrokenFileAdvice), std::string::npos) << message;
+  }
+}
+
+// A summary or record in UTF-8 is said once and loads as ever; a qor.ini that names no units is
+// said once too.
+TEST(RunLoadSequence, SaysOnceWhenAHostFileSeemsUtf8OrNamesNoUnits) {
+  const std::string bom = "\xEF\xBB\xBF";
+  const std::string utf8Warning = " は Shift-JIS ではなく UTF-8 で書かれているようです";
+  const struct {
+    const char* What;
+    const char* File;
+    std::function<std::string(const std::string&)> Rewrite;
+    std::vector<std::string> Messages;  // each the start of one message
+  } cases[] = {
+      {"Shift-JIS as ever", kPatientSummaryFile, [](const std::string& s) { return s; }, {}},
+      {"meisai.txt in UTF-8 with a byte-order mark",
+       kPatientSummaryFile,
+       [&](const std::string& s) { return bom + Cp932ToUtf8(s); },
+       {kPatientSummaryFile + utf8Warning}},
+      {"meistemp in UTF-8",
+       kDetailRecordFile,
+       [](const std::string& s) { return Cp932ToUtf8(s); },
+       {kDetailRecordFile + utf8Warning}},
+      {"qor.ini without a unit line",
+       kHostConfigFile,
+       [](const std::string&) { return std::string("[qor]\r\nwpath=C:\\QOR\\WORK\r\n"); },
+       {"qor.ini に単位の名前"}},
+      {"qor.ini with unit codes but no names",
+       kHostConfigFile,
+       [](const std::string&) { return std::string("unit=TCKHG\r\nwpath=C:\\QOR\\WORK\r\n"); },
+       {"qor.ini に単位の名前"}},
+  };
+  for (const auto& c : cases) {
+    VisitFolder folder(kVisits / "first_visit");
+    folder.Write(c.File, c.Rewrite(folder.Read(c.File)));
+    const auto loaded = Load(folder.Path());
+    EXPECT_TRUE(loaded->complete) << c.What;
+    ASSERT_EQ(loaded->window.Messages().size(), c.Messages.size()) << c.What;
+    for (std::size_t i = 0; i < c.Messages.size(); ++i) {
+      EXPECT_EQ(loaded->window.Messages()[i].find(c.Messages[i]), 0u)
+          << c.What << ": " << loaded->window.Messages()[i];
+    }
+  }
+}
+
+// A NUL byte in a host's text is part of the message, not its end, in the window and the dump.
+TEST(RunLoadSequence, AnErrorTextKeepsEveryByteAfterANul) {
+  VisitFolder folder(kVisits / "bad_amount");
+  const std::string summary = folder.Read(kPatientSummaryFile);
+  const std::size_t amount = summary.find("４５０円");
+  ASSERT_NE(amount, std::string::npos);
+  const std::string withNul = std::string(
+      "76\0"
+      "40",
+      5);
+  folder.Write(kPatientSummaryFile, summary.substr(0, amount) + withNul +
+                                        summary.substr(amount + std::string("４５０円").size()));
+  const auto loaded = Load(folder.Path());
+  EXPECT_FALSE(loaded->complete);
+  ASSERT_EQ(loaded->window.Messages().size(), 2u);
+  EXPECT_EQ(loaded->window.Messages()[1], "'" + withNul + "' は数値ではありません");
+  const std::string dump = DumpJson(loaded->window);
+  EXPECT_NE(dump.find("'76\\u000040'"), std::string::npos) << dump;
+}
+
+}  // namespace
+}  // namespace meisaisho

@@ -1,0 +1,64 @@
+#include "visit/vaccination_fee.h"
+
+#include <gtest/gtest.h>
+
+#include "support/load_errors.h"
+
+namespace meisaisho {
+namespace {
+
+using testing::LoadErrorOf;
+
+TEST(BilledAmountWithFee, AddsTheFeeBeforeTheYenToTheCopay) {
+  struct Case {
+    std::string selector;
+    std::string copay;
+    std::string billed;
+  };
+  const Case cases[] = {
+      {"インフルエンザ予防接種　3700円", "1230 円", "4930 円"},
+      {"インフルエンザ予防接種　1850円", "1230 円", "3080 円"},
+      {"500円", "1230 円", "1730 円"},
+      {"3700円", "0 円", "3700 円"},
+      {"予防接種500円と800円", "100 円", "600 円"},  // the first "円" counts
+      {"a12b34円", "1 円", "35 円"},                 // only the digits just before it
+      {"500円", "-200 円", "300 円"},
+      {"500円", "100 円 extra 円", "600 円"},  // the copay ends at its first " 円"
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(BilledAmountWithFee(c.selector, c.copay), c.billed) << c.selector << " " << c.copay;
+  }
+}
+
+TEST(BilledAmountWithFee, WithoutAYenNothingChanges) {
+  for (const char* selector : {"", "予防接種", "3700", "3700えん"}) {
+    EXPECT_EQ(BilledAmountWithFee(selector, "1230 円"), std::nullopt) << selector;
+  }
+  // "円" is 0x89 0x7E; a 0x89 0x7E that straddles two characters is no "円".
+  EXPECT_EQ(BilledAmountWithFee("\x81\x89\x7E", "1230 円"), std::nullopt);
+}
+
+TEST(BilledAmountWithFee, TextsThatAreNoNumbersAreTheConversionError) {
+  struct Case {
+    std::string selector;
+    std::string copay;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"円", "1230 円", "'' は数値ではありません"},       // typed "円" first
+      {"3700 円", "1230 円", "'' は数値ではありません"},  // a blank before the "円"
+      {"500円", "1000", "'' は数値ではありません"},       // copay without " 円"
+      {"500円", "1000円", "'' は数値ではありません"},
+      {"500円", "abc 円", "'abc' は数値ではありません"},
+      {"500円", " 円", "'' は数値ではありません"},
+      {"99999999999円", "1 円", "'99999999999' は数値ではありません"},
+      {"2147483647円", "1 円", "'2147483648' は数値ではありません"},  // the sum beyond 32 bits
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(LoadErrorOf([&] { BilledAmountWithFee(c.selector, c.copay); }), c.error)
+        << c.selector << " " << c.copay;
+  }
+}
+
+}  // namespace
+}  // namespace meisaisho

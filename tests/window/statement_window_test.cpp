@@ -1,0 +1,877 @@
+// The statement window on the offscreen platform: its layout, the load filling it, the grid and
+// its painter, the remarks selector, saving the settings and the "auto" start.
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+#include "platform/fonts.h"
+#include "platform/message_boxes.h"
+#include "platform/qt_translations.h"
+#include "support/dialogs.h"
+#include "support/fake_printer_system.h"
+#include "support/recording_message_boxes.h"
+#include "support/visit_copy.h"
+#include "support/window_under_test.h"
+#include "visit/original_names.h"
+#include "window/statement_grid.h"
+#include "window/statement_model.h"
+#include "window/statement_window.h"
+
+namespace original = meisaisho::original;
+using meisaisho::Field;
+using meisaisho::StatementGrid;
+using meisaisho::StatementModel;
+using meisaisho::StatementWindow;
+using meisaisho::testing::FakePrinterSystem;
+using meisaisho::testing::RecordingMessageBoxes;
+using meisaisho::testing::VisitCopy;
+
+namespace {
+
+const QString kFixtures = QStringLiteral(MEISAISHO_FIXTURES_DIR);
+const QString kExample = QStringLiteral(MEISAISHO_EXAMPLE_DIR);
+
+// A window with recorded message boxes and a fake printer system, loaded from a folder.
+struct LoadedWindow : meisaisho::testing::WindowUnderTest<FakePrinterSystem> {
+  LoadedWindow(const QString& folder, std::string firstArgument = {},
+               FakePrinterSystem fakePrinters = FakePrinterSystem({"PrinterA", "PrinterB"},
+                                                                  "PrinterB,CUPS,"))
+      : WindowUnderTest(std::move(fakePrinters)) {
+    Load(
+        folder.toStdString(), std::move(firstArgument),
+        [this] {
+          previewsWhileHidden += window->isVisible() ? 0 : 1;
+          ++previews;
+        },
+        [this] { ++reportCloses; });
+  }
+
+  template <typename T>
+  T* Find(const char* name) const {
+    return window->findChild<T*>(QString::fromLatin1(name));
+  }
+  QString Text(const char* name) const { return Find<QLineEdit>(name)->text(); }
+  StatementModel* Model() const { return window->Statement(); }
+  StatementGrid* Grid() const { return Find<StatementGrid>(original::kStatementGrid); }
+
+  int previews = 0;
+  int previewsWhileHidden = 0;
+  int reportCloses = 0;
+};
+
+const QString kSettingsMissing = QStringLiteral(
+    u"設定ファイルがないので通常使うプリンタで印刷します\n"
+    u"医院名、電話、プリンタ等を入力後設定ボタンを押し一度終了して下さい");
+
+// The bounding box of the pixels darker than the background within the area.
+QRect InkWithin(const QImage& image, const QRect& area) {
+  QRect ink;
+  for (int y = area.top(); y <= area.bottom(); ++y) {
+    for (int x = area.left(); x <= area.right(); ++x) {
+      if (qGray(image.pixel(x, y)) < 160) ink |= QRect(x, y, 1, 1);
+    }
+  }
+  return ink;
+}
+
+// Shows the window and makes it the active one, as a user's click would.
+bool ShowActive(QWidget* window) {
+  window->show();
+  window->activateWindow();
+  return QTest::qWaitForWindowActive(window);
+}
+
+// Types text, Japanese included, as key presses with their text.
+void TypeText(QWidget* target, const QString& text) {
+  for (const QChar c : text) {
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(target, &release);
+  }
+}
+
+}  // namespace
+
+class StatementWindowTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() { meisaisho::InstallFontSubstitutions(); }
+  void init() { QApplication::setActiveWindow(nullptr); }
+
+  void controlsStandAtTheirLayoutPositions_data();
+  void controlsStandAtTheirLayoutPositions();
+  void labelsSizeToTheirCaptionsFromTheirLeftEdge_data();
+  void labelsSizeToTheirCaptionsFromTheirLeftEdge();
+  void windowHasItsTitleFontAndSize();
+  void tabOrderFollowsTheLayout();
+  void japaneseRendersInTheSubstitutedFonts();
+
+  void aFullLoadFillsEveryField();
+  void aMissingFileShowsItsMessagesInOrder_data();
+  void aMissingFileShowsItsMessagesInOrder();
+  void anErrorInsideAStepIsShownInTheErrorBoxAndTheWindowKeepsWhatWasFilled();
+  void aStoredPrinterThatIsGoneFallsBackToTheDefault();
+
+  void gridStartsWith40RowsAndGrowsToHoldALongStatement();
+  void cellsAreEditableInPlaceAndTheHeaderIsNot();
+  void theStatementEndsAtTheFirstEmptyItemName();
+  void tabLeavesTheGrid();
+  void painterAlignsNamesTopLeftAndNumbersFlushRight();
+  void selectionIsNotShown();
+  void theCurrentCellShowsAFocusFrameAfterAClickAndAnArrowKey();
+
+  void remarksSelectorAddsTheFeeToTheCopay();
+  void typingIntoTheSelector();
+  void theRemarksListOpensWideEnoughForItsEntries();
+  void qtsOwnTextsAreJapanese();
+
+  void settingsSaveRoundTripsThroughTheWindow();
+  void aTextShiftJisCannotHoldIsNotSaved();
+
+  void autoStartPreviewsBeforeTheWindowIsShown_data();
+  void autoStartPreviewsBeforeTheWindowIsShown();
+  void printButtonRequestsThePreview();
+  void cancelClosesTheReportThenTheWindow();
+
+  void messageBoxesShowTheirTextAsItStands_data();
+  void messageBoxesShowTheirTextAsItStands();
+  void aLoadThatSeesAHostFileChangeStartsAgainFromACleanWindow();
+};
+
+void StatementWindowTest::controlsStandAtTheirLayoutPositions_data() {
+  QTest::addColumn<QString>("name");
+  QTest::addColumn<QRect>("geometry");
+  QTest::addColumn<QString>("text");
+  const struct {
+    const char* name;
+    QRect geometry;
+    QString text;
+  } controls[] = {
+      {original::kChartNumberEdit,
+       {72, 12, 145, 20},
+       QString::fromLatin1(original::kChartNumberEdit)},
+      {original::kPatientNameEdit,
+       {74, 38, 143, 20},
+       QString::fromLatin1(original::kPatientNameEdit)},
+      {original::kVisitDateEdit, {72, 64, 145, 20}, QString::fromLatin1(original::kVisitDateEdit)},
+      {original::kTotalPointsEdit,
+       {72, 90, 145, 20},
+       QString::fromLatin1(original::kTotalPointsEdit)},
+      {original::kCopayRatioEdit,
+       {72, 116, 145, 20},
+       QString::fromLatin1(original::kCopayRatioEdit)},
+      {original::kCopayAmountEdit,
+       {72, 142, 145, 20},
+       QString::fromLatin1(original::kCopayAmountEdit)},
+      {original::kRemarksSelector, {72, 169, 145, 20}, QString::fromUtf16(u"")},
+      {original::kBilledAmountEdit, {72, 196, 145, 20}, QString::fromUtf16(u"")},
+      {original::kReceiptDateEdit,
+       {72, 223, 145, 20},
+       QString::fromLatin1(original::kReceiptDateEdit)},
+      {original::kPrintButton, {17, 254, 92, 35}, QString::fromUtf16(u"印刷")},
+      {original::kCancelButton, {120, 254, 92, 35}, QString::fromUtf16(u"キャンセル")},
+      {original::kClinicAddressEdit,
+       {8, 313, 217, 20},
+       QString::fromLatin1(original::kClinicAddressEdit)},
+      {original::kClinicNameEdit,
+       {8, 353, 145, 20},
+       QString::fromLatin1(original::kClinicNameEdit)},
+      {original::kClinicPhoneEdit,
+       {8, 393, 145, 20},
+       QString::fromLatin1(original::kClinicPhoneEdit)},
+      {original::kClinicFaxEdit, {8, 433, 145, 20}, QString::fromLatin1(original::kClinicFaxEdit)},
+      {original::kWorkFolderEdit,
+       {8, 473, 153, 20},
+       QString::fromLatin1(original::kWorkFolderEdit)},
+      {original::kPrinterList, {8, 517, 209, 92}, QString::fromUtf16(u"")},
+      {original::kSaveSettingsButton, {48, 616, 129, 33}, QString::fromUtf16(u"設定保存")},
+      {original::kStatementGrid, {232, 8, 625, 641}, QString::fromUtf16(u"")},
+  };
+  for (const auto& c : controls) {
+    QTest::newRow(c.name) << QString::fromLatin1(c.name) << c.geometry << c.text;
+  }
+}
+
+// Before any load: every control where the layout puts it, with its initial text.
+void StatementWindowTest::controlsStandAtTheirLayoutPositions() {
+  QFETCH(QString, name);
+  QFETCH(QRect, geometry);
+  QFETCH(QString, text);
+  FakePrinterSystem printers;
+  RecordingMessageBoxes boxes;
+  meisaisho::WindowServices services;
+  services.Printers = &printers;
+  services.Boxes = &boxes;
+  StatementWindow window(std::move(services));
+  QWidget* control = window.findChild<QWidget*>(name);
+  QVERIFY2(control != nullptr, qPrintable(name));
+  QCOMPARE(control->parentWidget(), &window);
+  QCOMPARE(control->geometry(), geometry);
+  if (auto* edit = qobject_cast<QLineEdit*>(control)) QCOMPARE(edit->text(), text);
+  if (auto* button = qobject_cast<QPushButton*>(control)) QCOMPARE(button->text(), text);
+  if (auto* combo = qobject_cast<QComboBox*>(control)) {
+    QCOMPARE(combo->currentText(), QString());
+    QVERIFY(combo->isEditable());
+    QCOMPARE(combo->count(), 3);
+    QCOMPARE(combo->itemText(0), QStringLiteral(u"予防接種"));
+    QCOMPARE(combo->itemText(1), QStringLiteral(u"インフルエンザ予防接種\u30003700円"));
+    QCOMPARE(combo->itemText(2), QStringLiteral(u"インフルエンザ予防接種\u30001850円"));
+  }
+  if (auto* list = qobject_cast<QListWidget*>(control)) QCOMPARE(list->count(), 0);
+}
+
+void StatementWindowTest::labelsSizeToTheirCaptionsFromTheirLeftEdge_data() {
+  QTest::addColumn<QPoint>("position");
+  QTest::addColumn<QString>("caption");
+  const struct {
+    QPoint position;
+    const char16_t* caption;
+  } labels[] = {
+      {{8, 16}, u"カルテ番号"},      {{11, 41}, u"氏名"},
+      {{11, 68}, u"診療日"},         {{11, 94}, u"合計点数"},
+      {{11, 121}, u"負担割合"},      {{11, 147}, u"負担金額"},
+      {{11, 174}, u"備考"},          {{11, 200}, u"請求金額"},
+      {{11, 227}, u"領収日"},        {{8, 297}, u"診療所所在"},
+      {{8, 337}, u"診療所名"},       {{8, 377}, u"電話番号"},
+      {{8, 417}, u"ファックス番号"}, {{13, 460}, u"qorワークフォルダ"},
+      {{9, 500}, u"プリンタ選択"},
+  };
+  for (const auto& l : labels) {
+    QTest::newRow(qPrintable(QString::fromUtf16(l.caption)))
+        << l.position << QString::fromUtf16(l.caption);
+  }
+}
+
+void StatementWindowTest::labelsSizeToTheirCaptionsFromTheirLeftEdge() {
+  QFETCH(QPoint, position);
+  QFETCH(QString, caption);
+  LoadedWindow loaded(kExample);
+  QLabel* found = nullptr;
+  for (QLabel* label : loaded.window->findChildren<QLabel*>()) {
+    if (label->text() == caption) found = label;
+  }
+  QVERIFY(found != nullptr);
+  QCOMPARE(found->pos(), position);
+  // Sized to the caption: as wide as the text in the window font (and its last pixel).
+  const int advance = found->fontMetrics().horizontalAdvance(caption);
+  QVERIFY2(found->width() >= advance && found->width() <= advance + 1,
+           qPrintable(QString("width %1 for a caption of %2").arg(found->width()).arg(advance)));
+}
+
+void StatementWindowTest::windowHasItsTitleFontAndSize() {
+  LoadedWindow loaded(kExample);
+  QCOMPARE(loaded.window->windowTitle(), QStringLiteral(u"診療明細書"));
+  QCOMPARE(loaded.window->font().family(), QStringLiteral(u"ＭＳ Ｐゴシック"));
+  QCOMPARE(loaded.window->font().pointSize(), 9);
+  QCOMPARE(loaded.window->pos(), QPoint(373, 16));
+  // The client area holds every control: the grid, the lowest and rightmost, ends inside it.
+  const QRect client = loaded.window->rect();
+  QVERIFY(client.contains(loaded.Grid()->geometry()));
+  QCOMPARE(loaded.Grid()->font().family(), QStringLiteral(u"ＭＳ Ｐゴシック"));
+}
+
+void StatementWindowTest::tabOrderFollowsTheLayout() {
+  LoadedWindow loaded(kExample);
+  const QStringList expected = {
+      original::kCancelButton,    original::kPrinterList,      original::kPrintButton,
+      original::kChartNumberEdit, original::kPatientNameEdit,  original::kStatementGrid,
+      original::kVisitDateEdit,   original::kTotalPointsEdit,  original::kCopayRatioEdit,
+      original::kCopayAmountEdit, original::kBilledAmountEdit, original::kClinicAddressEdit,
+      original::kClinicNameEdit,  original::kClinicPhoneEdit,  original::kClinicFaxEdit,
+      original::kWorkFolderEdit,  original::kRemarksSelector,  original::kSaveSettingsButton,
+      original::kReceiptDateEdit};
+  QStringList order;
+  QWidget* widget = loaded.Find<QWidget>(original::kCancelButton);
+  for (int step = 0; step < 200 && order.size() < expected.size(); ++step) {
+    const QString name = widget->objectName();
+    if (expected.contains(name) && !order.contains(name)) order << name;
+    widget = widget->nextInFocusChain();
+  }
+  QCOMPARE(order, expected);
+}
+
+// Japanese text is drawn with real glyphs: the substituted fonts hold every character shown.
+void StatementWindowTest::japaneseRendersInTheSubstitutedFonts() {
+  for (const QString& family : {meisaisho::kWindowFontFamily, meisaisho::kReportFontFamily}) {
+    const QFontInfo info{QFont(family, 9)};
+    QVERIFY2(info.family().startsWith(QStringLiteral("IPAP")) || info.family() == family,
+             qPrintable(info.family()));
+    const QFontMetrics metrics{QFont(family, 9)};
+    for (const QChar c : QStringLiteral(u"診療明細書兼領収書カルテ番号ファックス～①")) {
+      QVERIFY2(metrics.inFontUcs4(c.unicode()), qPrintable(QString(c)));
+    }
+  }
+}
+
+void StatementWindowTest::aFullLoadFillsEveryField() {
+  LoadedWindow loaded(kExample);
+  QVERIFY(loaded.window->LoadComplete());
+  QCOMPARE(loaded.boxes.Texts(), QStringList());
+  QCOMPARE(loaded.Text(original::kChartNumberEdit), QStringLiteral("0001234"));
+  QCOMPARE(loaded.Text(original::kPatientNameEdit), QStringLiteral(u"山田\u3000太郎"));
+  QCOMPARE(loaded.Text(original::kVisitDateEdit), QStringLiteral("2026/12/14"));
+  QCOMPARE(loaded.Text(original::kTotalPointsEdit), QStringLiteral(u"2545 点"));
+  QCOMPARE(loaded.Text(original::kCopayRatioEdit), QStringLiteral(u"3割"));
+  QCOMPARE(loaded.Text(original::kCopayAmountEdit), QStringLiteral(u"7640 円"));
+  QCOMPARE(loaded.Text(original::kBilledAmountEdit), QStringLiteral(u"7640 円"));
+  QCOMPARE(loaded.Text(original::kReceiptDateEdit), QStringLiteral("2026/12/14"));
+  QCOMPARE(loaded.Text(original::kClinicAddressEdit), QStringLiteral(u"東京都世田谷区桜町1-2-3"));
+  QCOMPARE(loaded.Text(original::kClinicNameEdit), QStringLiteral(u"さくら内科クリニック"));
+  QCOMPARE(loaded.Text(original::kClinicPhoneEdit), QStringLiteral("03-1234-5678"));
+  QCOMPARE(loaded.Text(original::kClinicFaxEdit), QStringLiteral("03-1234-5679"));
+  QCOMPARE(loaded.Text(original::kWorkFolderEdit), QStringLiteral("C:\\QOR\\WORK"));
+  QCOMPARE(loaded.Find<QComboBox>(original::kRemarksSelector)->currentText(), QString());
+
+  auto* printers = loaded.Find<QListWidget>(original::kPrinterList);
+  QCOMPARE(printers->count(), 2);
+  QCOMPARE(printers->item(0)->text(), QStringLiteral("PrinterA"));
+  QCOMPARE(printers->item(1)->text(), QStringLiteral("PrinterB"));
+  QCOMPARE(loaded.window->FirstCheckedPrinterEntry(), -1);  // saved with no printer ticked
+  QCOMPARE(loaded.window->Visit().SelectedPrinterIndex, -1);
+  QCOMPARE(loaded.window->Visit().DefaultPrinterName, std::string("PrinterB"));
+
+  StatementModel* model = loaded.Model();
+  const QStringList header = {u"部"_qs, u"項目名"_qs, u"点数"_qs, u"回数,日数"_qs};
+  for (int column = 0; column < 4; ++column) {
+    QCOMPARE(model->Cell(column, 0), header[column]);
+    QCOMPARE(model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString(), header[column]);
+  }
+  QCOMPARE(loaded.window->ColumnWidth(0), 60);
+  QCOMPARE(loaded.window->ColumnWidth(1), 420);
+  QCOMPARE(model->Cell(0, 1), QStringLiteral(u"基本"));
+  QCOMPARE(model->Cell(1, 1), QStringLiteral(u"再診料"));
+  QCOMPARE(model->Cell(2, 1), QStringLiteral("73"));
+  QCOMPARE(model->Cell(3, 1), QStringLiteral("1"));
+  QCOMPARE(model->Cell(1, 8), QStringLiteral(u"ロキソプロフェンＮａ錠６０ｍｇ 3錠"));
+  QCOMPARE(model->StatementEnd(), 27);  // 26 statement rows
+}
+
+void StatementWindowTest::aMissingFileShowsItsMessagesInOrder_data() {
+  QTest::addColumn<QStringList>("missing");
+  QTest::addColumn<QStringList>("messages");
+  QTest::addColumn<bool>("workFolderShown");
+  QTest::addColumn<bool>("patientShown");
+  QTest::addColumn<bool>("headerWritten");
+  QTest::addColumn<int>("statementRows");
+  QTest::newRow("no settings") << QStringList{"dorvex.ini"} << QStringList{kSettingsMissing} << true
+                               << true << true << 4;
+  QTest::newRow("no qor.ini") << QStringList{"qor.ini"} << QStringList{u"qor.iniがありません"_qs}
+                              << false << false << false << 0;
+  QTest::newRow("no meisai.txt") << QStringList{"meisai.txt"}
+                                 << QStringList{u"meisai.txtがありません"_qs} << true << false
+                                 << false << 0;
+  QTest::newRow("no meistemp") << QStringList{"meistemp"} << QStringList{u"meistempがありません"_qs}
+                               << true << true << true << 0;
+  QTest::newRow("no settings, no meistemp")
+      << QStringList{"dorvex.ini", "meistemp"}
+      << QStringList{kSettingsMissing, u"meistempがありません"_qs} << true << true << true << 0;
+}
+
+void StatementWindowTest::aMissingFileShowsItsMessagesInOrder() {
+  QFETCH(QStringList, missing);
+  QFETCH(QStringList, messages);
+  QFETCH(bool, workFolderShown);
+  QFETCH(bool, patientShown);
+  QFETCH(bool, headerWritten);
+  QFETCH(int, statementRows);
+  VisitCopy visit(kFixtures + "/visits/first_visit");
+  for (const QString& name : missing)
+    visit.Remove(name);
+  LoadedWindow loaded(visit.Path());
+  QCOMPARE(loaded.boxes.Texts(), messages);
+  for (const auto& box : loaded.boxes.boxes) {
+    QVERIFY(!box.Error);
+    QCOMPARE(box.Title, QStringLiteral(u"診療明細書"));
+  }
+  QCOMPARE(loaded.Text(original::kWorkFolderEdit) != original::kWorkFolderEdit, workFolderShown);
+  QCOMPARE(loaded.Text(original::kPatientNameEdit) != original::kPatientNameEdit, patientShown);
+  QCOMPARE(loaded.Model()->Cell(0, 0) == u"部"_qs, headerWritten);
+  QCOMPARE(loaded.window->ColumnWidth(1), headerWritten ? 420 : 60);
+  QCOMPARE(loaded.Model()->StatementEnd() - 1, statementRows);
+  QCOMPARE(loaded.Text(original::kClinicNameEdit).isEmpty(), missing.contains("dorvex.ini"));
+  QCOMPARE(loaded.Find<QListWidget>(original::kPrinterList)->count(), 2);  // printers come first
+}
+
+void StatementWindowTest::anErrorInsideAStepIsShownInTheErrorBoxAndTheWindowKeepsWhatWasFilled() {
+  LoadedWindow loaded(kFixtures + "/visits/bad_amount");
+  QVERIFY(!loaded.window->LoadComplete());
+  QCOMPARE(loaded.boxes.boxes.size(), std::size_t{2});
+  QVERIFY(!loaded.boxes.boxes[0].Error);
+  QVERIFY(loaded.boxes.boxes[1].Error);
+  QCOMPARE(loaded.boxes.boxes[1].Text, QStringLiteral(u"'４５０円' は数値ではありません"));
+  QCOMPARE(loaded.Text(original::kTotalPointsEdit), QStringLiteral(u"150 点"));
+  QCOMPARE(loaded.Text(original::kCopayAmountEdit),
+           QString::fromLatin1(original::kCopayAmountEdit));
+  QCOMPARE(loaded.Model()->Cell(0, 0), QString());
+}
+
+void StatementWindowTest::aStoredPrinterThatIsGoneFallsBackToTheDefault() {
+  LoadedWindow loaded(kFixtures + "/visits/first_visit", {}, FakePrinterSystem({}, ""));
+  QCOMPARE(
+      loaded.boxes.Texts(),
+      (QStringList{"no default printer",
+                   u"設定ファイルのプリンタが見つからないので通常使うプリンタで印刷します"_qs}));
+  QCOMPARE(loaded.boxes.boxes[0].Title, QString());  // the system's words stand untitled
+  QCOMPARE(loaded.window->Visit().SelectedPrinterIndex, -1);
+  QVERIFY(loaded.window->LoadComplete());
+  QCOMPARE(loaded.Model()->Cell(1, 4), QStringLiteral(u"乳幼児指導"));
+}
+
+void StatementWindowTest::gridStartsWith40RowsAndGrowsToHoldALongStatement() {
+  {
+    LoadedWindow loaded(kExample);
+    QCOMPARE(loaded.Model()->GridRowCount(), 40);
+    QCOMPARE(loaded.Model()->rowCount(), 39);
+  }
+  LoadedWindow loaded(kFixtures + "/visits/long_statement");
+  QCOMPARE(loaded.Model()->GridRowCount(), 57);
+  QCOMPARE(loaded.Model()->rowCount(), 56);
+  QVERIFY(!loaded.Model()->Cell(1, 56).isEmpty());
+  StatementGrid* grid = loaded.Grid();
+  QCOMPARE(grid->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+  QCOMPARE(grid->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+  QVERIFY(ShowActive(loaded.window.get()));
+  QVERIFY(grid->verticalScrollBar()->isVisible());
+  grid->scrollToBottom();
+  QCOMPARE(grid->rowAt(grid->viewport()->height() - 2), 55);  // the last row can be reached
+  QCOMPARE(grid->rowHeight(0), 19);                           // 18 pixels and the grid line
+}
+
+void StatementWindowTest::cellsAreEditableInPlaceAndTheHeaderIsNot() {
+  LoadedWindow loaded(kExample);
+  QVERIFY(ShowActive(loaded.window.get()));
+  StatementGrid* grid = loaded.Grid();
+  const QModelIndex points = loaded.Model()->index(0, 2);  // grid row 1, points
+  grid->setFocus();
+  grid->setCurrentIndex(points);
+  QTest::keyClick(grid, Qt::Key_F2);
+  auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+  QVERIFY(editor != nullptr);
+  QCOMPARE(editor->text(), QStringLiteral("73"));
+  editor->selectAll();
+  QTest::keyClicks(editor, "80");
+  QTest::keyClick(editor, Qt::Key_Return);  // the edit is committed from the event loop
+  QTRY_COMPARE(loaded.Model()->Cell(2, 1), QStringLiteral("80"));
+  QCOMPARE(loaded.window->Cell(2, 1), std::string("80"));
+
+  // Every statement cell is editable; the header row is the view's fixed header, not a cell.
+  for (int column = 0; column < 4; ++column) {
+    QVERIFY(loaded.Model()->flags(loaded.Model()->index(30, column)) & Qt::ItemIsEditable);
+  }
+  QCOMPARE(grid->horizontalHeader()->sectionsMovable(), false);
+  QCOMPARE(grid->horizontalHeader()->sectionResizeMode(0), QHeaderView::Fixed);
+  QCOMPARE(grid->verticalHeader()->sectionResizeMode(0), QHeaderView::Fixed);
+  QCOMPARE(grid->selectionMode(), QAbstractItemView::ContiguousSelection);
+}
+
+void StatementWindowTest::theStatementEndsAtTheFirstEmptyItemName() {
+  LoadedWindow loaded(kExample);
+  StatementModel* model = loaded.Model();
+  QCOMPARE(model->StatementEnd(), 27);
+  model->setData(model->index(4, 1), QString(), Qt::EditRole);  // grid row 5's item name
+  QCOMPARE(model->StatementEnd(), 5);
+  model->setData(model->index(4, 1), QStringLiteral(u"訂正"), Qt::EditRole);
+  QCOMPARE(model->StatementEnd(), 27);
+  model->setData(model->index(26, 1), QStringLiteral(u"追加の行"), Qt::EditRole);
+  QCOMPARE(model->StatementEnd(), 28);
+}
+
+void StatementWindowTest::tabLeavesTheGrid() {
+  LoadedWindow loaded(kExample);
+  QVERIFY(ShowActive(loaded.window.get()));
+  loaded.Grid()->setFocus();
+  loaded.Grid()->setCurrentIndex(loaded.Model()->index(0, 0));
+  QTest::keyClick(loaded.Grid(), Qt::Key_Tab);
+  QCOMPARE(QApplication::focusWidget(), loaded.Find<QWidget>(original::kVisitDateEdit));
+  QCOMPARE(loaded.Grid()->currentIndex(), loaded.Model()->index(0, 0));
+}
+
+// A points cell holding 120 ends 4 pixels inside the column's right edge, centred between 2
+// pixels below the top and the bottom; an item name starts 2 pixels in from the left and top.
+void StatementWindowTest::painterAlignsNamesTopLeftAndNumbersFlushRight() {
+  LoadedWindow loaded(kExample);
+  QVERIFY(ShowActive(loaded.window.get()));
+  StatementModel* model = loaded.Model();
+  model->SetCell(1, 1, QStringLiteral("ITEM"));
+  model->SetCell(2, 1, QStringLiteral("120"));
+  StatementGrid* grid = loaded.Grid();
+  const QImage image = grid->viewport()->grab().toImage();
+
+  const QRect nameCell = grid->visualRect(model->index(0, 1));
+  const QRect pointsCell = grid->visualRect(model->index(0, 2));
+  QCOMPARE(nameCell.width(), 420);
+  QCOMPARE(pointsCell.width(), 60);
+  QCOMPARE(pointsCell.height(), 18);
+
+  const QRect nameInk = InkWithin(image, nameCell);
+  QVERIFY(!nameInk.isNull());
+  QVERIFY2(nameInk.left() >= nameCell.left() + 2 && nameInk.left() <= nameCell.left() + 4,
+           qPrintable(QString("name ink starts at %1 of a cell at %2")
+                          .arg(nameInk.left())
+                          .arg(nameCell.left())));
+  QVERIFY(nameInk.top() >= nameCell.top() + 2);
+  QVERIFY(nameInk.top() <= nameCell.top() + 6);  // top-aligned, not centred
+
+  const QRect pointsInk = InkWithin(image, pointsCell);
+  QVERIFY(!pointsInk.isNull());
+  const int rightEdge = pointsCell.left() + pointsCell.width();  // first pixel past the cell
+  QVERIFY2(pointsInk.right() < rightEdge - 4 && pointsInk.right() >= rightEdge - 4 - 2,
+           qPrintable(QString("points ink ends at %1, cell ends before %2")
+                          .arg(pointsInk.right())
+                          .arg(rightEdge)));
+  const double inkCentre = (pointsInk.top() + pointsInk.bottom() + 1) / 2.0;
+  const double areaCentre = (pointsCell.top() + 2 + pointsCell.top() + pointsCell.height()) / 2.0;
+  QVERIFY2(std::abs(inkCentre - areaCentre) <= 1.5,
+           qPrintable(QString("ink centre %1, area centre %2").arg(inkCentre).arg(areaCentre)));
+
+  if (qEnvironmentVariableIsSet("MEISAISHO_SCREENSHOT_DIR")) {
+    loaded.window->grab().save(qEnvironmentVariable("MEISAISHO_SCREENSHOT_DIR") + "/window.png");
+  }
+}
+
+void StatementWindowTest::selectionIsNotShown() {
+  LoadedWindow loaded(kExample);
+  QVERIFY(ShowActive(loaded.window.get()));
+  StatementModel* model = loaded.Model();
+  StatementGrid* grid = loaded.Grid();
+  // Grid rows 28 to 31 are empty in the example; give them the same text.
+  for (int row = 28; row <= 31; ++row)
+    model->SetCell(2, row, QStringLiteral("120"));
+  loaded.Find<QWidget>(original::kChartNumberEdit)->setFocus();
+  grid->selectionModel()->select(QItemSelection(model->index(27, 2), model->index(28, 2)),
+                                 QItemSelectionModel::ClearAndSelect);
+  grid->selectionModel()->setCurrentIndex(model->index(27, 2), QItemSelectionModel::NoUpdate);
+  QVERIFY(!grid->hasFocus());
+  const QImage image = grid->viewport()->grab().toImage();
+  const QImage selected = image.copy(grid->visualRect(model->index(27, 2)));
+  const QImage alsoSelected = image.copy(grid->visualRect(model->index(28, 2)));
+  const QImage plain = image.copy(grid->visualRect(model->index(30, 2)));
+  QVERIFY(!InkWithin(plain, plain.rect()).isNull());
+  QCOMPARE(selected, plain);
+  QCOMPARE(alsoSelected, plain);
+}
+
+// The current cell carries the focus frame while the grid has focus, whether it became current by
+// a click or by an arrow key; selection itself stays invisible.
+void StatementWindowTest::theCurrentCellShowsAFocusFrameAfterAClickAndAnArrowKey() {
+  LoadedWindow loaded(kExample);
+  QVERIFY(ShowActive(loaded.window.get()));
+  StatementModel* model = loaded.Model();
+  StatementGrid* grid = loaded.Grid();
+  // Grid rows 28 to 31 are empty in the example: four cells that paint alike when plain.
+  auto cellImage = [grid, model](int row) {
+    return grid->viewport()->grab().toImage().copy(grid->visualRect(model->index(row - 1, 2)));
+  };
+  const QImage plain = cellImage(31);
+  QCOMPARE(cellImage(28), plain);
+
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier,
+                    grid->visualRect(model->index(27, 2)).center());
+  QVERIFY(grid->hasFocus());
+  QCOMPARE(grid->currentIndex(), model->index(27, 2));
+  QVERIFY2(cellImage(28) != plain, "no focus frame on the clicked cell");
+  QCOMPARE(cellImage(29), plain);
+
+  QTest::keyClick(grid, Qt::Key_Down);
+  QCOMPARE(grid->currentIndex(), model->index(28, 2));
+  QVERIFY2(cellImage(29) != plain, "no focus frame on the cell the arrow key reached");
+  QCOMPARE(cellImage(28), plain);
+  QVERIFY(qobject_cast<QLineEdit*>(QApplication::focusWidget()) == nullptr);  // nor edits
+
+  loaded.Find<QWidget>(original::kChartNumberEdit)->setFocus();  // without focus the frame goes
+  QCOMPARE(cellImage(29), plain);
+}
+
+void StatementWindowTest::remarksSelectorAddsTheFeeToTheCopay() {
+  LoadedWindow loaded(kExample);
+  auto* edit6 = loaded.Find<QLineEdit>(original::kCopayAmountEdit);
+  auto* edit7 = loaded.Find<QLineEdit>(original::kBilledAmountEdit);
+  auto* combo = loaded.Find<QComboBox>(original::kRemarksSelector);
+  edit6->setText(QStringLiteral(u"1230 円"));
+  combo->setCurrentIndex(1);
+  QCOMPARE(edit7->text(), QStringLiteral(u"4930 円"));
+  combo->setCurrentIndex(2);
+  QCOMPARE(edit7->text(), QStringLiteral(u"3080 円"));
+  combo->setCurrentIndex(0);  // "予防接種" names no fee: the billed amount stands
+  QCOMPARE(edit7->text(), QStringLiteral(u"3080 円"));
+  QCOMPARE(edit6->text(), QStringLiteral(u"1230 円"));
+
+  // A copay edited to a text without " 円": the conversion error, and the billed amount unchanged.
+  edit6->setText(QStringLiteral("1000"));
+  combo->setCurrentIndex(1);
+  QCOMPARE(edit7->text(), QStringLiteral(u"3080 円"));
+  QCOMPARE(loaded.boxes.boxes.size(), std::size_t{1});
+  QVERIFY(loaded.boxes.boxes[0].Error);
+  QCOMPARE(loaded.boxes.boxes[0].Text, QStringLiteral(u"'' は数値ではありません"));
+}
+
+void StatementWindowTest::typingIntoTheSelector() {
+  LoadedWindow loaded(kExample);
+  QVERIFY(ShowActive(loaded.window.get()));
+  auto* combo = loaded.Find<QComboBox>(original::kRemarksSelector);
+  auto* edit7 = loaded.Find<QLineEdit>(original::kBilledAmountEdit);
+  combo->setFocus();
+  TypeText(combo->lineEdit(), QStringLiteral(u"500円"));
+  QCOMPARE(edit7->text(), QStringLiteral(u"8140 円"));  // 7640 + 500
+  QCOMPARE(loaded.boxes.boxes.size(), std::size_t{0});
+  QCOMPARE(loaded.window->FieldText(Field::Remarks), std::string("500\x89\x7E"));
+
+  combo->lineEdit()->clear();
+  TypeText(combo->lineEdit(), QStringLiteral(u"円"));
+  QCOMPARE(loaded.boxes.Texts(), QStringList{u"'' は数値ではありません"_qs});
+  QCOMPARE(edit7->text(), QStringLiteral(u"8140 円"));
+}
+
+// The box is narrower than its entries; its list shows each one whole.
+void StatementWindowTest::theRemarksListOpensWideEnoughForItsEntries() {
+  LoadedWindow loaded(kExample);
+  QVERIFY(ShowActive(loaded.window.get()));
+  auto* combo = loaded.Find<QComboBox>(original::kRemarksSelector);
+  combo->showPopup();
+  QAbstractItemView* list = combo->view();
+  QTRY_VERIFY(list->isVisible());
+  const QFontMetrics metrics(list->font());
+  int widest = 0;
+  for (int row = 0; row < combo->count(); ++row) {
+    const QString entry = combo->itemText(row);
+    const int needed = metrics.horizontalAdvance(entry);
+    widest = std::max(widest, needed);
+    QVERIFY2(list->viewport()->width() >= needed,
+             qPrintable(entry + " does not fit the list's width"));
+  }
+  QVERIFY2(widest > combo->width() - 20, "no entry is as wide as the box");
+  combo->hidePopup();
+}
+
+// Qt's own buttons, dialogs and menus speak Japanese once its translations are installed.
+void StatementWindowTest::qtsOwnTextsAreJapanese() {
+  meisaisho::InstallQtJapanese(*QCoreApplication::instance());
+  QMessageBox box;
+  box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+  QCOMPARE(box.button(QMessageBox::Ok)->text(), QStringLiteral("OK"));
+  QCOMPARE(box.button(QMessageBox::Cancel)->text(), QStringLiteral(u"キャンセル"));
+
+  // The grid editor's context menu, which the line edits share.
+  QLineEdit edit;
+  std::unique_ptr<QMenu> menu(edit.createStandardContextMenu());
+  QStringList texts;
+  for (const QAction* action : menu->actions()) {
+    if (!action->isSeparator()) texts << action->text();
+  }
+  QVERIFY(!texts.isEmpty());
+  for (const QString& text : texts) {
+    bool japanese = false;
+    for (const QChar c : text)
+      japanese = japanese || c.unicode() >= 0x3000;
+    QVERIFY2(japanese, qPrintable(text + " is not Japanese"));
+  }
+}
+
+void StatementWindowTest::settingsSaveRoundTripsThroughTheWindow() {
+  VisitCopy visit(kFixtures + "/visits/first_visit");
+  const QString longName = QStringLiteral(u"医療法人社団") + QString(60, u'栄') + u"クリニック"_qs;
+  {
+    LoadedWindow loaded(visit.Path());
+    auto* printers = loaded.Find<QListWidget>(original::kPrinterList);
+    QCOMPARE(printers->item(0)->checkState(), Qt::Checked);  // as the fixture saved it
+    printers->item(0)->setCheckState(Qt::Unchecked);
+    printers->item(1)->setCheckState(Qt::Checked);
+    loaded.Find<QLineEdit>(original::kClinicNameEdit)->setText(longName);
+    loaded.Find<QLineEdit>(original::kClinicAddressEdit)->setText(QStringLiteral(u"東京都港区1-1"));
+    loaded.Find<QLineEdit>(original::kClinicPhoneEdit)->setText(QStringLiteral("03-0000-0000"));
+    loaded.Find<QLineEdit>(original::kClinicFaxEdit)->setText(QStringLiteral("03-0000-0001"));
+    QTest::mouseClick(loaded.Find<QPushButton>(original::kSaveSettingsButton), Qt::LeftButton);
+    QCOMPARE(loaded.window->Visit().SelectedPrinterIndex, 0);  // saving changes nothing in use
+  }
+  const QByteArray saved = visit.Read("dorvex.ini");
+  QVERIFY(saved.startsWith("prindex=1\r\nprname=PrinterB\r\nclinic="));
+  QVERIFY(saved.endsWith("tel=03-0000-0000\r\nfax=03-0000-0001\r\n"));
+
+  LoadedWindow restarted(visit.Path());
+  QCOMPARE(restarted.Text(original::kClinicNameEdit), longName);
+  QCOMPARE(restarted.Text(original::kClinicAddressEdit), QStringLiteral(u"東京都港区1-1"));
+  QCOMPARE(restarted.Text(original::kClinicPhoneEdit), QStringLiteral("03-0000-0000"));
+  QCOMPARE(restarted.Text(original::kClinicFaxEdit), QStringLiteral("03-0000-0001"));
+  QCOMPARE(restarted.window->FirstCheckedPrinterEntry(), 1);
+  QCOMPARE(restarted.window->Visit().SelectedPrinterIndex, 1);
+}
+
+void StatementWindowTest::aTextShiftJisCannotHoldIsNotSaved() {
+  VisitCopy visit(kFixtures + "/visits/first_visit");
+  const QByteArray before = visit.Read("dorvex.ini");
+  LoadedWindow loaded(visit.Path());
+  loaded.boxes.boxes.clear();
+  loaded.Find<QLineEdit>(original::kClinicNameEdit)
+      ->setText(QStringLiteral(u"さくら内科 \U0001F600"));
+  loaded.window->SaveClinicSettings();
+  QCOMPARE(visit.Read("dorvex.ini"), before);
+  QCOMPARE(loaded.boxes.boxes.size(), std::size_t{1});
+  QVERIFY(loaded.boxes.Texts()[0].contains(u"「診療所名」"_qs));
+}
+
+void StatementWindowTest::autoStartPreviewsBeforeTheWindowIsShown_data() {
+  QTest::addColumn<QString>("argument");
+  QTest::addColumn<QString>("missing");
+  QTest::addColumn<int>("previews");
+  QTest::newRow("auto") << "auto"
+                        << "" << 1;
+  QTest::newRow("none") << ""
+                        << "" << 0;
+  QTest::newRow("capitals") << "AUTO"
+                            << "" << 0;
+  QTest::newRow("more") << "autoprint"
+                        << "" << 0;
+  QTest::newRow("auto, no meistemp") << "auto"
+                                     << "meistemp" << 0;
+}
+
+void StatementWindowTest::autoStartPreviewsBeforeTheWindowIsShown() {
+  QFETCH(QString, argument);
+  QFETCH(QString, missing);
+  QFETCH(int, previews);
+  VisitCopy visit(kExample);
+  if (!missing.isEmpty()) visit.Remove(missing);
+  LoadedWindow loaded(visit.Path(), argument.toStdString());
+  QCOMPARE(loaded.previews, previews);
+  QCOMPARE(loaded.previewsWhileHidden, previews);
+}
+
+void StatementWindowTest::printButtonRequestsThePreview() {
+  LoadedWindow loaded(kExample);
+  QVERIFY(ShowActive(loaded.window.get()));
+  QTest::mouseClick(loaded.Find<QPushButton>(original::kPrintButton), Qt::LeftButton);
+  QTest::mouseClick(loaded.Find<QPushButton>(original::kPrintButton), Qt::LeftButton);
+  QCOMPARE(loaded.previews, 2);
+  QCOMPARE(loaded.previewsWhileHidden, 0);
+}
+
+void StatementWindowTest::cancelClosesTheReportThenTheWindow() {
+  LoadedWindow loaded(kExample);
+  QVERIFY(ShowActive(loaded.window.get()));
+  QTest::mouseClick(loaded.Find<QPushButton>(original::kCancelButton), Qt::LeftButton);
+  QCOMPARE(loaded.reportCloses, 1);
+  QVERIFY(!loaded.window->isVisible());
+}
+
+void StatementWindowTest::messageBoxesShowTheirTextAsItStands_data() {
+  QTest::addColumn<bool>("error");
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<QString>("shown");
+  const QString heading = QStringLiteral(u"<h1>7640 円</h1>");
+  const QString withNul =
+      QStringLiteral(u"'76") + QChar(u'\0') + QStringLiteral(u"40' は数値ではありません");
+  const QString nulShown = QStringLiteral(u"'76\uFFFD40' は数値ではありません");
+  QTest::newRow("markup in a message") << false << heading << heading;
+  QTest::newRow("markup in an error") << true << heading << heading;
+  QTest::newRow("a link and a break")
+      << false << u"<a href=\"x\">x</a><br>y"_qs << u"<a href=\"x\">x</a><br>y"_qs;
+  QTest::newRow("a NUL in an error") << true << withNul << nulShown;
+  QTest::newRow("a NUL in a message") << false << withNul << nulShown;
+}
+
+// The boxes quote the host's files, which may hold anything: markup stays text, and a NUL byte
+// neither ends the text nor vanishes.
+void StatementWindowTest::messageBoxesShowTheirTextAsItStands() {
+  QFETCH(bool, error);
+  QFETCH(QString, text);
+  QFETCH(QString, shown);
+  Qt::TextFormat boxFormat = Qt::AutoText;
+  Qt::TextFormat labelFormat = Qt::AutoText;
+  QString boxText;
+  QString labelText;
+  meisaisho::testing::AnswerWhenShown<QMessageBox>([&](QMessageBox* box) {
+    boxFormat = box->textFormat();
+    boxText = box->text();
+    if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+      labelFormat = label->textFormat();
+      labelText = label->text();
+    }
+    box->accept();
+  });
+  meisaisho::QtMessageBoxes boxes;
+  if (error) {
+    boxes.ShowError(nullptr, QStringLiteral(u"診療明細書"), text);
+  } else {
+    boxes.ShowMessage(nullptr, QStringLiteral(u"診療明細書"), text);
+  }
+  QCOMPARE(boxFormat, Qt::PlainText);
+  QCOMPARE(labelFormat, Qt::PlainText);
+  QCOMPARE(boxText, shown);
+  QCOMPARE(labelText, shown);
+}
+
+namespace {
+
+// The document of a visit whose detail record the host rewrites during the first load, right
+// after the load has read it.
+class DocumentRewrittenWhileLoading : public meisaisho::VisitDocument {
+ public:
+  DocumentRewrittenWhileLoading(QString file, QByteArray bytes)
+      : file_(std::move(file)), bytes_(std::move(bytes)) {}
+  void SetFieldText(Field field, const std::string& text) override {
+    VisitDocument::SetFieldText(field, text);
+    if (field != Field::CopayRatio || rewritten_) return;
+    rewritten_ = true;
+    QFile record(file_);
+    QVERIFY(record.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(record.write(bytes_), bytes_.size());
+  }
+
+ private:
+  QString file_;
+  QByteArray bytes_;
+  bool rewritten_ = false;
+};
+
+}  // namespace
+
+// The load starts again on a window as it stood before: no row of the long statement read first,
+// no printer listed twice, each message box once.
+void StatementWindowTest::aLoadThatSeesAHostFileChangeStartsAgainFromACleanWindow() {
+  VisitCopy visit(kFixtures + "/visits/long_statement");
+  VisitCopy shorter(kFixtures + "/visits/first_visit");
+  FakePrinterSystem printers({"PrinterA", "PrinterB"}, "PrinterB,CUPS,");
+  RecordingMessageBoxes boxes;
+  meisaisho::WindowServices services;
+  services.Folder = visit.Path().toStdString();
+  services.Printers = &printers;
+  services.Boxes = &boxes;
+  StatementWindow window(std::move(services),
+                         std::make_unique<DocumentRewrittenWhileLoading>(visit.Path() + "/meistemp",
+                                                                         shorter.Read("meistemp")));
+  window.Load();
+  QVERIFY(window.LoadComplete());
+
+  LoadedWindow again(visit.Path());  // the files as they stand now
+  QCOMPARE(boxes.Texts(), QStringList{kSettingsMissing});
+  QCOMPARE(boxes.Texts(), again.boxes.Texts());
+  QCOMPARE(window.findChild<QListWidget*>(original::kPrinterList)->count(), 2);
+  StatementModel* model = window.Statement();
+  QCOMPARE(model->GridRowCount(), again.Model()->GridRowCount());
+  for (int row = 0; row < model->GridRowCount(); ++row) {
+    for (int column = 0; column < 4; ++column)
+      QCOMPARE(model->Cell(column, row), again.Model()->Cell(column, row));
+  }
+  QCOMPARE(model->StatementEnd(), 5);
+  QCOMPARE(window.FieldString(Field::PatientName), again.Text(original::kPatientNameEdit));
+  QCOMPARE(window.ColumnWidth(1), 420);
+}
+
+QTEST_MAIN(StatementWindowTest)
+#include "statement_window_test.moc"
