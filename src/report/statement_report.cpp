@@ -3,12 +3,14 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
+#include <QFile>
 #include <QFileDialog>
 #include <QPainter>
 #include <QPrintPreviewWidget>
 #include <QProgressDialog>
 
 #include "platform/message_boxes.h"
+#include "report/statement_pdf.h"
 #include "report/statement_preview.h"
 #include "report/statement_printing.h"
 #include "report/statement_renderer.h"
@@ -69,8 +71,9 @@ bool StatementReport::ChoosePdfFile() {
 }
 
 void StatementReport::PrintFromPreview() {
-  // Without any printer installed Qt prints to a PDF file: the user says where.
-  if (printer_.outputFormat() == QPrinter::PdfFormat && !ChoosePdfFile()) return;
+  // Without any printer installed the page goes to a PDF file: the user says where.
+  const bool toFile = printer_.outputFormat() == QPrinter::PdfFormat;
+  if (toFile && !ChoosePdfFile()) return;
 
   QProgressDialog progress(QStringLiteral(u"印刷しています…"), QString(), 0, 0, preview_);
   progress.setObjectName(QStringLiteral("printProgress"));
@@ -80,7 +83,12 @@ void StatementReport::PrintFromPreview() {
   progress.setCancelButton(nullptr);
   progress.show();
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-  const bool printed = PrintStatement(printer_, CollectContent());
+  // A file is written whole or not at all, as the PDF command writes it; Qt's own PDF output
+  // would report no failed write.
+  const bool printed =
+      toFile ? static_cast<bool>(WriteStatementPdf(
+                   QFile::encodeName(printer_.outputFileName()).toStdString(), CollectContent()))
+             : PrintStatement(printer_, CollectContent());
   progress.close();
 
   if (!printed) {

@@ -1,11 +1,14 @@
 // The print request on the offscreen platform: the data request, the preview, printing from it,
 // and what ends the application and what does not.
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
 #include <QTemporaryDir>
@@ -22,6 +25,7 @@
 #include "support/fake_printer_system.h"
 #include "support/pdf_text.h"
 #include "support/recording_message_boxes.h"
+#include "support/temp_folder.h"
 #include "support/window_under_test.h"
 #include "visit/original_names.h"
 #include "window/statement_model.h"
@@ -99,6 +103,11 @@ void PrintFromPreview(const QString& pdfPath) {
     QVERIFY(name != nullptr);
     name->setText(pdfPath);
     QCOMPARE(save->selectedFiles().value(0), pdfPath);
+    if (QFileInfo::exists(pdfPath)) {
+      // The dialog asks before it replaces a file: yes.
+      meisaisho::testing::AnswerWhenShown<QMessageBox>(
+          [](QMessageBox* replace) { replace->button(QMessageBox::Yes)->click(); });
+    }
     QMetaObject::invokeMethod(save, "accept");
   });
   QAction* print = preview->findChild<QAction*>(QStringLiteral("printStatement"));
@@ -123,6 +132,7 @@ class StatementReportTest : public QObject {
   void closingThePreviewKeepsTheProgramRunning();
   void thePreviewOffersItsCommands();
   void printingToAFileEndsTheProgram();
+  void aPrintThatPutsNothingOnPaperIsSaidAndTheProgramGoesOn_data();
   void aPrintThatPutsNothingOnPaperIsSaidAndTheProgramGoesOn();
   void editsMadeWhileThePreviewIsOpenReachThePrint();
   void autoOpensThePreviewBeforeTheWindowIsShown();
@@ -247,15 +257,31 @@ void StatementReportTest::printingToAFileEndsTheProgram() {
   QVERIFY(text.contains(u"再診料"_qs));
 }
 
+void StatementReportTest::aPrintThatPutsNothingOnPaperIsSaidAndTheProgramGoesOn_data() {
+  QTest::addColumn<bool>("fullDisk");
+  QTest::newRow("a file in a folder that does not exist") << false;
+  QTest::newRow("a disk that fills up, over an old file") << true;
+}
+
+// A page that reached no file is said, an old file stays as it was, and the preview stays open to
+// try again.
 void StatementReportTest::aPrintThatPutsNothingOnPaperIsSaidAndTheProgramGoesOn() {
+  QFETCH(bool, fullDisk);
   PrintingWindow printing(kExample);
   printing.boxes.boxes.clear();
-  // A file in a folder that does not exist: the printer cannot be opened and nothing is written.
-  // The preview stays open to try again.
   QTemporaryDir dir;
+  meisaisho::testing::SmallFileSystem small("16k");
+  QString path = dir.filePath(QStringLiteral("missing/printed.pdf"));
+  const QByteArray old("an earlier statement");
+  if (fullDisk) {
+    if (!small.Mounted()) QSKIP(small.Why().c_str());
+    path = QString::fromStdString((small / "printed.pdf").string());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(old) == old.size());
+  }
   bool stillOpen = false;
-  WhenShown([&dir, &stillOpen] {
-    PrintFromPreview(dir.filePath(QStringLiteral("missing/printed.pdf")));
+  WhenShown([path, &stillOpen] {
+    PrintFromPreview(path);
     QTimer::singleShot(200, [&stillOpen] {
       stillOpen = CurrentReport->PreviewWindow()->isVisible();
       CurrentReport->ClosePreview();
@@ -265,6 +291,13 @@ void StatementReportTest::aPrintThatPutsNothingOnPaperIsSaidAndTheProgramGoesOn(
   QVERIFY(stillOpen);
   QVERIFY(!meisaisho::ApplicationTerminating());
   QCOMPARE(printing.boxes.Texts(), QStringList{meisaisho::NothingPrintedMessage()});
+  if (fullDisk) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), old);
+    QCOMPARE(QDir(QFileInfo(path).path()).entryList(QDir::Files | QDir::Hidden),
+             QStringList{QStringLiteral("printed.pdf")});  // no temporary file is left
+  }
 }
 
 void StatementReportTest::editsMadeWhileThePreviewIsOpenReachThePrint() {
