@@ -64,10 +64,10 @@ void RenderDrugEntry(const ItemSource& source, const std::string& entry, Stateme
                      DispensingFees& fees) {
   const ItemLinesEnd end =
       WalkItemLines(source, static_cast<std::size_t>(ItemStartOf(source, entry)), kDrugRules,
-                    [&](std::string line) {
-                      line = DoseLine(line, source.Units);
-                      writer.AddNameRow(line);
-                      return line;
+                    [&](const std::string& line) {
+                      std::string shown = DoseLine(line, source.Units);
+                      writer.AddNameRow(shown);
+                      return shown;
                     });
   if (!end.AtAmount) return;
 
