@@ -12,7 +12,8 @@ namespace meisaisho {
 StatementPreview::StatementPreview(QPrinter* printer, QWidget* parent)
     : QDialog(parent),
       view_(new QPrintPreviewWidget(printer, this)),
-      pageNumber_(new QLabel(this)) {
+      pageNumber_(new QLabel(this)),
+      banner_(new QLabel(this)) {
   setObjectName(QStringLiteral("statementPreview"));
   setWindowModality(Qt::NonModal);
   view_->setViewMode(QPrintPreviewWidget::SinglePageView);
@@ -26,6 +27,14 @@ StatementPreview::StatementPreview(QPrinter* printer, QWidget* parent)
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
   layout->addWidget(toolbar);
+  banner_->setObjectName(QStringLiteral("pointsWarning"));
+  banner_->setTextFormat(Qt::PlainText);
+  banner_->setAlignment(Qt::AlignCenter);
+  banner_->setMargin(6);
+  banner_->setStyleSheet(
+      QStringLiteral("QLabel { background: #fff3c4; color: #a00000; font-weight: bold; }"));
+  banner_->hide();
+  layout->addWidget(banner_);
   layout->addWidget(view_, 1);
 
   auto command = [this, toolbar](const char* name, const QString& text,
@@ -80,6 +89,15 @@ QAction* StatementPreview::AddCommand(const char* objectName, const QString& tex
 
 void StatementPreview::UpdatePreview() {
   view_->updatePreview();
+}
+
+void StatementPreview::SetBanner(const QString& text) {
+  banner_->setText(text);
+  banner_->setVisible(!text.isEmpty());
+}
+
+QString StatementPreview::Banner() const {
+  return banner_->isHidden() ? QString() : banner_->text();
 }
 
 void StatementPreview::ShowPageNumber() {

@@ -22,6 +22,9 @@ class StatementPreview : public QDialog {
   QPrintPreviewWidget* View() const { return view_; }
   // Draws the pages again, asking for them with paintRequested.
   void UpdatePreview();
+  // A warning in a banner above the page, never on it; an empty text hides the banner.
+  void SetBanner(const QString& text);
+  QString Banner() const;
 
  signals:
   void paintRequested(QPrinter* printer);
@@ -33,6 +36,7 @@ class StatementPreview : public QDialog {
 
   QPrintPreviewWidget* view_;
   QLabel* pageNumber_;
+  QLabel* banner_;
 };
 
 }  // namespace meisaisho

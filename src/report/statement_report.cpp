@@ -10,10 +10,12 @@
 #include <QProgressDialog>
 
 #include "platform/message_boxes.h"
+#include "platform/qt_text.h"
 #include "report/statement_pdf.h"
 #include "report/statement_preview.h"
 #include "report/statement_printing.h"
 #include "report/statement_renderer.h"
+#include "visit/points_check.h"
 
 namespace meisaisho {
 
@@ -47,6 +49,8 @@ ReportContent StatementReport::CollectContent() const {
 }
 
 void StatementReport::RenderPreview(QPrinter* printer) {
+  // Whoever prints sees whether the statement adds up, even when the start was "auto".
+  if (preview_) preview_->SetBanner(FromShiftJis(PointsCheckWarning(CheckPoints(document_))));
   QPainter painter;
   if (!painter.begin(printer)) return;
   PaintStatement(painter, CollectContent(), [printer] { return printer->newPage(); });

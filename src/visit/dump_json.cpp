@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/cp932.h"
+#include "visit/points_check.h"
 
 namespace meisaisho {
 namespace {
@@ -68,7 +69,11 @@ std::string DumpJson(const VisitDocument& document) {
     AppendString(out, document.FieldText(field));
   }
 
-  out += "},\n  \"colWidths\": [";
+  // The statement's points added up, beside the total points among the fields.
+  const PointsCheck points = CheckPoints(document);
+  out += "},\n  \"pointsSum\": ";
+  out += points.Sum ? std::to_string(*points.Sum) : "null";
+  out += ",\n  \"colWidths\": [";
   for (int column = 0; column < VisitDocument::kColumnCount; ++column) {
     out += (column == 0 ? "" : ", ") + std::to_string(document.ColumnWidth(column));
   }

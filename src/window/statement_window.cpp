@@ -16,6 +16,7 @@
 #include "text/load_error.h"
 #include "visit/clinic_settings_file.h"
 #include "visit/original_names.h"
+#include "visit/points_check.h"
 #include "visit/vaccination_fee.h"
 #include "window/statement_grid.h"
 
@@ -28,7 +29,9 @@ const QString kWindowTitle = QStringLiteral(u"診療明細書");
 // The window was laid out at 96 pixels per inch: frame at (373, 16), outer size 877 x 680, which
 // a classic frame (4-pixel borders, 19-pixel caption) leaves as this client area.
 constexpr QPoint kWindowPosition(373, 16);
-constexpr QSize kClientSize(869, 653);
+constexpr QSize kFormSize(869, 653);  // the form's own controls
+constexpr int kStatusHeight = 20;     // the points check's line below them
+constexpr QSize kClientSize(kFormSize.width(), kFormSize.height() + kStatusHeight);
 
 enum class Kind { Label, Edit, Combo, Button, CheckList, Grid };
 
@@ -123,6 +126,7 @@ StatementWindow::StatementWindow(WindowServices services, std::unique_ptr<VisitD
           if (showing_) return;
           document_->EditFieldText(static_cast<Field>(field), ToShiftJis(typed),
                                    FitsShiftJis(typed));
+          if (static_cast<Field>(field) == Field::TotalPoints) ShowPointsCheck();
         });
         control = edit;
         break;
@@ -167,6 +171,15 @@ StatementWindow::StatementWindow(WindowServices services, std::unique_ptr<VisitD
   for (std::size_t i = 1; i < tabOrder.size(); ++i) {
     QWidget::setTabOrder(tabOrder[i - 1].second, tabOrder[i].second);
   }
+
+  pointsStatus_ = new QLabel(this);
+  pointsStatus_->setObjectName(QStringLiteral("pointsCheck"));
+  pointsStatus_->setGeometry(0, kFormSize.height(), kFormSize.width(), kStatusHeight);
+  pointsStatus_->setFrameShape(QFrame::StyledPanel);
+  pointsStatus_->setTextFormat(Qt::PlainText);
+  pointsStatus_->setContentsMargins(4, 0, 4, 0);
+  connect(grid_->Statement(), &QAbstractItemModel::dataChanged, this,
+          &StatementWindow::ShowPointsCheck);
 
   connect(cancelButton_, &QPushButton::clicked, this, &StatementWindow::Cancel);
   connect(printButton_, &QPushButton::clicked, this, &StatementWindow::Print);
@@ -278,7 +291,26 @@ void StatementWindow::ShowDocument() {
   grid_->Statement()->Reload();
   for (int column = 0; column < VisitDocument::kColumnCount; ++column)
     grid_->SetColumnWidth(column, document_->ColumnWidth(column));
+  ShowPointsCheck();
   showing_ = wasShowing;
+}
+
+void StatementWindow::ShowPointsCheck() {
+  if (pointsStatus_ == nullptr) return;
+  const PointsCheck check = CheckPoints(*document_);
+  pointsStatus_->setText(FromShiftJis(PointsCheckLine(check)));
+  pointsStatus_->setToolTip(FromShiftJis(PointsLeftOutNote(check, *document_)));
+  // Quiet while the statement adds up; a difference stands out in bold red.
+  QPalette palette = this->palette();
+  if (!PointsCheckWarning(check).empty()) {
+    palette.setColor(QPalette::WindowText, QColor(0xc0, 0x10, 0x10));
+    QFont bold = font();
+    bold.setBold(true);
+    pointsStatus_->setFont(bold);
+  } else {
+    pointsStatus_->setFont(font());
+  }
+  pointsStatus_->setPalette(palette);
 }
 
 void StatementWindow::ShowMessage(const std::string& text) {

@@ -89,6 +89,8 @@ class StatementWindow : public QWidget, public LoadPrompts {
   void RunHandler(const std::function<void()>& handler);
   // Shows the document in every control; the controls' own changes are not taken back meanwhile.
   void ShowDocument();
+  // Says on the status line whether the statement's points add up to the total points.
+  void ShowPointsCheck();
   void ShowField(Field field);
 
   WindowServices services_;
@@ -98,6 +100,7 @@ class StatementWindow : public QWidget, public LoadPrompts {
 
   std::array<QWidget*, kFieldCount> fields_{};
   QListWidget* printerList_ = nullptr;
+  QLabel* pointsStatus_ = nullptr;  // the points check, below the form's own controls
   StatementGrid* grid_ = nullptr;
   QComboBox* remarks_ = nullptr;
   QPushButton* cancelButton_ = nullptr;

@@ -132,6 +132,7 @@ class StatementReportTest : public QObject {
   void closingThePreviewKeepsTheProgramRunning();
   void thePreviewOffersItsCommands();
   void printingToAFileEndsTheProgram();
+  void thePreviewWarnsAboveThePageWhenThePointsDoNotAddUp();
   void aPrintThatPutsNothingOnPaperIsSaidAndTheProgramGoesOn_data();
   void aPrintThatPutsNothingOnPaperIsSaidAndTheProgramGoesOn();
   void editsMadeWhileThePreviewIsOpenReachThePrint();
@@ -255,6 +256,45 @@ void StatementReportTest::printingToAFileEndsTheProgram() {
   const QString text = PdfText(pdf);
   QVERIFY(text.contains(u"診療明細書兼領収書"_qs));
   QVERIFY(text.contains(u"再診料"_qs));
+}
+
+// A statement that does not add up to its total points is said in a banner above the page, never
+// on the page; one that adds up shows no banner. Nothing stops the print.
+void StatementReportTest::thePreviewWarnsAboveThePageWhenThePointsDoNotAddUp() {
+  QTemporaryDir dir;
+  const QString pdf = dir.filePath("printed.pdf");
+  PrintingWindow printing(kExample);
+  QString banner;
+  WhenShown([&banner] {
+    banner = CurrentReport->PreviewWindow()->Banner();
+    CurrentReport->ClosePreview();
+  });
+  printing.window->Print();
+  QCOMPARE(banner, QStringLiteral(u"合計点数と 90 点違います"));
+
+  printing.window->Statement()->SetCell(2, 26, QStringLiteral("10"));  // now it adds up
+  WhenShown([&banner, pdf] {
+    banner = CurrentReport->PreviewWindow()->Banner();
+    PrintFromPreview(pdf);
+  });
+  printing.window->Print();
+  QCOMPARE(banner, QString());
+  QVERIFY(meisaisho::ApplicationTerminating());
+
+  // The warning never reaches the page.
+  meisaisho::SetApplicationTerminating(false);
+  printing.window->Statement()->SetCell(2, 26, QStringLiteral("100"));
+  const QString warned = dir.filePath("warned.pdf");
+  WhenShown([&banner, warned] {
+    banner = CurrentReport->PreviewWindow()->Banner();
+    PrintFromPreview(warned);
+  });
+  printing.window->Print();
+  QVERIFY(!banner.isEmpty());
+  const QString text = PdfText(warned);
+  QVERIFY(text.contains(u"療養費同意書交付料"_qs));
+  QVERIFY(!text.contains(u"違います"_qs));
+  QVERIFY(!text.contains(u"明細の計"_qs));
 }
 
 void StatementReportTest::aPrintThatPutsNothingOnPaperIsSaidAndTheProgramGoesOn_data() {

@@ -136,6 +136,7 @@ class StatementWindowTest : public QObject {
   void selectionIsNotShown();
   void theCurrentCellShowsAFocusFrameAfterAClickAndAnArrowKey();
 
+  void thePointsCheckSaysWhetherTheStatementAddsUp();
   void remarksSelectorAddsTheFeeToTheCopay();
   void typingIntoTheSelector();
   void theRemarksListOpensWideEnoughForItsEntries();
@@ -596,6 +597,38 @@ void StatementWindowTest::theCurrentCellShowsAFocusFrameAfterAClickAndAnArrowKey
 
   loaded.Find<QWidget>(original::kChartNumberEdit)->setFocus();  // without focus the frame goes
   QCOMPARE(cellImage(29), plain);
+}
+
+// The status line below the form adds the statement up as it stands: quiet while it matches the
+// total points, in bold red when it does not, naming the rows it could not count.
+void StatementWindowTest::thePointsCheckSaysWhetherTheStatementAddsUp() {
+  LoadedWindow loaded(kExample);
+  auto* status = loaded.Find<QLabel>("pointsCheck");
+  QVERIFY(status != nullptr);
+  // Below the form's own controls, which keep their places.
+  QVERIFY(status->geometry().top() >= loaded.Grid()->geometry().bottom());
+  QVERIFY(loaded.window->rect().contains(status->geometry()));
+  auto warns = [status] {
+    return status->font().bold() && status->palette().color(QPalette::WindowText) !=
+                                        QApplication::palette().color(QPalette::WindowText);
+  };
+  // The example's rows make 90 points more than its total of 2545.
+  QCOMPARE(status->text(), QStringLiteral(u"明細の計 2635 点　合計点数と 90 点違います"));
+  QVERIFY(warns());
+
+  loaded.Model()->SetCell(2, 26, QStringLiteral("10"));  // 療養費同意書交付料 100 -> 10
+  QCOMPARE(status->text(), QStringLiteral(u"明細の計 2545 点"));
+  QVERIFY(!warns());
+  QCOMPARE(status->toolTip(), QString());
+
+  loaded.Model()->SetCell(3, 1, QStringLiteral(u"一回"));  // 再診料's count is no number
+  QCOMPARE(status->text(), QStringLiteral(u"明細の計 2472 点　合計点数と 73 点違います"));
+  QVERIFY(status->toolTip().contains(QStringLiteral(u"1 行目 再診料")));
+
+  // The total edited to match: quiet again.
+  loaded.Find<QLineEdit>(original::kTotalPointsEdit)->setText(QStringLiteral(u"2472 点"));
+  QCOMPARE(status->text(), QStringLiteral(u"明細の計 2472 点"));
+  QVERIFY(!warns());
 }
 
 void StatementWindowTest::remarksSelectorAddsTheFeeToTheCopay() {

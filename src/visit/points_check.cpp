@@ -1,0 +1,92 @@
+#include "visit/points_check.h"
+
+#include <cstdlib>
+#include <string_view>
+
+#include "visit/visit_document.h"
+
+namespace meisaisho {
+namespace {
+
+// More digits than any real statement holds, few enough that products and sums never overflow.
+constexpr std::size_t kMostDigits = 9;
+
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t';
+}
+
+// A plain number: decimal digits, blanks around them allowed.
+std::optional<std::int64_t> PlainNumber(std::string_view text) {
+  while (!text.empty() && IsBlank(text.front()))
+    text.remove_prefix(1);
+  while (!text.empty() && IsBlank(text.back()))
+    text.remove_suffix(1);
+  if (text.empty() || text.size() > kMostDigits) return std::nullopt;
+  std::int64_t value = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + (c - '0');
+  }
+  return value;
+}
+
+// The total points field holds the number and its unit ("2545 点"): its leading digits.
+std::optional<std::int64_t> LeadingNumber(std::string_view text) {
+  std::size_t digits = 0;
+  while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9')
+    ++digits;
+  if (digits == 0) return std::nullopt;
+  return PlainNumber(text.substr(0, digits));
+}
+
+}  // namespace
+
+std::optional<std::int64_t> PointsCheck::Difference() const {
+  if (!Sum || !Total) return std::nullopt;
+  return *Sum - *Total;
+}
+
+PointsCheck CheckPoints(const VisitDocument& document) {
+  PointsCheck check;
+  check.Total = LeadingNumber(document.FieldText(Field::TotalPoints));
+  for (int row = 1; row < document.RowCount() && !document.Cell(kNameColumn, row).empty(); ++row) {
+    // A row without points (a name's second line, a title row) adds nothing and is no fault.
+    const std::string pointsText = document.Cell(kPointsColumn, row);
+    if (pointsText.find_first_not_of(" \t") == std::string::npos) continue;
+    const std::string count = document.Cell(kCountColumn, row);
+    const std::optional<std::int64_t> points = PlainNumber(pointsText);
+    const std::optional<std::int64_t> times =
+        count.empty() ? std::optional<std::int64_t>(1) : PlainNumber(count);
+    if (!points || !times) {
+      check.LeftOut.push_back(row);
+      continue;
+    }
+    check.Sum = check.Sum.value_or(0) + *points * *times;
+  }
+  return check;
+}
+
+std::string PointsCheckWarning(const PointsCheck& check) {
+  const std::optional<std::int64_t> difference = check.Difference();
+  if (!difference || *difference == 0) return {};
+  return "合計点数と " + std::to_string(std::llabs(*difference)) + " 点違います";
+}
+
+std::string PointsCheckLine(const PointsCheck& check) {
+  if (!check.Sum) return {};
+  std::string line = "明細の計 " + std::to_string(*check.Sum) + " 点";
+  const std::string warning = PointsCheckWarning(check);
+  if (!warning.empty()) line += "\x81\x40" + warning;  // a full-width space between
+  return line;
+}
+
+std::string PointsLeftOutNote(const PointsCheck& check, const VisitDocument& document) {
+  if (check.LeftOut.empty()) return {};
+  std::string note = "点数か回数が数でないので計に入れていない行:";
+  for (const int row : check.LeftOut) {
+    note += "\n" + std::to_string(row) + " 行目 " + document.Cell(kNameColumn, row);
+  }
+  return note;
+}
+
+}  // namespace meisaisho

@@ -1,0 +1,115 @@
+#include "visit/points_check.h"
+
+#include <gtest/gtest.h>
+
+#include "visit/visit_document.h"
+
+namespace meisaisho {
+namespace {
+
+struct Row {
+  std::string name, points, count;
+};
+
+VisitDocument StatementOf(const std::string& total, const std::vector<Row>& rows) {
+  VisitDocument document;
+  document.SetFieldText(Field::TotalPoints, total);
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const int row = static_cast<int>(i) + 1;
+    document.SetCell(1, row, rows[i].name);
+    document.SetCell(2, row, rows[i].points);
+    document.SetCell(3, row, rows[i].count);
+  }
+  return document;
+}
+
+TEST(CheckPoints, AddsPointsTimesCountUpToTheEndOfTheStatement) {
+  const struct {
+    const char* what;
+    std::string total;
+    std::vector<Row> rows;
+    std::optional<std::int64_t> sum;
+    std::vector<int> leftOut;
+    std::string line;
+    std::string warning;
+  } cases[] = {
+      {"adding up",
+       "175 点",
+       {{"再診料", "73", "1"}, {"薬", "51", "2"}},
+       175,
+       {},
+       "明細の計 175 点",
+       ""},
+      {"adding up, an empty count counting as 1",
+       "125 点",
+       {{"再診料", "73", "1"}, {"外来管理加算", "52", ""}},
+       125,
+       {},
+       "明細の計 125 点",
+       ""},
+      {"off by 90 points",
+       "2545 点",
+       {{"a", "2455", "1"}},
+       2455,
+       {},
+       "明細の計 2455 点　合計点数と 90 点違います",
+       "合計点数と 90 点違います"},
+      {"more than the total",
+       "100 点",
+       {{"a", "30", "4"}},
+       120,
+       {},
+       "明細の計 120 点　合計点数と 20 点違います",
+       "合計点数と 20 点違います"},
+      {"a cell that is no plain number is left out",
+       "73 点",
+       {{"a", "73", "1"}, {"b", "12点", "1"}, {"c", "5", "x2"}},
+       73,
+       {2, 3},
+       "明細の計 73 点",
+       ""},
+      {"rows without points add nothing",
+       "125 点",
+       {{"処方料", "", ""}, {"外来管理加算", "52", "1"}, {"（続き）", " ", ""}, {"a", "73", ""}},
+       125,
+       {},
+       "明細の計 125 点",
+       ""},
+      {"the statement ends at the first empty item name",
+       "73 点",
+       {{"a", "73", "1"}, {"", "9", "9"}, {"after the end", "100", "1"}},
+       73,
+       {},
+       "明細の計 73 点",
+       ""},
+      {"an empty statement", "0 点", {}, std::nullopt, {}, "", ""},
+      {"a total that is no number: the sum alone",
+       "Edit4",
+       {{"a", "73", "1"}},
+       73,
+       {},
+       "明細の計 73 点",
+       ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const VisitDocument document = StatementOf(c.total, c.rows);
+    const PointsCheck check = CheckPoints(document);
+    EXPECT_EQ(check.Sum, c.sum);
+    EXPECT_EQ(check.LeftOut, c.leftOut);
+    EXPECT_EQ(PointsCheckLine(check), c.line);
+    EXPECT_EQ(PointsCheckWarning(check), c.warning);
+  }
+}
+
+TEST(CheckPoints, NamesTheRowsItLeftOut) {
+  const VisitDocument document =
+      StatementOf("73 点", {{"再診料", "73", "1"}, {"検査", "一式", "1"}});
+  const PointsCheck check = CheckPoints(document);
+  EXPECT_EQ(PointsLeftOutNote(check, document),
+            "点数か回数が数でないので計に入れていない行:\n2 行目 検査");
+  EXPECT_EQ(PointsLeftOutNote(CheckPoints(StatementOf("73 点", {{"a", "73", "1"}})), document), "");
+}
+
+}  // namespace
+}  // namespace meisaisho
