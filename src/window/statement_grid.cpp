@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <QStyle>
 
+#include "window/edit_marks.h"
+
 namespace meisaisho {
 namespace {
 
@@ -18,7 +20,10 @@ void StatementCellPainter::paint(QPainter* painter, const QStyleOptionViewItem& 
   const QRect cell = option.rect;
   painter->save();
   painter->setClipRect(cell);
-  painter->fillRect(cell, option.palette.color(QPalette::Active, QPalette::Base));
+  // A cell the user changed from what the load gave it is marked on the screen.
+  const bool edited = index.data(StatementModel::EditedRole).toBool();
+  painter->fillRect(cell, edited ? EditedTint(option.palette)
+                                 : option.palette.color(QPalette::Active, QPalette::Base));
   painter->setPen(option.palette.color(QPalette::Active, QPalette::Text));
   painter->setFont(option.font);
 

@@ -2,6 +2,7 @@
 
 #include "platform/qt_text.h"
 #include "visit/visit_document.h"
+#include "window/edit_marks.h"
 
 namespace meisaisho {
 
@@ -29,7 +30,8 @@ void StatementModel::SetCell(int column, int gridRow, const QString& text) {
     emit headerDataChanged(Qt::Horizontal, column, column);
   } else {
     const QModelIndex changed = index(gridRow - 1, column);
-    emit dataChanged(changed, changed, {Qt::DisplayRole, Qt::EditRole});
+    emit dataChanged(changed, changed,
+                     {Qt::DisplayRole, Qt::EditRole, EditedRole, Qt::ToolTipRole});
   }
 }
 
@@ -55,8 +57,19 @@ int StatementModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant StatementModel::data(const QModelIndex& index, int role) const {
-  if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole)) return {};
-  return Cell(index.column(), index.row() + 1);
+  if (!index.isValid()) return {};
+  const int column = index.column();
+  const int gridRow = index.row() + 1;
+  switch (role) {
+    case Qt::DisplayRole:
+    case Qt::EditRole: return Cell(column, gridRow);
+    case EditedRole:
+      return document_.Cell(column, gridRow) != document_.LoadedCell(column, gridRow);
+    case Qt::ToolTipRole:
+      if (document_.Cell(column, gridRow) == document_.LoadedCell(column, gridRow)) return {};
+      return LoadedValueTip(FromShiftJis(document_.LoadedCell(column, gridRow)));
+    default: return {};
+  }
 }
 
 bool StatementModel::setData(const QModelIndex& index, const QVariant& value, int role) {

@@ -29,7 +29,10 @@ class StatementModel : public QAbstractTableModel {
 
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
+  // Besides the text: the tooltip with the loaded text of an edited cell, and under EditedRole
+  // whether the cell differs from what the load gave it.
   QVariant data(const QModelIndex& index, int role) const override;
+  static constexpr int EditedRole = Qt::UserRole + 1;
   bool setData(const QModelIndex& index, const QVariant& value, int role) override;
   Qt::ItemFlags flags(const QModelIndex& index) const override;
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override;

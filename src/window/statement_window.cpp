@@ -18,6 +18,7 @@
 #include "visit/original_names.h"
 #include "visit/points_check.h"
 #include "visit/vaccination_fee.h"
+#include "window/edit_marks.h"
 #include "window/statement_grid.h"
 
 namespace meisaisho {
@@ -126,6 +127,7 @@ StatementWindow::StatementWindow(WindowServices services, std::unique_ptr<VisitD
           if (showing_) return;
           document_->EditFieldText(static_cast<Field>(field), ToShiftJis(typed),
                                    FitsShiftJis(typed));
+          MarkField(static_cast<Field>(field));
           if (static_cast<Field>(field) == Field::TotalPoints) ShowPointsCheck();
         });
         control = edit;
@@ -187,6 +189,7 @@ StatementWindow::StatementWindow(WindowServices services, std::unique_ptr<VisitD
   connect(remarks_, &QComboBox::editTextChanged, this, [this](const QString& typed) {
     if (showing_) return;
     document_->EditFieldText(Field::Remarks, ToShiftJis(typed), FitsShiftJis(typed));
+    MarkField(Field::Remarks);
     ApplyRemarks();
   });
   connect(printerList_, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
@@ -264,7 +267,20 @@ void StatementWindow::ShowField(Field field) {
   } else {
     static_cast<QLineEdit*>(FieldWidget(field))->setText(unicode);
   }
+  MarkField(field);
   showing_ = wasShowing;
+}
+
+void StatementWindow::MarkField(Field field) {
+  const std::string& loaded = document_->LoadedFieldText(field);
+  const bool edited = document_->FieldText(field) != loaded;
+  QWidget* box = field == Field::Remarks ? remarks_->lineEdit() : FieldWidget(field);
+  QPalette palette = this->palette();
+  if (edited) palette.setColor(QPalette::Base, EditedTint(palette));
+  box->setPalette(palette);
+  const QString tip = edited ? LoadedValueTip(FromShiftJis(loaded)) : QString();
+  box->setToolTip(tip);
+  if (field == Field::Remarks) remarks_->setToolTip(tip);
 }
 
 QString StatementWindow::FieldString(Field field) const {

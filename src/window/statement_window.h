@@ -91,6 +91,8 @@ class StatementWindow : public QWidget, public LoadPrompts {
   void ShowDocument();
   // Says on the status line whether the statement's points add up to the total points.
   void ShowPointsCheck();
+  // Marks the field when its text is not what the load gave it.
+  void MarkField(Field field);
   void ShowField(Field field);
 
   WindowServices services_;

@@ -27,6 +27,7 @@
 #include "support/visit_copy.h"
 #include "support/window_under_test.h"
 #include "visit/original_names.h"
+#include "window/edit_marks.h"
 #include "window/statement_grid.h"
 #include "window/statement_model.h"
 #include "window/statement_window.h"
@@ -137,6 +138,7 @@ class StatementWindowTest : public QObject {
   void theCurrentCellShowsAFocusFrameAfterAClickAndAnArrowKey();
 
   void thePointsCheckSaysWhetherTheStatementAddsUp();
+  void editedFieldsAndCellsAreMarkedUntilTheirLoadedTextIsBack();
   void remarksSelectorAddsTheFeeToTheCopay();
   void typingIntoTheSelector();
   void theRemarksListOpensWideEnoughForItsEntries();
@@ -629,6 +631,57 @@ void StatementWindowTest::thePointsCheckSaysWhetherTheStatementAddsUp() {
   loaded.Find<QLineEdit>(original::kTotalPointsEdit)->setText(QStringLiteral(u"2472 点"));
   QCOMPARE(status->text(), QStringLiteral(u"明細の計 2472 点"));
   QVERIFY(!warns());
+}
+
+// A field or cell whose text is not what the load gave it is tinted, with the loaded text in its
+// tooltip; typing the loaded text back takes the mark away.
+void StatementWindowTest::editedFieldsAndCellsAreMarkedUntilTheirLoadedTextIsBack() {
+  LoadedWindow loaded(kExample);
+  QVERIFY(ShowActive(loaded.window.get()));
+  const QColor tint = meisaisho::EditedTint(loaded.window->palette());
+  const QColor base = loaded.window->palette().color(QPalette::Active, QPalette::Base);
+  QVERIFY(tint != base);
+  auto near = [](QColor a, QColor b) {
+    return std::abs(a.red() - b.red()) <= 2 && std::abs(a.green() - b.green()) <= 2 &&
+           std::abs(a.blue() - b.blue()) <= 2;
+  };
+
+  // A field: the background beside its text.
+  auto* name = loaded.Find<QLineEdit>(original::kPatientNameEdit);
+  auto fieldColour = [name] {
+    const QImage image = name->grab().toImage();
+    return QColor(image.pixel(image.width() - 8, image.height() / 2));
+  };
+  QVERIFY(near(fieldColour(), base));
+  QCOMPARE(name->toolTip(), QString());
+  name->setText(QStringLiteral(u"山田　次郎"));
+  QVERIFY2(near(fieldColour(), tint), qPrintable(fieldColour().name()));
+  QCOMPARE(name->toolTip(), QStringLiteral(u"読み込み時: 山田　太郎"));
+  name->setText(QStringLiteral(u"山田　太郎"));
+  QVERIFY(near(fieldColour(), base));
+  QCOMPARE(name->toolTip(), QString());
+
+  // A cell: the grid's pixels and the model's tooltip.
+  StatementModel* model = loaded.Model();
+  StatementGrid* grid = loaded.Grid();
+  const QModelIndex points = model->index(0, 2);  // 再診料's 73
+  auto cellColour = [grid, points] {
+    const QRect cell = grid->visualRect(points);
+    const QImage image = grid->viewport()->grab().toImage();
+    return QColor(image.pixel(cell.left() + 4, cell.top() + 4));
+  };
+  QVERIFY(near(cellColour(), base));
+  model->setData(points, QStringLiteral("80"), Qt::EditRole);
+  QVERIFY2(near(cellColour(), tint), qPrintable(cellColour().name()));
+  QCOMPARE(model->data(points, Qt::ToolTipRole).toString(), QStringLiteral(u"読み込み時: 73"));
+  model->setData(points, QStringLiteral("73"), Qt::EditRole);
+  QVERIFY(near(cellColour(), base));
+  QVERIFY(!model->data(points, Qt::ToolTipRole).isValid());
+
+  // A cell that was empty names its loaded text as empty.
+  const QModelIndex empty = model->index(30, 1);
+  model->setData(empty, QStringLiteral(u"追加"), Qt::EditRole);
+  QCOMPARE(model->data(empty, Qt::ToolTipRole).toString(), QStringLiteral(u"読み込み時: （空欄）"));
 }
 
 void StatementWindowTest::remarksSelectorAddsTheFeeToTheCopay() {

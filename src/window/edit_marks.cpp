@@ -1,0 +1,19 @@
+#include "window/edit_marks.h"
+
+namespace meisaisho {
+
+QColor EditedTint(const QPalette& palette) {
+  const QColor base = palette.color(QPalette::Active, QPalette::Base);
+  const QColor amber(255, 196, 0);
+  constexpr double kAmber = 0.3;
+  auto mix = [](int from, int to) { return static_cast<int>(from + (to - from) * kAmber + 0.5); };
+  return QColor(mix(base.red(), amber.red()), mix(base.green(), amber.green()),
+                mix(base.blue(), amber.blue()));
+}
+
+QString LoadedValueTip(const QString& loaded) {
+  return QStringLiteral(u"読み込み時: ") +
+         (loaded.isEmpty() ? QStringLiteral(u"（空欄）") : loaded);
+}
+
+}  // namespace meisaisho

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QColor>
+#include <QPalette>
+#include <QString>
+
+namespace meisaisho {
+
+// The mark of a field or cell whose text is not what the load gave it: the theme's base colour
+// tinted towards amber, so it reads in light and dark themes alike. Marks live on the screen
+// only; the printed statement reads the document, never the widgets.
+QColor EditedTint(const QPalette& palette);
+
+// The tooltip of a marked field or cell: what the load gave it.
+QString LoadedValueTip(const QString& loaded);
+
+}  // namespace meisaisho
