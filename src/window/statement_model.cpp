@@ -74,7 +74,12 @@ QVariant StatementModel::data(const QModelIndex& index, int role) const {
 
 bool StatementModel::setData(const QModelIndex& index, const QVariant& value, int role) {
   if (!index.isValid() || role != Qt::EditRole) return false;
-  SetCell(index.column(), index.row() + 1, value.toString());
+  const int column = index.column();
+  const int gridRow = index.row() + 1;
+  const std::string before = document_.Cell(column, gridRow);
+  SetCell(column, gridRow, value.toString());
+  const std::string after = document_.Cell(column, gridRow);
+  if (UserEdited && before != after) UserEdited(column, gridRow, before, after);
   return true;
 }
 

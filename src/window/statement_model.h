@@ -2,6 +2,8 @@
 
 #include <QAbstractTableModel>
 #include <QString>
+#include <functional>
+#include <string>
 
 namespace meisaisho {
 
@@ -26,6 +28,9 @@ class StatementModel : public QAbstractTableModel {
   int StatementEnd() const;
   // Shows the document anew, after the load has written it.
   void Reload();
+  // Told of each edit the user commits in the grid: the cell and its text before and after.
+  std::function<void(int column, int gridRow, const std::string& before, const std::string& after)>
+      UserEdited;
 
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;

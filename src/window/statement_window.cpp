@@ -1,11 +1,14 @@
 #include "window/statement_window.h"
 
 #include <QAbstractItemView>
+#include <QAction>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QUndoStack>
 #include <algorithm>
 #include <utility>
 #include <vector>
@@ -125,9 +128,12 @@ StatementWindow::StatementWindow(WindowServices services, std::unique_ptr<VisitD
         const int field = FieldIndexOf(layout.Name);
         connect(edit, &QLineEdit::textChanged, this, [this, field](const QString& typed) {
           if (showing_) return;
-          document_->EditFieldText(static_cast<Field>(field), ToShiftJis(typed),
-                                   FitsShiftJis(typed));
-          MarkField(static_cast<Field>(field));
+          const Field edited = static_cast<Field>(field);
+          const std::string before = document_->FieldText(edited);
+          document_->EditFieldText(edited, ToShiftJis(typed), FitsShiftJis(typed));
+          MarkField(edited);
+          TextChange change{false, edited, 0, 0, before, document_->FieldText(edited)};
+          Record({change});
           if (static_cast<Field>(field) == Field::TotalPoints) ShowPointsCheck();
         });
         control = edit;
@@ -174,6 +180,26 @@ StatementWindow::StatementWindow(WindowServices services, std::unique_ptr<VisitD
     QWidget::setTabOrder(tabOrder[i - 1].second, tabOrder[i].second);
   }
 
+  history_ = new QUndoStack(this);
+  QAction* undo = history_->createUndoAction(this, QStringLiteral(u"元に戻す"));
+  undo->setShortcut(QKeySequence::Undo);
+  QAction* redo = history_->createRedoAction(this, QStringLiteral(u"やり直し"));
+  redo->setShortcuts(
+      {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+  undo->setObjectName(QStringLiteral("undoEdit"));
+  redo->setObjectName(QStringLiteral("redoEdit"));
+  addAction(undo);
+  addAction(redo);
+  grid_->Statement()->UserEdited = [this](int column, int gridRow, const std::string& before,
+                                          const std::string& after) {
+    if (!showing_) Record({{true, Field::ChartNumber, column, gridRow, before, after}});
+  };
+  // The text boxes keep an undo of their own; the window's history answers the keys instead.
+  for (QWidget* field : fields_) {
+    if (field != nullptr) field->installEventFilter(this);
+  }
+  remarks_->lineEdit()->installEventFilter(this);
+
   pointsStatus_ = new QLabel(this);
   pointsStatus_->setObjectName(QStringLiteral("pointsCheck"));
   pointsStatus_->setGeometry(0, kFormSize.height(), kFormSize.width(), kStatusHeight);
@@ -188,9 +214,19 @@ StatementWindow::StatementWindow(WindowServices services, std::unique_ptr<VisitD
   connect(saveButton_, &QPushButton::clicked, this, &StatementWindow::SaveClinicSettings);
   connect(remarks_, &QComboBox::editTextChanged, this, [this](const QString& typed) {
     if (showing_) return;
+    // The remarks and the billed amount they set are one step of the history.
+    const std::string remarksBefore = document_->FieldText(Field::Remarks);
+    const std::string billedBefore = document_->FieldText(Field::BilledAmount);
     document_->EditFieldText(Field::Remarks, ToShiftJis(typed), FitsShiftJis(typed));
     MarkField(Field::Remarks);
     ApplyRemarks();
+    std::vector<TextChange> changes{
+        {false, Field::Remarks, 0, 0, remarksBefore, document_->FieldText(Field::Remarks)}};
+    if (document_->FieldText(Field::BilledAmount) != billedBefore) {
+      changes.push_back({false, Field::BilledAmount, 0, 0, billedBefore,
+                         document_->FieldText(Field::BilledAmount)});
+    }
+    Record(std::move(changes));
   });
   connect(printerList_, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
     if (showing_) return;
@@ -269,6 +305,36 @@ void StatementWindow::ShowField(Field field) {
   }
   MarkField(field);
   showing_ = wasShowing;
+}
+
+void StatementWindow::Record(std::vector<TextChange> changes) {
+  if (loading_) return;
+  history_->push(new TextEdit(
+      std::move(changes),
+      [this](const TextChange& change, const std::string& text) { Apply(change, text); }));
+}
+
+void StatementWindow::Apply(const TextChange& change, const std::string& text) {
+  const bool wasShowing = std::exchange(showing_, true);
+  if (change.IsCell) {
+    grid_->Statement()->SetCell(change.Column, change.GridRow, FromShiftJis(text));
+  } else {
+    SetFieldText(change.OfField, text);
+    ShowPointsCheck();
+  }
+  showing_ = wasShowing;
+}
+
+bool StatementWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::ShortcutOverride) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo) ||
+        key->keyCombination() == QKeyCombination(Qt::CTRL, Qt::Key_Y)) {
+      event->ignore();
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 void StatementWindow::MarkField(Field field) {

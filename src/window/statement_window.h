@@ -8,9 +8,11 @@
 #include <string>
 
 #include "visit/load_sequence.h"
+#include "window/edit_history.h"
 
 class QComboBox;
 class QLabel;
+class QUndoStack;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
@@ -83,6 +85,7 @@ class StatementWindow : public QWidget, public LoadPrompts {
   const VisitState& Visit() const { return document_->Visit(); }
   bool LoadComplete() const { return document_->LoadComplete(); }
   StatementModel* Statement() const;
+  QUndoStack* History() const { return history_; }
 
  private:
   QWidget* FieldWidget(Field field) const;
@@ -93,6 +96,10 @@ class StatementWindow : public QWidget, public LoadPrompts {
   void ShowPointsCheck();
   // Marks the field when its text is not what the load gave it.
   void MarkField(Field field);
+  // Records an edit in the history, or puts a recorded text back.
+  void Record(std::vector<TextChange> changes);
+  void Apply(const TextChange& change, const std::string& text);
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void ShowField(Field field);
 
   WindowServices services_;
@@ -103,6 +110,7 @@ class StatementWindow : public QWidget, public LoadPrompts {
   std::array<QWidget*, kFieldCount> fields_{};
   QListWidget* printerList_ = nullptr;
   QLabel* pointsStatus_ = nullptr;  // the points check, below the form's own controls
+  QUndoStack* history_ = nullptr;   // the user's edits, for 元に戻す and やり直し
   StatementGrid* grid_ = nullptr;
   QComboBox* remarks_ = nullptr;
   QPushButton* cancelButton_ = nullptr;

@@ -16,6 +16,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUndoStack>
 #include <memory>
 
 #include "platform/fonts.h"
@@ -139,6 +140,9 @@ class StatementWindowTest : public QObject {
 
   void thePointsCheckSaysWhetherTheStatementAddsUp();
   void editedFieldsAndCellsAreMarkedUntilTheirLoadedTextIsBack();
+  void editsAreUndoneAndRedoneOneStepEach_data();
+  void editsAreUndoneAndRedoneOneStepEach();
+  void theKeysUndoTheWindowsStepsWhileATextBoxHasFocus();
   void remarksSelectorAddsTheFeeToTheCopay();
   void typingIntoTheSelector();
   void theRemarksListOpensWideEnoughForItsEntries();
@@ -682,6 +686,82 @@ void StatementWindowTest::editedFieldsAndCellsAreMarkedUntilTheirLoadedTextIsBac
   const QModelIndex empty = model->index(30, 1);
   model->setData(empty, QStringLiteral(u"追加"), Qt::EditRole);
   QCOMPARE(model->data(empty, Qt::ToolTipRole).toString(), QStringLiteral(u"読み込み時: （空欄）"));
+}
+
+void StatementWindowTest::editsAreUndoneAndRedoneOneStepEach_data() {
+  QTest::addColumn<QString>("edit");
+  QTest::newRow("a field typed into, key by key") << "field";
+  QTest::newRow("a grid cell") << "cell";
+  QTest::newRow("the remarks choice with the billed amount it sets") << "remarks";
+}
+
+// Each committed edit is one step: undone, the document, the widgets and the marks are as before
+// it; redone, as after it.
+void StatementWindowTest::editsAreUndoneAndRedoneOneStepEach() {
+  QFETCH(QString, edit);
+  LoadedWindow loaded(kExample);
+  QVERIFY(ShowActive(loaded.window.get()));
+  QUndoStack* history = loaded.window->History();
+  QCOMPARE(history->count(), 0);  // the load is no edit
+  auto* name = loaded.Find<QLineEdit>(original::kPatientNameEdit);
+  auto* billed = loaded.Find<QLineEdit>(original::kBilledAmountEdit);
+  auto* combo = loaded.Find<QComboBox>(original::kRemarksSelector);
+  StatementModel* model = loaded.Model();
+  const QModelIndex cell = model->index(0, 2);
+
+  // What the edit shows, as the window and the document hold it.
+  auto state = [&] {
+    return QStringList{name->text(),
+                       billed->text(),
+                       combo->currentText(),
+                       model->data(cell, Qt::DisplayRole).toString(),
+                       QString::fromStdString(loaded.window->Cell(2, 1)),  // ASCII digits
+                       name->toolTip(),
+                       model->data(cell, Qt::ToolTipRole).toString()};
+  };
+  const QStringList before = state();
+  if (edit == "field") {
+    name->setFocus();
+    name->end(false);
+    TypeText(name, QStringLiteral(u"様"));
+    TypeText(name, QStringLiteral(u"方"));
+  } else if (edit == "cell") {
+    model->setData(cell, QStringLiteral("80"), Qt::EditRole);
+  } else {
+    combo->setCurrentIndex(1);  // インフルエンザ予防接種　3700円
+    QCOMPARE(billed->text(), QStringLiteral(u"11340 円"));
+  }
+  const QStringList after = state();
+  QVERIFY(after != before);
+  QCOMPARE(history->count(), 1);
+
+  history->undo();
+  QCOMPARE(state(), before);
+  QCOMPARE(QString::fromStdString(loaded.window->FieldText(meisaisho::Field::PatientName)),
+           QString::fromStdString(
+               loaded.window->Document().LoadedFieldText(meisaisho::Field::PatientName)));
+  history->redo();
+  QCOMPARE(state(), after);
+  history->undo();
+  QCOMPARE(state(), before);
+}
+
+// Ctrl+Z and Ctrl+Y reach the window's history even from a text box, which has an undo of its
+// own.
+void StatementWindowTest::theKeysUndoTheWindowsStepsWhileATextBoxHasFocus() {
+  LoadedWindow loaded(kExample);
+  QVERIFY(ShowActive(loaded.window.get()));
+  StatementModel* model = loaded.Model();
+  model->setData(model->index(0, 2), QStringLiteral("80"), Qt::EditRole);  // a step in the grid
+  auto* name = loaded.Find<QLineEdit>(original::kPatientNameEdit);
+  name->setFocus();
+  QTest::keyClick(name, Qt::Key_Z, Qt::ControlModifier);
+  QCOMPARE(model->data(model->index(0, 2), Qt::DisplayRole).toString(), QStringLiteral("73"));
+  QCOMPARE(name->text(), QStringLiteral(u"山田　太郎"));
+  QTest::keyClick(name, Qt::Key_Y, Qt::ControlModifier);
+  QCOMPARE(model->data(model->index(0, 2), Qt::DisplayRole).toString(), QStringLiteral("80"));
+  QTest::keyClick(name, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);  // nothing to redo
+  QCOMPARE(model->data(model->index(0, 2), Qt::DisplayRole).toString(), QStringLiteral("80"));
 }
 
 void StatementWindowTest::remarksSelectorAddsTheFeeToTheCopay() {

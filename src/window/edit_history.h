@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QUndoCommand>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "readers/field_sink.h"
+
+namespace meisaisho {
+
+// One change the user made: a field's or a cell's text before and after, Shift-JIS.
+struct TextChange {
+  bool IsCell = false;
+  Field OfField = Field::ChartNumber;
+  int Column = 0;
+  int GridRow = 0;
+  std::string Before;
+  std::string After;
+};
+
+// Puts a text back into the document and the window, without recording it again.
+using ApplyChange = std::function<void(const TextChange& change, const std::string& text)>;
+
+// One step of the edit history: the changes of one committed edit (a field typed into, a cell,
+// the remarks with the billed amount they set). It is pushed once the edit is made, so its first
+// redo does nothing; typing on in the same field stays one step.
+class TextEdit : public QUndoCommand {
+ public:
+  TextEdit(std::vector<TextChange> changes, ApplyChange apply);
+
+  void undo() override;
+  void redo() override;
+  int id() const override;
+  bool mergeWith(const QUndoCommand* other) override;
+
+ private:
+  std::vector<TextChange> changes_;
+  ApplyChange apply_;
+  bool done_ = true;
+};
+
+}  // namespace meisaisho
