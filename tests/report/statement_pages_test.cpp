@@ -1,10 +1,7 @@
 // The renderer's pages read back from a real PDF with poppler: how many statement lines a page
 // holds with the receipt, and texts too long for their room drawn smaller or cut, never over
 // their neighbours or past the margins.
-#include <QPageLayout>
-#include <QPageSize>
-#include <QPainter>
-#include <QPdfWriter>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -13,7 +10,7 @@
 #include "platform/fonts.h"
 #include "report/report_content.h"
 #include "report/report_layout.h"
-#include "report/statement_renderer.h"
+#include "report/statement_pdf.h"
 #include "support/pdf_text.h"
 
 using meisaisho::Field;
@@ -60,17 +57,10 @@ ReportContent StatementOf(int lines) {
   return content;
 }
 
-// Paints the content into a PDF of JIS B5 pages, as the PDF command does.
+// The content as the PDF command writes it.
 bool WritePdf(const QString& path, const ReportContent& content) {
-  QPdfWriter writer(path);
-  writer.setResolution(1200);
-  writer.setPageLayout(QPageLayout(QPageSize(QPageSize::JisB5), QPageLayout::Portrait,
-                                   QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
-  QPainter painter;
-  if (!painter.begin(&writer)) return false;
-  const bool painted =
-      meisaisho::PaintStatement(painter, content, [&writer] { return writer.newPage(); });
-  return painter.end() && painted;
+  return static_cast<bool>(
+      meisaisho::WriteStatementPdf(QFile::encodeName(path).toStdString(), content));
 }
 
 }  // namespace

@@ -84,7 +84,7 @@ TEST(CheckPoints, AddsPointsTimesCountUpToTheEndOfTheStatement) {
        ""},
       {"an empty statement", "0 点", {}, std::nullopt, {}, "", ""},
       {"a total that is no number: the sum alone",
-       "Edit4",
+       "未入力",
        {{"a", "73", "1"}},
        73,
        {},
