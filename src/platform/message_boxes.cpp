@@ -32,4 +32,13 @@ void QtMessageBoxes::ShowError(QWidget* parent, const QString& title, const QStr
   ShowBox(QMessageBox::Critical, parent, title, text);
 }
 
+bool QtMessageBoxes::Ask(QWidget* parent, const QString& title, const QString& text) {
+  QMessageBox box(QMessageBox::Question, title, QString(), QMessageBox::Ok | QMessageBox::Cancel,
+                  parent);
+  box.setTextFormat(Qt::PlainText);
+  box.setText(MessageBoxText(text));
+  box.setDefaultButton(QMessageBox::Cancel);
+  return box.exec() == QMessageBox::Ok;
+}
+
 }  // namespace meisaisho

@@ -1,5 +1,6 @@
 #include "visit/visit_document.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "text/load_error.h"
@@ -31,6 +32,18 @@ void VisitDocument::FinishLoad(bool complete) {
   loadComplete_ = complete;
   loadedFields_ = fields_;
   loadedRows_ = rows_;
+}
+
+bool VisitDocument::HasEdits() const {
+  if (fields_ != loadedFields_) return true;
+  const std::size_t rows = std::max(rows_.size(), loadedRows_.size());
+  for (std::size_t row = 0; row < rows; ++row) {
+    for (int column = 0; column < kColumnCount; ++column) {
+      const int at = static_cast<int>(row);
+      if (Cell(column, at) != LoadedCell(column, at)) return true;
+    }
+  }
+  return false;
 }
 
 void VisitDocument::SetFieldText(Field field, const std::string& text) {

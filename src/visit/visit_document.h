@@ -70,6 +70,7 @@ class VisitDocument : public FieldSink, public StatementSink {
   void AddMessage(const std::string& text) { messages_.push_back(text); }
   // Every message the load showed, in order.
   const std::vector<std::string>& Messages() const { return messages_; }
+  void ClearMessages() { messages_.clear(); }
 
   VisitState& Visit() { return visit_; }
   const VisitState& Visit() const { return visit_; }
@@ -83,6 +84,8 @@ class VisitDocument : public FieldSink, public StatementSink {
   // The end of the load: its values become the ones the load gave.
   void FinishLoad(bool complete);
   bool LoadComplete() const { return loadComplete_; }
+  // Whether any field or cell holds a text other than the one the load gave it.
+  bool HasEdits() const;
 
  private:
   using Row = std::array<std::string, kColumnCount>;

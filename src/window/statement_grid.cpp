@@ -108,4 +108,12 @@ int StatementGrid::ColumnWidth(int column) const {
   return columnWidth(column) - kGridLine;
 }
 
+void StatementGrid::CommitOpenEditor() {
+  if (state() != QAbstractItemView::EditingState) return;
+  QWidget* editor = indexWidget(currentIndex());
+  if (editor == nullptr) return;
+  commitData(editor);
+  closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
 }  // namespace meisaisho

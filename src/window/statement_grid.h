@@ -45,6 +45,8 @@ class StatementGrid : public QTableView {
   // Column widths count the cell alone, as the grid lines are drawn beside the cells.
   void SetColumnWidth(int column, int pixels);
   int ColumnWidth(int column) const;
+  // A cell being edited takes its editor's text now, as leaving the cell would.
+  void CommitOpenEditor();
 
  private:
   StatementModel* model_;

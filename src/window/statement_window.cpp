@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QToolButton>
 #include <QUndoStack>
 #include <algorithm>
 #include <utility>
@@ -36,6 +38,7 @@ constexpr QPoint kWindowPosition(373, 16);
 constexpr QSize kFormSize(869, 653);  // the form's own controls
 constexpr int kStatusHeight = 20;     // the points check's line below them
 constexpr QSize kClientSize(kFormSize.width(), kFormSize.height() + kStatusHeight);
+constexpr int kReloadButtonWidth = 110;  // 読み直し, at the status line's right end
 
 enum class Kind { Label, Edit, Combo, Button, CheckList, Grid };
 
@@ -202,12 +205,25 @@ StatementWindow::StatementWindow(WindowServices services, std::unique_ptr<VisitD
 
   pointsStatus_ = new QLabel(this);
   pointsStatus_->setObjectName(QStringLiteral("pointsCheck"));
-  pointsStatus_->setGeometry(0, kFormSize.height(), kFormSize.width(), kStatusHeight);
+  pointsStatus_->setGeometry(0, kFormSize.height(), kFormSize.width() - kReloadButtonWidth,
+                             kStatusHeight);
   pointsStatus_->setFrameShape(QFrame::StyledPanel);
   pointsStatus_->setTextFormat(Qt::PlainText);
   pointsStatus_->setContentsMargins(4, 0, 4, 0);
   connect(grid_->Statement(), &QAbstractItemModel::dataChanged, this,
           &StatementWindow::ShowPointsCheck);
+
+  auto* reload = new QAction(QStringLiteral(u"読み直し (F5)"), this);
+  reload->setObjectName(QStringLiteral("reloadVisit"));
+  reload->setShortcut(QKeySequence(Qt::Key_F5));
+  reload->setToolTip(QStringLiteral(u"請求システムのファイルを読み直します"));
+  connect(reload, &QAction::triggered, this, &StatementWindow::Reload);
+  addAction(reload);
+  auto* reloadButton = new QToolButton(this);
+  reloadButton->setDefaultAction(reload);
+  reloadButton->setFocusPolicy(Qt::NoFocus);  // the form's tab order stays as it was
+  reloadButton->setGeometry(kFormSize.width() - kReloadButtonWidth, kFormSize.height(),
+                            kReloadButtonWidth, kStatusHeight);
 
   connect(cancelButton_, &QPushButton::clicked, this, &StatementWindow::Cancel);
   connect(printButton_, &QPushButton::clicked, this, &StatementWindow::Print);
@@ -263,6 +279,29 @@ void StatementWindow::Print() {
 void StatementWindow::SaveClinicSettings() {
   RunHandler(
       [this] { WriteClinicSettings(*document_, *this, services_.Folder / kClinicSettingsFile); });
+}
+
+void StatementWindow::Reload() {
+  RunHandler([this] {
+    grid_->CommitOpenEditor();
+    if (document_->HasEdits() &&
+        !services_.Boxes->Ask(this, kWindowTitle,
+                              QStringLiteral(u"画面で変更した内容は失われます。"
+                                             u"請求システムのファイルを読み直しますか?"))) {
+      return;
+    }
+    const bool wasShowing = std::exchange(showing_, true);
+    document_->ClearLoadedState();
+    document_->ClearMessages();
+    ShowDocument();
+    showing_ = wasShowing;
+    reloading_ = true;
+    const auto reloaded = qScopeGuard([this] {
+      reloading_ = false;
+      history_->clear();
+    });
+    Load();
+  });
 }
 
 void StatementWindow::ApplyRemarks() {

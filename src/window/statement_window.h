@@ -57,6 +57,10 @@ class StatementWindow : public QWidget, public LoadPrompts {
   void Cancel();              // キャンセル: the report closes, then the window
   void Print();               // 印刷: the preview
   void SaveClinicSettings();  // 設定保存
+  // 読み直し: the host files are read again into a window as it stood before the load, after the
+  // user has agreed to lose the edits, if there are any; the edit history starts afresh. An
+  // "auto" start does not print again.
+  void Reload();
   // 備考: a vaccination fee named in the remarks is added to the copay as the billed amount.
   void ApplyRemarks();
 
@@ -64,7 +68,9 @@ class StatementWindow : public QWidget, public LoadPrompts {
   void ShowMessage(const std::string& text) override;
   void ShowUntitledMessage(const std::string& text) override;
   void ShowError(const std::string& text) override;
-  std::string FirstArgument() const override { return services_.FirstArgument; }
+  std::string FirstArgument() const override {
+    return reloading_ ? std::string() : services_.FirstArgument;
+  }
   void PreviewStatement() override;
 
   // Sets a field in the document and in the window, as the user's typing would.
@@ -106,6 +112,7 @@ class StatementWindow : public QWidget, public LoadPrompts {
   std::unique_ptr<VisitDocument> document_;
   bool loading_ = false;
   bool showing_ = false;
+  bool reloading_ = false;
 
   std::array<QWidget*, kFieldCount> fields_{};
   QListWidget* printerList_ = nullptr;

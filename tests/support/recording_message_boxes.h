@@ -8,13 +8,14 @@
 
 namespace meisaisho::testing {
 
-// Message boxes that are recorded instead of shown, with whether the window was visible then.
+// Message boxes that are recorded instead of shown; a question is answered with Answer.
 class RecordingMessageBoxes : public MessageBoxes {
  public:
   struct Box {
     bool Error;
     QString Title;
     QString Text;
+    bool Question = false;
   };
 
   void ShowMessage(QWidget*, const QString& title, const QString& text) override {
@@ -22,6 +23,10 @@ class RecordingMessageBoxes : public MessageBoxes {
   }
   void ShowError(QWidget*, const QString& title, const QString& text) override {
     boxes.push_back({true, title, text});
+  }
+  bool Ask(QWidget*, const QString& title, const QString& text) override {
+    boxes.push_back({false, title, text, true});
+    return Answer;
   }
 
   QStringList Texts() const {
@@ -32,6 +37,7 @@ class RecordingMessageBoxes : public MessageBoxes {
   }
 
   std::vector<Box> boxes;
+  bool Answer = false;
 };
 
 }  // namespace meisaisho::testing

@@ -143,6 +143,8 @@ class StatementWindowTest : public QObject {
   void editsAreUndoneAndRedoneOneStepEach_data();
   void editsAreUndoneAndRedoneOneStepEach();
   void theKeysUndoTheWindowsStepsWhileATextBoxHasFocus();
+  void reloadingReadsTheHostFilesAgainAfterAskingWhenThereAreEdits_data();
+  void reloadingReadsTheHostFilesAgainAfterAskingWhenThereAreEdits();
   void remarksSelectorAddsTheFeeToTheCopay();
   void typingIntoTheSelector();
   void theRemarksListOpensWideEnoughForItsEntries();
@@ -762,6 +764,104 @@ void StatementWindowTest::theKeysUndoTheWindowsStepsWhileATextBoxHasFocus() {
   QCOMPARE(model->data(model->index(0, 2), Qt::DisplayRole).toString(), QStringLiteral("80"));
   QTest::keyClick(name, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);  // nothing to redo
   QCOMPARE(model->data(model->index(0, 2), Qt::DisplayRole).toString(), QStringLiteral("80"));
+}
+
+void StatementWindowTest::reloadingReadsTheHostFilesAgainAfterAskingWhenThereAreEdits_data() {
+  QTest::addColumn<QString>("edit");
+  QTest::addColumn<bool>("answer");
+  QTest::addColumn<bool>("asked");
+  QTest::addColumn<bool>("reloaded");
+  QTest::newRow("no edits") << "none" << false << false << true;
+  QTest::newRow("an edit undone is no edit") << "undone" << false << false << true;
+  QTest::newRow("edits, the user agrees") << "field and cell" << true << true << true;
+  QTest::newRow("edits, the user declines") << "field and cell" << false << true << false;
+  QTest::newRow("a cell still being typed, the user declines")
+      << "open editor" << false << true << false;
+}
+
+// 読み直し (F5) reads the host files as they stand now into a window exactly like a new start's,
+// with no marks and no history, and an "auto" start does not print again. Edits, a cell still
+// being typed among them, are lost only after the user has agreed.
+void StatementWindowTest::reloadingReadsTheHostFilesAgainAfterAskingWhenThereAreEdits() {
+  QFETCH(QString, edit);
+  QFETCH(bool, answer);
+  QFETCH(bool, asked);
+  QFETCH(bool, reloaded);
+  VisitCopy visit(kFixtures + "/visits/long_statement");
+  LoadedWindow loaded(visit.Path(), "auto");
+  QCOMPARE(loaded.previews, 1);
+  QVERIFY(ShowActive(loaded.window.get()));
+  StatementModel* model = loaded.Model();
+  auto* name = loaded.Find<QLineEdit>(original::kPatientNameEdit);
+  if (edit == "undone" || edit == "field and cell") {
+    name->setText(QStringLiteral(u"訂正"));
+    model->setData(model->index(0, 2), QStringLiteral("1"), Qt::EditRole);
+    if (edit == "undone") {
+      loaded.window->History()->undo();
+      loaded.window->History()->undo();
+    }
+  } else if (edit == "open editor") {
+    StatementGrid* grid = loaded.Grid();
+    grid->setFocus();
+    grid->setCurrentIndex(model->index(0, 2));
+    grid->edit(grid->currentIndex());
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    QVERIFY(editor != nullptr);
+    editor->setText(QStringLiteral("999"));
+  }
+  const int stepsBefore = loaded.window->History()->count();
+  const QString nameBefore = name->text();
+  const QString pointsBefore = model->data(model->index(0, 2), Qt::DisplayRole).toString();
+
+  // The billing system has settled the visit again, as a shorter statement.
+  VisitCopy settled(kFixtures + "/visits/first_visit");
+  for (const QString& file : {QStringLiteral("meisai.txt"), QStringLiteral("meistemp")}) {
+    QVERIFY(QFile::remove(visit.FilePath(file)));
+    QVERIFY(QFile::copy(settled.FilePath(file), visit.FilePath(file)));
+  }
+  loaded.boxes.boxes.clear();
+  loaded.boxes.Answer = answer;
+  QTest::keyClick(loaded.window.get(), Qt::Key_F5);
+
+  const bool wasAsked =
+      !loaded.boxes.boxes.empty() && loaded.boxes.boxes.front().Question &&
+      loaded.boxes.boxes.front().Text.contains(QStringLiteral(u"変更した内容は失われます"));
+  QCOMPARE(wasAsked, asked);
+  QCOMPARE(loaded.previews, 1);
+  if (!reloaded) {
+    QCOMPARE(loaded.boxes.boxes.size(), std::size_t{1});
+    QCOMPARE(name->text(), nameBefore);
+    QCOMPARE(loaded.window->History()->count(), std::max(stepsBefore, 1));
+    QVERIFY(model->data(model->index(0, 2), Qt::DisplayRole).toString() != QStringLiteral("73"));
+    if (edit == "open editor")
+      QCOMPARE(model->data(model->index(0, 2), Qt::DisplayRole).toString(), QStringLiteral("999"));
+    else
+      QCOMPARE(model->data(model->index(0, 2), Qt::DisplayRole).toString(), pointsBefore);
+    return;
+  }
+
+  LoadedWindow fresh(visit.Path());
+  QStringList shown = loaded.boxes.Texts();
+  if (asked) shown.removeFirst();
+  QCOMPARE(shown, fresh.boxes.Texts());
+  QCOMPARE(loaded.window->Document().Messages(), fresh.window->Document().Messages());
+  for (int field = 0; field < meisaisho::kFieldCount; ++field) {
+    const auto which = static_cast<Field>(field);
+    QCOMPARE(loaded.window->FieldString(which), fresh.window->FieldString(which));
+    QCOMPARE(loaded.window->FieldText(which), fresh.window->FieldText(which));
+  }
+  QCOMPARE(model->GridRowCount(), fresh.Model()->GridRowCount());
+  for (int row = 0; row < model->GridRowCount(); ++row) {
+    for (int column = 0; column < 4; ++column)
+      QCOMPARE(model->Cell(column, row), fresh.Model()->Cell(column, row));
+  }
+  QCOMPARE(model->StatementEnd(), fresh.Model()->StatementEnd());
+  QCOMPARE(loaded.window->PrinterEntryCount(), fresh.window->PrinterEntryCount());
+  QCOMPARE(loaded.window->Document().HasEdits(), false);
+  QCOMPARE(name->toolTip(), QString());
+  QVERIFY(!model->data(model->index(0, 2), Qt::ToolTipRole).isValid());
+  QCOMPARE(loaded.window->History()->count(), 0);
+  QCOMPARE(loaded.Find<QLabel>("pointsCheck")->text(), fresh.Find<QLabel>("pointsCheck")->text());
 }
 
 void StatementWindowTest::remarksSelectorAddsTheFeeToTheCopay() {
