@@ -42,6 +42,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   };
   bool modeSeen = false;
   bool folderSeen = false;
+  bool noArchiveCheckSeen = false;
+  bool allSeen = false;
   const std::string* windowArgument = nullptr;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
@@ -56,6 +58,15 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     } else if (argument == "--print" && !modeSeen) {
       command.RunMode = CommandLine::Mode::Print;
       modeSeen = true;
+    } else if (argument == "--issued" && !modeSeen) {
+      command.RunMode = CommandLine::Mode::Issued;
+      modeSeen = true;
+    } else if (argument == "--no-archive-check" && !noArchiveCheckSeen) {
+      command.CheckArchive = false;
+      noArchiveCheckSeen = true;
+    } else if (argument == "--all" && !allSeen) {
+      command.AllIssued = true;
+      allSeen = true;
     } else if (argument == "--dir" && !folderSeen) {
       if (i + 1 >= arguments.size()) return usageError("--dir needs a folder");
       command.Folder = arguments[++i];
@@ -68,6 +79,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       return usageError("unexpected argument '" + argument + "'");
     }
   }
+  if (noArchiveCheckSeen && command.RunMode != CommandLine::Mode::Pdf)
+    return usageError("--no-archive-check goes with --pdf only");
+  if (allSeen && command.RunMode != CommandLine::Mode::Issued)
+    return usageError("--all goes with --issued only");
   if (windowArgument != nullptr) {
     if (modeSeen) return usageError("unexpected argument '" + *windowArgument + "'");
     command.FirstArgument = *windowArgument;

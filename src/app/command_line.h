@@ -7,26 +7,31 @@ namespace meisaisho {
 
 // What the command line asks for.
 struct CommandLine {
-  enum class Mode { Window, Dump, Pdf, Print, Help, Version, UsageError };
+  enum class Mode { Window, Dump, Pdf, Print, Issued, Help, Version, UsageError };
   Mode RunMode = Mode::Window;
   std::string Folder = ".";   // where the host's files are; --dir, else the current folder
   std::string PdfFile;        // where --pdf writes the printed statement
   std::string FirstArgument;  // the window's first argument; exactly "auto" prints at once
   bool ChooseFolder = false;  // the window asks for its folder first (a start from the menu)
+  bool CheckArchive = true;   // --pdf: the reissue mark when the archive holds the visit
+  bool AllIssued = false;     // --issued: every statement of the archive, not the visit's alone
   std::string Error;          // one line, for a usage error
 };
 
 // "meisaisho --dump [--dir DIR]" loads without a window and prints the result; "meisaisho --pdf
 // FILE [--dir DIR]" loads the same way and writes the printed statement to FILE; "meisaisho
 // --print [--dir DIR]" loads the same way and prints the statement on the window's printer;
-// "meisaisho --dir DIR [auto]" is the window on DIR; "--choose-folder", "--help" and "--version"
+// "--no-archive-check" after --pdf leaves the reissue mark off; "meisaisho --issued [--dir DIR]
+// [--all]" lists the archive's statements of the visit, or all; "meisaisho --dir DIR [auto]" is
+// the window on DIR; "--choose-folder", "--help" and "--version"
 // stand alone. Any other command line without an option ("--...") is the window's own, whose
 // first argument "auto" (exactly) prints at once; an unknown option is a usage error.
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
 
 inline constexpr const char* kUsage =
     "usage: meisaisho [--dir DIR] [auto] | meisaisho --choose-folder | "
-    "meisaisho --dump [--dir DIR] | meisaisho --pdf FILE [--dir DIR] | "
-    "meisaisho --print [--dir DIR] | meisaisho --help | meisaisho --version";
+    "meisaisho --dump [--dir DIR] | meisaisho --pdf FILE [--dir DIR] [--no-archive-check] | "
+    "meisaisho --print [--dir DIR] | meisaisho --issued [--dir DIR] [--all] | "
+    "meisaisho --help | meisaisho --version";
 
 }  // namespace meisaisho

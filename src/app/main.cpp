@@ -21,12 +21,14 @@
 #include "platform/qt_printer_system.h"
 #include "platform/qt_text.h"
 #include "platform/qt_translations.h"
+#include "report/issued_statements.h"
 #include "report/statement_pdf.h"
 #include "report/statement_printing.h"
 #include "report/statement_report.h"
 #include "visit/atomic_file.h"
 #include "visit/dump_json.h"
 #include "visit/headless_visit.h"
+#include "visit/issued_archive.h"
 #include "visit/load_sequence.h"
 #include "window/statement_window.h"
 
@@ -97,9 +99,10 @@ int WriteStandardOutput(const std::string& bytes) {
 }
 
 // Prints the loaded statement straight to the printer the window would use, on JIS B5, through
-// the same path as the preview's print.
-int PrintLoaded(const meisaisho::HeadlessVisit& window,
-                const meisaisho::QtPrinterSystem& printers) {
+// the same path as the preview's print, and files what it printed in the archive. A statement the
+// archive holds already carries the reissue mark.
+int PrintLoaded(const meisaisho::HeadlessVisit& window, const meisaisho::QtPrinterSystem& printers,
+                const std::filesystem::path& folder) {
   const QString printerName = printers.SelectedPrinterName();
   if (printerName.isEmpty()) {
     std::fprintf(stderr, "meisaisho: 印刷できるプリンタがありません\n");
@@ -111,12 +114,49 @@ int PrintLoaded(const meisaisho::HeadlessVisit& window,
     std::fprintf(stderr, "meisaisho: プリンタ %s が見つかりません\n", qPrintable(printerName));
     return kExitNotPrinted;
   }
-  if (!meisaisho::PrintStatement(printer, meisaisho::CollectReportContent(window, 1))) {
+  meisaisho::ReportContent content = meisaisho::CollectReportContent(window, 1);
+  content.Reissue = meisaisho::IssuedBefore(window, folder);
+  if (!meisaisho::PrintStatement(printer, content)) {
     std::fprintf(stderr, "meisaisho: プリンタ %s に印刷できませんでした\n",
                  qPrintable(printerName));
     return kExitNotPrinted;
   }
+  // The print counts whatever becomes of its copy in the archive; a failure is only told.
+  const meisaisho::FilingResult filed = meisaisho::FileIssuedStatement(window, content, folder);
+  if (!filed.Error.isEmpty())
+    std::fprintf(stderr, "meisaisho: %s\n", filed.Error.toUtf8().constData());
   return kExitComplete;
+}
+
+// Lists the archive's statements of the visit in the folder, or all of them, one line each.
+int ListIssuedStatements(const meisaisho::CommandLine& command) {
+  const std::filesystem::path folder = command.Folder;
+  const meisaisho::ArchiveLocation archive = meisaisho::FindArchive(folder);
+  if (!archive.Error.empty()) {
+    std::fprintf(stderr, "meisaisho: %s\n", ErrorText(archive.Error).c_str());
+    return kExitLoadEnded;
+  }
+  std::vector<meisaisho::IssuedEntry> entries = meisaisho::ListIssued(archive.Folder);
+  if (!command.AllIssued) {
+    // The visit's own statements: its chart number and visit date as the load gives them.
+    meisaisho::NoPrinterSystem printers;
+    meisaisho::HeadlessVisit window;
+    if (!meisaisho::RunLoadSequence(window, window, printers, folder))
+      return LoadEndedEarly(window);
+    const std::string chart =
+        meisaisho::FileNamePart(window.FieldText(meisaisho::Field::ChartNumber));
+    const std::string date = meisaisho::FileNamePart(window.FieldText(meisaisho::Field::VisitDate));
+    std::erase_if(entries, [&](const meisaisho::IssuedEntry& entry) {
+      return entry.ChartNumber != chart || entry.VisitDate != date;
+    });
+  }
+  std::string lines;
+  for (const meisaisho::IssuedEntry& entry : entries)
+    lines += meisaisho::IssuedLine(entry) + "\n";
+  if (entries.empty()) {
+    std::fprintf(stderr, "meisaisho: %s に発行した明細書はありません\n", archive.Folder.c_str());
+  }
+  return WriteStandardOutput(lines);
 }
 
 // The headless commands: the load into the document, then the JSON, the PDF or the print.
@@ -144,14 +184,17 @@ int RunHeadless(int argc, char** argv, const meisaisho::CommandLine& command) {
   const bool complete = meisaisho::RunLoadSequence(window, window, *printers, command.Folder);
   if (command.RunMode == meisaisho::CommandLine::Mode::Print) {
     if (!complete) return LoadEndedEarly(window);
-    return PrintLoaded(window, *systemPrinters);
+    return PrintLoaded(window, *systemPrinters, command.Folder);
   }
   if (pdf) {
     // A statement of a load that ended early holds the window's placeholders: no file is written
     // and an old one stays.
     if (!complete) return LoadEndedEarly(window);
+    // A PDF is no issue of the statement: it files nothing, but shows a reissue as the print would.
+    meisaisho::ReportContent content = meisaisho::CollectReportContent(window, 1);
+    content.Reissue = command.CheckArchive && meisaisho::IssuedBefore(window, command.Folder);
     const meisaisho::AtomicWriteResult written =
-        meisaisho::WriteStatementPdf(command.PdfFile, meisaisho::CollectReportContent(window, 1));
+        meisaisho::WriteStatementPdf(command.PdfFile, content);
     if (!written) return NotWritten("PDF ファイル " + command.PdfFile + " ", written.Error);
     return kExitComplete;
   }
@@ -180,8 +223,9 @@ int RunWindow(int argc, char** argv, const meisaisho::CommandLine& command) {
     services.FirstArgument = command.FirstArgument;
     // The report reads the document of the window it stands over, once the window is made.
     meisaisho::StatementWindow* form = nullptr;
-    services.PreviewStatement = [&form, &printers, &boxes] {
-      meisaisho::PreviewStatement(form->Document(), printers.SelectedPrinterName(), boxes, form);
+    services.PreviewStatement = [&form, &printers, &boxes, folder] {
+      meisaisho::PreviewStatement(form->Document(), printers.SelectedPrinterName(), folder, boxes,
+                                  form);
     };
     services.CloseReport = [] {
       if (meisaisho::CurrentReport != nullptr) meisaisho::CurrentReport->ClosePreview();
@@ -209,6 +253,12 @@ int main(int argc, char** argv) {
     case meisaisho::CommandLine::Mode::Dump:
     case meisaisho::CommandLine::Mode::Pdf:
     case meisaisho::CommandLine::Mode::Print: return RunHeadless(argc, argv, command);
+    case meisaisho::CommandLine::Mode::Issued: {
+      std::error_code error;
+      if (!std::filesystem::is_directory(command.Folder, error))
+        return UsageError("no such folder: " + command.Folder);
+      return ListIssuedStatements(command);
+    }
     case meisaisho::CommandLine::Mode::UsageError: return UsageError(command.Error);
     case meisaisho::CommandLine::Mode::Help: return PrintText(meisaisho::HelpText());
     case meisaisho::CommandLine::Mode::Version: return PrintText(meisaisho::VersionLine());

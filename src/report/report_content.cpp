@@ -34,6 +34,8 @@ QString LabelText(const ReportContent& content, const ReportItem& label) {
     case TextSource::From::Field:
       return QString::fromUtf16(label.Source.Text) +
              content.Fields[static_cast<std::size_t>(label.Source.FromField)];
+    case TextSource::From::ReissueMark:
+      return content.Reissue ? QString::fromUtf16(label.Source.Text) : QString();
     case TextSource::From::Column:
     case TextSource::From::Nothing: break;
   }

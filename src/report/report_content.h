@@ -12,11 +12,13 @@ namespace meisaisho {
 class VisitDocument;
 
 // The texts of one rendering, in Unicode: the visit's fields, and the memos' lines by the
-// statement column they come from.
+// statement column they come from; and whether the statement was issued before and carries the
+// reissue mark.
 struct ReportContent {
   static constexpr int kColumnCount = 4;
   std::array<QString, kFieldCount> Fields;
   std::array<QStringList, kColumnCount> Columns;
+  bool Reissue = false;
 };
 
 // The data request, on the document as it stands now: the fields, and the statement rows from

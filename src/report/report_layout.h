@@ -31,9 +31,10 @@ struct BandLayout {
 enum class ItemKind { Label, Memo, Rule };
 
 // Where an item's text comes from: a fixed text, a field of the visit (after a fixed prefix, as
-// "Tel:"), or, for a memo, a column of the statement's rows. Rules have none.
+// "Tel:"), a mark shown only on a reissued statement, or, for a memo, a column of the statement's
+// rows. Rules have none.
 struct TextSource {
-  enum class From { Nothing, Fixed, Field, Column };
+  enum class From { Nothing, Fixed, Field, ReissueMark, Column };
   From Kind = From::Nothing;
   const char16_t* Text = nullptr;  // the fixed text, or the prefix before the field's text
   Field FromField = Field::ChartNumber;
@@ -45,6 +46,9 @@ constexpr TextSource FixedText(const char16_t* text) {
 }
 constexpr TextSource FieldText(Field field, const char16_t* prefix = u"") {
   return {TextSource::From::Field, prefix, field};
+}
+constexpr TextSource ReissueText(const char16_t* text) {
+  return {TextSource::From::ReissueMark, text};
 }
 constexpr TextSource ColumnLines(int column) {
   return {TextSource::From::Column, nullptr, Field::ChartNumber, column};

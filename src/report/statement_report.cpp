@@ -8,9 +8,11 @@
 #include <QPainter>
 #include <QPrintPreviewWidget>
 #include <QProgressDialog>
+#include <cstdio>
 
 #include "platform/message_boxes.h"
 #include "platform/qt_text.h"
+#include "report/issued_statements.h"
 #include "report/statement_pdf.h"
 #include "report/statement_preview.h"
 #include "report/statement_printing.h"
@@ -30,9 +32,11 @@ const QString kWindowTitle = QStringLiteral(u"診療明細書");
 }  // namespace
 
 StatementReport::StatementReport(const VisitDocument& document, const QString& printerName,
-                                 MessageBoxes& boxes, QWidget* owner)
+                                 const std::filesystem::path& workFolder, MessageBoxes& boxes,
+                                 QWidget* owner)
     : QObject(owner),
       document_(document),
+      workFolder_(workFolder),
       boxes_(boxes),
       printer_(QPrinter::HighResolution),
       owner_(owner) {
@@ -45,7 +49,9 @@ StatementReport::~StatementReport() {
 }
 
 ReportContent StatementReport::CollectContent() const {
-  return CollectReportContent(document_, StartRow);
+  ReportContent content = CollectReportContent(document_, StartRow);
+  content.Reissue = reissue_;
+  return content;
 }
 
 void StatementReport::RenderPreview(QPrinter* printer) {
@@ -89,22 +95,30 @@ void StatementReport::PrintFromPreview() {
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   // A file is written whole or not at all, as the PDF command writes it; Qt's own PDF output
   // would report no failed write.
+  const ReportContent content = CollectContent();
   const bool printed =
       toFile ? static_cast<bool>(WriteStatementPdf(
-                   QFile::encodeName(printer_.outputFileName()).toStdString(), CollectContent()))
-             : PrintStatement(printer_, CollectContent());
-  progress.close();
-
+                   QFile::encodeName(printer_.outputFileName()).toStdString(), content))
+             : PrintStatement(printer_, content);
   if (!printed) {
+    progress.close();
     // Nothing reached the printer or the file: the preview stays, to try again.
     boxes_.ShowMessage(preview_, kWindowTitle, NothingPrintedMessage());
     return;
   }
   printed_ = true;
+  // The archive keeps what the patient was given; the print counts whatever becomes of it.
+  const FilingResult filed = FileIssuedStatement(document_, content, workFolder_);
+  progress.close();
+  if (!filed.Error.isEmpty()) {
+    std::fprintf(stderr, "meisaisho: %s\n", filed.Error.toUtf8().constData());
+    boxes_.ShowError(preview_, kWindowTitle, filed.Error);
+  }
   preview_->accept();
 }
 
 void StatementReport::Preview() {
+  reissue_ = IssuedBefore(document_, workFolder_);
   preview_ = new StatementPreview(&printer_, owner_);
   preview_->setWindowTitle(StatementTitle());
   preview_->resize(900, 1000);
@@ -132,8 +146,9 @@ void StatementReport::AfterPrint() {
 }
 
 void PreviewStatement(const VisitDocument& document, const QString& printerName,
-                      MessageBoxes& boxes, QWidget* owner) {
-  CurrentReport = new StatementReport(document, printerName, boxes, owner);
+                      const std::filesystem::path& workFolder, MessageBoxes& boxes,
+                      QWidget* owner) {
+  CurrentReport = new StatementReport(document, printerName, workFolder, boxes, owner);
   CurrentReport->Preview();
 }
 

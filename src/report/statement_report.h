@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QPrinter>
 #include <QString>
+#include <filesystem>
 
 #include "report/report_content.h"
 #include "report/statement_preview.h"
@@ -14,18 +15,20 @@ class MessageBoxes;
 class VisitDocument;
 
 // The printed statement's form: it reads the visit's document afresh at each rendering, shows the
-// page in a print preview, prints it on the chosen printer on JIS B5 without asking again, and
-// ends the application once the page has really been handed to a printer or written to a file.
-// It is never shown itself.
+// page in a print preview, prints it on the chosen printer on JIS B5 without asking again, files
+// what it printed in the archive of issued statements, and ends the application once the page
+// has really been handed to a printer or written to a file. A statement the archive already
+// holds carries the reissue mark. The form is never shown itself.
 class StatementReport : public QObject {
   Q_OBJECT
 
  public:
   // printerName: the printer the print goes to, empty for the system's default (or, without any
   // printer, a PDF file chosen when printing).
+  // workFolder: the visit's folder, whose settings name the archive.
   // owner: the statement window, which the preview stands over and which outlives the form.
-  StatementReport(const VisitDocument& document, const QString& printerName, MessageBoxes& boxes,
-                  QWidget* owner);
+  StatementReport(const VisitDocument& document, const QString& printerName,
+                  const std::filesystem::path& workFolder, MessageBoxes& boxes, QWidget* owner);
   ~StatementReport() override;
 
   int StartRow = 1;  // the first statement grid row copied into the report
@@ -50,11 +53,13 @@ class StatementReport : public QObject {
   bool ChoosePdfFile();
 
   const VisitDocument& document_;
+  std::filesystem::path workFolder_;
   MessageBoxes& boxes_;
   QPrinter printer_;
   QWidget* owner_;
   QPointer<StatementPreview> preview_;
   bool printed_ = false;
+  bool reissue_ = false;  // the archive held this visit's statement when the preview opened
 };
 
 // The newest report form; null until the first print request.
@@ -63,7 +68,7 @@ extern StatementReport* CurrentReport;
 // The print request: a new report form, stored in CurrentReport, and its preview. Returns when the
 // preview has closed.
 void PreviewStatement(const VisitDocument& document, const QString& printerName,
-                      MessageBoxes& boxes, QWidget* owner);
+                      const std::filesystem::path& workFolder, MessageBoxes& boxes, QWidget* owner);
 
 // Whether a finished print has ended the application. The start-up checks it after the load,
 // since an "auto" print ends the application before its event loop has started.

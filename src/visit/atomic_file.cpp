@@ -118,6 +118,17 @@ int CreateTemporary(const fs::path& folder, const std::string& prefix, fs::path&
   return -1;
 }
 
+// Puts the written temporary file in place under a name no file has; EEXIST when one has it.
+int RenameNoReplace(const fs::path& temporary, const fs::path& target) {
+  if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)
+    return 0;
+  if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return errno;
+  // A file system without the flag: a new link is made only where no name is.
+  if (::link(temporary.c_str(), target.c_str()) != 0) return errno;
+  ::unlink(temporary.c_str());
+  return 0;
+}
+
 }  // namespace
 
 std::string TemporaryNamePrefix(const fs::path& file) {
@@ -127,14 +138,17 @@ std::string TemporaryNamePrefix(const fs::path& file) {
 AtomicWriteResult WriteFileAtomically(const fs::path& path, std::string_view bytes,
                                       const AtomicWriteOptions& options) {
   struct stat status {};
-  if (::stat(path.c_str(), &status) == 0) {
+  if (options.NeverReplace) {
+    if (::lstat(path.c_str(), &status) == 0) return {EEXIST};
+    if (errno != ENOENT) return {errno};
+  } else if (::stat(path.c_str(), &status) == 0) {
     if (!S_ISREG(status.st_mode)) return WriteDirectly(path, bytes);
   } else if (errno != ENOENT) {
     return {errno};
   }
 
   int error = 0;
-  const fs::path target = FinalTarget(path, error);
+  const fs::path target = options.NeverReplace ? path : FinalTarget(path, error);
   if (error != 0) return {error};
   struct stat old {};
   const bool exists = ::stat(target.c_str(), &old) == 0;
@@ -165,7 +179,12 @@ AtomicWriteResult WriteFileAtomically(const fs::path& path, std::string_view byt
   }
   ok = ok && WriteAll(descriptor, bytes) && ::fsync(descriptor) == 0;
   error = Finish(descriptor, ok);
-  if (error == 0 && ::rename(temporary.c_str(), target.c_str()) != 0) error = errno;
+  if (error == 0) {
+    if (options.NeverReplace)
+      error = RenameNoReplace(temporary, target);
+    else if (::rename(temporary.c_str(), target.c_str()) != 0)
+      error = errno;
+  }
   if (error != 0) {
     ::unlink(temporary.c_str());
     return {error};

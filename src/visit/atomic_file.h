@@ -13,6 +13,9 @@ struct AtomicWriteOptions {
   // old content is then lost if that write fails, so only files that are rewritten whole on
   // request (the clinic settings) use it.
   bool InPlaceWhenFolderIsClosed = false;
+  // A file already there is never replaced: the write fails with EEXIST, even when another
+  // writer takes the name between the check and the rename. No link is followed.
+  bool NeverReplace = false;
 };
 
 // What became of a write: nothing went wrong when Error is 0; else the errno of the step that

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace meisaisho {
 namespace {
 
@@ -49,6 +51,17 @@ TEST(ParseCommandLine, ModesFoldersAndTheWindowsOwnArguments) {
       {{"--print", "--dump"}, Mode::UsageError, ".", ""},
       {{"--pdf", "a.pdf", "--print"}, Mode::UsageError, ".", ""},
       {{"--print", "auto"}, Mode::UsageError, ".", ""},
+      {{"--issued"}, Mode::Issued, ".", ""},
+      {{"--issued", "--dir", "visit", "--all"}, Mode::Issued, "visit", ""},
+      {{"--all", "--issued"}, Mode::Issued, ".", ""},
+      {{"--issued", "--print"}, Mode::UsageError, ".", ""},
+      {{"--issued", "--all", "--all"}, Mode::UsageError, ".", ""},
+      {{"--all"}, Mode::UsageError, ".", ""},
+      {{"--dump", "--all"}, Mode::UsageError, ".", ""},
+      {{"--pdf", "out.pdf", "--no-archive-check"}, Mode::Pdf, ".", ""},
+      {{"--no-archive-check", "--dir", "visit", "--pdf", "out.pdf"}, Mode::Pdf, "visit", ""},
+      {{"--print", "--no-archive-check"}, Mode::UsageError, ".", ""},
+      {{"--issued", "--no-archive-check"}, Mode::UsageError, ".", ""},
   };
   for (const auto& c : cases) {
     const CommandLine command = ParseCommandLine(c.arguments);
@@ -62,6 +75,11 @@ TEST(ParseCommandLine, ModesFoldersAndTheWindowsOwnArguments) {
       EXPECT_EQ(command.PdfFile, c.mode == Mode::Pdf ? "out.pdf" : "") << shown;
       EXPECT_EQ(command.ChooseFolder, c.arguments == std::vector<std::string>{"--choose-folder"})
           << shown;
+      auto given = [&c](const char* option) {
+        return std::find(c.arguments.begin(), c.arguments.end(), option) != c.arguments.end();
+      };
+      EXPECT_EQ(command.CheckArchive, !given("--no-archive-check")) << shown;
+      EXPECT_EQ(command.AllIssued, given("--all")) << shown;
     } else {
       EXPECT_FALSE(command.Error.empty()) << shown;
     }

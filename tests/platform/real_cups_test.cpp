@@ -20,6 +20,7 @@
 #include "platform/qt_printer_system.h"
 #include "report/statement_preview.h"
 #include "report/statement_report.h"
+#include "support/data_home.h"
 #include "support/recording_message_boxes.h"
 #include "support/visit_copy.h"
 #include "support/window_under_test.h"
@@ -185,6 +186,9 @@ class RealCupsTest : public QObject {
              "the queues are not set: run this test through tests/support/private_cupsd.sh");
     meisaisho::InstallFontSubstitutions();
   }
+  // Each print files its statement in an archive of the test's own.
+  void init() { dataHome_ = std::make_unique<meisaisho::testing::DataHome>(); }
+  void cleanup() { dataHome_.reset(); }
 
   void thePrinterSystemSeesTheQueuesAndTheDefault() {
     meisaisho::QtPrinterSystem printers;
@@ -233,7 +237,8 @@ class RealCupsTest : public QObject {
       preview->findChild<QAction*>(QStringLiteral("printStatement"))->trigger();
     });
     meisaisho::PreviewStatement(loaded.window->Document(), loaded.printers.SelectedPrinterName(),
-                                loaded.boxes, loaded.window.get());
+                                target.visit.Path().toStdString(), loaded.boxes,
+                                loaded.window.get());
     QCOMPARE(unexpected.Seen(), QStringList());
     QCOMPARE(loaded.boxes.Texts(), QStringList());
     QVERIFY(meisaisho::ApplicationTerminating());
@@ -287,6 +292,7 @@ class RealCupsTest : public QObject {
   }
 
   QString queue_;
+  std::unique_ptr<meisaisho::testing::DataHome> dataHome_;
 };
 
 QTEST_MAIN(RealCupsTest)

@@ -21,6 +21,7 @@
 #include "platform/qt_text.h"
 #include "report/statement_preview.h"
 #include "report/statement_report.h"
+#include "support/data_home.h"
 #include "support/dialogs.h"
 #include "support/fake_printer_system.h"
 #include "support/pdf_text.h"
@@ -68,9 +69,10 @@ struct PrintingWindow : meisaisho::testing::WindowUnderTest<FakePrinterSystem> {
       : WindowUnderTest(FakePrinterSystem({}, "")) {
     Load(
         folder.toStdString(), std::move(firstArgument),
-        [this] {
+        [this, folder] {
           previewOpenedWhileHidden = !window->isVisible();
-          meisaisho::PreviewStatement(window->Document(), QString(), boxes, window.get());
+          meisaisho::PreviewStatement(window->Document(), QString(), folder.toStdString(), boxes,
+                                      window.get());
         },
         [] {
           if (CurrentReport != nullptr) CurrentReport->ClosePreview();
@@ -123,7 +125,11 @@ class StatementReportTest : public QObject {
 
  private slots:
   void initTestCase() { meisaisho::InstallFontSubstitutions(); }
-  void init() { meisaisho::SetApplicationTerminating(false); }
+  void init() {
+    meisaisho::SetApplicationTerminating(false);
+    dataHome_ = std::make_unique<meisaisho::testing::DataHome>();
+  }
+  void cleanup() { dataHome_.reset(); }
 
   void dataRequestCopiesTheStatementUpToTheFirstEmptyItemName();
   void dataRequestPutsABlankLineBeforeEachLaterSection();
@@ -138,6 +144,9 @@ class StatementReportTest : public QObject {
   void editsMadeWhileThePreviewIsOpenReachThePrint();
   void autoOpensThePreviewBeforeTheWindowIsShown();
   void cancelClosesThePreviewThenTheWindow();
+
+ private:
+  std::unique_ptr<meisaisho::testing::DataHome> dataHome_;
 };
 
 void StatementReportTest::dataRequestCopiesTheStatementUpToTheFirstEmptyItemName() {

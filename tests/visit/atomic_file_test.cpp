@@ -64,6 +64,20 @@ TEST(WriteFileAtomically, ReplacesTheFileWholeAndLeavesNoTemporaryFile) {
   EXPECT_EQ(Names(folder.Path()), (std::vector<std::string>{"dorvex.ini", "new.pdf"}));
 }
 
+TEST(WriteFileAtomically, NeverReplaceLeavesAnyFileThereAsItWas) {
+  TemporaryFolder folder;
+  AtomicWriteOptions options;
+  options.NeverReplace = true;
+  ASSERT_TRUE(WriteFileAtomically(folder / "a.pdf", "%PDF-a", options));
+  EXPECT_EQ(WriteFileAtomically(folder / "a.pdf", "%PDF-b", options).Error, EEXIST);
+  EXPECT_EQ(ReadFileBytes(folder / "a.pdf"), "%PDF-a");
+  // A link is a name taken too, even one that leads nowhere.
+  fs::create_symlink(folder / "nowhere", folder / "link.pdf");
+  EXPECT_EQ(WriteFileAtomically(folder / "link.pdf", "%PDF-c", options).Error, EEXIST);
+  EXPECT_FALSE(fs::exists(folder / "nowhere"));
+  EXPECT_EQ(Names(folder.Path()), (std::vector<std::string>{"a.pdf", "link.pdf"}));
+}
+
 TEST(WriteFileAtomically, TheNewFileKeepsTheOldOnesModeAndOwner) {
   const struct {
     mode_t Mode;

@@ -1,0 +1,49 @@
+#include "report/issued_statements.h"
+
+#include <QFile>
+#include <optional>
+#include <string_view>
+
+#include "platform/qt_text.h"
+#include "report/statement_pdf.h"
+#include "visit/atomic_file.h"
+#include "visit/issued_archive.h"
+#include "visit/visit_document.h"
+
+namespace meisaisho {
+namespace {
+
+QString NotFiled(const QString& where, const QString& cause) {
+  return QStringLiteral(u"印刷は済みましたが、発行した明細書の控えを保存できませんでした。\n") +
+         (where.isEmpty() ? QString() : QStringLiteral(u"保存先: ") + where + u'\n') +
+         QStringLiteral(u"理由: ") + cause;
+}
+
+}  // namespace
+
+bool IssuedBefore(const VisitDocument& document, const std::filesystem::path& workFolder) {
+  const ArchiveLocation archive = FindArchive(workFolder);
+  if (!archive.Error.empty()) return false;
+  return HoldsVisit(archive.Folder, document.FieldText(Field::ChartNumber),
+                    document.FieldText(Field::VisitDate));
+}
+
+FilingResult FileIssuedStatement(const VisitDocument& document, const ReportContent& printed,
+                                 const std::filesystem::path& workFolder, std::time_t issued) {
+  const ArchiveLocation archive = FindArchive(workFolder);
+  if (!archive.Error.empty()) return {{}, NotFiled(QString(), FromShiftJis(archive.Error))};
+  const std::optional<QByteArray> pdf = StatementPdfBytes(printed);
+  const QString folder = QFile::decodeName(archive.Folder.c_str());
+  if (!pdf) return {{}, NotFiled(folder, QStringLiteral(u"PDF を作れませんでした"))};
+  const ArchivedFile filed =
+      ArchiveIssued(archive.Folder, issued, document.FieldText(Field::ChartNumber),
+                    document.FieldText(Field::VisitDate), printed.Reissue,
+                    std::string_view(pdf->constData(), static_cast<std::size_t>(pdf->size())));
+  if (filed.Error != 0) {
+    const QString where = filed.Path.empty() ? folder : QFile::decodeName(filed.Path.c_str());
+    return {filed.Path, NotFiled(where, FromShiftJis(WriteFailureCause(filed.Error)))};
+  }
+  return {filed.Path, {}};
+}
+
+}  // namespace meisaisho

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <ctime>
+#include <filesystem>
+
+#include "report/report_content.h"
+
+namespace meisaisho {
+
+class VisitDocument;
+
+// Whether the archive of the work folder holds a statement of the visit's chart number and visit
+// date, as the document shows them now: the next one is a reissue. An archive that cannot be
+// found holds none.
+bool IssuedBefore(const VisitDocument& document, const std::filesystem::path& workFolder);
+
+// What became of filing a printed statement: its file, or the message saying why there is none.
+struct FilingResult {
+  std::filesystem::path File;
+  QString Error;  // empty when the statement was filed
+};
+
+// Files the statement as it was printed (the same content, the same pages, its reissue mark) as a
+// PDF in the archive of the work folder, under the time `issued`. A failure never undoes the
+// print: it is only told.
+FilingResult FileIssuedStatement(const VisitDocument& document, const ReportContent& printed,
+                                 const std::filesystem::path& workFolder,
+                                 std::time_t issued = std::time(nullptr));
+
+}  // namespace meisaisho

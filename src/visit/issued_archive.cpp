@@ -1,0 +1,233 @@
+#include "visit/issued_archive.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+#include <tuple>
+
+#include "platform/cp932.h"
+#include "visit/atomic_file.h"
+
+namespace meisaisho {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::size_t kLongestNamePart = 64;
+constexpr int kMostInOneSecond = 1000;
+constexpr std::string_view kPdfSuffix = ".pdf";
+constexpr std::string_view kReissueSuffix = "_\xE5\x86\x8D\xE7\x99\xBA\xE8\xA1\x8C";  // _再発行
+constexpr std::string_view kIdeographicSpace = "\xE3\x80\x80";
+
+std::string_view Trimmed(std::string_view text) {
+  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+  while (!text.empty() && blank(text.front()))
+    text.remove_prefix(1);
+  while (!text.empty() && blank(text.back()))
+    text.remove_suffix(1);
+  return text;
+}
+
+// The "archive=" value of the settings text; empty when it names none.
+std::string ArchiveSetting(const std::string& settings) {
+  std::istringstream lines(settings);
+  std::string found;
+  for (std::string line; std::getline(lines, line);) {
+    std::string_view text = Trimmed(line);
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text = Trimmed(text.substr(3));  // a byte-order mark
+    if (text.empty() || text.front() == ';' || text.front() == '#' || text.front() == '[') continue;
+    const std::size_t equals = text.find('=');
+    if (equals == std::string_view::npos || Trimmed(text.substr(0, equals)) != "archive") continue;
+    found = std::string(Trimmed(text.substr(equals + 1)));
+  }
+  return found;
+}
+
+fs::path HomeOf(std::string_view rest) {
+  const char* home = std::getenv("HOME");
+  if (home == nullptr || *home != '/') return {};
+  return fs::path(home) / rest;
+}
+
+bool AllDigits(std::string_view text) {
+  return !text.empty() &&
+         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// "YYYYMMDD-HHMMSS" with "-N" (N from 2) after it, or nothing.
+bool IsIssuedAt(std::string_view stamp) {
+  if (stamp.size() < 15 || !AllDigits(stamp.substr(0, 8)) || stamp[8] != '-' ||
+      !AllDigits(stamp.substr(9, 6)))
+    return false;
+  if (stamp.size() == 15) return true;
+  return stamp[15] == '-' && AllDigits(stamp.substr(16)) && stamp[16] != '0';
+}
+
+// Orders entries by time, then by their number within the second.
+std::tuple<std::string_view, std::size_t> IssueOrder(const IssuedEntry& entry) {
+  const std::string_view stamp = entry.IssuedAt;
+  const std::size_t number =
+      stamp.size() > 16 ? static_cast<std::size_t>(std::atol(stamp.data() + 16)) : 1;
+  return {stamp.substr(0, 15), number};
+}
+
+bool ParseEntryName(const std::string& name, IssuedEntry& entry) {
+  std::string_view rest = name;
+  if (rest.size() <= kPdfSuffix.size() || !rest.ends_with(kPdfSuffix)) return false;
+  rest.remove_suffix(kPdfSuffix.size());
+  entry.Reissue = rest.ends_with(kReissueSuffix);
+  if (entry.Reissue) rest.remove_suffix(kReissueSuffix.size());
+  const std::size_t first = rest.find('_');
+  const std::size_t last = rest.rfind('_');
+  if (first == std::string_view::npos || first == last) return false;
+  if (rest.find('_', first + 1) != last) return false;
+  entry.IssuedAt = std::string(rest.substr(0, first));
+  entry.ChartNumber = std::string(rest.substr(first + 1, last - first - 1));
+  entry.VisitDate = std::string(rest.substr(last + 1));
+  return IsIssuedAt(entry.IssuedAt) && !entry.ChartNumber.empty() && !entry.VisitDate.empty();
+}
+
+// The folders under `folder` whose names are `width` digits.
+std::vector<fs::path> NumberedFolders(const fs::path& folder, std::size_t width) {
+  std::vector<fs::path> found;
+  std::error_code error;
+  for (fs::directory_iterator entries(folder, error), end; !error && entries != end;
+       entries.increment(error)) {
+    const std::string name = entries->path().filename().string();
+    if (name.size() == width && AllDigits(name) && entries->is_directory(error))
+      found.push_back(entries->path());
+  }
+  return found;
+}
+
+std::string TwoDigits(int value) {
+  const char digits[] = {static_cast<char>('0' + value / 10 % 10),
+                         static_cast<char>('0' + value % 10), '\0'};
+  return digits;
+}
+
+}  // namespace
+
+ArchiveLocation FindArchive(const fs::path& workFolder) {
+  const fs::path settingsFile = workFolder / kOwnSettingsFile;
+  std::error_code error;
+  if (fs::exists(settingsFile, error)) {
+    std::ifstream file(settingsFile, std::ios::binary);
+    std::string settings;
+    if (file) settings.assign(std::istreambuf_iterator<char>(file), {});
+    if (!file && !file.eof()) return {{}, std::string(kOwnSettingsFile) + " を読めません"};
+    const std::string named = ArchiveSetting(settings);
+    if (!named.empty()) {
+      if (named == "~" || named.starts_with("~/")) {
+        fs::path home = HomeOf(named.size() > 2 ? std::string_view(named).substr(2) : "");
+        if (home.empty())
+          return {{}, std::string(kOwnSettingsFile) + " の archive= の ~ が指すホームがありません"};
+        return {home, {}};
+      }
+      const fs::path folder(named);
+      return {folder.is_absolute() ? folder : workFolder / folder, {}};
+    }
+  }
+  const char* dataHome = std::getenv("XDG_DATA_HOME");
+  if (dataHome != nullptr && *dataHome == '/') return {fs::path(dataHome) / "meisaisho/issued", {}};
+  fs::path folder = HomeOf(".local/share/meisaisho/issued");
+  if (folder.empty())
+    return {{}, "発行した明細書の保存先が決まりません (HOME も XDG_DATA_HOME もありません)"};
+  return {folder, {}};
+}
+
+std::string FileNamePart(std::string_view shiftJis) {
+  const std::string utf8 = Cp932ToUtf8(shiftJis);
+  std::string part;
+  for (std::size_t at = 0; at < utf8.size();) {
+    const unsigned char lead = static_cast<unsigned char>(utf8[at]);
+    const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+    const std::string_view character = std::string_view(utf8).substr(at, length);
+    at += length;
+    std::string_view kept = character;
+    if (length == 1 &&
+        (lead < 0x21 || lead == 0x7F || std::strchr("/\\:*?\"<>|_", lead) != nullptr))
+      kept = "-";
+    if (character == kIdeographicSpace) kept = "-";
+    if (part.size() + kept.size() > kLongestNamePart) break;
+    part += kept;
+  }
+  // A name part of dots alone would name a folder.
+  if (part.empty() || part.find_first_not_of('.') == std::string::npos) return "-";
+  return part;
+}
+
+std::vector<IssuedEntry> ListIssued(const fs::path& archive) {
+  std::vector<IssuedEntry> entries;
+  for (const fs::path& year : NumberedFolders(archive, 4)) {
+    for (const fs::path& month : NumberedFolders(year, 2)) {
+      std::error_code error;
+      for (fs::directory_iterator files(month, error), end; !error && files != end;
+           files.increment(error)) {
+        IssuedEntry entry;
+        if (!ParseEntryName(files->path().filename().string(), entry)) continue;
+        std::error_code notRegular;
+        if (!files->is_regular_file(notRegular)) continue;
+        entry.Path = files->path();
+        entries.push_back(std::move(entry));
+      }
+    }
+  }
+  std::sort(entries.begin(), entries.end(), [](const IssuedEntry& a, const IssuedEntry& b) {
+    return std::tuple(IssueOrder(a), a.Path) < std::tuple(IssueOrder(b), b.Path);
+  });
+  return entries;
+}
+
+bool HoldsVisit(const fs::path& archive, std::string_view chartNumber, std::string_view visitDate) {
+  const std::string chart = FileNamePart(chartNumber);
+  const std::string date = FileNamePart(visitDate);
+  const std::vector<IssuedEntry> entries = ListIssued(archive);
+  return std::any_of(entries.begin(), entries.end(), [&](const IssuedEntry& entry) {
+    return entry.ChartNumber == chart && entry.VisitDate == date;
+  });
+}
+
+ArchivedFile ArchiveIssued(const fs::path& archive, std::time_t issued,
+                           std::string_view chartNumber, std::string_view visitDate, bool reissue,
+                           std::string_view pdf) {
+  std::tm local{};
+  if (::localtime_r(&issued, &local) == nullptr) return {{}, EINVAL};
+  const std::string year = std::to_string(local.tm_year + 1900);
+  const fs::path folder = archive / year / TwoDigits(local.tm_mon + 1);
+  std::error_code error;
+  fs::create_directories(folder, error);
+  if (error) return {folder, error.value()};
+
+  const std::string stamp = year + TwoDigits(local.tm_mon + 1) + TwoDigits(local.tm_mday) + "-" +
+                            TwoDigits(local.tm_hour) + TwoDigits(local.tm_min) +
+                            TwoDigits(local.tm_sec);
+  const std::string rest = "_" + FileNamePart(chartNumber) + "_" + FileNamePart(visitDate) +
+                           (reissue ? std::string(kReissueSuffix) : std::string()) +
+                           std::string(kPdfSuffix);
+  AtomicWriteOptions options;
+  options.NeverReplace = true;
+  for (int number = 1; number <= kMostInOneSecond; ++number) {
+    const fs::path file =
+        folder / (stamp + (number > 1 ? "-" + std::to_string(number) : std::string()) + rest);
+    const AtomicWriteResult written = WriteFileAtomically(file, pdf, options);
+    if (written.Error != EEXIST) return {file, written.Error};
+  }
+  return {folder / (stamp + rest), EEXIST};
+}
+
+std::string IssuedLine(const IssuedEntry& entry) {
+  const std::string& at = entry.IssuedAt;
+  std::string line = at.substr(0, 4) + "-" + at.substr(4, 2) + "-" + at.substr(6, 2) + " " +
+                     at.substr(9, 2) + ":" + at.substr(11, 2) + ":" + at.substr(13, 2);
+  line += "\t" + entry.ChartNumber + "\t" + entry.VisitDate + "\t";
+  line += entry.Reissue ? std::string(kReissueMark) : std::string("\xE7\x99\xBA\xE8\xA1\x8C");
+  line += "\t" + entry.Path.string();
+  return line;
+}
+
+}  // namespace meisaisho

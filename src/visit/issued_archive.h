@@ -1,0 +1,71 @@
+#pragma once
+
+#include <ctime>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace meisaisho {
+
+// The program's own settings file in the work folder, optional. Its one key so far:
+// "archive=FOLDER", where issued statements are kept; a relative folder counts from the work
+// folder. Lines starting with ";" or "#" and "[sections]" are passed over. UTF-8.
+inline constexpr const char* kOwnSettingsFile = "meisaisho.ini";
+
+// Where issued statements are kept, or why that cannot be known (Shift-JIS).
+struct ArchiveLocation {
+  std::filesystem::path Folder;
+  std::string Error;
+};
+
+// The archive of the work folder: "archive=" of its meisaisho.ini, else
+// $XDG_DATA_HOME/meisaisho/issued, else ~/.local/share/meisaisho/issued. Each statement goes into
+// the archive's YYYY/MM folder of the day it was issued.
+ArchiveLocation FindArchive(const std::filesystem::path& workFolder);
+
+// One issued statement, as its file's name tells it.
+struct IssuedEntry {
+  std::string IssuedAt;     // "YYYYMMDD-HHMMSS", "-2", "-3"... after it for more in one second
+  std::string ChartNumber;  // as the file name holds it (FileNamePart)
+  std::string VisitDate;    // as the file name holds it (FileNamePart)
+  bool Reissue = false;
+  std::filesystem::path Path;
+};
+
+// A chart number or visit date (Shift-JIS) as its part of a file name: UTF-8, every character a
+// file name cannot hold or that would blur the name's parts ("/", "\", ":", "*", "?", '"', "<",
+// ">", "|", "_", blanks and control characters) as "-", at most 64 bytes of whole characters, and
+// "-" for an empty text.
+std::string FileNamePart(std::string_view shiftJis);
+
+// The archive's statements under its YYYY/MM folders, oldest first; other files are passed over.
+// An archive that does not exist yet holds none.
+std::vector<IssuedEntry> ListIssued(const std::filesystem::path& archive);
+
+// Whether the archive holds a statement of this chart number and visit date (Shift-JIS).
+bool HoldsVisit(const std::filesystem::path& archive, std::string_view chartNumber,
+                std::string_view visitDate);
+
+// The file an archived statement went to, or the errno of what failed.
+struct ArchivedFile {
+  std::filesystem::path Path;
+  int Error = 0;
+};
+
+// Files one issued statement's PDF in the archive's folder of the local day `issued`, as
+// "YYYYMMDD-HHMMSS_<chart number>_<visit date>.pdf", "_再発行" before ".pdf" for a reissue. The
+// file is written whole or not at all and never over another: a second statement of the same
+// second gets "-2" after the time, a third "-3", and so on.
+ArchivedFile ArchiveIssued(const std::filesystem::path& archive, std::time_t issued,
+                           std::string_view chartNumber, std::string_view visitDate, bool reissue,
+                           std::string_view pdf);
+
+// One line of the archive's list (UTF-8): the date and time, chart number, visit date, "再発行"
+// or "発行", and the path, apart by tabs.
+std::string IssuedLine(const IssuedEntry& entry);
+
+// The reissue mark on the statement and in its archived file's name (UTF-8).
+inline constexpr const char* kReissueMark = "\xE5\x86\x8D\xE7\x99\xBA\xE8\xA1\x8C";  // 再発行
+
+}  // namespace meisaisho

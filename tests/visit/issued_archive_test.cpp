@@ -1,0 +1,240 @@
+#include "visit/issued_archive.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cerrno>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/cp932.h"
+#include "support/command_run.h"
+#include "support/temp_folder.h"
+
+namespace meisaisho {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::FileText;
+using testing::TemporaryFolder;
+
+// An environment variable set (or unset, for nullopt) while it lives.
+class EnvironmentVariable {
+ public:
+  EnvironmentVariable(const char* name, std::optional<std::string> value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value)
+      ::setenv(name, value->c_str(), 1);
+    else
+      ::unsetenv(name);
+  }
+  ~EnvironmentVariable() {
+    if (old_)
+      ::setenv(name_, old_->c_str(), 1);
+    else
+      ::unsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+void WriteText(const fs::path& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+// 2026-12-16 07:15:00 in the clinic's time zone, which the tests fix to Japan's.
+std::time_t IssuedAt(int second = 0) {
+  std::tm local{};
+  local.tm_year = 2026 - 1900;
+  local.tm_mon = 11;
+  local.tm_mday = 16;
+  local.tm_hour = 7;
+  local.tm_min = 15;
+  local.tm_sec = second;
+  local.tm_isdst = -1;
+  return std::mktime(&local);
+}
+
+class IssuedArchiveTest : public ::testing::Test {
+ protected:
+  EnvironmentVariable zone_{"TZ", "Asia/Tokyo"};
+  TemporaryFolder folder_;
+  fs::path archive_ = folder_ / "issued";
+};
+
+TEST_F(IssuedArchiveTest, TheArchiveIsTheWorkFoldersSettingElseTheUsersDataFolder) {
+  const fs::path work = folder_ / "work";
+  fs::create_directories(work);
+  const struct {
+    const char* what;
+    std::optional<std::string> settings;  // meisaisho.ini, none when nullopt
+    std::optional<std::string> dataHome;
+    std::optional<std::string> home;
+    std::string expected;  // "" for an error
+  } cases[] = {
+      {"XDG_DATA_HOME", std::nullopt, "/data", "/home/u", "/data/meisaisho/issued"},
+      {"no XDG_DATA_HOME", std::nullopt, std::nullopt, "/home/u",
+       "/home/u/.local/share/meisaisho/issued"},
+      {"a relative XDG_DATA_HOME counts as none", std::nullopt, "data", "/home/u",
+       "/home/u/.local/share/meisaisho/issued"},
+      {"neither", std::nullopt, std::nullopt, std::nullopt, ""},
+      {"archive= absolute", "archive=/srv/issued\n", "/data", "/home/u", "/srv/issued"},
+      {"archive= relative to the work folder", "archive=kept\r\n", "/data", "/home/u",
+       (work / "kept").string()},
+      {"archive= under the home", "archive = ~/kept", std::nullopt, "/home/u", "/home/u/kept"},
+      {"comments, sections, a byte-order mark and other keys",
+       "\xEF\xBB\xBF; a note\n[paths]\n"
+       "# archive=/not\nprinter=x\narchive=/srv/a\n",
+       "/data", "/home/u", "/srv/a"},
+      {"the last archive= holds", "archive=/srv/a\narchive=/srv/b\n", "/data", "/home/u", "/srv/b"},
+      {"an empty archive= is none", "archive=\n", "/data", "/home/u", "/data/meisaisho/issued"},
+  };
+  for (const auto& c : cases) {
+    fs::remove(work / kOwnSettingsFile);
+    if (c.settings) WriteText(work / kOwnSettingsFile, *c.settings);
+    EnvironmentVariable dataHome("XDG_DATA_HOME", c.dataHome);
+    EnvironmentVariable home("HOME", c.home);
+    const ArchiveLocation location = FindArchive(work);
+    if (c.expected.empty()) {
+      EXPECT_FALSE(location.Error.empty()) << c.what;
+    } else {
+      EXPECT_EQ(location.Error, "") << c.what;
+      EXPECT_EQ(location.Folder, fs::path(c.expected)) << c.what;
+    }
+  }
+}
+
+TEST(FileNamePart, KeepsWhatAFileNameCanHoldAndNothingThatBlursItsParts) {
+  const struct {
+    std::string shiftJis;
+    std::string expected;  // Shift-JIS, compared in UTF-8
+  } cases[] = {
+      {"0001234", "0001234"},
+      {"2026/12/14", "2026-12-14"},
+      {"a_b\\c:d*e?f\"g<h>i|j", "a-b-c-d-e-f-g-h-i-j"},
+      {"R8.12.14", "R8.12.14"},
+      {"令和8年12月14日", "令和8年12月14日"},
+      {"山田　太郎 様", "山田-太郎-様"},
+      {std::string("a\0b\tc\x7F", 6), "a-b-c-"},
+      {"", "-"},
+      {"..", "-"},
+      {"../../etc", "..-..-etc"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(FileNamePart(c.shiftJis), Cp932ToUtf8(c.expected)) << c.expected;
+
+  // Long texts stop at 64 bytes, after a whole character.
+  EXPECT_EQ(FileNamePart(std::string(100, '7')), std::string(64, '7'));
+  std::string kanji;
+  for (int i = 0; i < 30; ++i)
+    kanji += "漢";
+  const std::string part = FileNamePart(kanji);
+  EXPECT_EQ(part.size(), 63u);  // 21 characters of 3 bytes
+  EXPECT_EQ(Cp932ToUtf8(Utf8ToCp932(part).value_or("")), part);
+}
+
+TEST_F(IssuedArchiveTest, FilesAStatementUnderItsMonthAndListsItBack) {
+  const ArchivedFile first =
+      ArchiveIssued(archive_, IssuedAt(), "0001234", "2026/12/14", false, "%PDF-first");
+  ASSERT_EQ(first.Error, 0);
+  EXPECT_EQ(first.Path, archive_ / "2026/12/20261216-071500_0001234_2026-12-14.pdf");
+  EXPECT_EQ(FileText(first.Path), "%PDF-first");
+
+  const ArchivedFile reissue =
+      ArchiveIssued(archive_, IssuedAt(9), "0001234", "2026/12/14", true, "%PDF-again");
+  ASSERT_EQ(reissue.Error, 0);
+  EXPECT_EQ(reissue.Path.filename().string(),
+            std::string("20261216-071509_0001234_2026-12-14_") + kReissueMark + ".pdf");
+
+  const std::vector<IssuedEntry> entries = ListIssued(archive_);
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[0].IssuedAt, "20261216-071500");
+  EXPECT_EQ(entries[0].ChartNumber, "0001234");
+  EXPECT_EQ(entries[0].VisitDate, "2026-12-14");
+  EXPECT_FALSE(entries[0].Reissue);
+  EXPECT_EQ(entries[0].Path, first.Path);
+  EXPECT_TRUE(entries[1].Reissue);
+  EXPECT_EQ(IssuedLine(entries[1]), std::string("2026-12-16 07:15:09\t0001234\t2026-12-14\t") +
+                                        kReissueMark + "\t" + reissue.Path.string());
+  EXPECT_EQ(
+      IssuedLine(entries[0]),
+      "2026-12-16 07:15:00\t0001234\t2026-12-14\t\xE7\x99\xBA\xE8\xA1\x8C\t" + first.Path.string());
+
+  EXPECT_TRUE(HoldsVisit(archive_, "0001234", "2026/12/14"));
+  EXPECT_FALSE(HoldsVisit(archive_, "0001234", "2026/12/15"));
+  EXPECT_FALSE(HoldsVisit(archive_, "0001235", "2026/12/14"));
+  EXPECT_FALSE(HoldsVisit(folder_ / "none yet", "0001234", "2026/12/14"));
+}
+
+TEST_F(IssuedArchiveTest, StatementsOfTheSameSecondNeverReplaceOneAnother) {
+  std::vector<fs::path> paths;
+  for (int i = 0; i < 11; ++i) {
+    const ArchivedFile filed =
+        ArchiveIssued(archive_, IssuedAt(), "7", "2026/12/14", false, "%PDF-" + std::to_string(i));
+    ASSERT_EQ(filed.Error, 0);
+    paths.push_back(filed.Path);
+  }
+  EXPECT_EQ(paths[1].filename(), "20261216-071500-2_7_2026-12-14.pdf");
+  const std::vector<IssuedEntry> entries = ListIssued(archive_);
+  ASSERT_EQ(entries.size(), 11u);
+  for (int i = 0; i < 11; ++i) {
+    // In the order they were issued, "-10" after "-9".
+    EXPECT_EQ(entries[static_cast<std::size_t>(i)].Path, paths[static_cast<std::size_t>(i)]);
+    EXPECT_EQ(FileText(paths[static_cast<std::size_t>(i)]), "%PDF-" + std::to_string(i));
+  }
+}
+
+TEST_F(IssuedArchiveTest, WritersRacingForTheSameSecondEachKeepTheirOwnFile) {
+  constexpr int kWriters = 8;
+  std::vector<ArchivedFile> filed(kWriters);
+  std::vector<std::thread> writers;
+  const std::time_t now = IssuedAt();
+  for (int i = 0; i < kWriters; ++i) {
+    writers.emplace_back([&, i] {
+      filed[static_cast<std::size_t>(i)] = ArchiveIssued(archive_, now, "7", "2026/12/14", false,
+                                                         "%PDF-writer-" + std::to_string(i));
+    });
+  }
+  for (std::thread& writer : writers)
+    writer.join();
+  for (int i = 0; i < kWriters; ++i) {
+    const ArchivedFile& one = filed[static_cast<std::size_t>(i)];
+    ASSERT_EQ(one.Error, 0);
+    EXPECT_EQ(FileText(one.Path), "%PDF-writer-" + std::to_string(i));
+  }
+  EXPECT_EQ(ListIssued(archive_).size(), std::size_t{kWriters});
+  std::size_t files = 0;
+  for ([[maybe_unused]] const auto& entry : fs::recursive_directory_iterator(archive_))
+    files += entry.is_regular_file() ? 1 : 0;
+  EXPECT_EQ(files, std::size_t{kWriters});  // no temporary file left
+}
+
+TEST_F(IssuedArchiveTest, TheListPassesOverFilesThatAreNoIssuedStatements) {
+  ASSERT_EQ(ArchiveIssued(archive_, IssuedAt(), "1", "d", false, "%PDF").Error, 0);
+  const fs::path month = archive_ / "2026/12";
+  for (const char* stray :
+       {"notes.txt", "20261216-071500_1_d.pdf.new-0123456789abcdef", "20261216-0715_1_d.pdf",
+        "20261216-071500_1.pdf", "20261216-071500_1_d_e.pdf", "20261216-071500-0_1_d.pdf", ".pdf"})
+    WriteText(month / stray, "x");
+  fs::create_directories(month / "20261216-071500_2_d.pdf");  // a folder
+  fs::create_directories(archive_ / "old" / "12");
+  WriteText(archive_ / "old/12/20261216-071500_3_d.pdf", "x");  // not under a year
+  const std::vector<IssuedEntry> entries = ListIssued(archive_);
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].ChartNumber, "1");
+}
+
+TEST_F(IssuedArchiveTest, AnArchiveThatCannotBeWrittenSaysWhy) {
+  WriteText(archive_, "a file where the archive's folder should be");
+  const ArchivedFile filed = ArchiveIssued(archive_, IssuedAt(), "1", "d", false, "%PDF");
+  EXPECT_NE(filed.Error, 0);
+  EXPECT_EQ(FileText(archive_), "a file where the archive's folder should be");
+}
+
+}  // namespace
+}  // namespace meisaisho
