@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "support/command_run.h"
+#include "support/meisaisho_run.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -24,30 +25,9 @@ using meisaisho::testing::TemporaryFolder;
 
 const fs::path kFixtures = MEISAISHO_FIXTURES_DIR;
 const fs::path kExample = MEISAISHO_EXAMPLE_DIR;
-const fs::path kBinary = MEISAISHO_BINARY;
 
-struct Outcome {
-  int ExitCode = -1;
-  std::string Out;
-  std::string Errors;
-};
-
-// Runs meisaisho with the arguments (and any shell redirection) on a machine without printers
-// and without a screen; standard error is kept apart from standard output.
-Outcome Meisaisho(const std::string& arguments) {
-  static const TemporaryFolder runtime;  // Qt's runtime folder, so it warns of nothing
-  const TemporaryFolder scratch;
-  const fs::path errors = scratch / "stderr";
-  Outcome run;
-  const auto shell = meisaisho::testing::RunShell(
-      "export CUPS_SERVER=/nonexistent/cups.sock QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=" +
-      Quoted(runtime.Path().string()) + "; " + Quoted(kBinary.string()) + " " + arguments + " 2>" +
-      Quoted(errors.string()));
-  run.ExitCode = shell.ExitCode;
-  run.Out = shell.Out;
-  run.Errors = FileText(errors);
-  return run;
-}
+using meisaisho::testing::Meisaisho;
+using meisaisho::testing::Outcome;
 
 std::vector<std::string> Names(const fs::path& folder) {
   std::vector<std::string> names;

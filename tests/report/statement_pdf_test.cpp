@@ -161,6 +161,14 @@ const fs::path& Scratch() {
   return folder.Path();
 }
 
+// The PDF command on a visit, with an archive of issued statements that is empty unless the
+// visit's meisaisho.ini names another.
+std::string PdfCommand(const fs::path& pdf, const fs::path& visit, const std::string& more = "") {
+  return "export CUPS_SERVER=/nonexistent/cups.sock QT_QPA_PLATFORM=offscreen XDG_DATA_HOME=" +
+         Quoted((Scratch() / "data").string()) + "; " + Quoted(kBinary.string()) + " --pdf " +
+         Quoted(pdf.string()) + " --dir " + Quoted(visit.string()) + more;
+}
+
 struct PrintRun {
   fs::path Pdf;
   int ExitCode = -1;
@@ -176,10 +184,7 @@ const PrintRun& PrintVisit(const fs::path& visit) {
   const std::string stem = "statement-" + std::to_string(printed.size());
   run.Pdf = Scratch() / (stem + ".pdf");
   const fs::path errors = Scratch() / (stem + ".stderr");
-  run.ExitCode = RunShell("export CUPS_SERVER=/nonexistent/cups.sock QT_QPA_PLATFORM=offscreen; " +
-                          Quoted(kBinary.string()) + " --pdf " + Quoted(run.Pdf.string()) +
-                          " --dir " + Quoted(visit.string()) + " 2>" + Quoted(errors.string()))
-                     .ExitCode;
+  run.ExitCode = RunShell(PdfCommand(run.Pdf, visit) + " 2>" + Quoted(errors.string())).ExitCode;
   run.Errors = FileText(errors);
   return printed.emplace(visit, run).first->second;
 }
@@ -813,6 +818,41 @@ TEST_F(StatementPdf, PrintsTheFullwidthTildeOfTheClinicsSettings) {
   const std::string name = ReadDump("example.json").Fields.at("clinicName") + "\xEF\xBD\x9E";
   const Spot at = FieldLabelOf("clinicName").At;
   ExpectTextAt(pages[0], name, at.X(), at.Y());
+}
+
+// A statement the archive holds already carries "再発行" flush with the title band's right end, in
+// the title's font at 12 pt, clear of the title; --no-archive-check leaves it off.
+TEST_F(StatementPdf, AReissueCarriesItsMarkAtTheTitleBandsRightEnd) {
+  const fs::path visit = Scratch() / "reissued-visit";
+  fs::create_directories(visit);
+  for (const auto& entry : fs::directory_iterator(kExample))
+    fs::copy_file(entry.path(), visit / entry.path().filename());
+  const fs::path archive = Scratch() / "reissued-archive";
+  fs::create_directories(archive / "2026/12");
+  std::ofstream(archive / "2026/12/20261214-101500_0001234_2026-12-14.pdf") << "%PDF-1.4\n";
+  std::ofstream(visit / "meisaisho.ini") << "archive=" << archive.string() << "\n";
+
+  fs::path pdf;
+  ASSERT_TRUE(Printed(visit, &pdf));
+  const std::vector<Page> pages = ReadPages(pdf);
+  ASSERT_EQ(pages.size(), 1u);
+  ExpectTextAt(pages[0], "再発行", kPaperWidthMm - 7.0, kMarginTopMm + 1.85, Edge::Right);
+  const std::vector<const Word*> mark = WordsNamed(pages[0], "再発行");
+  const std::vector<const Word*> title = WordsNamed(pages[0], "診療明細書兼領収書");
+  const std::vector<const Word*> caption = WordsNamed(pages[0], "カルテ番号：");
+  ASSERT_EQ(mark.size(), 1u) << Listing(pages[0]);
+  ASSERT_EQ(title.size(), 1u);
+  ASSERT_EQ(caption.size(), 1u);
+  EXPECT_GT(mark[0]->Left, title[0]->Right + 5.0);
+  EXPECT_NEAR(mark[0]->Bottom - mark[0]->Top, caption[0]->Bottom - caption[0]->Top, 0.05);
+  // On the title's baseline: the bottoms of 16 pt and 12 pt text differ by their descents alone.
+  EXPECT_NEAR(mark[0]->Bottom, title[0]->Bottom, 1.0);
+
+  const fs::path unmarked = Scratch() / "reissued-unchecked.pdf";
+  ASSERT_EQ(RunShell(PdfCommand(unmarked, visit, " --no-archive-check")).ExitCode, 0);
+  const std::vector<Page> uncheckedPages = ReadPages(unmarked);
+  ASSERT_EQ(uncheckedPages.size(), 1u);
+  EXPECT_TRUE(WordsNamed(uncheckedPages[0], "再発行").empty()) << Listing(uncheckedPages[0]);
 }
 
 }  // namespace
