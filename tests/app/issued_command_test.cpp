@@ -56,25 +56,23 @@ TEST_F(IssuedCommand, ListsTheVisitsStatementsOrAllOfThem) {
   const Outcome visit = Meisaisho("--issued --dir " + Quoted(visit_.Path().string()));
   EXPECT_EQ(visit.ExitCode, 0) << visit.Errors;
   EXPECT_EQ(visit.Errors, "");
-  EXPECT_EQ(visit.Out,
-            Line("2026-12-14 10:15:00", "0001234", "2026-12-14", "発行",
-                 "2026/12/20261214-101500_0001234_2026-12-14.pdf") +
-                Line("2026-12-16 09:00:00", "0001234", "2026-12-14", "再発行",
-                     "2026/12/20261216-090000_0001234_2026-12-14_再発行.pdf"));
+  EXPECT_EQ(visit.Out, Line("2026-12-14 10:15:00", "0001234", "2026-12-14", "発行",
+                            "2026/12/20261214-101500_0001234_2026-12-14.pdf") +
+                           Line("2026-12-16 09:00:00", "0001234", "2026-12-14", "再発行",
+                                "2026/12/20261216-090000_0001234_2026-12-14_再発行.pdf"));
 
   const Outcome all = Meisaisho("--issued --all --dir " + Quoted(visit_.Path().string()));
   EXPECT_EQ(all.ExitCode, 0) << all.Errors;
-  EXPECT_EQ(all.Out,
-            Line("2026-11-30 17:00:01", "0001234", "2026-11-30", "発行",
-                 "2026/11/20261130-170001_0001234_2026-11-30.pdf") +
-                Line("2026-12-14 10:15:00", "0001234", "2026-12-14", "発行",
-                     "2026/12/20261214-101500_0001234_2026-12-14.pdf") +
-                Line("2026-12-14 10:15:00", "0009999", "2026-12-14", "発行",
-                     "2026/12/20261214-101500-2_0009999_2026-12-14.pdf") +
-                Line("2026-12-16 09:00:00", "0001234", "2026-12-14", "再発行",
-                     "2026/12/20261216-090000_0001234_2026-12-14_再発行.pdf") +
-                Line("2027-01-05 08:30:00", "0009999", "2027-01-05", "発行",
-                     "2027/01/20270105-083000_0009999_2027-01-05.pdf"));
+  EXPECT_EQ(all.Out, Line("2026-11-30 17:00:01", "0001234", "2026-11-30", "発行",
+                          "2026/11/20261130-170001_0001234_2026-11-30.pdf") +
+                         Line("2026-12-14 10:15:00", "0001234", "2026-12-14", "発行",
+                              "2026/12/20261214-101500_0001234_2026-12-14.pdf") +
+                         Line("2026-12-14 10:15:00", "0009999", "2026-12-14", "発行",
+                              "2026/12/20261214-101500-2_0009999_2026-12-14.pdf") +
+                         Line("2026-12-16 09:00:00", "0001234", "2026-12-14", "再発行",
+                              "2026/12/20261216-090000_0001234_2026-12-14_再発行.pdf") +
+                         Line("2027-01-05 08:30:00", "0009999", "2027-01-05", "発行",
+                              "2027/01/20270105-083000_0009999_2027-01-05.pdf"));
 }
 
 TEST_F(IssuedCommand, TheUsersDataFolderHoldsTheArchiveWithoutASetting) {
@@ -92,8 +90,8 @@ TEST_F(IssuedCommand, TheUsersDataFolderHoldsTheArchiveWithoutASetting) {
 TEST_F(IssuedCommand, AnEmptyArchiveListsNothingAndSaysSo) {
   fs::remove_all(archive_);
   for (const char* all : {"", " --all"}) {
-    const Outcome run = Meisaisho("--issued" + std::string(all) + " --dir " +
-                                  Quoted(visit_.Path().string()));
+    const Outcome run =
+        Meisaisho("--issued" + std::string(all) + " --dir " + Quoted(visit_.Path().string()));
     EXPECT_EQ(run.ExitCode, 0) << all;
     EXPECT_EQ(run.Out, "") << all;
     EXPECT_EQ(run.Errors, "meisaisho: " + archive_.string() + " に発行した明細書はありません\n")

@@ -6,11 +6,13 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QListWidget>
 #include <QProcess>
 #include <QProgressDialog>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -88,6 +90,16 @@ class QueueOutput {
     for (const QString& name : out.entryList(QDir::Files))
       QFile::remove(out.filePath(name));
     logStart_ = PageLog().size();
+    spooledBefore_ = Spooled();
+  }
+
+  // The documents of the jobs since, as the program handed them to the server.
+  QStringList JobDocuments() const {
+    QStringList added;
+    for (const QString& path : Spooled()) {
+      if (!spooledBefore_.contains(path)) added << path;
+    }
+    return added;
   }
 
   // Waits until every job has ended; returns the page log's new lines.
@@ -109,11 +121,19 @@ class QueueOutput {
   }
 
  private:
+  static QStringList Spooled() {
+    const QDir spool(qEnvironmentVariable("MEISAISHO_CUPS_SPOOL"));
+    QStringList paths;
+    for (const QString& name : spool.entryList({QStringLiteral("d*")}, QDir::Files))
+      paths << spool.filePath(name);
+    return paths;
+  }
   static QByteArray PageLog() {
     QFile log(qEnvironmentVariable("MEISAISHO_CUPS_PAGE_LOG"));
     return log.open(QIODevice::ReadOnly) ? log.readAll() : QByteArray();
   }
   qsizetype logStart_ = 0;
+  QStringList spooledBefore_;
 };
 
 // A print's way to the queue: ticked in the visit's settings, or the system's default with nothing
@@ -147,6 +167,34 @@ void ExpectOneJisB5Job(const QueueOutput& output, const QString& queue) {
   const QString info = Run("pdfinfo", {pdfs[0]});
   // The driver's JIS B5: 518 x 727 pt; A4 would be 595 x 842, Letter 612 x 792.
   QVERIFY2(info.contains(QStringLiteral("518 x 727 pts")), qPrintable(info));
+}
+
+// A PDF's words in order, as poppler reads them.
+QStringList PdfWords(const QString& pdf) {
+  return Run("pdftotext", {pdf, "-"})
+      .split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+}
+
+// The archive's statements, by name.
+QStringList Archived(const QString& archive) {
+  QStringList files;
+  QDirIterator found(archive, {QStringLiteral("*.pdf")}, QDir::Files, QDirIterator::Subdirectories);
+  while (found.hasNext())
+    files << found.next();
+  files.sort();
+  return files;
+}
+
+// The archive holds one statement more, with the words of the pages the job printed: of its
+// document as the server received it, since the queue's own PDF keeps no text.
+void ExpectFiledAsPrinted(const QueueOutput& output, const QString& archive, int count = 1) {
+  const QStringList filed = Archived(archive);
+  QCOMPARE(filed.size(), count);
+  const QStringList printed = output.JobDocuments();
+  QCOMPARE(printed.size(), 1);
+  const QStringList words = PdfWords(printed[0]);
+  QVERIFY(words.contains(QStringLiteral(u"診療明細書兼領収書")));
+  QCOMPARE(PdfWords(filed.last()), words);
 }
 
 // Dialogs that are neither the preview nor its progress window: each one shown is named and
@@ -244,6 +292,7 @@ class RealCupsTest : public QObject {
     QVERIFY(meisaisho::ApplicationTerminating());
     const qint64 handedOver = sincePrint.elapsed();
     ExpectOneJisB5Job(target.output, queue);
+    ExpectFiledAsPrinted(target.output, dataHome_->Archive());
     // For the record, not a check: how long the user waits, and until the queue has printed.
     qInfo("print action to job handed over: %lld ms; to job printed: %lld ms", handedOver,
           sincePrint.elapsed());
@@ -261,6 +310,45 @@ class RealCupsTest : public QObject {
     QVERIFY(print.waitForFinished(60000));
     QVERIFY2(print.exitCode() == 0, print.readAllStandardError().constData());
     ExpectOneJisB5Job(target.output, queue);
+    ExpectFiledAsPrinted(target.output, dataHome_->Archive());
+  }
+
+  // The second print of a visit carries "再発行" on the paper and in its archived file's name; a
+  // print whose copy cannot be filed still counts, and says so.
+  void printCommandMarksAReissueAndCountsAPrintItCouldNotFile() {
+    const VisitFolder visit;
+    QueueOutput output;
+    for (int print = 1; print <= 2; ++print) {
+      output.Clear();
+      QProcess command;
+      command.start(QStringLiteral(MEISAISHO_BINARY), {"--print", "--dir", visit.Path()});
+      QVERIFY(command.waitForFinished(60000));
+      QVERIFY2(command.exitCode() == 0, command.readAllStandardError().constData());
+      ExpectOneJisB5Job(output, queue_);
+      ExpectFiledAsPrinted(output, dataHome_->Archive(), print);
+      QCOMPARE(PdfWords(output.JobDocuments().value(0)).contains(QStringLiteral(u"再発行")),
+               print == 2);
+    }
+    QCOMPARE(Archived(dataHome_->Archive()).filter(QStringLiteral(u"_再発行.pdf")).size(), 1);
+
+    QTemporaryDir elsewhere;
+    const QString blocked = elsewhere.filePath(QStringLiteral("blocked"));
+    QFile(blocked).open(QIODevice::WriteOnly);  // a file where the archive's folder should be
+    QFile settings(visit.Path() + QStringLiteral("/meisaisho.ini"));
+    QVERIFY(settings.open(QIODevice::WriteOnly));
+    settings.write("archive=" + QFile::encodeName(blocked) + "\n");
+    settings.close();
+    output.Clear();
+    QProcess command;
+    command.start(QStringLiteral(MEISAISHO_BINARY), {"--print", "--dir", visit.Path()});
+    QVERIFY(command.waitForFinished(60000));
+    const QString error = QString::fromUtf8(command.readAllStandardError());
+    QVERIFY2(command.exitCode() == 0, qPrintable(error));
+    ExpectOneJisB5Job(output, queue_);
+    QVERIFY2(error.startsWith(QStringLiteral(
+                 u"meisaisho: 印刷は済みましたが、発行した明細書の控えを保存できませんでした。")),
+             qPrintable(error));
+    QVERIFY2(error.contains(blocked), qPrintable(error));
   }
 
   // A load that ends early prints nothing: its messages go to standard error, exit 3.

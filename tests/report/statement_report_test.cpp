@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -11,6 +12,7 @@
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -27,6 +29,7 @@
 #include "support/pdf_text.h"
 #include "support/recording_message_boxes.h"
 #include "support/temp_folder.h"
+#include "support/visit_copy.h"
 #include "support/window_under_test.h"
 #include "visit/original_names.h"
 #include "window/statement_model.h"
@@ -43,6 +46,7 @@ using meisaisho::StatementWindow;
 using meisaisho::testing::FakePrinterSystem;
 using meisaisho::testing::PdfText;
 using meisaisho::testing::RecordingMessageBoxes;
+using meisaisho::testing::VisitCopy;
 
 namespace {
 
@@ -138,6 +142,8 @@ class StatementReportTest : public QObject {
   void closingThePreviewKeepsTheProgramRunning();
   void thePreviewOffersItsCommands();
   void printingToAFileEndsTheProgram();
+  void aPrintIsFiledInTheArchiveAndTheNextOneIsMarkedAsAReissue();
+  void anArchiveThatCannotBeWrittenIsToldAndThePrintStillCounts();
   void thePreviewWarnsAboveThePageWhenThePointsDoNotAddUp();
   void aPrintThatPutsNothingOnPaperIsSaidAndTheProgramGoesOn_data();
   void aPrintThatPutsNothingOnPaperIsSaidAndTheProgramGoesOn();
@@ -265,6 +271,92 @@ void StatementReportTest::printingToAFileEndsTheProgram() {
   const QString text = PdfText(pdf);
   QVERIFY(text.contains(u"診療明細書兼領収書"_qs));
   QVERIFY(text.contains(u"再診料"_qs));
+}
+
+// The archive's statements, oldest first by name.
+QStringList ArchivedStatements(const QString& archive) {
+  QStringList files;
+  QDirIterator found(archive, {QStringLiteral("*.pdf")}, QDir::Files, QDirIterator::Subdirectories);
+  while (found.hasNext())
+    files << found.next();
+  files.sort();
+  return files;
+}
+
+// What the patient is given is filed as it was printed; the next print of the visit carries
+// "再発行", in the preview, on the page and in the archived file's name.
+void StatementReportTest::aPrintIsFiledInTheArchiveAndTheNextOneIsMarkedAsAReissue() {
+  QTemporaryDir dir;
+  const QString first = dir.filePath("first.pdf");
+  {
+    PrintingWindow printing(kExample);
+    printing.boxes.boxes.clear();  // the load's own
+    bool marked = true;
+    WhenShown([&marked, first] {
+      marked = CurrentReport->CollectContent().Reissue;
+      PrintFromPreview(first);
+    });
+    printing.window->Print();
+    QVERIFY(meisaisho::ApplicationTerminating());
+    QVERIFY(!marked);
+    QCOMPARE(printing.boxes.Texts(), QStringList());
+  }
+  QStringList archived = ArchivedStatements(dataHome_->Archive());
+  QCOMPARE(archived.size(), 1);
+  QVERIFY2(
+      QRegularExpression(QStringLiteral(R"(/\d{4}/\d{2}/\d{8}-\d{6}_0001234_2026-12-14\.pdf$)"))
+          .match(archived[0])
+          .hasMatch(),
+      qPrintable(archived[0]));
+  QCOMPARE(PdfText(archived[0]), PdfText(first));
+  QVERIFY(!PdfText(first).contains(u"再発行"_qs));
+
+  meisaisho::SetApplicationTerminating(false);
+  const QString second = dir.filePath("second.pdf");
+  PrintingWindow again(kExample);
+  bool marked = false;
+  WhenShown([&marked, second] {
+    marked = CurrentReport->CollectContent().Reissue;
+    PrintFromPreview(second);
+  });
+  again.window->Print();
+  QVERIFY(marked);
+  archived = ArchivedStatements(dataHome_->Archive());
+  QCOMPARE(archived.size(), 2);
+  const QString reissue = archived.filter(u"_再発行.pdf"_qs).value(0);
+  QVERIFY2(!reissue.isEmpty(), qPrintable(archived.join(u' ')));
+  QCOMPARE(PdfText(reissue), PdfText(second));
+  QVERIFY(PdfText(second).contains(u"再発行"_qs));
+}
+
+// The archive's copy never stands between the patient and the paper: when it cannot be written
+// the print still ends the program, and the user is told where and why.
+void StatementReportTest::anArchiveThatCannotBeWrittenIsToldAndThePrintStillCounts() {
+  QTemporaryDir dir;
+  VisitCopy visit(kExample);
+  const QString blocked = dir.filePath("blocked");
+  QFile(blocked).open(QIODevice::WriteOnly);  // a file where the archive's folder should be
+  QFile settings(visit.FilePath("meisaisho.ini"));
+  QVERIFY(settings.open(QIODevice::WriteOnly));
+  settings.write("archive=" + QFile::encodeName(blocked) + "\n");
+  settings.close();
+
+  const QString pdf = dir.filePath("printed.pdf");
+  PrintingWindow printing(visit.Path());
+  printing.boxes.boxes.clear();  // the load's own
+  WhenShown([pdf] { PrintFromPreview(pdf); });
+  printing.window->Print();
+  QVERIFY(meisaisho::ApplicationTerminating());
+  QVERIFY(PdfText(pdf).contains(u"再診料"_qs));
+  QCOMPARE(printing.boxes.boxes.size(), std::size_t{1});
+  const RecordingMessageBoxes::Box& box = printing.boxes.boxes.front();
+  QVERIFY(box.Error);
+  QVERIFY2(box.Text.startsWith(
+               u"印刷は済みましたが、発行した明細書の控えを保存できませんでした。\n保存先: "_qs +
+               blocked),
+           qPrintable(box.Text));
+  QVERIFY2(box.Text.contains(u"理由: "_qs), qPrintable(box.Text));
+  QCOMPARE(ArchivedStatements(dir.path()), QStringList{pdf});
 }
 
 // A statement that does not add up to its total points is said in a banner above the page, never

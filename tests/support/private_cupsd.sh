@@ -17,6 +17,8 @@
 #   MEISAISHO_CUPS_DEVICE_URI   the queue's cups-pdf device URI
 #   MEISAISHO_CUPS_PDF_OUT      the folder the printed PDFs land in
 #   MEISAISHO_CUPS_PAGE_LOG     the server's page log
+#   MEISAISHO_CUPS_SPOOL        the server's spool, where each job's documents
+#                               stay as the program sent them (d<job>-<n>)
 #   MEISAISHO_CUPS_ERROR_LOG    the server's error log
 #
 # A printed job is finished once `lpstat -W not-completed -o QUEUE` prints
@@ -147,6 +149,7 @@ DefaultShared No
 WebInterface No
 ErrorPolicy abort-job
 JobRetryLimit 0
+PreserveJobFiles Yes
 DefaultAuthType None
 DefaultPolicy open
 
@@ -328,6 +331,7 @@ export MEISAISHO_CUPS_QUEUE_LETTER=$QUEUE_LETTER
 export MEISAISHO_CUPS_DEVICE_URI=$device_uri
 export MEISAISHO_CUPS_PDF_OUT=$run_dir/pdf-out
 export MEISAISHO_CUPS_PAGE_LOG=$run_dir/log/page_log
+export MEISAISHO_CUPS_SPOOL=$run_dir/spool
 export MEISAISHO_CUPS_ERROR_LOG=$run_dir/log/error_log
 
 command_status=0
