@@ -124,6 +124,8 @@ $sudo apt-get install "${apt_options[@]}" --no-install-recommends "${dpkg_option
 [ "$(command -v meisaisho)" = /usr/bin/meisaisho ] || fail "meisaisho is not /usr/bin/meisaisho on PATH"
 
 step "the installed program"
+# The archive of issued statements of these runs is the test's own, empty.
+export XDG_DATA_HOME="$work/data"
 [ "$(/usr/bin/meisaisho --version)" = "$version_line" ] || fail "the installed --version differs"
 /usr/bin/meisaisho --help > "$work/help.txt" || fail "--help did not exit with 0"
 grep -q -- '--choose-folder' "$work/help.txt" || fail "--help does not name --choose-folder"
@@ -140,7 +142,10 @@ pdfinfo "$work/statement.pdf" | grep -qE '^Page size: +516 x 729 pts' ||
   fail "the PDF's page is not JIS B5: $(pdfinfo "$work/statement.pdf" | grep 'Page size')"
 pdffonts "$work/statement.pdf" | grep -q 'IPAPMincho' ||
   fail "the PDF does not embed IPAPMincho, the font the package depends on"
-echo "dump and PDF of examples/visit as expected"
+/usr/bin/meisaisho --issued --all --dir examples/visit > "$work/issued.txt" 2>/dev/null ||
+  fail "--issued exited with $?"
+[ ! -s "$work/issued.txt" ] || fail "--pdf left an entry in the archive of issued statements"
+echo "dump and PDF of examples/visit as expected, and no archive entry for the PDF"
 
 step "man -w meisaisho, in English and in Japanese"
 page=$(LC_ALL=C.UTF-8 man -w meisaisho) || fail "man does not find the page meisaisho(1)"
@@ -149,7 +154,8 @@ echo "$page"
 ja_page=$(man -L ja_JP.UTF-8 -w meisaisho) || fail "man does not find the Japanese page"
 [ "$ja_page" = /usr/share/man/ja/man1/meisaisho.1.gz ] || fail "man finds $ja_page in Japanese"
 LC_ALL=C.UTF-8 MANWIDTH=80 man meisaisho > "$work/page.txt" 2> /dev/null
-for text in --choose-folder --dump --pdf --print dorvex.ini meistemp 'EXIT STATUS' EXAMPLES; do
+for text in --choose-folder --dump --pdf --print --issued meisaisho.ini dorvex.ini meistemp \
+  'EXIT STATUS' EXAMPLES; do
   grep -qF -- "$text" "$work/page.txt" || fail "the manual page does not show '$text'"
 done
 

@@ -10,8 +10,9 @@ std::string HelpText() {
   meisaisho --dir DIR [auto]
   meisaisho --choose-folder
   meisaisho --dump [--dir DIR]
-  meisaisho --pdf FILE [--dir DIR]
+  meisaisho --pdf FILE [--dir DIR] [--no-archive-check]
   meisaisho --print [--dir DIR]
+  meisaisho --issued [--dir DIR] [--all]
   meisaisho --help
   meisaisho --version
 
@@ -31,12 +32,17 @@ std::string HelpText() {
       キャンセルするとそのまま終了します。
   meisaisho --dump [--dir DIR]
       ウィンドウを開かずに読み込み、ウィンドウに出る内容を JSON（UTF-8）で標準出力に出します。
-  meisaisho --pdf FILE [--dir DIR]
+  meisaisho --pdf FILE [--dir DIR] [--no-archive-check]
       --dump と同じく読み込み、印刷される明細書兼領収書を JIS B5 の PDF として FILE に書きます
-      （控えの保存やメールでの送付用）。
+      （控えの保存やメールでの送付用）。発行済みの明細書の保存先にその受診の明細書があれば
+      「再発行」の印が入ります（--no-archive-check で入れません）。保存先には残しません。
   meisaisho --print [--dir DIR]
       --dump と同じく読み込み、ウィンドウが使うプリンタ（dorvex.ini でチェックしたプリンタ、
-      なければ通常使うプリンタ）に JIS B5 で直接印刷します。
+      なければ通常使うプリンタ）に JIS B5 で直接印刷し、印刷したページを保存先に残します。
+  meisaisho --issued [--dir DIR] [--all]
+      保存先にある DIR の受診（カルテ番号と診療日）の明細書を、--all のときはすべての明細書を
+      古い順に 1 行ずつ出します: 印刷の日時、カルテ番号、診療日、発行か再発行、ファイル
+      （タブ区切り）。
   --help      この説明を表示します。
   --version   版を 1 行で表示します。
 
@@ -46,17 +52,23 @@ std::string HelpText() {
     meisai.txt   患者の集計（読むだけ）
     meistemp     明細の記録（読むだけ）
     dorvex.ini   医院名、住所、電話、FAX、プリンタ。ウィンドウの「設定保存」で書きます
+    meisaisho.ini  なくてもよい。archive=FOLDER の行で発行済みの明細書の保存先を決めます
+  ~/.local/share/meisaisho/issued/YYYY/MM/
+               発行済みの明細書（$XDG_DATA_HOME があればその下）。印刷するたびに、印刷した
+               ページを YYYYMMDD-HHMMSS_カルテ番号_診療日.pdf として残します。同じ受診の
+               2 回目からは表題の右に「再発行」と入り、ファイル名は _再発行.pdf で終わります
   ~/.config/meisaisho/meisaisho.conf
                --choose-folder で最後に選んだフォルダ（$XDG_CONFIG_HOME があればその下）
   PDF は --pdf FILE の FILE に書きます。プリンタがひとつもないときは、ウィンドウの印刷が
   保存先を尋ねます（~/診療明細書兼領収書.pdf を勧めます）。
 
 終了ステータス:
-  0  読み込みが最後まで済んだ（--print は印刷を印刷システムに渡した）。ウィンドウは終了すると
+  0  読み込みが最後まで済んだ（--print は印刷を印刷システムに渡した。控えを残せなくても 0）。
+     --issued は一覧を出した（空でも 0）。ウィンドウは終了すると
      いつも 0 で、--choose-folder のキャンセルも 0
   2  使い方の誤り（標準エラーに 1 行）。画面がないときの --choose-folder も 2
   3  読み込みが途中で終わった（ホストのファイルがない、またはその中の誤り）。--print は何も
-     印刷せず、メッセージを標準エラーに出します
+     印刷せず、--all のない --issued は何も出さず、メッセージを標準エラーに出します
   4  --pdf の PDF、または --dump の出力を書けない
   5  --print で印刷できない、またはプリンタがない
 
