@@ -136,27 +136,29 @@ int ListIssuedStatements(const meisaisho::CommandLine& command) {
     std::fprintf(stderr, "meisaisho: %s\n", ErrorText(archive.Error).c_str());
     return kExitLoadEnded;
   }
-  std::vector<meisaisho::IssuedEntry> entries = meisaisho::ListIssued(archive.Folder);
+  std::optional<meisaisho::VisitKey> visit;
   if (!command.AllIssued) {
     // The visit's own statements: its chart number and visit date as the load gives them.
     meisaisho::NoPrinterSystem printers;
     meisaisho::HeadlessVisit window;
     if (!meisaisho::RunLoadSequence(window, window, printers, folder))
       return LoadEndedEarly(window);
-    const std::string chart =
-        meisaisho::FileNamePart(window.FieldText(meisaisho::Field::ChartNumber));
-    const std::string date = meisaisho::FileNamePart(window.FieldText(meisaisho::Field::VisitDate));
-    std::erase_if(entries, [&](const meisaisho::IssuedEntry& entry) {
-      return entry.ChartNumber != chart || entry.VisitDate != date;
-    });
+    visit = meisaisho::KeyOfVisit(window.FieldText(meisaisho::Field::ChartNumber),
+                                  window.FieldText(meisaisho::Field::VisitDate));
   }
-  std::string lines;
-  for (const meisaisho::IssuedEntry& entry : entries)
-    lines += meisaisho::IssuedLine(entry) + "\n";
-  if (entries.empty()) {
+  const std::vector<meisaisho::IssuedEntry> entries =
+      meisaisho::ListIssuedOf(archive.Folder, visit);
+  if (entries.empty())
     std::fprintf(stderr, "meisaisho: %s に発行した明細書はありません\n", archive.Folder.c_str());
+  // An archive of years holds many thousand lines: they go out a block at a time.
+  std::string lines;
+  for (std::size_t at = 0; at < entries.size(); ++at) {
+    lines += meisaisho::IssuedLine(entries[at]) + "\n";
+    if (lines.size() < (1u << 16) && at + 1 < entries.size()) continue;
+    if (const int status = WriteStandardOutput(lines); status != kExitComplete) return status;
+    lines.clear();
   }
-  return WriteStandardOutput(lines);
+  return kExitComplete;
 }
 
 // The headless commands: the load into the document, then the JSON, the PDF or the print.

@@ -1,5 +1,8 @@
 #include "visit/issued_archive.h"
 
+#include <dirent.h>
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
@@ -75,33 +78,76 @@ std::tuple<std::string_view, std::size_t> IssueOrder(const IssuedEntry& entry) {
   return {stamp.substr(0, 15), number};
 }
 
-bool ParseEntryName(const std::string& name, IssuedEntry& entry) {
-  std::string_view rest = name;
-  if (rest.size() <= kPdfSuffix.size() || !rest.ends_with(kPdfSuffix)) return false;
-  rest.remove_suffix(kPdfSuffix.size());
-  entry.Reissue = rest.ends_with(kReissueSuffix);
-  if (entry.Reissue) rest.remove_suffix(kReissueSuffix.size());
-  const std::size_t first = rest.find('_');
-  const std::size_t last = rest.rfind('_');
+// What an archived file's name tells, as views into the name.
+struct EntryName {
+  std::string_view IssuedAt, ChartNumber, VisitDate;
+  bool Reissue = false;
+};
+
+bool ParseEntryName(std::string_view name, EntryName& entry) {
+  if (name.size() <= kPdfSuffix.size() || !name.ends_with(kPdfSuffix)) return false;
+  name.remove_suffix(kPdfSuffix.size());
+  entry.Reissue = name.ends_with(kReissueSuffix);
+  if (entry.Reissue) name.remove_suffix(kReissueSuffix.size());
+  const std::size_t first = name.find('_');
+  const std::size_t last = name.rfind('_');
   if (first == std::string_view::npos || first == last) return false;
-  if (rest.find('_', first + 1) != last) return false;
-  entry.IssuedAt = std::string(rest.substr(0, first));
-  entry.ChartNumber = std::string(rest.substr(first + 1, last - first - 1));
-  entry.VisitDate = std::string(rest.substr(last + 1));
+  if (name.find('_', first + 1) != last) return false;
+  entry.IssuedAt = name.substr(0, first);
+  entry.ChartNumber = name.substr(first + 1, last - first - 1);
+  entry.VisitDate = name.substr(last + 1);
   return IsIssuedAt(entry.IssuedAt) && !entry.ChartNumber.empty() && !entry.VisitDate.empty();
+}
+
+// Whether a folder entry is a regular file; links are followed.
+bool IsRegularFile(const fs::path& folder, const dirent& entry) {
+  if (entry.d_type == DT_REG) return true;
+  if (entry.d_type != DT_UNKNOWN && entry.d_type != DT_LNK) return false;
+  struct stat status {};
+  return ::stat((folder / entry.d_name).c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
+bool IsFolder(const fs::path& folder, const dirent& entry) {
+  if (entry.d_type == DT_DIR) return true;
+  if (entry.d_type != DT_UNKNOWN && entry.d_type != DT_LNK) return false;
+  struct stat status {};
+  return ::stat((folder / entry.d_name).c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+// Calls visit(entry) for each folder entry; an archive counts many thousand files, so the
+// entries are read as they stand, without a path or a status of their own.
+template <typename Visit>
+void ForEachInFolder(const fs::path& folder, Visit visit) {
+  DIR* listing = ::opendir(folder.c_str());
+  if (listing == nullptr) return;
+  while (const dirent* entry = ::readdir(listing))
+    visit(*entry);
+  ::closedir(listing);
 }
 
 // The folders under `folder` whose names are `width` digits.
 std::vector<fs::path> NumberedFolders(const fs::path& folder, std::size_t width) {
   std::vector<fs::path> found;
-  std::error_code error;
-  for (fs::directory_iterator entries(folder, error), end; !error && entries != end;
-       entries.increment(error)) {
-    const std::string name = entries->path().filename().string();
-    if (name.size() == width && AllDigits(name) && entries->is_directory(error))
-      found.push_back(entries->path());
-  }
+  ForEachInFolder(folder, [&](const dirent& entry) {
+    const std::string_view name = entry.d_name;
+    if (name.size() == width && AllDigits(name) && IsFolder(folder, entry))
+      found.push_back(folder / name);
+  });
   return found;
+}
+
+// Calls keep(folder, entry, name) for each archived statement of the archive's YYYY/MM folders.
+template <typename Keep>
+void ForEachIssued(const fs::path& archive, Keep keep) {
+  for (const fs::path& year : NumberedFolders(archive, 4)) {
+    for (const fs::path& month : NumberedFolders(year, 2)) {
+      ForEachInFolder(month, [&](const dirent& entry) {
+        EntryName name;
+        if (ParseEntryName(entry.d_name, name) && IsRegularFile(month, entry))
+          keep(month, entry, name);
+      });
+    }
+  }
 }
 
 std::string TwoDigits(int value) {
@@ -162,34 +208,37 @@ std::string FileNamePart(std::string_view shiftJis) {
 }
 
 std::vector<IssuedEntry> ListIssued(const fs::path& archive) {
+  return ListIssuedOf(archive, std::nullopt);
+}
+
+std::vector<IssuedEntry> ListIssuedOf(const fs::path& archive,
+                                      const std::optional<VisitKey>& visit) {
   std::vector<IssuedEntry> entries;
-  for (const fs::path& year : NumberedFolders(archive, 4)) {
-    for (const fs::path& month : NumberedFolders(year, 2)) {
-      std::error_code error;
-      for (fs::directory_iterator files(month, error), end; !error && files != end;
-           files.increment(error)) {
-        IssuedEntry entry;
-        if (!ParseEntryName(files->path().filename().string(), entry)) continue;
-        std::error_code notRegular;
-        if (!files->is_regular_file(notRegular)) continue;
-        entry.Path = files->path();
-        entries.push_back(std::move(entry));
-      }
-    }
-  }
+  ForEachIssued(archive, [&](const fs::path& month, const dirent& entry, const EntryName& name) {
+    if (visit && (name.ChartNumber != visit->ChartNumber || name.VisitDate != visit->VisitDate))
+      return;
+    entries.push_back({std::string(name.IssuedAt), std::string(name.ChartNumber),
+                       std::string(name.VisitDate), name.Reissue, month / entry.d_name});
+  });
   std::sort(entries.begin(), entries.end(), [](const IssuedEntry& a, const IssuedEntry& b) {
-    return std::tuple(IssueOrder(a), a.Path) < std::tuple(IssueOrder(b), b.Path);
+    const auto orderA = IssueOrder(a);
+    const auto orderB = IssueOrder(b);
+    return orderA != orderB ? orderA < orderB : a.Path < b.Path;
   });
   return entries;
 }
 
+VisitKey KeyOfVisit(std::string_view chartNumber, std::string_view visitDate) {
+  return {FileNamePart(chartNumber), FileNamePart(visitDate)};
+}
+
 bool HoldsVisit(const fs::path& archive, std::string_view chartNumber, std::string_view visitDate) {
-  const std::string chart = FileNamePart(chartNumber);
-  const std::string date = FileNamePart(visitDate);
-  const std::vector<IssuedEntry> entries = ListIssued(archive);
-  return std::any_of(entries.begin(), entries.end(), [&](const IssuedEntry& entry) {
-    return entry.ChartNumber == chart && entry.VisitDate == date;
+  const VisitKey key = KeyOfVisit(chartNumber, visitDate);
+  bool held = false;
+  ForEachIssued(archive, [&](const fs::path&, const dirent&, const EntryName& name) {
+    held = held || (name.ChartNumber == key.ChartNumber && name.VisitDate == key.VisitDate);
   });
+  return held;
 }
 
 ArchivedFile ArchiveIssued(const fs::path& archive, std::time_t issued,

@@ -2,6 +2,7 @@
 
 #include <ctime>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,9 +40,19 @@ struct IssuedEntry {
 // "-" for an empty text.
 std::string FileNamePart(std::string_view shiftJis);
 
+// A visit as archived files' names give it: its chart number and visit date, each as FileNamePart.
+struct VisitKey {
+  std::string ChartNumber;
+  std::string VisitDate;
+};
+VisitKey KeyOfVisit(std::string_view chartNumber, std::string_view visitDate);
+
 // The archive's statements under its YYYY/MM folders, oldest first; other files are passed over.
 // An archive that does not exist yet holds none.
 std::vector<IssuedEntry> ListIssued(const std::filesystem::path& archive);
+// The same, of one visit alone when one is given.
+std::vector<IssuedEntry> ListIssuedOf(const std::filesystem::path& archive,
+                                      const std::optional<VisitKey>& visit);
 
 // Whether the archive holds a statement of this chart number and visit date (Shift-JIS).
 bool HoldsVisit(const std::filesystem::path& archive, std::string_view chartNumber,
