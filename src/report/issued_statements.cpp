@@ -35,10 +35,9 @@ FilingResult FileIssuedStatement(const VisitDocument& document, const ReportCont
   const std::optional<QByteArray> pdf = StatementPdfBytes(printed);
   const QString folder = QFile::decodeName(archive.Folder.c_str());
   if (!pdf) return {{}, NotFiled(folder, QStringLiteral(u"PDF を作れませんでした"))};
-  const ArchivedFile filed =
-      ArchiveIssued(archive.Folder, issued, document.FieldText(Field::ChartNumber),
-                    document.FieldText(Field::VisitDate), printed.Reissue,
-                    std::string_view(pdf->constData(), static_cast<std::size_t>(pdf->size())));
+  const ArchivedFile filed = ArchiveIssued(
+      archive, issued, document.FieldText(Field::ChartNumber), document.FieldText(Field::VisitDate),
+      printed.Reissue, std::string_view(pdf->constData(), static_cast<std::size_t>(pdf->size())));
   if (filed.Error != 0) {
     const QString where = filed.Path.empty() ? folder : QFile::decodeName(filed.Path.c_str());
     return {filed.Path, NotFiled(where, FromShiftJis(WriteFailureCause(filed.Error)))};

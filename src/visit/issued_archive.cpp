@@ -150,6 +150,19 @@ void ForEachIssued(const fs::path& archive, Keep keep) {
   }
 }
 
+// Makes the folder and those above it that are missing, with the mode (less the umask).
+int MakeFolders(const fs::path& folder, mode_t mode) {
+  struct stat status {};
+  if (::stat(folder.c_str(), &status) == 0) return S_ISDIR(status.st_mode) ? 0 : ENOTDIR;
+  if (errno != ENOENT) return errno;
+  const fs::path parent = folder.parent_path();
+  if (!parent.empty() && parent != folder) {
+    if (const int error = MakeFolders(parent, mode); error != 0) return error;
+  }
+  if (::mkdir(folder.c_str(), mode) != 0 && errno != EEXIST) return errno;
+  return 0;
+}
+
 std::string TwoDigits(int value) {
   const char digits[] = {static_cast<char>('0' + value / 10 % 10),
                          static_cast<char>('0' + value % 10), '\0'};
@@ -179,11 +192,12 @@ ArchiveLocation FindArchive(const fs::path& workFolder) {
     }
   }
   const char* dataHome = std::getenv("XDG_DATA_HOME");
-  if (dataHome != nullptr && *dataHome == '/') return {fs::path(dataHome) / "meisaisho/issued", {}};
+  if (dataHome != nullptr && *dataHome == '/')
+    return {fs::path(dataHome) / "meisaisho/issued", {}, true};
   fs::path folder = HomeOf(".local/share/meisaisho/issued");
   if (folder.empty())
     return {{}, "発行した明細書の保存先が決まりません (HOME も XDG_DATA_HOME もありません)"};
-  return {folder, {}};
+  return {folder, {}, true};
 }
 
 std::string FileNamePart(std::string_view shiftJis) {
@@ -241,16 +255,15 @@ bool HoldsVisit(const fs::path& archive, std::string_view chartNumber, std::stri
   return held;
 }
 
-ArchivedFile ArchiveIssued(const fs::path& archive, std::time_t issued,
+ArchivedFile ArchiveIssued(const ArchiveLocation& location, std::time_t issued,
                            std::string_view chartNumber, std::string_view visitDate, bool reissue,
                            std::string_view pdf) {
   std::tm local{};
   if (::localtime_r(&issued, &local) == nullptr) return {{}, EINVAL};
   const std::string year = std::to_string(local.tm_year + 1900);
-  const fs::path folder = archive / year / TwoDigits(local.tm_mon + 1);
-  std::error_code error;
-  fs::create_directories(folder, error);
-  if (error) return {folder, error.value()};
+  const fs::path folder = location.Folder / year / TwoDigits(local.tm_mon + 1);
+  if (const int error = MakeFolders(folder, location.Private ? 0700 : 0777); error != 0)
+    return {folder, error};
 
   const std::string stamp = year + TwoDigits(local.tm_mon + 1) + TwoDigits(local.tm_mday) + "-" +
                             TwoDigits(local.tm_hour) + TwoDigits(local.tm_min) +

@@ -14,10 +14,14 @@ namespace meisaisho {
 // folder. Lines starting with ";" or "#" and "[sections]" are passed over. UTF-8.
 inline constexpr const char* kOwnSettingsFile = "meisaisho.ini";
 
-// Where issued statements are kept, or why that cannot be known (Shift-JIS).
+// Where issued statements are kept, or why that cannot be known (Shift-JIS). The user's own
+// data folder is private: the folders made in it are the user's alone, as the base directory
+// specification asks. A folder that meisaisho.ini names may be the clinic's shared one, whose
+// folders take the user's usual permissions.
 struct ArchiveLocation {
   std::filesystem::path Folder;
   std::string Error;
+  bool Private = false;
 };
 
 // The archive of the work folder: "archive=" of its meisaisho.ini, else
@@ -68,7 +72,7 @@ struct ArchivedFile {
 // "YYYYMMDD-HHMMSS_<chart number>_<visit date>.pdf", "_再発行" before ".pdf" for a reissue. The
 // file is written whole or not at all and never over another: a second statement of the same
 // second gets "-2" after the time, a third "-3", and so on.
-ArchivedFile ArchiveIssued(const std::filesystem::path& archive, std::time_t issued,
+ArchivedFile ArchiveIssued(const ArchiveLocation& archive, std::time_t issued,
                            std::string_view chartNumber, std::string_view visitDate, bool reissue,
                            std::string_view pdf);
 

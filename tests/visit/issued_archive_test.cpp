@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <fstream>
@@ -65,6 +66,7 @@ class IssuedArchiveTest : public ::testing::Test {
   EnvironmentVariable zone_{"TZ", "Asia/Tokyo"};
   TemporaryFolder folder_;
   fs::path archive_ = folder_ / "issued";
+  ArchiveLocation location_{archive_, {}, false};
 };
 
 TEST_F(IssuedArchiveTest, TheArchiveIsTheWorkFoldersSettingElseTheUsersDataFolder) {
@@ -105,6 +107,8 @@ TEST_F(IssuedArchiveTest, TheArchiveIsTheWorkFoldersSettingElseTheUsersDataFolde
     } else {
       EXPECT_EQ(location.Error, "") << c.what;
       EXPECT_EQ(location.Folder, fs::path(c.expected)) << c.what;
+      // The user's own data folder is private; a folder the settings name may be shared.
+      EXPECT_EQ(location.Private, c.expected.ends_with("/meisaisho/issued")) << c.what;
     }
   }
 }
@@ -140,13 +144,13 @@ TEST(FileNamePart, KeepsWhatAFileNameCanHoldAndNothingThatBlursItsParts) {
 
 TEST_F(IssuedArchiveTest, FilesAStatementUnderItsMonthAndListsItBack) {
   const ArchivedFile first =
-      ArchiveIssued(archive_, IssuedAt(), "0001234", "2026/12/14", false, "%PDF-first");
+      ArchiveIssued(location_, IssuedAt(), "0001234", "2026/12/14", false, "%PDF-first");
   ASSERT_EQ(first.Error, 0);
   EXPECT_EQ(first.Path, archive_ / "2026/12/20261216-071500_0001234_2026-12-14.pdf");
   EXPECT_EQ(FileText(first.Path), "%PDF-first");
 
   const ArchivedFile reissue =
-      ArchiveIssued(archive_, IssuedAt(9), "0001234", "2026/12/14", true, "%PDF-again");
+      ArchiveIssued(location_, IssuedAt(9), "0001234", "2026/12/14", true, "%PDF-again");
   ASSERT_EQ(reissue.Error, 0);
   EXPECT_EQ(reissue.Path.filename().string(),
             std::string("20261216-071509_0001234_2026-12-14_") + kReissueMark + ".pdf");
@@ -171,11 +175,32 @@ TEST_F(IssuedArchiveTest, FilesAStatementUnderItsMonthAndListsItBack) {
   EXPECT_FALSE(HoldsVisit(folder_ / "none yet", "0001234", "2026/12/14"));
 }
 
+TEST_F(IssuedArchiveTest, FoldersMadeInTheUsersDataFolderAreTheUsersAlone) {
+  const mode_t oldMask = ::umask(022);
+  const fs::path dataHome = folder_ / "data";
+  const ArchivedFile own =
+      ArchiveIssued({dataHome / "meisaisho/issued", {}, true}, IssuedAt(), "1", "d", false, "%PDF");
+  const ArchivedFile shared = ArchiveIssued(location_, IssuedAt(), "1", "d", false, "%PDF");
+  ::umask(oldMask);
+  ASSERT_EQ(own.Error, 0);
+  ASSERT_EQ(shared.Error, 0);
+  for (const fs::path& made :
+       {dataHome, dataHome / "meisaisho", dataHome / "meisaisho/issued",
+        dataHome / "meisaisho/issued/2026", dataHome / "meisaisho/issued/2026/12"})
+    EXPECT_EQ(fs::status(made).permissions(), fs::perms::owner_all) << made;
+  for (const fs::path& made : {archive_, archive_ / "2026", archive_ / "2026/12"}) {
+    EXPECT_EQ(fs::status(made).permissions(), fs::perms::owner_all | fs::perms::group_read |
+                                                  fs::perms::group_exec | fs::perms::others_read |
+                                                  fs::perms::others_exec)
+        << made;
+  }
+}
+
 TEST_F(IssuedArchiveTest, StatementsOfTheSameSecondNeverReplaceOneAnother) {
   std::vector<fs::path> paths;
   for (int i = 0; i < 11; ++i) {
     const ArchivedFile filed =
-        ArchiveIssued(archive_, IssuedAt(), "7", "2026/12/14", false, "%PDF-" + std::to_string(i));
+        ArchiveIssued(location_, IssuedAt(), "7", "2026/12/14", false, "%PDF-" + std::to_string(i));
     ASSERT_EQ(filed.Error, 0);
     paths.push_back(filed.Path);
   }
@@ -196,7 +221,7 @@ TEST_F(IssuedArchiveTest, WritersRacingForTheSameSecondEachKeepTheirOwnFile) {
   const std::time_t now = IssuedAt();
   for (int i = 0; i < kWriters; ++i) {
     writers.emplace_back([&, i] {
-      filed[static_cast<std::size_t>(i)] = ArchiveIssued(archive_, now, "7", "2026/12/14", false,
+      filed[static_cast<std::size_t>(i)] = ArchiveIssued(location_, now, "7", "2026/12/14", false,
                                                          "%PDF-writer-" + std::to_string(i));
     });
   }
@@ -215,7 +240,7 @@ TEST_F(IssuedArchiveTest, WritersRacingForTheSameSecondEachKeepTheirOwnFile) {
 }
 
 TEST_F(IssuedArchiveTest, TheListPassesOverFilesThatAreNoIssuedStatements) {
-  ASSERT_EQ(ArchiveIssued(archive_, IssuedAt(), "1", "d", false, "%PDF").Error, 0);
+  ASSERT_EQ(ArchiveIssued(location_, IssuedAt(), "1", "d", false, "%PDF").Error, 0);
   const fs::path month = archive_ / "2026/12";
   for (const char* stray :
        {"notes.txt", "20261216-071500_1_d.pdf.new-0123456789abcdef", "20261216-0715_1_d.pdf",
@@ -231,7 +256,7 @@ TEST_F(IssuedArchiveTest, TheListPassesOverFilesThatAreNoIssuedStatements) {
 
 TEST_F(IssuedArchiveTest, AnArchiveThatCannotBeWrittenSaysWhy) {
   WriteText(archive_, "a file where the archive's folder should be");
-  const ArchivedFile filed = ArchiveIssued(archive_, IssuedAt(), "1", "d", false, "%PDF");
+  const ArchivedFile filed = ArchiveIssued(location_, IssuedAt(), "1", "d", false, "%PDF");
   EXPECT_NE(filed.Error, 0);
   EXPECT_EQ(FileText(archive_), "a file where the archive's folder should be");
 }
