@@ -16,4 +16,8 @@ QString LoadedValueTip(const QString& loaded) {
          (loaded.isEmpty() ? QStringLiteral(u"（空欄）") : loaded);
 }
 
+QString UnprintableCharacterTip() {
+  return QStringLiteral(u"Shift-JIS にない文字があります。明細書には「?」と印刷されます");
+}
+
 }  // namespace meisaisho

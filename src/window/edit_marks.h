@@ -14,4 +14,8 @@ QColor EditedTint(const QPalette& palette);
 // The tooltip of a marked field or cell: what the load gave it.
 QString LoadedValueTip(const QString& loaded);
 
+// Said in a field's tooltip while it holds a character Shift-JIS has no form for: the statement,
+// which is printed from the Shift-JIS text, shows "?" in its place.
+QString UnprintableCharacterTip();
+
 }  // namespace meisaisho

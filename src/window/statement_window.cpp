@@ -383,7 +383,9 @@ void StatementWindow::MarkField(Field field) {
   QPalette palette = this->palette();
   if (edited) palette.setColor(QPalette::Base, EditedTint(palette));
   box->setPalette(palette);
-  const QString tip = edited ? LoadedValueTip(FromShiftJis(loaded)) : QString();
+  QString tip = edited ? LoadedValueTip(FromShiftJis(loaded)) : QString();
+  if (!document_->FieldFitsShiftJis(field))
+    tip += (tip.isEmpty() ? QString() : QStringLiteral("\n")) + UnprintableCharacterTip();
   box->setToolTip(tip);
   if (field == Field::Remarks) remarks_->setToolTip(tip);
 }

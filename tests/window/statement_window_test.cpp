@@ -688,6 +688,14 @@ void StatementWindowTest::editedFieldsAndCellsAreMarkedUntilTheirLoadedTextIsBac
   const QModelIndex empty = model->index(30, 1);
   model->setData(empty, QStringLiteral(u"追加"), Qt::EditRole);
   QCOMPARE(model->data(empty, Qt::ToolTipRole).toString(), QStringLiteral(u"読み込み時: （空欄）"));
+
+  // A character without a Shift-JIS form, which the statement prints as "?", is said too.
+  name->setText(QStringLiteral(u"\U00020BB7野　太郎"));  // 𠮷
+  QCOMPARE(name->toolTip(),
+           QStringLiteral(u"読み込み時: 山田　太郎\n") + meisaisho::UnprintableCharacterTip());
+  QCOMPARE(loaded.window->Document().FieldText(Field::PatientName).substr(0, 1), "?");
+  name->setText(QStringLiteral(u"山田　太郎"));
+  QCOMPARE(name->toolTip(), QString());
 }
 
 void StatementWindowTest::editsAreUndoneAndRedoneOneStepEach_data() {
