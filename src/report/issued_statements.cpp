@@ -22,6 +22,8 @@ QString NotFiled(const QString& where, const QString& cause) {
 }  // namespace
 
 bool IssuedBefore(const VisitDocument& document, const std::filesystem::path& workFolder) {
+  // A load that ended early leaves the fields' first texts: no visit to compare.
+  if (!document.LoadComplete()) return false;
   const ArchiveLocation archive = FindArchive(workFolder);
   if (!archive.Error.empty()) return false;
   return HoldsVisit(archive.Folder, document.FieldText(Field::ChartNumber),

@@ -12,7 +12,7 @@ class VisitDocument;
 
 // Whether the archive of the work folder holds a statement of the visit's chart number and visit
 // date, as the document shows them now: the next one is a reissue. An archive that cannot be
-// found holds none.
+// found holds none, and a load that ended early names no visit.
 bool IssuedBefore(const VisitDocument& document, const std::filesystem::path& workFolder);
 
 // What became of filing a printed statement: its file, or the message saying why there is none.

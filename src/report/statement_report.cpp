@@ -55,6 +55,7 @@ ReportContent StatementReport::CollectContent() const {
 }
 
 void StatementReport::RenderPreview(QPrinter* printer) {
+  reissue_ = IssuedBefore(document_, workFolder_);
   // Whoever prints sees whether the statement adds up, even when the start was "auto".
   if (preview_) preview_->SetBanner(FromShiftJis(PointsCheckWarning(CheckPoints(document_))));
   QPainter painter;
@@ -95,6 +96,7 @@ void StatementReport::PrintFromPreview() {
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   // A file is written whole or not at all, as the PDF command writes it; Qt's own PDF output
   // would report no failed write.
+  reissue_ = IssuedBefore(document_, workFolder_);
   const ReportContent content = CollectContent();
   const bool printed =
       toFile ? static_cast<bool>(WriteStatementPdf(

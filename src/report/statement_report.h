@@ -59,7 +59,9 @@ class StatementReport : public QObject {
   QWidget* owner_;
   QPointer<StatementPreview> preview_;
   bool printed_ = false;
-  bool reissue_ = false;  // the archive held this visit's statement when the preview opened
+  // Whether the archive holds the visit's statement as the document names it now: asked again at
+  // each rendering and just before the print, since the window stays editable meanwhile.
+  bool reissue_ = false;
 };
 
 // The newest report form; null until the first print request.

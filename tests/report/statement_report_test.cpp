@@ -144,6 +144,8 @@ class StatementReportTest : public QObject {
   void printingToAFileEndsTheProgram();
   void aPrintIsFiledInTheArchiveAndTheNextOneIsMarkedAsAReissue();
   void anArchiveThatCannotBeWrittenIsToldAndThePrintStillCounts();
+  void theReissueMarkFollowsTheVisitAsItIsPrinted_data();
+  void theReissueMarkFollowsTheVisitAsItIsPrinted();
   void thePreviewWarnsAboveThePageWhenThePointsDoNotAddUp();
   void aPrintThatPutsNothingOnPaperIsSaidAndTheProgramGoesOn_data();
   void aPrintThatPutsNothingOnPaperIsSaidAndTheProgramGoesOn();
@@ -357,6 +359,50 @@ void StatementReportTest::anArchiveThatCannotBeWrittenIsToldAndThePrintStillCoun
            qPrintable(box.Text));
   QVERIFY2(box.Text.contains(u"理由: "_qs), qPrintable(box.Text));
   QCOMPARE(ArchivedStatements(dir.path()), QStringList{pdf});
+}
+
+void StatementReportTest::theReissueMarkFollowsTheVisitAsItIsPrinted_data() {
+  QTest::addColumn<QString>("archivedVisitDate");
+  QTest::addColumn<QString>("editedVisitDate");
+  QTest::addColumn<bool>("markedWhenOpened");
+  QTest::addColumn<bool>("markedWhenPrinted");
+  QTest::newRow("corrected to a visit never issued")
+      << "2026-12-14" << u"2026/12/15"_qs << true << false;
+  QTest::newRow("corrected to a visit issued before")
+      << "2026-12-15" << u"2026/12/15"_qs << false << true;
+}
+
+// The window stays editable under the preview: the mark, on the page and in the archived file's
+// name, follows the chart number and visit date the page is printed with, not those it opened on.
+void StatementReportTest::theReissueMarkFollowsTheVisitAsItIsPrinted() {
+  QFETCH(QString, archivedVisitDate);
+  QFETCH(QString, editedVisitDate);
+  QFETCH(bool, markedWhenOpened);
+  QFETCH(bool, markedWhenPrinted);
+  const QString month = dataHome_->Archive() + QStringLiteral("/2026/12");
+  QVERIFY(QDir().mkpath(month));
+  QFile held(month + QStringLiteral("/20261214-101500_0001234_") + archivedVisitDate + ".pdf");
+  QVERIFY(held.open(QIODevice::WriteOnly));
+  held.close();
+
+  QTemporaryDir dir;
+  const QString pdf = dir.filePath("printed.pdf");
+  PrintingWindow printing(kExample);
+  bool opened = !markedWhenOpened;
+  WhenShown([&] {
+    opened = CurrentReport->CollectContent().Reissue;
+    printing.window->findChild<QLineEdit*>(original::kVisitDateEdit)->setText(editedVisitDate);
+    PrintFromPreview(pdf);
+  });
+  printing.window->Print();
+  QVERIFY(meisaisho::ApplicationTerminating());
+  QCOMPARE(opened, markedWhenOpened);
+  QCOMPARE(PdfText(pdf).contains(u"再発行"_qs), markedWhenPrinted);
+  QStringList archived = ArchivedStatements(dataHome_->Archive());
+  archived.removeOne(held.fileName());
+  QCOMPARE(archived.size(), 1);
+  QVERIFY(archived[0].contains(u"_0001234_2026-12-15"_qs));
+  QCOMPARE(archived[0].endsWith(u"_再発行.pdf"_qs), markedWhenPrinted);
 }
 
 // A statement that does not add up to its total points is said in a banner above the page, never
