@@ -163,6 +163,30 @@ int MakeFolders(const fs::path& folder, mode_t mode) {
   return 0;
 }
 
+// Makes the archive's year and month folders. In the user's private archive every folder made is
+// the user's alone. In a folder the settings name, that folder is made as any other would be, and
+// the year and month folders under it take its permissions whatever the umask of whoever prints
+// first in a month: a clinic that shares its archive between accounts gives it group write (and
+// setgid), and so every month's folder has them too.
+int MakeMonthFolder(const ArchiveLocation& location, const fs::path& year, const fs::path& month) {
+  if (location.Private) return MakeFolders(month, 0700);
+  if (const int error = MakeFolders(location.Folder, 0777); error != 0) return error;
+  struct stat root {};
+  if (::stat(location.Folder.c_str(), &root) != 0) return errno;
+  const mode_t mode = root.st_mode & 07777;
+  for (const fs::path& folder : {year, month}) {
+    if (::mkdir(folder.c_str(), mode & 0777) == 0) {
+      if (::chmod(folder.c_str(), mode) != 0) return errno;
+    } else if (errno != EEXIST) {
+      return errno;
+    }
+    struct stat made {};
+    if (::stat(folder.c_str(), &made) != 0) return errno;
+    if (!S_ISDIR(made.st_mode)) return ENOTDIR;
+  }
+  return 0;
+}
+
 std::string TwoDigits(int value) {
   const char digits[] = {static_cast<char>('0' + value / 10 % 10),
                          static_cast<char>('0' + value % 10), '\0'};
@@ -248,6 +272,8 @@ VisitKey KeyOfVisit(std::string_view chartNumber, std::string_view visitDate) {
 
 bool HoldsVisit(const fs::path& archive, std::string_view chartNumber, std::string_view visitDate) {
   const VisitKey key = KeyOfVisit(chartNumber, visitDate);
+  // Without a chart number or a visit date any two visits would look alike.
+  if (key.ChartNumber == "-" || key.VisitDate == "-") return false;
   bool held = false;
   ForEachIssued(archive, [&](const fs::path&, const dirent&, const EntryName& name) {
     held = held || (name.ChartNumber == key.ChartNumber && name.VisitDate == key.VisitDate);
@@ -262,7 +288,7 @@ ArchivedFile ArchiveIssued(const ArchiveLocation& location, std::time_t issued,
   if (::localtime_r(&issued, &local) == nullptr) return {{}, EINVAL};
   const std::string year = std::to_string(local.tm_year + 1900);
   const fs::path folder = location.Folder / year / TwoDigits(local.tm_mon + 1);
-  if (const int error = MakeFolders(folder, location.Private ? 0700 : 0777); error != 0)
+  if (const int error = MakeMonthFolder(location, location.Folder / year, folder); error != 0)
     return {folder, error};
 
   const std::string stamp = year + TwoDigits(local.tm_mon + 1) + TwoDigits(local.tm_mday) + "-" +

@@ -58,7 +58,8 @@ std::vector<IssuedEntry> ListIssued(const std::filesystem::path& archive);
 std::vector<IssuedEntry> ListIssuedOf(const std::filesystem::path& archive,
                                       const std::optional<VisitKey>& visit);
 
-// Whether the archive holds a statement of this chart number and visit date (Shift-JIS).
+// Whether the archive holds a statement of this chart number and visit date (Shift-JIS); never
+// when either is empty.
 bool HoldsVisit(const std::filesystem::path& archive, std::string_view chartNumber,
                 std::string_view visitDate);
 

@@ -173,6 +173,11 @@ TEST_F(IssuedArchiveTest, FilesAStatementUnderItsMonthAndListsItBack) {
   EXPECT_FALSE(HoldsVisit(archive_, "0001234", "2026/12/15"));
   EXPECT_FALSE(HoldsVisit(archive_, "0001235", "2026/12/14"));
   EXPECT_FALSE(HoldsVisit(folder_ / "none yet", "0001234", "2026/12/14"));
+  // Without a chart number or a visit date no two visits can be told apart: none is a reissue.
+  ASSERT_EQ(ArchiveIssued(location_, IssuedAt(), "", "2026/12/14", false, "%PDF").Error, 0);
+  ASSERT_EQ(ArchiveIssued(location_, IssuedAt(), "0001234", "", false, "%PDF").Error, 0);
+  EXPECT_FALSE(HoldsVisit(archive_, "", "2026/12/14"));
+  EXPECT_FALSE(HoldsVisit(archive_, "0001234", ""));
 }
 
 TEST_F(IssuedArchiveTest, FoldersMadeInTheUsersDataFolderAreTheUsersAlone) {
@@ -194,6 +199,20 @@ TEST_F(IssuedArchiveTest, FoldersMadeInTheUsersDataFolderAreTheUsersAlone) {
                                                   fs::perms::others_exec)
         << made;
   }
+}
+
+// A shared archive's month folders take the archive's own permissions, whatever the umask of
+// whoever prints first in the month, so every account of the clinic can file into them.
+TEST_F(IssuedArchiveTest, MonthFoldersOfASharedArchiveTakeItsPermissions) {
+  fs::create_directories(archive_);
+  const fs::perms shared = fs::perms::owner_all | fs::perms::group_all | fs::perms::set_gid;
+  fs::permissions(archive_, shared);
+  const mode_t oldMask = ::umask(077);
+  const ArchivedFile filed = ArchiveIssued(location_, IssuedAt(), "1", "d", false, "%PDF");
+  ::umask(oldMask);
+  ASSERT_EQ(filed.Error, 0);
+  for (const fs::path& made : {archive_ / "2026", archive_ / "2026/12"})
+    EXPECT_EQ(fs::status(made).permissions(), shared) << made;
 }
 
 TEST_F(IssuedArchiveTest, StatementsOfTheSameSecondNeverReplaceOneAnother) {
