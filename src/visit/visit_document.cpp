@@ -32,10 +32,11 @@ void VisitDocument::FinishLoad(bool complete) {
   loadComplete_ = complete;
   loadedFields_ = fields_;
   loadedRows_ = rows_;
+  loadedChecked_ = checked_;
 }
 
 bool VisitDocument::HasEdits() const {
-  if (fields_ != loadedFields_) return true;
+  if (fields_ != loadedFields_ || checked_ != loadedChecked_) return true;
   const std::size_t rows = std::max(rows_.size(), loadedRows_.size());
   for (std::size_t row = 0; row < rows; ++row) {
     for (int column = 0; column < kColumnCount; ++column) {

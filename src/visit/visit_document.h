@@ -84,7 +84,8 @@ class VisitDocument : public FieldSink, public StatementSink {
   // The end of the load: its values become the ones the load gave.
   void FinishLoad(bool complete);
   bool LoadComplete() const { return loadComplete_; }
-  // Whether any field or cell holds a text other than the one the load gave it.
+  // Whether any field or cell holds a text other than the one the load gave it, or a printer's
+  // tick is not the one the load gave it.
   bool HasEdits() const;
 
  private:
@@ -98,6 +99,7 @@ class VisitDocument : public FieldSink, public StatementSink {
   std::array<int, kColumnCount> columnWidths_;
   std::vector<std::string> printers_;
   std::vector<bool> checked_;
+  std::vector<bool> loadedChecked_;
   std::vector<std::string> messages_;
   VisitState visit_;
   bool loadComplete_ = false;

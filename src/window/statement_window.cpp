@@ -285,11 +285,14 @@ void StatementWindow::Reload() {
   RunHandler([this] {
     grid_->CommitOpenEditor();
     if (document_->HasEdits() &&
-        !services_.Boxes->Ask(this, kWindowTitle,
-                              QStringLiteral(u"画面で変更した内容は失われます。"
-                                             u"請求システムのファイルを読み直しますか?"))) {
+        !services_.Boxes->Ask(
+            this, kWindowTitle,
+            QStringLiteral(u"画面で変更した内容（プリンタの選択を含む）は失われます。"
+                           u"請求システムのファイルを読み直しますか?"))) {
       return;
     }
+    // A preview still open would print the next visit under the picture of this one.
+    if (services_.CloseReport) services_.CloseReport();
     const bool wasShowing = std::exchange(showing_, true);
     document_->ClearLoadedState();
     document_->ClearMessages();

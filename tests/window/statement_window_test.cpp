@@ -785,6 +785,7 @@ void StatementWindowTest::reloadingReadsTheHostFilesAgainAfterAskingWhenThereAre
   QTest::newRow("edits, the user declines") << "field and cell" << false << true << false;
   QTest::newRow("a cell still being typed, the user declines")
       << "open editor" << false << true << false;
+  QTest::newRow("a printer ticked, the user declines") << "printer" << false << true << false;
 }
 
 // 読み直し (F5) reads the host files as they stand now into a window exactly like a new start's,
@@ -808,6 +809,8 @@ void StatementWindowTest::reloadingReadsTheHostFilesAgainAfterAskingWhenThereAre
       loaded.window->History()->undo();
       loaded.window->History()->undo();
     }
+  } else if (edit == "printer") {
+    loaded.Find<QListWidget>(original::kPrinterList)->item(0)->setCheckState(Qt::Checked);
   } else if (edit == "open editor") {
     StatementGrid* grid = loaded.Grid();
     grid->setFocus();
@@ -831,20 +834,22 @@ void StatementWindowTest::reloadingReadsTheHostFilesAgainAfterAskingWhenThereAre
   loaded.boxes.Answer = answer;
   QTest::keyClick(loaded.window.get(), Qt::Key_F5);
 
-  const bool wasAsked =
-      !loaded.boxes.boxes.empty() && loaded.boxes.boxes.front().Question &&
-      loaded.boxes.boxes.front().Text.contains(QStringLiteral(u"変更した内容は失われます"));
+  const bool wasAsked = !loaded.boxes.boxes.empty() && loaded.boxes.boxes.front().Question &&
+                        loaded.boxes.boxes.front().Text.contains(QStringLiteral(u"失われます"));
   QCOMPARE(wasAsked, asked);
   QCOMPARE(loaded.previews, 1);
+  // An open preview closes first: it would print the new visit under the old one's picture.
+  QCOMPARE(loaded.reportCloses, reloaded ? 1 : 0);
   if (!reloaded) {
     QCOMPARE(loaded.boxes.boxes.size(), std::size_t{1});
     QCOMPARE(name->text(), nameBefore);
-    QCOMPARE(loaded.window->History()->count(), std::max(stepsBefore, 1));
-    QVERIFY(model->data(model->index(0, 2), Qt::DisplayRole).toString() != QStringLiteral("73"));
+    // The edits stay, the cell still being typed committed as one more step.
+    QCOMPARE(loaded.window->History()->count(), stepsBefore + (edit == "open editor" ? 1 : 0));
     if (edit == "open editor")
       QCOMPARE(model->data(model->index(0, 2), Qt::DisplayRole).toString(), QStringLiteral("999"));
     else
       QCOMPARE(model->data(model->index(0, 2), Qt::DisplayRole).toString(), pointsBefore);
+    if (edit == "printer") QCOMPARE(loaded.window->FirstCheckedPrinterEntry(), 0);
     return;
   }
 
