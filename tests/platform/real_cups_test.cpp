@@ -185,16 +185,31 @@ QStringList Archived(const QString& archive) {
   return files;
 }
 
-// The archive holds one statement more, with the words of the pages the job printed: of its
-// document as the server received it, since the queue's own PDF keeps no text.
-void ExpectFiledAsPrinted(const QueueOutput& output, const QString& archive, int count = 1) {
-  const QStringList filed = Archived(archive);
-  QCOMPARE(filed.size(), count);
+// The archive holds one statement more than it held before, with the words of the pages the job
+// printed: of its document as the server received it, since the queue's own PDF keeps no text.
+// Gives the new statement's file.
+QString ExpectFiledAsPrinted(const QueueOutput& output, const QString& archive,
+                             const QStringList& before = {}) {
+  QStringList added = Archived(archive);
+  for (const QString& old : before)
+    added.removeOne(old);
+  if (added.size() != 1) {
+    QTest::qFail(qPrintable("not one new statement in the archive: " + added.join(u' ')), __FILE__,
+                 __LINE__);
+    return {};
+  }
   const QStringList printed = output.JobDocuments();
-  QCOMPARE(printed.size(), 1);
+  if (printed.size() != 1) {
+    QTest::qFail("not one job document", __FILE__, __LINE__);
+    return {};
+  }
   const QStringList words = PdfWords(printed[0]);
-  QVERIFY(words.contains(QStringLiteral(u"診療明細書兼領収書")));
-  QCOMPARE(PdfWords(filed.last()), words);
+  if (!words.contains(QStringLiteral(u"診療明細書兼領収書")) || PdfWords(added[0]) != words) {
+    QTest::qFail(qPrintable("the archived statement's words differ from the job's: " + added[0]),
+                 __FILE__, __LINE__);
+    return {};
+  }
+  return added[0];
 }
 
 // Dialogs that are neither the preview nor its progress window: each one shown is named and
@@ -292,7 +307,7 @@ class RealCupsTest : public QObject {
     QVERIFY(meisaisho::ApplicationTerminating());
     const qint64 handedOver = sincePrint.elapsed();
     ExpectOneJisB5Job(target.output, queue);
-    ExpectFiledAsPrinted(target.output, dataHome_->Archive());
+    QVERIFY(!ExpectFiledAsPrinted(target.output, dataHome_->Archive()).isEmpty());
     // For the record, not a check: how long the user waits, and until the queue has printed.
     qInfo("print action to job handed over: %lld ms; to job printed: %lld ms", handedOver,
           sincePrint.elapsed());
@@ -310,7 +325,7 @@ class RealCupsTest : public QObject {
     QVERIFY(print.waitForFinished(60000));
     QVERIFY2(print.exitCode() == 0, print.readAllStandardError().constData());
     ExpectOneJisB5Job(target.output, queue);
-    ExpectFiledAsPrinted(target.output, dataHome_->Archive());
+    QVERIFY(!ExpectFiledAsPrinted(target.output, dataHome_->Archive()).isEmpty());
   }
 
   // The second print of a visit carries "再発行" on the paper and in its archived file's name; a
@@ -320,16 +335,18 @@ class RealCupsTest : public QObject {
     QueueOutput output;
     for (int print = 1; print <= 2; ++print) {
       output.Clear();
+      const QStringList before = Archived(dataHome_->Archive());
       QProcess command;
       command.start(QStringLiteral(MEISAISHO_BINARY), {"--print", "--dir", visit.Path()});
       QVERIFY(command.waitForFinished(60000));
       QVERIFY2(command.exitCode() == 0, command.readAllStandardError().constData());
       ExpectOneJisB5Job(output, queue_);
-      ExpectFiledAsPrinted(output, dataHome_->Archive(), print);
+      const QString filed = ExpectFiledAsPrinted(output, dataHome_->Archive(), before);
+      QVERIFY(!filed.isEmpty());
+      QCOMPARE(filed.endsWith(QStringLiteral(u"_再発行.pdf")), print == 2);
       QCOMPARE(PdfWords(output.JobDocuments().value(0)).contains(QStringLiteral(u"再発行")),
                print == 2);
     }
-    QCOMPARE(Archived(dataHome_->Archive()).filter(QStringLiteral(u"_再発行.pdf")).size(), 1);
 
     QTemporaryDir elsewhere;
     const QString blocked = elsewhere.filePath(QStringLiteral("blocked"));
