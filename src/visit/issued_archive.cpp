@@ -256,7 +256,7 @@ std::vector<IssuedEntry> ListIssuedOf(const fs::path& archive,
     if (visit && (name.ChartNumber != visit->ChartNumber || name.VisitDate != visit->VisitDate))
       return;
     entries.push_back({std::string(name.IssuedAt), std::string(name.ChartNumber),
-                       std::string(name.VisitDate), name.Reissue, month / entry.d_name});
+                       std::string(name.VisitDate), name.Reissue, (month / entry.d_name).string()});
   });
   std::sort(entries.begin(), entries.end(), [](const IssuedEntry& a, const IssuedEntry& b) {
     const auto orderA = IssueOrder(a);
@@ -314,7 +314,7 @@ std::string IssuedLine(const IssuedEntry& entry) {
                      at.substr(9, 2) + ":" + at.substr(11, 2) + ":" + at.substr(13, 2);
   line += "\t" + entry.ChartNumber + "\t" + entry.VisitDate + "\t";
   line += entry.Reissue ? std::string(kReissueMark) : std::string("\xE7\x99\xBA\xE8\xA1\x8C");
-  line += "\t" + entry.Path.string();
+  line += "\t" + entry.Path;
   return line;
 }
 

@@ -35,7 +35,9 @@ struct IssuedEntry {
   std::string ChartNumber;  // as the file name holds it (FileNamePart)
   std::string VisitDate;    // as the file name holds it (FileNamePart)
   bool Reissue = false;
-  std::filesystem::path Path;
+  // The file. A plain string: an archive lists many thousand entries, and a path object keeps
+  // every component of itself besides.
+  std::string Path;
 };
 
 // A chart number or visit date (Shift-JIS) as its part of a file name: UTF-8, every character a

@@ -161,7 +161,7 @@ TEST_F(IssuedArchiveTest, FilesAStatementUnderItsMonthAndListsItBack) {
   EXPECT_EQ(entries[0].ChartNumber, "0001234");
   EXPECT_EQ(entries[0].VisitDate, "2026-12-14");
   EXPECT_FALSE(entries[0].Reissue);
-  EXPECT_EQ(entries[0].Path, first.Path);
+  EXPECT_EQ(entries[0].Path, first.Path.string());
   EXPECT_TRUE(entries[1].Reissue);
   EXPECT_EQ(IssuedLine(entries[1]), std::string("2026-12-16 07:15:09\t0001234\t2026-12-14\t") +
                                         kReissueMark + "\t" + reissue.Path.string());
@@ -228,7 +228,8 @@ TEST_F(IssuedArchiveTest, StatementsOfTheSameSecondNeverReplaceOneAnother) {
   ASSERT_EQ(entries.size(), 11u);
   for (int i = 0; i < 11; ++i) {
     // In the order they were issued, "-10" after "-9".
-    EXPECT_EQ(entries[static_cast<std::size_t>(i)].Path, paths[static_cast<std::size_t>(i)]);
+    EXPECT_EQ(entries[static_cast<std::size_t>(i)].Path,
+              paths[static_cast<std::size_t>(i)].string());
     EXPECT_EQ(FileText(paths[static_cast<std::size_t>(i)]), "%PDF-" + std::to_string(i));
   }
 }
