@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
-#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QListWidget>
@@ -175,22 +174,12 @@ QStringList PdfWords(const QString& pdf) {
       .split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
 }
 
-// The archive's statements, by name.
-QStringList Archived(const QString& archive) {
-  QStringList files;
-  QDirIterator found(archive, {QStringLiteral("*.pdf")}, QDir::Files, QDirIterator::Subdirectories);
-  while (found.hasNext())
-    files << found.next();
-  files.sort();
-  return files;
-}
-
 // The archive holds one statement more than it held before, with the words of the pages the job
 // printed: of its document as the server received it, since the queue's own PDF keeps no text.
 // Gives the new statement's file.
 QString ExpectFiledAsPrinted(const QueueOutput& output, const QString& archive,
                              const QStringList& before = {}) {
-  QStringList added = Archived(archive);
+  QStringList added = meisaisho::testing::ArchivedStatements(archive);
   for (const QString& old : before)
     added.removeOne(old);
   if (added.size() != 1) {
@@ -335,7 +324,7 @@ class RealCupsTest : public QObject {
     QueueOutput output;
     for (int print = 1; print <= 2; ++print) {
       output.Clear();
-      const QStringList before = Archived(dataHome_->Archive());
+      const QStringList before = meisaisho::testing::ArchivedStatements(dataHome_->Archive());
       QProcess command;
       command.start(QStringLiteral(MEISAISHO_BINARY), {"--print", "--dir", visit.Path()});
       QVERIFY(command.waitForFinished(60000));

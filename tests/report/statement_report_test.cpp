@@ -4,7 +4,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -43,6 +42,7 @@ using meisaisho::kPointsColumn;
 using meisaisho::kTitleColumn;
 using meisaisho::ReportContent;
 using meisaisho::StatementWindow;
+using meisaisho::testing::ArchivedStatements;
 using meisaisho::testing::FakePrinterSystem;
 using meisaisho::testing::PdfText;
 using meisaisho::testing::RecordingMessageBoxes;
@@ -273,16 +273,6 @@ void StatementReportTest::printingToAFileEndsTheProgram() {
   const QString text = PdfText(pdf);
   QVERIFY(text.contains(u"診療明細書兼領収書"_qs));
   QVERIFY(text.contains(u"再診料"_qs));
-}
-
-// The archive's statements, oldest first by name.
-QStringList ArchivedStatements(const QString& archive) {
-  QStringList files;
-  QDirIterator found(archive, {QStringLiteral("*.pdf")}, QDir::Files, QDirIterator::Subdirectories);
-  while (found.hasNext())
-    files << found.next();
-  files.sort();
-  return files;
 }
 
 // What the patient is given is filed as it was printed; the next print of the visit carries

@@ -2,8 +2,10 @@
 
 #include <QByteArray>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QtGlobal>
 
@@ -34,5 +36,15 @@ class DataHome {
   QByteArray old_;
   bool hadOld_;
 };
+
+// The archived statements under an archive's folder, by path.
+inline QStringList ArchivedStatements(const QString& archive) {
+  QStringList files;
+  QDirIterator found(archive, {QStringLiteral("*.pdf")}, QDir::Files, QDirIterator::Subdirectories);
+  while (found.hasNext())
+    files << found.next();
+  files.sort();
+  return files;
+}
 
 }  // namespace meisaisho::testing
