@@ -145,6 +145,7 @@ class StatementWindowTest : public QObject {
   void theKeysUndoTheWindowsStepsWhileATextBoxHasFocus();
   void reloadingReadsTheHostFilesAgainAfterAskingWhenThereAreEdits_data();
   void reloadingReadsTheHostFilesAgainAfterAskingWhenThereAreEdits();
+  void reloadingCompletesALoadThatFoundAFileMissing();
   void remarksSelectorAddsTheFeeToTheCopay();
   void typingIntoTheSelector();
   void theRemarksListOpensWideEnoughForItsEntries();
@@ -874,6 +875,29 @@ void StatementWindowTest::reloadingReadsTheHostFilesAgainAfterAskingWhenThereAre
   QCOMPARE(name->toolTip(), QString());
   QVERIFY(!model->data(model->index(0, 2), Qt::ToolTipRole).isValid());
   QCOMPARE(loaded.window->History()->count(), 0);
+  QCOMPARE(loaded.Find<QLabel>("pointsCheck")->text(), fresh.Find<QLabel>("pointsCheck")->text());
+}
+
+// Started before the billing system had written meistemp, the window shows what it could read;
+// once the file is there, 読み直し loads the whole visit as a new start would.
+void StatementWindowTest::reloadingCompletesALoadThatFoundAFileMissing() {
+  VisitCopy visit(kExample);
+  VisitCopy complete(kExample);
+  visit.Remove(QStringLiteral("meistemp"));
+  LoadedWindow loaded(visit.Path());
+  QVERIFY(!loaded.window->LoadComplete());
+  QVERIFY(ShowActive(loaded.window.get()));
+  QVERIFY(QFile::copy(complete.FilePath("meistemp"), visit.FilePath("meistemp")));
+  loaded.boxes.boxes.clear();
+  QTest::keyClick(loaded.window.get(), Qt::Key_F5);
+  QVERIFY(loaded.window->LoadComplete());
+  LoadedWindow fresh(visit.Path());
+  QCOMPARE(loaded.boxes.Texts(), fresh.boxes.Texts());  // no question: nothing was edited
+  QCOMPARE(loaded.Model()->StatementEnd(), fresh.Model()->StatementEnd());
+  for (int row = 0; row < fresh.Model()->GridRowCount(); ++row) {
+    for (int column = 0; column < 4; ++column)
+      QCOMPARE(loaded.Model()->Cell(column, row), fresh.Model()->Cell(column, row));
+  }
   QCOMPARE(loaded.Find<QLabel>("pointsCheck")->text(), fresh.Find<QLabel>("pointsCheck")->text());
 }
 
