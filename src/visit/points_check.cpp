@@ -8,7 +8,7 @@
 namespace meisaisho {
 namespace {
 
-// More digits than any real statement holds, few enough that products and sums never overflow.
+// More digits than any real statement holds; a product of two fits in 64 bits. Sums are checked.
 constexpr std::size_t kMostDigits = 9;
 
 bool IsBlank(char c) {
@@ -55,13 +55,17 @@ PointsCheck CheckPoints(const VisitDocument& document) {
     if (pointsText.find_first_not_of(" \t") == std::string::npos) continue;
     const std::string count = document.Cell(kCountColumn, row);
     const std::optional<std::int64_t> points = PlainNumber(pointsText);
-    const std::optional<std::int64_t> times =
-        count.empty() ? std::optional<std::int64_t>(1) : PlainNumber(count);
-    if (!points || !times) {
+    // An empty count, blanks alone like an empty points cell, counts as once.
+    const std::optional<std::int64_t> times = count.find_first_not_of(" \t") == std::string::npos
+                                                  ? std::optional<std::int64_t>(1)
+                                                  : PlainNumber(count);
+    std::int64_t sum = 0;
+    if (!points || !times ||
+        __builtin_add_overflow(check.Sum.value_or(0), *points * *times, &sum)) {
       check.LeftOut.push_back(row);
       continue;
     }
-    check.Sum = check.Sum.value_or(0) + *points * *times;
+    check.Sum = sum;
   }
   return check;
 }
@@ -82,7 +86,7 @@ std::string PointsCheckLine(const PointsCheck& check) {
 
 std::string PointsLeftOutNote(const PointsCheck& check, const VisitDocument& document) {
   if (check.LeftOut.empty()) return {};
-  std::string note = "点数か回数が数でないので計に入れていない行:";
+  std::string note = "点数か回数が数でない（または大きすぎる）ので計に入れていない行:";
   for (const int row : check.LeftOut) {
     note += "\n" + std::to_string(row) + " 行目 " + document.Cell(kNameColumn, row);
   }

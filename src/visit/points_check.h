@@ -12,7 +12,7 @@ class VisitDocument;
 // The statement's points added up: points times count over the rows as printed (up to the first
 // row with an empty item name; an empty count counts as 1), against the total points of the
 // patient summary. A row without points adds nothing; rows whose points or count are not plain
-// numbers are left out and named. It
+// numbers of up to 9 digits, or that would carry the sum past 64 bits, are left out and named. It
 // only informs: nothing is refused for it, since the host may write rows that do not add up for
 // reasons of its own.
 struct PointsCheck {

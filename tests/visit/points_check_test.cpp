@@ -82,6 +82,27 @@ TEST(CheckPoints, AddsPointsTimesCountUpToTheEndOfTheStatement) {
        {},
        "明細の計 73 点",
        ""},
+      {"blanks around a number count, a blank count as once; full-width digits and signs do not",
+       "87 点",
+       {{"a", " 73 ", "\t1"}, {"b", "７", "1"}, {"c", "-7", "1"}, {"d", "7", " "}, {"e", "7", "1"}},
+       87,
+       {2, 3},
+       "明細の計 87 点",
+       ""},
+      {"ten digits are no plain number",
+       "73 点",
+       {{"a", "73", "1"}, {"b", "1000000000", "1"}},
+       73,
+       {2},
+       "明細の計 73 点",
+       ""},
+      {"rows that would carry the sum past 64 bits are left out",
+       "0 点",
+       std::vector<Row>(12, Row{"a", "999999999", "999999999"}),
+       std::int64_t{999999998000000001} * 9,
+       {10, 11, 12},
+       "明細の計 8999999982000000009 点　合計点数と 8999999982000000009 点違います",
+       "合計点数と 8999999982000000009 点違います"},
       {"an empty statement", "0 点", {}, std::nullopt, {}, "", ""},
       {"a total that is no number: the sum alone",
        "未入力",
@@ -107,7 +128,7 @@ TEST(CheckPoints, NamesTheRowsItLeftOut) {
       StatementOf("73 点", {{"再診料", "73", "1"}, {"検査", "一式", "1"}});
   const PointsCheck check = CheckPoints(document);
   EXPECT_EQ(PointsLeftOutNote(check, document),
-            "点数か回数が数でないので計に入れていない行:\n2 行目 検査");
+            "点数か回数が数でない（または大きすぎる）ので計に入れていない行:\n2 行目 検査");
   EXPECT_EQ(PointsLeftOutNote(CheckPoints(StatementOf("73 点", {{"a", "73", "1"}})), document), "");
 }
 
