@@ -3,14 +3,9 @@
 #include <QString>
 
 namespace meisaisho {
-namespace {
 
-constexpr int kFieldTyping = 1;
-
-}  // namespace
-
-TextEdit::TextEdit(std::vector<TextChange> changes, ApplyChange apply)
-    : changes_(std::move(changes)), apply_(std::move(apply)) {
+TextEdit::TextEdit(std::vector<TextChange> changes, ApplyChange apply, int typingGroup)
+    : changes_(std::move(changes)), apply_(std::move(apply)), typingGroup_(typingGroup) {
   setText(QStringLiteral(u"入力"));
 }
 
@@ -29,7 +24,7 @@ void TextEdit::redo() {
 
 int TextEdit::id() const {
   // Typing into one field merges into one step; everything else stands alone.
-  return changes_.size() == 1 && !changes_.front().IsCell ? kFieldTyping : -1;
+  return changes_.size() == 1 && !changes_.front().IsCell ? typingGroup_ : -1;
 }
 
 bool TextEdit::mergeWith(const QUndoCommand* other) {
@@ -37,6 +32,7 @@ bool TextEdit::mergeWith(const QUndoCommand* other) {
   if (next == nullptr || next->changes_.size() != 1 || next->changes_.front().IsCell) return false;
   if (next->changes_.front().OfField != changes_.front().OfField) return false;
   changes_.front().After = next->changes_.front().After;
+  setObsolete(changes_.front().After == changes_.front().Before);
   return true;
 }
 

@@ -24,10 +24,13 @@ using ApplyChange = std::function<void(const TextChange& change, const std::stri
 
 // One step of the edit history: the changes of one committed edit (a field typed into, a cell,
 // the remarks with the billed amount they set). It is pushed once the edit is made, so its first
-// redo does nothing; typing on in the same field stays one step.
+// redo does nothing. Typing on in the same field stays one step, as long as the typing belongs to
+// the same group: the window starts a new group whenever the history is undone or redone, so an
+// edit after that never joins one made before. Typing that ends where it began is no step.
 class TextEdit : public QUndoCommand {
  public:
-  TextEdit(std::vector<TextChange> changes, ApplyChange apply);
+  // typingGroup: 1 or more.
+  TextEdit(std::vector<TextChange> changes, ApplyChange apply, int typingGroup);
 
   void undo() override;
   void redo() override;
@@ -37,6 +40,7 @@ class TextEdit : public QUndoCommand {
  private:
   std::vector<TextChange> changes_;
   ApplyChange apply_;
+  int typingGroup_;
   bool done_ = true;
 };
 

@@ -189,6 +189,10 @@ StatementWindow::StatementWindow(WindowServices services, std::unique_ptr<VisitD
   QAction* redo = history_->createRedoAction(this, QStringLiteral(u"やり直し"));
   redo->setShortcuts(
       {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+  // Once the history has moved back or forth, typing starts a step of its own.
+  connect(history_, &QUndoStack::indexChanged, this, [this] {
+    if (!recording_) ++typingGroup_;
+  });
   undo->setObjectName(QStringLiteral("undoEdit"));
   redo->setObjectName(QStringLiteral("redoEdit"));
   addAction(undo);
@@ -351,9 +355,12 @@ void StatementWindow::ShowField(Field field) {
 
 void StatementWindow::Record(std::vector<TextChange> changes) {
   if (loading_) return;
+  recording_ = true;
   history_->push(new TextEdit(
       std::move(changes),
-      [this](const TextChange& change, const std::string& text) { Apply(change, text); }));
+      [this](const TextChange& change, const std::string& text) { Apply(change, text); },
+      typingGroup_));
+  recording_ = false;
 }
 
 void StatementWindow::Apply(const TextChange& change, const std::string& text) {

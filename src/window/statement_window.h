@@ -113,6 +113,8 @@ class StatementWindow : public QWidget, public LoadPrompts {
   bool loading_ = false;
   bool showing_ = false;
   bool reloading_ = false;
+  bool recording_ = false;  // a step is being pushed onto the history
+  int typingGroup_ = 1;     // typing merges within a group; undo and redo start a new one
 
   std::array<QWidget*, kFieldCount> fields_{};
   QListWidget* printerList_ = nullptr;

@@ -143,6 +143,7 @@ class StatementWindowTest : public QObject {
   void editsAreUndoneAndRedoneOneStepEach_data();
   void editsAreUndoneAndRedoneOneStepEach();
   void theKeysUndoTheWindowsStepsWhileATextBoxHasFocus();
+  void typingAfterAnUndoOrRedoIsAStepOfItsOwn();
   void reloadingReadsTheHostFilesAgainAfterAskingWhenThereAreEdits_data();
   void reloadingReadsTheHostFilesAgainAfterAskingWhenThereAreEdits();
   void reloadingCompletesALoadThatFoundAFileMissing();
@@ -773,6 +774,45 @@ void StatementWindowTest::theKeysUndoTheWindowsStepsWhileATextBoxHasFocus() {
   QCOMPARE(model->data(model->index(0, 2), Qt::DisplayRole).toString(), QStringLiteral("80"));
   QTest::keyClick(name, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);  // nothing to redo
   QCOMPARE(model->data(model->index(0, 2), Qt::DisplayRole).toString(), QStringLiteral("80"));
+  QTest::keyClick(name, Qt::Key_Z, Qt::ControlModifier);
+  QTest::keyClick(name, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);  // redoes
+  QCOMPARE(model->data(model->index(0, 2), Qt::DisplayRole).toString(), QStringLiteral("80"));
+}
+
+// Typing joins the step of the same field's typing just before it, but never one from before an
+// undo or a redo; typing that ends where it began leaves no step.
+void StatementWindowTest::typingAfterAnUndoOrRedoIsAStepOfItsOwn() {
+  LoadedWindow loaded(kExample);
+  QVERIFY(ShowActive(loaded.window.get()));
+  QUndoStack* history = loaded.window->History();
+  auto* name = loaded.Find<QLineEdit>(original::kPatientNameEdit);
+  auto* fax = loaded.Find<QLineEdit>(original::kClinicFaxEdit);
+  auto typeAtEnd = [](QLineEdit* field, const QString& text) {
+    field->setFocus();
+    field->end(false);
+    TypeText(field, text);
+  };
+  typeAtEnd(name, QStringLiteral("X"));
+  typeAtEnd(fax, QStringLiteral("F"));
+  history->undo();  // the fax
+  typeAtEnd(name, QStringLiteral("Y"));
+  QCOMPARE(name->text(), QStringLiteral(u"山田　太郎XY"));
+  QCOMPARE(history->count(), 2);
+  history->undo();
+  QCOMPARE(name->text(), QStringLiteral(u"山田　太郎X"));
+
+  history->redo();
+  typeAtEnd(name, QStringLiteral("Z"));  // after a redo
+  history->undo();
+  QCOMPARE(name->text(), QStringLiteral(u"山田　太郎XY"));
+
+  // Typing a letter and taking it back again is no edit.
+  const int steps = history->index();
+  typeAtEnd(fax, QStringLiteral("Q"));
+  QCOMPARE(history->index(), steps + 1);
+  QTest::keyClick(fax, Qt::Key_Backspace);
+  QCOMPARE(history->index(), steps);
+  QCOMPARE(history->count(), steps);
 }
 
 void StatementWindowTest::reloadingReadsTheHostFilesAgainAfterAskingWhenThereAreEdits_data() {
