@@ -229,6 +229,9 @@ int RunWindow(int argc, char** argv, const meisaisho::CommandLine& command) {
       meisaisho::PreviewStatement(form->Document(), printers.SelectedPrinterName(), folder, boxes,
                                   form);
     };
+    services.DocumentChanged = [] {
+      if (meisaisho::CurrentReport != nullptr) meisaisho::CurrentReport->DocumentChanged();
+    };
     services.CloseReport = [] {
       if (meisaisho::CurrentReport != nullptr) meisaisho::CurrentReport->ClosePreview();
     };

@@ -29,6 +29,9 @@ bool terminating = false;
 
 const QString kWindowTitle = QStringLiteral(u"診療明細書");
 
+// Typing pauses this long before the preview draws the page again.
+constexpr int kRedrawPauseMilliseconds = 150;
+
 }  // namespace
 
 StatementReport::StatementReport(const VisitDocument& document, const QString& printerName,
@@ -41,6 +44,11 @@ StatementReport::StatementReport(const VisitDocument& document, const QString& p
       printer_(QPrinter::HighResolution),
       owner_(owner) {
   SetUpStatementPrinter(printer_, printerName);
+  redraw_.setSingleShot(true);
+  redraw_.setInterval(kRedrawPauseMilliseconds);
+  connect(&redraw_, &QTimer::timeout, this, [this] {
+    if (preview_ && preview_->isVisible()) preview_->UpdatePreview();
+  });
 }
 
 StatementReport::~StatementReport() {
@@ -140,6 +148,10 @@ void StatementReport::Preview() {
 
 void StatementReport::ClosePreview() {
   if (preview_ && preview_->isVisible()) preview_->reject();
+}
+
+void StatementReport::DocumentChanged() {
+  if (preview_ && preview_->isVisible()) redraw_.start();
 }
 
 void StatementReport::AfterPrint() {

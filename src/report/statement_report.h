@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QPrinter>
 #include <QString>
+#include <QTimer>
 #include <filesystem>
 
 #include "report/report_content.h"
@@ -39,6 +40,8 @@ class StatementReport : public QObject {
   void Preview();
   // Closes the preview when it is open.
   void ClosePreview();
+  // The document changed: an open preview draws its page and banner again once the edits pause.
+  void DocumentChanged();
   // The page has gone to the printer: the application ends.
   void AfterPrint();
 
@@ -58,6 +61,7 @@ class StatementReport : public QObject {
   QPrinter printer_;
   QWidget* owner_;
   QPointer<StatementPreview> preview_;
+  QTimer redraw_;  // gathers a burst of edits into one drawing
   bool printed_ = false;
   // Whether the archive holds the visit's statement as the document names it now: asked again at
   // each rendering and just before the print, since the window stays editable meanwhile.

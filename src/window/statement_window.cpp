@@ -190,8 +190,10 @@ StatementWindow::StatementWindow(WindowServices services, std::unique_ptr<VisitD
   redo->setShortcuts(
       {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
   // Once the history has moved back or forth, typing starts a step of its own.
+  // Every edit, undo and redo moves the history: an open preview is told then.
   connect(history_, &QUndoStack::indexChanged, this, [this] {
     if (!recording_) ++typingGroup_;
+    if (services_.DocumentChanged) services_.DocumentChanged();
   });
   undo->setObjectName(QStringLiteral("undoEdit"));
   redo->setObjectName(QStringLiteral("redoEdit"));

@@ -35,6 +35,8 @@ struct WindowServices {
   std::function<void()> PreviewStatement;
   // Closes the report window, when one is open, before the main window closes.
   std::function<void()> CloseReport;
+  // Tells an open report window that the document changed: an edit, an undo or a redo.
+  std::function<void()> DocumentChanged;
 };
 
 // The statement window "診療明細書": the patient's and the clinic's fields, the printers, the

@@ -12,6 +12,7 @@
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -41,6 +42,8 @@ using meisaisho::kNameColumn;
 using meisaisho::kPointsColumn;
 using meisaisho::kTitleColumn;
 using meisaisho::ReportContent;
+using meisaisho::StatementModel;
+using meisaisho::StatementPreview;
 using meisaisho::StatementWindow;
 using meisaisho::testing::ArchivedStatements;
 using meisaisho::testing::FakePrinterSystem;
@@ -80,6 +83,9 @@ struct PrintingWindow : meisaisho::testing::WindowUnderTest<FakePrinterSystem> {
         },
         [] {
           if (CurrentReport != nullptr) CurrentReport->ClosePreview();
+        },
+        [] {
+          if (CurrentReport != nullptr) CurrentReport->DocumentChanged();
         });
   }
 
@@ -147,6 +153,7 @@ class StatementReportTest : public QObject {
   void theReissueMarkFollowsTheVisitAsItIsPrinted_data();
   void theReissueMarkFollowsTheVisitAsItIsPrinted();
   void thePreviewWarnsAboveThePageWhenThePointsDoNotAddUp();
+  void anOpenPreviewFollowsEditsUndoAndRedo();
   void aPrintThatPutsNothingOnPaperIsSaidAndTheProgramGoesOn_data();
   void aPrintThatPutsNothingOnPaperIsSaidAndTheProgramGoesOn();
   void editsMadeWhileThePreviewIsOpenReachThePrint();
@@ -432,6 +439,34 @@ void StatementReportTest::thePreviewWarnsAboveThePageWhenThePointsDoNotAddUp() {
   QVERIFY(text.contains(u"療養費同意書交付料"_qs));
   QVERIFY(!text.contains(u"違います"_qs));
   QVERIFY(!text.contains(u"明細の計"_qs));
+}
+
+// The window stays editable under the preview: the banner and the page follow its edits, undo
+// and redo, once the typing pauses.
+void StatementReportTest::anOpenPreviewFollowsEditsUndoAndRedo() {
+  PrintingWindow printing(kExample);
+  QStringList banners;
+  int drawn = 0;
+  WhenShown([&] {
+    // However the checks end, the preview closes and Print() returns.
+    const auto close = qScopeGuard([] { CurrentReport->ClosePreview(); });
+    StatementPreview* preview = CurrentReport->PreviewWindow();
+    connect(preview->View(), &QPrintPreviewWidget::paintRequested, [&drawn] { ++drawn; });
+    banners << preview->Banner();
+    StatementModel* model = printing.window->Statement();
+    model->setData(model->index(25, 2), QStringLiteral("10"), Qt::EditRole);  // now it adds up
+    QTRY_VERIFY(drawn > 0);
+    banners << preview->Banner();
+    printing.window->History()->undo();
+    QTRY_VERIFY(drawn > 1);
+    banners << preview->Banner();
+    printing.window->History()->redo();
+    QTRY_VERIFY(drawn > 2);
+    banners << preview->Banner();
+  });
+  printing.window->Print();
+  const QString warning = QStringLiteral(u"合計点数と 90 点違います");
+  QCOMPARE(banners, (QStringList{warning, QString(), warning, QString()}));
 }
 
 void StatementReportTest::aPrintThatPutsNothingOnPaperIsSaidAndTheProgramGoesOn_data() {

@@ -18,7 +18,8 @@ struct WindowUnderTest {
   explicit WindowUnderTest(Printers printerSystem) : printers(std::move(printerSystem)) {}
 
   void Load(const std::filesystem::path& folder, std::string firstArgument = {},
-            std::function<void()> previewStatement = {}, std::function<void()> closeReport = {}) {
+            std::function<void()> previewStatement = {}, std::function<void()> closeReport = {},
+            std::function<void()> documentChanged = {}) {
     WindowServices services;
     services.Folder = folder;
     services.Printers = &printers;
@@ -26,6 +27,7 @@ struct WindowUnderTest {
     services.FirstArgument = std::move(firstArgument);
     services.PreviewStatement = std::move(previewStatement);
     services.CloseReport = std::move(closeReport);
+    services.DocumentChanged = std::move(documentChanged);
     window = std::make_unique<StatementWindow>(std::move(services));
     window->Load();
   }
