@@ -11,14 +11,14 @@ TextEdit::TextEdit(std::vector<TextChange> changes, ApplyChange apply, int typin
 
 void TextEdit::undo() {
   for (auto change = changes_.rbegin(); change != changes_.rend(); ++change)
-    apply_(*change, change->Before);
+    apply_(*change, change->Before, change->BeforeShown);
   done_ = false;
 }
 
 void TextEdit::redo() {
   if (done_) return;  // the edit itself made the change
   for (const TextChange& change : changes_)
-    apply_(change, change.After);
+    apply_(change, change.After, change.AfterShown);
   done_ = true;
 }
 
@@ -31,8 +31,10 @@ bool TextEdit::mergeWith(const QUndoCommand* other) {
   const auto* next = dynamic_cast<const TextEdit*>(other);
   if (next == nullptr || next->changes_.size() != 1 || next->changes_.front().IsCell) return false;
   if (next->changes_.front().OfField != changes_.front().OfField) return false;
-  changes_.front().After = next->changes_.front().After;
-  setObsolete(changes_.front().After == changes_.front().Before);
+  TextChange& change = changes_.front();
+  change.After = next->changes_.front().After;
+  change.AfterShown = next->changes_.front().AfterShown;
+  setObsolete(change.After == change.Before && change.AfterShown == change.BeforeShown);
   return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QUndoCommand>
 #include <functional>
 #include <string>
@@ -9,7 +10,8 @@
 
 namespace meisaisho {
 
-// One change the user made: a field's or a cell's text before and after, Shift-JIS.
+// One change the user made: a field's or a cell's text before and after, Shift-JIS; for a field
+// also what it showed, which keeps a character that has no Shift-JIS form.
 struct TextChange {
   bool IsCell = false;
   Field OfField = Field::ChartNumber;
@@ -17,10 +19,13 @@ struct TextChange {
   int GridRow = 0;
   std::string Before;
   std::string After;
+  QString BeforeShown;
+  QString AfterShown;
 };
 
 // Puts a text back into the document and the window, without recording it again.
-using ApplyChange = std::function<void(const TextChange& change, const std::string& text)>;
+using ApplyChange =
+    std::function<void(const TextChange& change, const std::string& text, const QString& shown)>;
 
 // One step of the edit history: the changes of one committed edit (a field typed into, a cell,
 // the remarks with the billed amount they set). It is pushed once the edit is made, so its first

@@ -133,10 +133,10 @@ StatementWindow::StatementWindow(WindowServices services, std::unique_ptr<VisitD
           if (showing_) return;
           const Field edited = static_cast<Field>(field);
           const std::string before = document_->FieldText(edited);
+          const QString shownBefore = std::exchange(shown_[static_cast<std::size_t>(field)], typed);
           document_->EditFieldText(edited, ToShiftJis(typed), FitsShiftJis(typed));
           MarkField(edited);
-          TextChange change{false, edited, 0, 0, before, document_->FieldText(edited)};
-          Record({change});
+          Record({{false, edited, 0, 0, before, document_->FieldText(edited), shownBefore, typed}});
           if (static_cast<Field>(field) == Field::TotalPoints) ShowPointsCheck();
         });
         control = edit;
@@ -201,7 +201,7 @@ StatementWindow::StatementWindow(WindowServices services, std::unique_ptr<VisitD
   addAction(redo);
   grid_->Statement()->UserEdited = [this](int column, int gridRow, const std::string& before,
                                           const std::string& after) {
-    if (!showing_) Record({{true, Field::ChartNumber, column, gridRow, before, after}});
+    if (!showing_) Record({{true, Field::ChartNumber, column, gridRow, before, after, {}, {}}});
   };
   // The text boxes keep an undo of their own; the window's history answers the keys instead.
   for (QWidget* field : fields_) {
@@ -239,14 +239,18 @@ StatementWindow::StatementWindow(WindowServices services, std::unique_ptr<VisitD
     // The remarks and the billed amount they set are one step of the history.
     const std::string remarksBefore = document_->FieldText(Field::Remarks);
     const std::string billedBefore = document_->FieldText(Field::BilledAmount);
+    const QString remarksShown =
+        std::exchange(shown_[static_cast<std::size_t>(Field::Remarks)], typed);
+    const QString billedShown = shown_[static_cast<std::size_t>(Field::BilledAmount)];
     document_->EditFieldText(Field::Remarks, ToShiftJis(typed), FitsShiftJis(typed));
     MarkField(Field::Remarks);
     ApplyRemarks();
-    std::vector<TextChange> changes{
-        {false, Field::Remarks, 0, 0, remarksBefore, document_->FieldText(Field::Remarks)}};
+    std::vector<TextChange> changes{{false, Field::Remarks, 0, 0, remarksBefore,
+                                     document_->FieldText(Field::Remarks), remarksShown, typed}};
     if (document_->FieldText(Field::BilledAmount) != billedBefore) {
       changes.push_back({false, Field::BilledAmount, 0, 0, billedBefore,
-                         document_->FieldText(Field::BilledAmount)});
+                         document_->FieldText(Field::BilledAmount), billedShown,
+                         shown_[static_cast<std::size_t>(Field::BilledAmount)]});
     }
     Record(std::move(changes));
   });
@@ -343,8 +347,12 @@ void StatementWindow::SetFieldText(Field field, const std::string& text) {
 }
 
 void StatementWindow::ShowField(Field field) {
+  ShowFieldAs(field, FromShiftJis(document_->FieldText(field)));
+}
+
+void StatementWindow::ShowFieldAs(Field field, const QString& unicode) {
   const bool wasShowing = std::exchange(showing_, true);
-  const QString unicode = FromShiftJis(document_->FieldText(field));
+  shown_[static_cast<std::size_t>(field)] = unicode;
   if (field == Field::Remarks) {
     if (unicode.isEmpty()) remarks_->setCurrentIndex(-1);
     remarks_->setEditText(unicode);
@@ -360,17 +368,22 @@ void StatementWindow::Record(std::vector<TextChange> changes) {
   recording_ = true;
   history_->push(new TextEdit(
       std::move(changes),
-      [this](const TextChange& change, const std::string& text) { Apply(change, text); },
+      [this](const TextChange& change, const std::string& text, const QString& shown) {
+        Apply(change, text, shown);
+      },
       typingGroup_));
   recording_ = false;
 }
 
-void StatementWindow::Apply(const TextChange& change, const std::string& text) {
+void StatementWindow::Apply(const TextChange& change, const std::string& text,
+                            const QString& shown) {
   const bool wasShowing = std::exchange(showing_, true);
   if (change.IsCell) {
     grid_->Statement()->SetCell(change.Column, change.GridRow, FromShiftJis(text));
   } else {
-    SetFieldText(change.OfField, text);
+    // The field shows again what was typed, a character without a Shift-JIS form included.
+    document_->EditFieldText(change.OfField, text, FitsShiftJis(shown));
+    ShowFieldAs(change.OfField, shown);
     ShowPointsCheck();
   }
   showing_ = wasShowing;

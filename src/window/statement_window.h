@@ -106,9 +106,11 @@ class StatementWindow : public QWidget, public LoadPrompts {
   void MarkField(Field field);
   // Records an edit in the history, or puts a recorded text back.
   void Record(std::vector<TextChange> changes);
-  void Apply(const TextChange& change, const std::string& text);
+  void Apply(const TextChange& change, const std::string& text, const QString& shown);
   bool eventFilter(QObject* watched, QEvent* event) override;
   void ShowField(Field field);
+  // Shows a text in the field as it was typed; the document holds its Shift-JIS form.
+  void ShowFieldAs(Field field, const QString& unicode);
 
   WindowServices services_;
   std::unique_ptr<VisitDocument> document_;
@@ -119,6 +121,7 @@ class StatementWindow : public QWidget, public LoadPrompts {
   int typingGroup_ = 1;     // typing merges within a group; undo and redo start a new one
 
   std::array<QWidget*, kFieldCount> fields_{};
+  std::array<QString, kFieldCount> shown_;  // what each field shows, as typed
   QListWidget* printerList_ = nullptr;
   QLabel* pointsStatus_ = nullptr;  // the points check, below the form's own controls
   QUndoStack* history_ = nullptr;   // the user's edits, for 元に戻す and やり直し

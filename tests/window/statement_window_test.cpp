@@ -144,6 +144,7 @@ class StatementWindowTest : public QObject {
   void editsAreUndoneAndRedoneOneStepEach();
   void theKeysUndoTheWindowsStepsWhileATextBoxHasFocus();
   void typingAfterAnUndoOrRedoIsAStepOfItsOwn();
+  void undoAndRedoKeepACharacterShiftJisCannotHold();
   void reloadingReadsTheHostFilesAgainAfterAskingWhenThereAreEdits_data();
   void reloadingReadsTheHostFilesAgainAfterAskingWhenThereAreEdits();
   void reloadingCompletesALoadThatFoundAFileMissing();
@@ -939,6 +940,25 @@ void StatementWindowTest::reloadingCompletesALoadThatFoundAFileMissing() {
       QCOMPARE(loaded.Model()->Cell(column, row), fresh.Model()->Cell(column, row));
   }
   QCOMPARE(loaded.Find<QLabel>("pointsCheck")->text(), fresh.Find<QLabel>("pointsCheck")->text());
+}
+
+// Redone, a field shows again what was typed, with the note that the statement prints "?" for
+// the character Shift-JIS cannot hold.
+void StatementWindowTest::undoAndRedoKeepACharacterShiftJisCannotHold() {
+  LoadedWindow loaded(kExample);
+  auto* name = loaded.Find<QLineEdit>(original::kPatientNameEdit);
+  const QString typed = QStringLiteral(u"\U00020BB7野　太郎");  // 𠮷
+  name->setText(typed);
+  QUndoStack* history = loaded.window->History();
+  history->undo();
+  QCOMPARE(name->text(), QStringLiteral(u"山田　太郎"));
+  QCOMPARE(name->toolTip(), QString());
+  history->redo();
+  QCOMPARE(name->text(), typed);
+  QVERIFY2(name->toolTip().endsWith(meisaisho::UnprintableCharacterTip()),
+           qPrintable(name->toolTip()));
+  QCOMPARE(loaded.window->FieldText(Field::PatientName).substr(0, 1), "?");
+  QVERIFY(!loaded.window->Document().FieldFitsShiftJis(Field::PatientName));
 }
 
 void StatementWindowTest::remarksSelectorAddsTheFeeToTheCopay() {
