@@ -266,6 +266,8 @@ StatementWindow::~StatementWindow() {
   // document still stands. The other controls' changes are not taken any more.
   showing_ = true;
   delete grid_;
+  // The history, a child, clears itself as it goes, after this window has stopped being one.
+  history_->disconnect(this);
 }
 
 void StatementWindow::Load() {
