@@ -146,8 +146,7 @@ int ListIssuedStatements(const meisaisho::CommandLine& command) {
     visit = meisaisho::KeyOfVisit(window.FieldText(meisaisho::Field::ChartNumber),
                                   window.FieldText(meisaisho::Field::VisitDate));
   }
-  const std::vector<meisaisho::IssuedEntry> entries =
-      meisaisho::ListIssuedOf(archive.Folder, visit);
+  const std::vector<meisaisho::IssuedEntry> entries = meisaisho::ListIssued(archive.Folder, visit);
   if (entries.empty())
     std::fprintf(stderr, "meisaisho: %s に発行した明細書はありません\n", archive.Folder.c_str());
   // An archive of years holds many thousand lines: they go out a block at a time.

@@ -128,7 +128,6 @@ void StatementReport::PrintFromPreview() {
 }
 
 void StatementReport::Preview() {
-  reissue_ = IssuedBefore(document_, workFolder_);
   preview_ = new StatementPreview(&printer_, owner_);
   preview_->setWindowTitle(StatementTitle());
   preview_->resize(900, 1000);

@@ -136,20 +136,6 @@ std::vector<fs::path> NumberedFolders(const fs::path& folder, std::size_t width)
   return found;
 }
 
-// Calls keep(folder, entry, name) for each archived statement of the archive's YYYY/MM folders.
-template <typename Keep>
-void ForEachIssued(const fs::path& archive, Keep keep) {
-  for (const fs::path& year : NumberedFolders(archive, 4)) {
-    for (const fs::path& month : NumberedFolders(year, 2)) {
-      ForEachInFolder(month, [&](const dirent& entry) {
-        EntryName name;
-        if (ParseEntryName(entry.d_name, name) && IsRegularFile(month, entry))
-          keep(month, entry, name);
-      });
-    }
-  }
-}
-
 // Makes the folder and those above it that are missing, with the mode (less the umask).
 int MakeFolders(const fs::path& folder, mode_t mode) {
   struct stat status {};
@@ -245,19 +231,21 @@ std::string FileNamePart(std::string_view shiftJis) {
   return part;
 }
 
-std::vector<IssuedEntry> ListIssued(const fs::path& archive) {
-  return ListIssuedOf(archive, std::nullopt);
-}
-
-std::vector<IssuedEntry> ListIssuedOf(const fs::path& archive,
-                                      const std::optional<VisitKey>& visit) {
+std::vector<IssuedEntry> ListIssued(const fs::path& archive, const std::optional<VisitKey>& visit) {
   std::vector<IssuedEntry> entries;
-  ForEachIssued(archive, [&](const fs::path& month, const dirent& entry, const EntryName& name) {
-    if (visit && (name.ChartNumber != visit->ChartNumber || name.VisitDate != visit->VisitDate))
-      return;
-    entries.push_back({std::string(name.IssuedAt), std::string(name.ChartNumber),
-                       std::string(name.VisitDate), name.Reissue, (month / entry.d_name).string()});
-  });
+  for (const fs::path& year : NumberedFolders(archive, 4)) {
+    for (const fs::path& month : NumberedFolders(year, 2)) {
+      ForEachInFolder(month, [&](const dirent& entry) {
+        EntryName name;
+        if (!ParseEntryName(entry.d_name, name) || !IsRegularFile(month, entry)) return;
+        if (visit && (name.ChartNumber != visit->ChartNumber || name.VisitDate != visit->VisitDate))
+          return;
+        entries.push_back({std::string(name.IssuedAt), std::string(name.ChartNumber),
+                           std::string(name.VisitDate), name.Reissue,
+                           (month / entry.d_name).string()});
+      });
+    }
+  }
   std::sort(entries.begin(), entries.end(), [](const IssuedEntry& a, const IssuedEntry& b) {
     const auto orderA = IssueOrder(a);
     const auto orderB = IssueOrder(b);
@@ -274,11 +262,7 @@ bool HoldsVisit(const fs::path& archive, std::string_view chartNumber, std::stri
   const VisitKey key = KeyOfVisit(chartNumber, visitDate);
   // Without a chart number or a visit date any two visits would look alike.
   if (key.ChartNumber == "-" || key.VisitDate == "-") return false;
-  bool held = false;
-  ForEachIssued(archive, [&](const fs::path&, const dirent&, const EntryName& name) {
-    held = held || (name.ChartNumber == key.ChartNumber && name.VisitDate == key.VisitDate);
-  });
-  return held;
+  return !ListIssued(archive, key).empty();
 }
 
 ArchivedFile ArchiveIssued(const ArchiveLocation& location, std::time_t issued,

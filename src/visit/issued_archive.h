@@ -15,9 +15,9 @@ namespace meisaisho {
 inline constexpr const char* kOwnSettingsFile = "meisaisho.ini";
 
 // Where issued statements are kept, or why that cannot be known (Shift-JIS). The user's own
-// data folder is private: the folders made in it are the user's alone, as the base directory
-// specification asks. A folder that meisaisho.ini names may be the clinic's shared one, whose
-// folders take the user's usual permissions.
+// data folder is private: the folders made in it are the user's alone, as XDG's rules for a
+// user's data folder ask. A folder that meisaisho.ini names may be the clinic's shared one, and
+// the folders made under it take its own permissions.
 struct ArchiveLocation {
   std::filesystem::path Folder;
   std::string Error;
@@ -53,12 +53,10 @@ struct VisitKey {
 };
 VisitKey KeyOfVisit(std::string_view chartNumber, std::string_view visitDate);
 
-// The archive's statements under its YYYY/MM folders, oldest first; other files are passed over.
-// An archive that does not exist yet holds none.
-std::vector<IssuedEntry> ListIssued(const std::filesystem::path& archive);
-// The same, of one visit alone when one is given.
-std::vector<IssuedEntry> ListIssuedOf(const std::filesystem::path& archive,
-                                      const std::optional<VisitKey>& visit);
+// The archive's statements under its YYYY/MM folders, oldest first, of the visit alone when one
+// is given; other files are passed over. An archive that does not exist yet holds none.
+std::vector<IssuedEntry> ListIssued(const std::filesystem::path& archive,
+                                    const std::optional<VisitKey>& visit = std::nullopt);
 
 // Whether the archive holds a statement of this chart number and visit date (Shift-JIS); never
 // when either is empty.

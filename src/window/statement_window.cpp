@@ -305,11 +305,9 @@ void StatementWindow::Reload() {
     }
     // A preview still open would print the next visit under the picture of this one.
     if (services_.CloseReport) services_.CloseReport();
-    const bool wasShowing = std::exchange(showing_, true);
     document_->ClearLoadedState();
     document_->ClearMessages();
-    ShowDocument();
-    showing_ = wasShowing;
+    ShowDocument();  // the grid's model follows the cleared rows at once
     reloading_ = true;
     const auto reloaded = qScopeGuard([this] {
       reloading_ = false;

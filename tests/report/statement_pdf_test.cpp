@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "support/command_run.h"
+#include "support/meisaisho_run.h"
 #include "support/pdf_reading.h"
 #include "support/temp_folder.h"
 
@@ -30,7 +31,9 @@ namespace {
 using meisaisho::testing::CommandRun;
 using meisaisho::testing::Dump;
 using meisaisho::testing::FileText;
+using meisaisho::testing::Meisaisho;
 using meisaisho::testing::Normalised;
+using meisaisho::testing::Outcome;
 using meisaisho::testing::Page;
 using meisaisho::testing::Quoted;
 using meisaisho::testing::ReadPages;
@@ -43,7 +46,6 @@ namespace fs = std::filesystem;
 
 const fs::path kFixtures = MEISAISHO_FIXTURES_DIR;
 const fs::path kExample = MEISAISHO_EXAMPLE_DIR;
-const fs::path kBinary = MEISAISHO_BINARY;
 
 const fs::path kSuppressed = kFixtures / "visits" / "suppressed";
 const fs::path kLongStatement = kFixtures / "visits" / "long_statement";
@@ -161,14 +163,6 @@ const fs::path& Scratch() {
   return folder.Path();
 }
 
-// The PDF command on a visit, with an archive of issued statements that is empty unless the
-// visit's meisaisho.ini names another.
-std::string PdfCommand(const fs::path& pdf, const fs::path& visit, const std::string& more = "") {
-  return "export CUPS_SERVER=/nonexistent/cups.sock QT_QPA_PLATFORM=offscreen XDG_DATA_HOME=" +
-         Quoted((Scratch() / "data").string()) + "; " + Quoted(kBinary.string()) + " --pdf " +
-         Quoted(pdf.string()) + " --dir " + Quoted(visit.string()) + more;
-}
-
 struct PrintRun {
   fs::path Pdf;
   int ExitCode = -1;
@@ -183,9 +177,10 @@ const PrintRun& PrintVisit(const fs::path& visit) {
   PrintRun run;
   const std::string stem = "statement-" + std::to_string(printed.size());
   run.Pdf = Scratch() / (stem + ".pdf");
-  const fs::path errors = Scratch() / (stem + ".stderr");
-  run.ExitCode = RunShell(PdfCommand(run.Pdf, visit) + " 2>" + Quoted(errors.string())).ExitCode;
-  run.Errors = FileText(errors);
+  const Outcome outcome =
+      Meisaisho("--pdf " + Quoted(run.Pdf.string()) + " --dir " + Quoted(visit.string()));
+  run.ExitCode = outcome.ExitCode;
+  run.Errors = outcome.Errors;
   return printed.emplace(visit, run).first->second;
 }
 
@@ -849,7 +844,10 @@ TEST_F(StatementPdf, AReissueCarriesItsMarkAtTheTitleBandsRightEnd) {
   EXPECT_NEAR(mark[0]->Bottom, title[0]->Bottom, 1.0);
 
   const fs::path unmarked = Scratch() / "reissued-unchecked.pdf";
-  ASSERT_EQ(RunShell(PdfCommand(unmarked, visit, " --no-archive-check")).ExitCode, 0);
+  ASSERT_EQ(Meisaisho("--pdf " + Quoted(unmarked.string()) + " --dir " + Quoted(visit.string()) +
+                      " --no-archive-check")
+                .ExitCode,
+            0);
   const std::vector<Page> uncheckedPages = ReadPages(unmarked);
   ASSERT_EQ(uncheckedPages.size(), 1u);
   EXPECT_TRUE(WordsNamed(uncheckedPages[0], "再発行").empty()) << Listing(uncheckedPages[0]);
