@@ -1,0 +1,409 @@
+// The statement window's help with the staff's corrections, on the offscreen platform: the
+// points check, the marks of edited fields and cells, undo and redo, and 読み直し.
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTest>
+#include <QUndoStack>
+
+#include "platform/fonts.h"
+#include "support/loaded_window.h"
+#include "support/visit_copy.h"
+#include "visit/original_names.h"
+#include "window/edit_marks.h"
+#include "window/statement_grid.h"
+#include "window/statement_model.h"
+#include "window/statement_window.h"
+
+namespace original = meisaisho::original;
+using meisaisho::Field;
+using meisaisho::StatementGrid;
+using meisaisho::StatementModel;
+using meisaisho::testing::LoadedWindow;
+using meisaisho::testing::ShowActive;
+using meisaisho::testing::TypeText;
+using meisaisho::testing::VisitCopy;
+
+namespace {
+
+const QString kFixtures = QStringLiteral(MEISAISHO_FIXTURES_DIR);
+const QString kExample = QStringLiteral(MEISAISHO_EXAMPLE_DIR);
+
+}  // namespace
+
+class StatementEditsTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() { meisaisho::InstallFontSubstitutions(); }
+  void init() { QApplication::setActiveWindow(nullptr); }
+
+  void thePointsCheckSaysWhetherTheStatementAddsUp();
+  void editedFieldsAndCellsAreMarkedUntilTheirLoadedTextIsBack();
+  void editsAreUndoneAndRedoneOneStepEach_data();
+  void editsAreUndoneAndRedoneOneStepEach();
+  void theKeysUndoTheWindowsStepsWhileATextBoxHasFocus();
+  void typingAfterAnUndoOrRedoIsAStepOfItsOwn();
+  void undoAndRedoKeepACharacterShiftJisCannotHold();
+  void reloadingReadsTheHostFilesAgainAfterAskingWhenThereAreEdits_data();
+  void reloadingReadsTheHostFilesAgainAfterAskingWhenThereAreEdits();
+  void reloadingCompletesALoadThatFoundAFileMissing();
+};
+
+// The status line below the form adds the statement up as it stands: quiet while it matches the
+// total points, in bold red when it does not, naming the rows it could not count.
+void StatementEditsTest::thePointsCheckSaysWhetherTheStatementAddsUp() {
+  LoadedWindow loaded(kExample);
+  auto* status = loaded.Find<QLabel>("pointsCheck");
+  QVERIFY(status != nullptr);
+  // Below the form's own controls, which keep their places.
+  QVERIFY(status->geometry().top() >= loaded.Grid()->geometry().bottom());
+  QVERIFY(loaded.window->rect().contains(status->geometry()));
+  auto warns = [status] {
+    return status->font().bold() && status->palette().color(QPalette::WindowText) !=
+                                        QApplication::palette().color(QPalette::WindowText);
+  };
+  // The example's rows make 90 points more than its total of 2545.
+  QCOMPARE(status->text(), QStringLiteral(u"明細の計 2635 点　合計点数と 90 点違います"));
+  QVERIFY(warns());
+
+  loaded.Model()->SetCell(2, 26, QStringLiteral("10"));  // 療養費同意書交付料 100 -> 10
+  QCOMPARE(status->text(), QStringLiteral(u"明細の計 2545 点"));
+  QVERIFY(!warns());
+  QCOMPARE(status->toolTip(), QString());
+
+  loaded.Model()->SetCell(3, 1, QStringLiteral(u"一回"));  // 再診料's count is no number
+  QCOMPARE(status->text(), QStringLiteral(u"明細の計 2472 点　合計点数と 73 点違います"));
+  QVERIFY(status->toolTip().contains(QStringLiteral(u"1 行目 再診料")));
+
+  // The total edited to match: quiet again.
+  loaded.Find<QLineEdit>(original::kTotalPointsEdit)->setText(QStringLiteral(u"2472 点"));
+  QCOMPARE(status->text(), QStringLiteral(u"明細の計 2472 点"));
+  QVERIFY(!warns());
+}
+
+// A field or cell whose text is not what the load gave it is tinted, with the loaded text in its
+// tooltip; typing the loaded text back takes the mark away.
+void StatementEditsTest::editedFieldsAndCellsAreMarkedUntilTheirLoadedTextIsBack() {
+  LoadedWindow loaded(kExample);
+  QVERIFY(ShowActive(loaded.window.get()));
+  const QColor tint = meisaisho::EditedTint(loaded.window->palette());
+  const QColor base = loaded.window->palette().color(QPalette::Active, QPalette::Base);
+  QVERIFY(tint != base);
+  auto near = [](QColor a, QColor b) {
+    return std::abs(a.red() - b.red()) <= 2 && std::abs(a.green() - b.green()) <= 2 &&
+           std::abs(a.blue() - b.blue()) <= 2;
+  };
+
+  // A field: the background beside its text.
+  auto* name = loaded.Find<QLineEdit>(original::kPatientNameEdit);
+  auto fieldColour = [name] {
+    const QImage image = name->grab().toImage();
+    return QColor(image.pixel(image.width() - 8, image.height() / 2));
+  };
+  QVERIFY(near(fieldColour(), base));
+  QCOMPARE(name->toolTip(), QString());
+  name->setText(QStringLiteral(u"山田　次郎"));
+  QVERIFY2(near(fieldColour(), tint), qPrintable(fieldColour().name()));
+  QCOMPARE(name->toolTip(), QStringLiteral(u"読み込み時: 山田　太郎"));
+  name->setText(QStringLiteral(u"山田　太郎"));
+  QVERIFY(near(fieldColour(), base));
+  QCOMPARE(name->toolTip(), QString());
+
+  // A cell: the grid's pixels and the model's tooltip.
+  StatementModel* model = loaded.Model();
+  StatementGrid* grid = loaded.Grid();
+  const QModelIndex points = model->index(0, 2);  // 再診料's 73
+  auto cellColour = [grid, points] {
+    const QRect cell = grid->visualRect(points);
+    const QImage image = grid->viewport()->grab().toImage();
+    return QColor(image.pixel(cell.left() + 4, cell.top() + 4));
+  };
+  QVERIFY(near(cellColour(), base));
+  model->setData(points, QStringLiteral("80"), Qt::EditRole);
+  QVERIFY2(near(cellColour(), tint), qPrintable(cellColour().name()));
+  QCOMPARE(model->data(points, Qt::ToolTipRole).toString(), QStringLiteral(u"読み込み時: 73"));
+  model->setData(points, QStringLiteral("73"), Qt::EditRole);
+  QVERIFY(near(cellColour(), base));
+  QVERIFY(!model->data(points, Qt::ToolTipRole).isValid());
+
+  // A cell that was empty names its loaded text as empty.
+  const QModelIndex empty = model->index(30, 1);
+  model->setData(empty, QStringLiteral(u"追加"), Qt::EditRole);
+  QCOMPARE(model->data(empty, Qt::ToolTipRole).toString(), QStringLiteral(u"読み込み時: （空欄）"));
+
+  // A character without a Shift-JIS form, which the statement prints as "?", is said too.
+  name->setText(QStringLiteral(u"\U00020BB7野　太郎"));  // 𠮷
+  QCOMPARE(name->toolTip(),
+           QStringLiteral(u"読み込み時: 山田　太郎\n") + meisaisho::UnprintableCharacterTip());
+  QCOMPARE(loaded.window->Document().FieldText(Field::PatientName).substr(0, 1), "?");
+  name->setText(QStringLiteral(u"山田　太郎"));
+  QCOMPARE(name->toolTip(), QString());
+}
+
+void StatementEditsTest::editsAreUndoneAndRedoneOneStepEach_data() {
+  QTest::addColumn<QString>("edit");
+  QTest::newRow("a field typed into, key by key") << "field";
+  QTest::newRow("a grid cell") << "cell";
+  QTest::newRow("the remarks choice with the billed amount it sets") << "remarks";
+}
+
+// Each committed edit is one step: undone, the document, the widgets and the marks are as before
+// it; redone, as after it.
+void StatementEditsTest::editsAreUndoneAndRedoneOneStepEach() {
+  QFETCH(QString, edit);
+  LoadedWindow loaded(kExample);
+  QVERIFY(ShowActive(loaded.window.get()));
+  QUndoStack* history = loaded.window->History();
+  QCOMPARE(history->count(), 0);  // the load is no edit
+  auto* name = loaded.Find<QLineEdit>(original::kPatientNameEdit);
+  auto* billed = loaded.Find<QLineEdit>(original::kBilledAmountEdit);
+  auto* combo = loaded.Find<QComboBox>(original::kRemarksSelector);
+  StatementModel* model = loaded.Model();
+  const QModelIndex cell = model->index(0, 2);
+
+  // What the edit shows, as the window and the document hold it.
+  auto state = [&] {
+    return QStringList{name->text(),
+                       billed->text(),
+                       combo->currentText(),
+                       model->data(cell, Qt::DisplayRole).toString(),
+                       QString::fromStdString(loaded.window->Cell(2, 1)),  // ASCII digits
+                       name->toolTip(),
+                       model->data(cell, Qt::ToolTipRole).toString()};
+  };
+  const QStringList before = state();
+  if (edit == "field") {
+    name->setFocus();
+    name->end(false);
+    TypeText(name, QStringLiteral(u"様"));
+    TypeText(name, QStringLiteral(u"方"));
+  } else if (edit == "cell") {
+    model->setData(cell, QStringLiteral("80"), Qt::EditRole);
+  } else {
+    combo->setCurrentIndex(1);  // インフルエンザ予防接種　3700円
+    QCOMPARE(billed->text(), QStringLiteral(u"11340 円"));
+  }
+  const QStringList after = state();
+  QVERIFY(after != before);
+  QCOMPARE(history->count(), 1);
+
+  history->undo();
+  QCOMPARE(state(), before);
+  QCOMPARE(QString::fromStdString(loaded.window->FieldText(meisaisho::Field::PatientName)),
+           QString::fromStdString(
+               loaded.window->Document().LoadedFieldText(meisaisho::Field::PatientName)));
+  history->redo();
+  QCOMPARE(state(), after);
+  history->undo();
+  QCOMPARE(state(), before);
+}
+
+// Ctrl+Z and Ctrl+Y reach the window's history even from a text box, which has an undo of its
+// own.
+void StatementEditsTest::theKeysUndoTheWindowsStepsWhileATextBoxHasFocus() {
+  LoadedWindow loaded(kExample);
+  QVERIFY(ShowActive(loaded.window.get()));
+  StatementModel* model = loaded.Model();
+  model->setData(model->index(0, 2), QStringLiteral("80"), Qt::EditRole);  // a step in the grid
+  auto* name = loaded.Find<QLineEdit>(original::kPatientNameEdit);
+  name->setFocus();
+  QTest::keyClick(name, Qt::Key_Z, Qt::ControlModifier);
+  QCOMPARE(model->data(model->index(0, 2), Qt::DisplayRole).toString(), QStringLiteral("73"));
+  QCOMPARE(name->text(), QStringLiteral(u"山田　太郎"));
+  QTest::keyClick(name, Qt::Key_Y, Qt::ControlModifier);
+  QCOMPARE(model->data(model->index(0, 2), Qt::DisplayRole).toString(), QStringLiteral("80"));
+  QTest::keyClick(name, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);  // nothing to redo
+  QCOMPARE(model->data(model->index(0, 2), Qt::DisplayRole).toString(), QStringLiteral("80"));
+  QTest::keyClick(name, Qt::Key_Z, Qt::ControlModifier);
+  QTest::keyClick(name, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);  // redoes
+  QCOMPARE(model->data(model->index(0, 2), Qt::DisplayRole).toString(), QStringLiteral("80"));
+}
+
+// Typing joins the step of the same field's typing just before it, but never one from before an
+// undo or a redo; typing that ends where it began leaves no step.
+void StatementEditsTest::typingAfterAnUndoOrRedoIsAStepOfItsOwn() {
+  LoadedWindow loaded(kExample);
+  QVERIFY(ShowActive(loaded.window.get()));
+  QUndoStack* history = loaded.window->History();
+  auto* name = loaded.Find<QLineEdit>(original::kPatientNameEdit);
+  auto* fax = loaded.Find<QLineEdit>(original::kClinicFaxEdit);
+  auto typeAtEnd = [](QLineEdit* field, const QString& text) {
+    field->setFocus();
+    field->end(false);
+    TypeText(field, text);
+  };
+  typeAtEnd(name, QStringLiteral("X"));
+  typeAtEnd(fax, QStringLiteral("F"));
+  history->undo();  // the fax
+  typeAtEnd(name, QStringLiteral("Y"));
+  QCOMPARE(name->text(), QStringLiteral(u"山田　太郎XY"));
+  QCOMPARE(history->count(), 2);
+  history->undo();
+  QCOMPARE(name->text(), QStringLiteral(u"山田　太郎X"));
+
+  history->redo();
+  typeAtEnd(name, QStringLiteral("Z"));  // after a redo
+  history->undo();
+  QCOMPARE(name->text(), QStringLiteral(u"山田　太郎XY"));
+
+  // Typing a letter and taking it back again is no edit.
+  const int steps = history->index();
+  typeAtEnd(fax, QStringLiteral("Q"));
+  QCOMPARE(history->index(), steps + 1);
+  QTest::keyClick(fax, Qt::Key_Backspace);
+  QCOMPARE(history->index(), steps);
+  QCOMPARE(history->count(), steps);
+}
+
+void StatementEditsTest::reloadingReadsTheHostFilesAgainAfterAskingWhenThereAreEdits_data() {
+  QTest::addColumn<QString>("edit");
+  QTest::addColumn<bool>("answer");
+  QTest::addColumn<bool>("asked");
+  QTest::addColumn<bool>("reloaded");
+  QTest::newRow("no edits") << "none" << false << false << true;
+  QTest::newRow("an edit undone is no edit") << "undone" << false << false << true;
+  QTest::newRow("edits, the user agrees") << "field and cell" << true << true << true;
+  QTest::newRow("edits, the user declines") << "field and cell" << false << true << false;
+  QTest::newRow("a cell still being typed, the user declines")
+      << "open editor" << false << true << false;
+  QTest::newRow("a printer ticked, the user declines") << "printer" << false << true << false;
+}
+
+// 読み直し (F5) reads the host files as they stand now into a window exactly like a new start's,
+// with no marks and no history, and an "auto" start does not print again. Edits, a cell still
+// being typed among them, are lost only after the user has agreed.
+void StatementEditsTest::reloadingReadsTheHostFilesAgainAfterAskingWhenThereAreEdits() {
+  QFETCH(QString, edit);
+  QFETCH(bool, answer);
+  QFETCH(bool, asked);
+  QFETCH(bool, reloaded);
+  VisitCopy visit(kFixtures + "/visits/long_statement");
+  LoadedWindow loaded(visit.Path(), "auto");
+  QCOMPARE(loaded.previews, 1);
+  QVERIFY(ShowActive(loaded.window.get()));
+  StatementModel* model = loaded.Model();
+  auto* name = loaded.Find<QLineEdit>(original::kPatientNameEdit);
+  if (edit == "undone" || edit == "field and cell") {
+    name->setText(QStringLiteral(u"訂正"));
+    model->setData(model->index(0, 2), QStringLiteral("1"), Qt::EditRole);
+    if (edit == "undone") {
+      loaded.window->History()->undo();
+      loaded.window->History()->undo();
+    }
+  } else if (edit == "printer") {
+    loaded.Find<QListWidget>(original::kPrinterList)->item(0)->setCheckState(Qt::Checked);
+  } else if (edit == "open editor") {
+    StatementGrid* grid = loaded.Grid();
+    grid->setFocus();
+    grid->setCurrentIndex(model->index(0, 2));
+    grid->edit(grid->currentIndex());
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    QVERIFY(editor != nullptr);
+    editor->setText(QStringLiteral("999"));
+  }
+  const int stepsBefore = loaded.window->History()->count();
+  const QString nameBefore = name->text();
+  const QString pointsBefore = model->data(model->index(0, 2), Qt::DisplayRole).toString();
+
+  // The billing system has settled the visit again, as a shorter statement.
+  VisitCopy settled(kFixtures + "/visits/first_visit");
+  for (const QString& file : {QStringLiteral("meisai.txt"), QStringLiteral("meistemp")}) {
+    QVERIFY(QFile::remove(visit.FilePath(file)));
+    QVERIFY(QFile::copy(settled.FilePath(file), visit.FilePath(file)));
+  }
+  loaded.boxes.boxes.clear();
+  loaded.boxes.Answer = answer;
+  QTest::keyClick(loaded.window.get(), Qt::Key_F5);
+
+  const bool wasAsked = !loaded.boxes.boxes.empty() && loaded.boxes.boxes.front().Question &&
+                        loaded.boxes.boxes.front().Text.contains(QStringLiteral(u"失われます"));
+  QCOMPARE(wasAsked, asked);
+  QCOMPARE(loaded.previews, 1);
+  // An open preview closes first: it would print the new visit under the old one's picture.
+  QCOMPARE(loaded.reportCloses, reloaded ? 1 : 0);
+  if (!reloaded) {
+    QCOMPARE(loaded.boxes.boxes.size(), std::size_t{1});
+    QCOMPARE(name->text(), nameBefore);
+    // The edits stay, the cell still being typed committed as one more step.
+    QCOMPARE(loaded.window->History()->count(), stepsBefore + (edit == "open editor" ? 1 : 0));
+    if (edit == "open editor")
+      QCOMPARE(model->data(model->index(0, 2), Qt::DisplayRole).toString(), QStringLiteral("999"));
+    else
+      QCOMPARE(model->data(model->index(0, 2), Qt::DisplayRole).toString(), pointsBefore);
+    if (edit == "printer") QCOMPARE(loaded.window->FirstCheckedPrinterEntry(), 0);
+    return;
+  }
+
+  LoadedWindow fresh(visit.Path());
+  QStringList shown = loaded.boxes.Texts();
+  if (asked) shown.removeFirst();
+  QCOMPARE(shown, fresh.boxes.Texts());
+  QCOMPARE(loaded.window->Document().Messages(), fresh.window->Document().Messages());
+  for (int field = 0; field < meisaisho::kFieldCount; ++field) {
+    const auto which = static_cast<Field>(field);
+    QCOMPARE(loaded.window->FieldString(which), fresh.window->FieldString(which));
+    QCOMPARE(loaded.window->FieldText(which), fresh.window->FieldText(which));
+  }
+  QCOMPARE(model->GridRowCount(), fresh.Model()->GridRowCount());
+  for (int row = 0; row < model->GridRowCount(); ++row) {
+    for (int column = 0; column < 4; ++column)
+      QCOMPARE(model->Cell(column, row), fresh.Model()->Cell(column, row));
+  }
+  QCOMPARE(model->StatementEnd(), fresh.Model()->StatementEnd());
+  QCOMPARE(loaded.window->PrinterEntryCount(), fresh.window->PrinterEntryCount());
+  QCOMPARE(loaded.window->Document().HasEdits(), false);
+  QCOMPARE(name->toolTip(), QString());
+  QVERIFY(!model->data(model->index(0, 2), Qt::ToolTipRole).isValid());
+  QCOMPARE(loaded.window->History()->count(), 0);
+  QCOMPARE(loaded.Find<QLabel>("pointsCheck")->text(), fresh.Find<QLabel>("pointsCheck")->text());
+}
+
+// Started before the billing system had written meistemp, the window shows what it could read;
+// once the file is there, 読み直し loads the whole visit as a new start would.
+void StatementEditsTest::reloadingCompletesALoadThatFoundAFileMissing() {
+  VisitCopy visit(kExample);
+  VisitCopy complete(kExample);
+  visit.Remove(QStringLiteral("meistemp"));
+  LoadedWindow loaded(visit.Path());
+  QVERIFY(!loaded.window->LoadComplete());
+  QVERIFY(ShowActive(loaded.window.get()));
+  QVERIFY(QFile::copy(complete.FilePath("meistemp"), visit.FilePath("meistemp")));
+  loaded.boxes.boxes.clear();
+  QTest::keyClick(loaded.window.get(), Qt::Key_F5);
+  QVERIFY(loaded.window->LoadComplete());
+  LoadedWindow fresh(visit.Path());
+  QCOMPARE(loaded.boxes.Texts(), fresh.boxes.Texts());  // no question: nothing was edited
+  QCOMPARE(loaded.Model()->StatementEnd(), fresh.Model()->StatementEnd());
+  for (int row = 0; row < fresh.Model()->GridRowCount(); ++row) {
+    for (int column = 0; column < 4; ++column)
+      QCOMPARE(loaded.Model()->Cell(column, row), fresh.Model()->Cell(column, row));
+  }
+  QCOMPARE(loaded.Find<QLabel>("pointsCheck")->text(), fresh.Find<QLabel>("pointsCheck")->text());
+}
+
+// Redone, a field shows again what was typed, with the note that the statement prints "?" for
+// the character Shift-JIS cannot hold.
+void StatementEditsTest::undoAndRedoKeepACharacterShiftJisCannotHold() {
+  LoadedWindow loaded(kExample);
+  auto* name = loaded.Find<QLineEdit>(original::kPatientNameEdit);
+  const QString typed = QStringLiteral(u"\U00020BB7野　太郎");  // 𠮷
+  name->setText(typed);
+  QUndoStack* history = loaded.window->History();
+  history->undo();
+  QCOMPARE(name->text(), QStringLiteral(u"山田　太郎"));
+  QCOMPARE(name->toolTip(), QString());
+  history->redo();
+  QCOMPARE(name->text(), typed);
+  QVERIFY2(name->toolTip().endsWith(meisaisho::UnprintableCharacterTip()),
+           qPrintable(name->toolTip()));
+  QCOMPARE(loaded.window->FieldText(Field::PatientName).substr(0, 1), "?");
+  QVERIFY(!loaded.window->Document().FieldFitsShiftJis(Field::PatientName));
+}
+
+QTEST_MAIN(StatementEditsTest)
+#include "statement_edits_test.moc"
