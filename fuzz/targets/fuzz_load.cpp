@@ -67,10 +67,22 @@ FakePrinters MakePrinters(unsigned char control, const std::vector<std::string_v
   return FakePrinters(std::move(entries), std::move(defaultEntry), canSetPaper);
 }
 
+// "The saved printer <name> is gone", whatever the name.
+bool IsSavedPrinterGone(const std::string& text) {
+  const std::string marked = SavedPrinterGoneMessage("\x01");  // no byte of CP932 text
+  const std::size_t name = marked.find('\x01');
+  const std::string before = marked.substr(0, name);
+  const std::string after = marked.substr(name + 1);
+  return text.size() >= before.size() + after.size() &&
+         text.compare(0, before.size(), before) == 0 &&
+         text.compare(text.size() - after.size(), after.size(), after) == 0;
+}
+
 bool IsKnownMessage(const std::string& text, const FakePrinters& printers) {
   return text == kSettingsMissingMessage || text == kStoredPrinterMissingMessage ||
-         text == printers.NoDefaultPrinterDescription() || text == "can not GlobalLock" ||
-         text == kNoUnitNamesMessage || text == std::string(kPatientSummaryFile) + kSeemsUtf8Note ||
+         IsSavedPrinterGone(text) || text == printers.NoDefaultPrinterDescription() ||
+         text == "can not GlobalLock" || text == kNoUnitNamesMessage ||
+         text == std::string(kPatientSummaryFile) + kSeemsUtf8Note ||
          text == std::string(kDetailRecordFile) + kSeemsUtf8Note;
 }
 

@@ -139,6 +139,67 @@ TEST(ApplyPrinterChoice, APrinterWithoutDeviceSettingsIsSaidAndTheLoadGoesOn) {
   EXPECT_EQ(chosen->window.Shown(), std::vector<std::string>{"can not GlobalLock"});
 }
 
+// The list a clinic saved with, then the list at a later start: the saved printer is found again
+// by its name; by its position only where the file names none or the name is not unique.
+TEST(ApplyPrinterChoice, FindsTheSavedPrinterByItsNameWhenTheListHasChanged) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> entries;
+    std::string prindex, prname;
+    int selected;
+    bool goneMessage;
+  };
+  const Case cases[] = {
+      {"the same list", {"Label", "Office", "Reception"}, "1", "Office", 1, false},
+      {"a printer added before it",
+       {"A-Label", "Label", "Office", "Reception"},
+       "1",
+       "Office",
+       2,
+       false},
+      {"a printer removed before it", {"Office", "Reception"}, "1", "Office", 0, false},
+      {"the saved printer removed", {"Label", "Reception"}, "1", "Office", -1, true},
+      {"the saved printer removed from the end", {"Label"}, "2", "Reception", -1, true},
+      {"no name saved: the position", {"A-Label", "Label", "Office"}, "1", "", 1, false},
+      {"two entries with the name: the position",
+       {"Office", "Label", "Office"},
+       "1",
+       "Office",
+       1,
+       false},
+      {"a name that only begins the same is another printer",
+       {"Office2", "Label"},
+       "0",
+       "Office",
+       -1,
+       true},
+      {"saved with nothing ticked", {"Label", "Office"}, "-1", "", -1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto chosen = std::make_unique<Chosen>();
+    chosen->printers = FakePrinterSystem(c.entries, c.entries.front() + ",CUPS,");
+    const std::string defaultName = ListPrinters(chosen->window, chosen->window, chosen->printers);
+    ClinicSettings settings;
+    settings.Prindex = c.prindex;
+    settings.Prname = c.prname;
+    const int selected = ApplyPrinterChoice(chosen->window, chosen->window, chosen->printers,
+                                            &settings, defaultName);
+    EXPECT_EQ(selected, c.selected);
+    std::vector<bool> ticked(c.entries.size(), false);
+    if (c.selected >= 0) ticked[static_cast<std::size_t>(c.selected)] = true;
+    EXPECT_EQ(chosen->window.Checked(), ticked);
+    EXPECT_EQ(chosen->printers.selectRequests, std::vector<int>{c.selected});
+    const std::vector<std::string> messages =
+        c.goneMessage ? std::vector<std::string>{SavedPrinterGoneMessage(c.prname)}
+                      : std::vector<std::string>{};
+    EXPECT_EQ(chosen->window.Shown(), messages);
+  }
+  EXPECT_EQ(SavedPrinterGoneMessage("Office"),
+            "設定保存したプリンタ「Office」が見つかりません。通常使うプリンタで印刷します。"
+            "プリンタを選んで設定保存して下さい");
+}
+
 TEST(ShowClinicFields, FillsTheFourFieldsInTheirOrder) {
   struct Recorder : FieldSink {
     std::vector<std::pair<Field, std::string>> set;

@@ -383,10 +383,11 @@ void StatementWindowTest::anErrorInsideAStepIsShownInTheErrorBoxAndTheWindowKeep
 
 void StatementWindowTest::aStoredPrinterThatIsGoneFallsBackToTheDefault() {
   LoadedWindow loaded(kFixtures + "/visits/first_visit", {}, FakePrinterSystem({}, ""));
-  QCOMPARE(
-      loaded.boxes.Texts(),
-      (QStringList{"no default printer",
-                   u"設定ファイルのプリンタが見つからないので通常使うプリンタで印刷します"_qs}));
+  QCOMPARE(loaded.boxes.Texts(),
+           (QStringList{
+               "no default printer",
+               u"設定保存したプリンタ「PrinterA」が見つかりません。通常使うプリンタで印刷します。"
+               u"プリンタを選んで設定保存して下さい"_qs}));
   QCOMPARE(loaded.boxes.boxes[0].Title, QString());  // the system's words stand untitled
   QCOMPARE(loaded.window->Visit().SelectedPrinterIndex, -1);
   QVERIFY(loaded.window->LoadComplete());
