@@ -1,6 +1,5 @@
 #include <QApplication>
 #include <QGuiApplication>
-#include <QPrinter>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -22,8 +21,8 @@
 #include "platform/qt_text.h"
 #include "platform/qt_translations.h"
 #include "report/issued_statements.h"
+#include "report/statement_issue.h"
 #include "report/statement_pdf.h"
-#include "report/statement_printing.h"
 #include "report/statement_report.h"
 #include "visit/atomic_file.h"
 #include "visit/dump_json.h"
@@ -99,33 +98,34 @@ int WriteStandardOutput(const std::string& bytes) {
 }
 
 // Prints the loaded statement straight to the printer the window would use, on JIS B5, through
-// the same path as the preview's print, and files what it printed in the archive. A statement the
-// archive holds already carries the reissue mark.
+// the same issuing path as the preview's print, and files what it printed in the archive. A
+// statement the archive holds already carries the reissue mark. Counts as printed only once the
+// print server has taken the job: its number goes to standard output.
 int PrintLoaded(const meisaisho::HeadlessVisit& window, const meisaisho::QtPrinterSystem& printers,
                 const std::filesystem::path& folder) {
+  // What the load said (a saved printer that is gone, say) is said here too: nobody sees a window.
+  for (const std::string& message : window.Messages()) {
+    if (message.empty()) continue;
+    const std::string text = "meisaisho: " + ErrorText(message) + "\n";
+    std::fwrite(text.data(), 1, text.size(), stderr);
+  }
   const QString printerName = printers.SelectedPrinterName();
   if (printerName.isEmpty()) {
     std::fprintf(stderr, "meisaisho: 印刷できるプリンタがありません\n");
     return kExitNotPrinted;
   }
-  QPrinter printer(QPrinter::HighResolution);
-  meisaisho::SetUpStatementPrinter(printer, printerName);
-  if (!printer.isValid() || printer.outputFormat() != QPrinter::NativeFormat) {
-    std::fprintf(stderr, "meisaisho: プリンタ %s が見つかりません\n", qPrintable(printerName));
-    return kExitNotPrinted;
-  }
-  meisaisho::ReportContent content = meisaisho::CollectReportContent(window, 1);
-  content.Reissue = meisaisho::IssuedBefore(window, folder);
-  if (!meisaisho::PrintStatement(printer, content)) {
-    std::fprintf(stderr, "meisaisho: プリンタ %s に印刷できませんでした\n",
-                 qPrintable(printerName));
+  meisaisho::IssueTarget target;
+  target.Printer = printerName;
+  const meisaisho::IssueOutcome outcome =
+      meisaisho::IssueStatement(window, 1, folder, target, meisaisho::SubmitPdfJob);
+  if (!outcome.Issued) {
+    std::fprintf(stderr, "meisaisho: %s\n", outcome.Error.toUtf8().constData());
     return kExitNotPrinted;
   }
   // The print counts whatever becomes of its copy in the archive; a failure is only told.
-  const meisaisho::FilingResult filed = meisaisho::FileIssuedStatement(window, content, folder);
-  if (!filed.Error.isEmpty())
-    std::fprintf(stderr, "meisaisho: %s\n", filed.Error.toUtf8().constData());
-  return kExitComplete;
+  if (!outcome.FilingError.isEmpty())
+    std::fprintf(stderr, "meisaisho: %s\n", outcome.FilingError.toUtf8().constData());
+  return WriteStandardOutput((meisaisho::PrintedLine(outcome) + u'\n').toStdString());
 }
 
 // Lists the archive's statements of the visit in the folder, or all of them, one line each.

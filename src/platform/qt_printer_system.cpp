@@ -2,13 +2,20 @@
 
 #include <QPrinterInfo>
 
+#include "platform/cups_job.h"
 #include "platform/qt_text.h"
 
 namespace meisaisho {
 
-QtPrinterSystem::QtPrinterSystem()
-    : names_(QPrinterInfo::availablePrinterNames()),
-      defaultName_(QPrinterInfo::defaultPrinterName()) {}
+QtPrinterSystem::QtPrinterSystem() {
+  // Listed through libcups with a deadline: a print server that stops answering must not keep
+  // the program waiting before anything is shown or printed.
+  const CupsPrinterList list = ListCupsPrinters(PrintServerTimeout());
+  for (const std::string& name : list.Names)
+    names_ << QString::fromStdString(name);
+  defaultName_ = QString::fromStdString(list.Default);
+  serverSilent_ = list.TimedOut;
+}
 
 std::string QtPrinterSystem::DefaultPrinterEntry() const {
   // Name, driver and port, as the entry is known to the clinic's staff; CUPS has no port.
@@ -17,6 +24,11 @@ std::string QtPrinterSystem::DefaultPrinterEntry() const {
 }
 
 std::string QtPrinterSystem::NoDefaultPrinterDescription() const {
+  if (serverSilent_) {
+    return ToShiftJis(
+        QStringLiteral(u"印刷サーバが %1 秒のうちに答えませんでした。プリンタを使えません")
+            .arg(PrintServerTimeout().count() / 1000.0));
+  }
   if (names_.isEmpty()) {
     return ToShiftJis(QStringLiteral(
         u"プリンタが1台も登録されていません。印刷するときはPDFファイルに保存できます"));

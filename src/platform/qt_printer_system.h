@@ -7,8 +7,9 @@
 
 namespace meisaisho {
 
-// The system's printers as Qt sees them (CUPS on Linux). The list is taken once, when the object
-// is made, so positions stay the same while the program runs.
+// The system's printers as the print server (CUPS) lists them, in the order Qt's print dialogs
+// show them. The list is taken once, when the object is made, so positions stay the same while
+// the program runs.
 class QtPrinterSystem : public PrinterSystem {
  public:
   QtPrinterSystem();
@@ -27,6 +28,7 @@ class QtPrinterSystem : public PrinterSystem {
   QStringList names_;
   QString defaultName_;
   QString selected_;
+  bool serverSilent_ = false;  // the print server did not answer in time
 };
 
 }  // namespace meisaisho

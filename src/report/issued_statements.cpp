@@ -1,11 +1,9 @@
 #include "report/issued_statements.h"
 
 #include <QFile>
-#include <optional>
 #include <string_view>
 
 #include "platform/qt_text.h"
-#include "report/statement_pdf.h"
 #include "visit/atomic_file.h"
 #include "visit/issued_archive.h"
 #include "visit/visit_document.h"
@@ -30,16 +28,16 @@ bool IssuedBefore(const VisitDocument& document, const std::filesystem::path& wo
                     document.FieldText(Field::VisitDate));
 }
 
-FilingResult FileIssuedStatement(const VisitDocument& document, const ReportContent& printed,
+FilingResult FileIssuedStatement(const VisitDocument& document, bool reissue,
+                                 const QByteArray& printedPdf,
                                  const std::filesystem::path& workFolder, std::time_t issued) {
   const ArchiveLocation archive = FindArchive(workFolder);
   if (!archive.Error.empty()) return {{}, NotFiled(QString(), FromShiftJis(archive.Error))};
-  const std::optional<QByteArray> pdf = StatementPdfBytes(printed);
   const QString folder = QFile::decodeName(archive.Folder.c_str());
-  if (!pdf) return {{}, NotFiled(folder, QStringLiteral(u"PDF を作れませんでした"))};
   const ArchivedFile filed = ArchiveIssued(
       archive, issued, document.FieldText(Field::ChartNumber), document.FieldText(Field::VisitDate),
-      printed.Reissue, std::string_view(pdf->constData(), static_cast<std::size_t>(pdf->size())));
+      reissue,
+      std::string_view(printedPdf.constData(), static_cast<std::size_t>(printedPdf.size())));
   if (filed.Error != 0) {
     const QString where = filed.Path.empty() ? folder : QFile::decodeName(filed.Path.c_str());
     return {filed.Path, NotFiled(where, FromShiftJis(WriteFailureCause(filed.Error)))};

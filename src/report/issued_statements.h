@@ -1,10 +1,9 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <ctime>
 #include <filesystem>
-
-#include "report/report_content.h"
 
 namespace meisaisho {
 
@@ -21,10 +20,10 @@ struct FilingResult {
   QString Error;  // empty when the statement was filed
 };
 
-// Files the statement as it was printed (the same content, the same pages, its reissue mark) as a
-// PDF in the archive of the work folder, under the time `issued`. A failure never undoes the
-// print: it is only told.
-FilingResult FileIssuedStatement(const VisitDocument& document, const ReportContent& printed,
+// Files the PDF document exactly as it was printed (reissued or not) in the archive of the work
+// folder, under the time `issued`. A failure never undoes the print: it is only told.
+FilingResult FileIssuedStatement(const VisitDocument& document, bool reissue,
+                                 const QByteArray& printedPdf,
                                  const std::filesystem::path& workFolder,
                                  std::time_t issued = std::time(nullptr));
 

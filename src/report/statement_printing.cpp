@@ -2,10 +2,7 @@
 
 #include <QPageLayout>
 #include <QPageSize>
-#include <QPainter>
 #include <QPrinter>
-
-#include "report/statement_renderer.h"
 
 namespace meisaisho {
 namespace {
@@ -29,16 +26,6 @@ void SetUpStatementPrinter(QPrinter& printer, const QString& printerName) {
   UseJisB5(printer);
   printer.setDocName(StatementTitle());
   printer.setCopyCount(1);
-}
-
-bool PrintStatement(QPrinter& printer, const ReportContent& content) {
-  UseJisB5(printer);
-  printer.setCopyCount(1);
-  QPainter painter;
-  if (!painter.begin(&printer)) return false;
-  const bool painted = PaintStatement(painter, content, [&printer] { return printer.newPage(); });
-  const bool ended = painter.end();
-  return painted && ended;
 }
 
 }  // namespace meisaisho

@@ -8,12 +8,15 @@
 #include <QPainter>
 #include <QPrintPreviewWidget>
 #include <QProgressDialog>
+#include <atomic>
 #include <cstdio>
+#include <string_view>
+#include <thread>
 
 #include "platform/message_boxes.h"
 #include "platform/qt_text.h"
 #include "report/issued_statements.h"
-#include "report/statement_pdf.h"
+#include "report/statement_issue.h"
 #include "report/statement_preview.h"
 #include "report/statement_printing.h"
 #include "report/statement_renderer.h"
@@ -26,6 +29,27 @@ StatementReport* CurrentReport = nullptr;
 namespace {
 
 bool terminating = false;
+
+// The print server may take its time: the windows keep drawing meanwhile, while the job is handed
+// over on a thread of its own. Input waits, so nothing can be printed twice.
+CupsJobResult SubmitWhileResponsive(const CupsJobRequest& request, std::string_view pdf) {
+  CupsJobResult result;
+  std::atomic<bool> done = false;
+  std::thread worker([&] {
+    result = SubmitPdfJob(request, pdf);
+    done = true;
+  });
+  QEventLoop waiting;
+  QTimer poll;
+  poll.setInterval(10);
+  QObject::connect(&poll, &QTimer::timeout, &waiting, [&] {
+    if (done) waiting.quit();
+  });
+  poll.start();
+  if (!done) waiting.exec(QEventLoop::ExcludeUserInputEvents);
+  worker.join();
+  return result;
+}
 
 const QString kWindowTitle = QStringLiteral(u"診療明細書");
 
@@ -42,6 +66,7 @@ StatementReport::StatementReport(const VisitDocument& document, const QString& p
       workFolder_(workFolder),
       boxes_(boxes),
       printer_(QPrinter::HighResolution),
+      printerName_(printerName),
       owner_(owner) {
   SetUpStatementPrinter(printer_, printerName);
   redraw_.setSingleShot(true);
@@ -102,27 +127,24 @@ void StatementReport::PrintFromPreview() {
   progress.setCancelButton(nullptr);
   progress.show();
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-  // A file is written whole or not at all, as the PDF command writes it; Qt's own PDF output
-  // would report no failed write.
-  reissue_ = IssuedBefore(document_, workFolder_);
-  const ReportContent content = CollectContent();
-  const bool printed =
-      toFile ? static_cast<bool>(WriteStatementPdf(
-                   QFile::encodeName(printer_.outputFileName()).toStdString(), content))
-             : PrintStatement(printer_, content);
-  if (!printed) {
-    progress.close();
+
+  IssueTarget target;
+  target.Printer = printerName_;
+  if (toFile) target.PdfFile = QFile::encodeName(printer_.outputFileName()).toStdString();
+  const IssueOutcome outcome =
+      IssueStatement(document_, StartRow, workFolder_, target, SubmitWhileResponsive);
+  reissue_ = outcome.Reissue;
+  progress.close();
+  if (!outcome.Issued) {
     // Nothing reached the printer or the file: the preview stays, to try again.
-    boxes_.ShowMessage(preview_, kWindowTitle, NothingPrintedMessage());
+    std::fprintf(stderr, "meisaisho: %s\n", outcome.Error.toUtf8().constData());
+    boxes_.ShowMessage(preview_, kWindowTitle, NothingPrintedMessage() + u'\n' + outcome.Error);
     return;
   }
   printed_ = true;
-  // The archive keeps what the patient was given; the print counts whatever becomes of it.
-  const FilingResult filed = FileIssuedStatement(document_, content, workFolder_);
-  progress.close();
-  if (!filed.Error.isEmpty()) {
-    std::fprintf(stderr, "meisaisho: %s\n", filed.Error.toUtf8().constData());
-    boxes_.ShowError(preview_, kWindowTitle, filed.Error);
+  if (!outcome.FilingError.isEmpty()) {
+    std::fprintf(stderr, "meisaisho: %s\n", outcome.FilingError.toUtf8().constData());
+    boxes_.ShowError(preview_, kWindowTitle, outcome.FilingError);
   }
   preview_->accept();
 }

@@ -59,6 +59,7 @@ class StatementReport : public QObject {
   std::filesystem::path workFolder_;
   MessageBoxes& boxes_;
   QPrinter printer_;
+  QString printerName_;  // empty: the system's default
   QWidget* owner_;
   QPointer<StatementPreview> preview_;
   QTimer redraw_;  // gathers a burst of edits into one drawing

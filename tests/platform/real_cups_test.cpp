@@ -12,9 +12,12 @@
 #include <QProcess>
 #include <QProgressDialog>
 #include <QRegularExpression>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <csignal>
 #include <memory>
 
 #include "platform/fonts.h"
@@ -158,7 +161,9 @@ void ExpectOneJisB5Job(const QueueOutput& output, const QString& queue) {
     QVERIFY2(fields.size() > 2, qPrintable(line));
     QCOMPARE(fields[0], queue);
     jobs.insert(fields[2]);
-    QVERIFY2(line.contains(QStringLiteral(" JISB5 ")), qPrintable("not on JIS B5: " + line));
+    // The job asks for the paper by its standard name; the queue's driver prints it as JISB5.
+    QVERIFY2(line.contains(QStringLiteral(" jis_b5_182x257mm ")),
+             qPrintable("not on JIS B5: " + line));
   }
   QCOMPARE(jobs.size(), 1);
   const QStringList pdfs = output.Pdfs();
@@ -198,6 +203,15 @@ QString ExpectFiledAsPrinted(const QueueOutput& output, const QString& archive,
                  __FILE__, __LINE__);
     return {};
   }
+  // Not only the words: the archive keeps the very bytes the server took.
+  QFile job(printed[0]);
+  QFile archived(added[0]);
+  if (!job.open(QIODevice::ReadOnly) || !archived.open(QIODevice::ReadOnly) ||
+      job.readAll() != archived.readAll()) {
+    QTest::qFail(qPrintable("the archived statement is not the job's document: " + added[0]),
+                 __FILE__, __LINE__);
+    return {};
+  }
   return added[0];
 }
 
@@ -224,6 +238,58 @@ class UnexpectedDialogs {
  private:
   QTimer timer_;
   QStringList seen_;
+};
+
+// Stands between the program and the print server and forwards both ways, until the program
+// begins to send a PDF document: then it closes both connections, as a server that goes away, or
+// swallows everything from then on, as one that stops answering.
+class DocumentCuttingProxy {
+ public:
+  explicit DocumentCuttingProxy(bool closes) : closes_(closes) {
+    const QStringList server = qEnvironmentVariable("CUPS_SERVER").split(u':');
+    serverPort_ = server.value(1).toUShort();
+    listening_ = listener_.listen(QHostAddress::LocalHost);
+    QObject::connect(&listener_, &QTcpServer::newConnection, [this] { Accept(); });
+  }
+  bool Listening() const { return listening_; }
+  quint16 Port() const { return listener_.serverPort(); }
+  bool Cut() const { return cut_; }
+
+ private:
+  void Accept() {
+    while (QTcpSocket* client = listener_.nextPendingConnection()) {
+      auto* server = new QTcpSocket(client);
+      server->connectToHost(QHostAddress::LocalHost, serverPort_);
+      QObject::connect(client, &QTcpSocket::readyRead, [this, client, server] {
+        const QByteArray data = client->readAll();
+        if (swallowing_) return;
+        if (data.contains("%PDF-")) {
+          cut_ = true;
+          if (closes_) {
+            server->abort();
+            client->abort();
+          } else {
+            swallowing_ = true;
+          }
+          return;
+        }
+        server->write(data);
+      });
+      QObject::connect(server, &QTcpSocket::readyRead, [this, client, server] {
+        const QByteArray data = server->readAll();
+        if (!swallowing_) client->write(data);
+      });
+      QObject::connect(server, &QTcpSocket::disconnected, client, &QTcpSocket::disconnectFromHost);
+      QObject::connect(client, &QTcpSocket::disconnected, client, &QObject::deleteLater);
+    }
+  }
+
+  bool closes_;
+  quint16 serverPort_ = 0;
+  bool listening_ = false;
+  bool cut_ = false;
+  bool swallowing_ = false;
+  QTcpServer listener_;
 };
 
 }  // namespace
@@ -373,7 +439,132 @@ class RealCupsTest : public QObject {
     QCOMPARE(output.Pdfs(), QStringList());
   }
 
+  // A queue that refuses jobs prints nothing, and nothing counts as issued: --print says why
+  // and exits 5, the preview says so and stays open, the archive stays empty.
+  void aQueueThatRefusesJobsIssuesNothing() {
+    const VisitFolder visit;
+    QueueOutput output;
+    output.Clear();
+    Run("cupsreject", {queue_});
+    const PrintRun print = PrintCommand(visit.Path());
+    Run("cupsaccept", {queue_});
+    QCOMPARE(print.exitCode, 5);
+    QVERIFY2(print.error.contains(queue_) && print.error.contains(u"受け付けませんでした"_qs),
+             qPrintable(print.error));
+    QCOMPARE(print.output, QString());
+    QCOMPARE(output.JobDocuments(), QStringList());
+    QCOMPARE(meisaisho::testing::ArchivedStatements(dataHome_->Archive()), QStringList());
+
+    Run("cupsreject", {queue_});
+    meisaisho::SetApplicationTerminating(false);
+    LoadedWindow loaded(visit.Path());
+    bool stillOpen = false;
+    QTimer::singleShot(0, [&stillOpen] {
+      meisaisho::CurrentReport->PreviewWindow()
+          ->findChild<QAction*>(QStringLiteral("printStatement"))
+          ->trigger();
+      stillOpen = meisaisho::CurrentReport->PreviewWindow()->isVisible();
+      meisaisho::CurrentReport->ClosePreview();
+    });
+    meisaisho::PreviewStatement(loaded.window->Document(), loaded.printers.SelectedPrinterName(),
+                                visit.Path().toStdString(), loaded.boxes, loaded.window.get());
+    Run("cupsaccept", {queue_});
+    QVERIFY(stillOpen);
+    QVERIFY(!meisaisho::ApplicationTerminating());
+    QCOMPARE(loaded.boxes.Texts().size(), 1);
+    QVERIFY2(loaded.boxes.Texts()[0].startsWith(meisaisho::NothingPrintedMessage()),
+             qPrintable(loaded.boxes.Texts()[0]));
+    QCOMPARE(meisaisho::testing::ArchivedStatements(dataHome_->Archive()), QStringList());
+
+    // Accepting again, the next print is the visit's first issue, and says its job number.
+    output.Clear();
+    const PrintRun again = PrintCommand(visit.Path());
+    QVERIFY2(again.exitCode == 0, qPrintable(again.error));
+    QVERIFY2(again.output.startsWith(u"印刷しました: "_qs + queue_ + u'-'),
+             qPrintable(again.output));
+    const QString filed = ExpectFiledAsPrinted(output, dataHome_->Archive());
+    QVERIFY(!filed.isEmpty() && !filed.endsWith(u"_再発行.pdf"_qs));
+  }
+
+  // A print server that stops answering is given up after the timeout: exit 5, nothing filed.
+  // A held queue that took the job is a print.
+  void aServerThatStopsAnsweringIssuesNothing() {
+    const VisitFolder visit;
+    Run("cupsdisable", {queue_});  // stopped: the job waits in the queue, yet it was taken
+    const PrintRun held = PrintCommand(visit.Path());
+    QVERIFY2(held.exitCode == 0, qPrintable(held.error));
+    QCOMPARE(meisaisho::testing::ArchivedStatements(dataHome_->Archive()).size(), 1);
+    Run("cancel", {"-a", queue_});
+    Run("cupsenable", {queue_});
+
+    const qint64 scheduler = qEnvironmentVariableIntValue("MEISAISHO_CUPSD_PID");
+    QVERIFY(scheduler > 0);
+    ::kill(static_cast<pid_t>(scheduler), SIGSTOP);
+    QElapsedTimer waited;
+    waited.start();
+    const PrintRun stopped = PrintCommand(visit.Path(), {{"MEISAISHO_PRINT_TIMEOUT", "2"}});
+    const qint64 took = waited.elapsed();
+    ::kill(static_cast<pid_t>(scheduler), SIGCONT);
+    QCOMPARE(stopped.exitCode, 5);
+    QVERIFY2(stopped.error.contains(u"答えませんでした"_qs), qPrintable(stopped.error));
+    QCOMPARE(meisaisho::testing::ArchivedStatements(dataHome_->Archive()).size(), 1);
+    qInfo("a stopped server given up after %lld ms (timeout 2 s)", took);
+  }
+
+  void aServerThatFailsWhileTheDocumentIsSentIssuesNothing_data() {
+    QTest::addColumn<bool>("closes");
+    QTest::newRow("the server goes away") << true;
+    QTest::newRow("the server stops answering") << false;
+  }
+
+  // The print server takes the job and then, as the document begins, goes away or falls silent:
+  // --print exits 5 and says why, nothing is filed, and the job is not left to print.
+  void aServerThatFailsWhileTheDocumentIsSentIssuesNothing() {
+    QFETCH(bool, closes);
+    const VisitFolder visit;
+    QueueOutput output;
+    output.Clear();
+    DocumentCuttingProxy proxy(closes);
+    QVERIFY(proxy.Listening());
+    QProcess print;
+    QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
+    variables.insert(QStringLiteral("CUPS_SERVER"),
+                     QStringLiteral("127.0.0.1:%1").arg(proxy.Port()));
+    variables.insert(QStringLiteral("MEISAISHO_PRINT_TIMEOUT"), QStringLiteral("2"));
+    print.setProcessEnvironment(variables);
+    print.start(QStringLiteral(MEISAISHO_BINARY), {"--print", "--dir", visit.Path()});
+    // The proxy forwards on this thread's event loop while the command runs.
+    QTRY_VERIFY_WITH_TIMEOUT(print.state() == QProcess::NotRunning, 60000);
+    const QString error = QString::fromUtf8(print.readAllStandardError());
+    QVERIFY(proxy.Cut());
+    QCOMPARE(print.exitCode(), 5);
+    QVERIFY2(
+        error.contains(closes ? u"送る途中で切れました"_qs : u"2 秒のうちに答えませんでした"_qs),
+        qPrintable(error));
+    QCOMPARE(print.readAllStandardOutput(), QByteArray());
+    QCOMPARE(meisaisho::testing::ArchivedStatements(dataHome_->Archive()), QStringList());
+    Run("cancel", {"-a", queue_});
+  }
+
  private:
+  struct PrintRun {
+    int exitCode = -1;
+    QString output;
+    QString error;
+  };
+  static PrintRun PrintCommand(const QString& folder,
+                               const QList<std::pair<QString, QString>>& environment = {}) {
+    QProcess print;
+    QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
+    for (const auto& [name, value] : environment)
+      variables.insert(name, value);
+    print.setProcessEnvironment(variables);
+    print.start(QStringLiteral(MEISAISHO_BINARY), {"--print", "--dir", folder});
+    print.waitForFinished(60000);
+    return {print.exitCode(), QString::fromUtf8(print.readAllStandardOutput()),
+            QString::fromUtf8(print.readAllStandardError())};
+  }
+
   void Destinations() {
     QTest::addColumn<QString>("queue");
     QTest::addColumn<bool>("ticked");

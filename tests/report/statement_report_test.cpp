@@ -502,7 +502,11 @@ void StatementReportTest::aPrintThatPutsNothingOnPaperIsSaidAndTheProgramGoesOn(
   printing.window->Print();
   QVERIFY(stillOpen);
   QVERIFY(!meisaisho::ApplicationTerminating());
-  QCOMPARE(printing.boxes.Texts(), QStringList{meisaisho::NothingPrintedMessage()});
+  // The message, then why: the file and the system's reason.
+  QCOMPARE(printing.boxes.Texts().size(), 1);
+  const QString said = printing.boxes.Texts()[0];
+  QVERIFY2(said.startsWith(meisaisho::NothingPrintedMessage() + u'\n'), qPrintable(said));
+  QVERIFY2(said.contains(path), qPrintable(said));
   if (fullDisk) {
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));

@@ -332,6 +332,8 @@ export MEISAISHO_CUPS_DEVICE_URI=$device_uri
 export MEISAISHO_CUPS_PDF_OUT=$run_dir/pdf-out
 export MEISAISHO_CUPS_PAGE_LOG=$run_dir/log/page_log
 export MEISAISHO_CUPS_SPOOL=$run_dir/spool
+# The scheduler itself, for tests of a server that stops answering or goes away.
+export MEISAISHO_CUPSD_PID=$cupsd_pid
 export MEISAISHO_CUPS_ERROR_LOG=$run_dir/log/error_log
 
 command_status=0

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <chrono>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace meisaisho {
+
+// One print job as the print server is asked to take it.
+struct CupsJobRequest {
+  std::string Queue;  // empty: the print server's default destination
+  std::string Title;  // the job's name, as the queue lists it
+  std::string Media;  // the paper, by its standard name ("jis_b5_182x257mm")
+  // How long the server may take, from the first connection to its answer to the last byte.
+  std::chrono::milliseconds Timeout{30000};
+};
+
+// What the print server made of a job. Only Accepted means that the server holds the whole
+// document under a job number; a held or stopped queue that accepted it counts.
+struct CupsJobResult {
+  enum class Outcome { Accepted, NoSuchQueue, NoServer, Refused, TimedOut, ConnectionLost };
+  Outcome Result = Outcome::NoServer;
+  std::string Queue;   // the queue asked (the default resolved)
+  int JobId = 0;       // the server's job number once accepted
+  std::string Reason;  // the print server's own words when not accepted
+
+  explicit operator bool() const { return Result == Outcome::Accepted; }
+};
+
+// How long the print server may take to answer: 30 s, or the seconds that the environment's
+// MEISAISHO_PRINT_TIMEOUT gives.
+std::chrono::milliseconds PrintServerTimeout();
+
+// The print server's destinations, in its order, and its default one.
+struct CupsPrinterList {
+  bool Answered = false;  // false: no server, or none that answered in time
+  bool TimedOut = false;
+  std::vector<std::string> Names;  // "queue" or "queue/instance"
+  std::string Default;             // empty: no default destination
+};
+
+// Asks the print server for its destinations, waiting no longer than the timeout, where a server
+// that accepted the connection and then stopped answering would otherwise be waited for forever.
+CupsPrinterList ListCupsPrinters(std::chrono::milliseconds timeout);
+
+// Hands a PDF document to the print server as one job of one copy and checks the server's answer
+// to each step. A job created but not completed is cancelled again. Blocks the calling thread
+// until the server has answered or the timeout has passed; a server that goes away while the
+// document is sent is an answer too, never a signal that ends the program.
+CupsJobResult SubmitPdfJob(const CupsJobRequest& request, std::string_view pdf);
+
+}  // namespace meisaisho

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <string_view>
+
+#include "platform/cups_job.h"
+
+namespace meisaisho {
+
+class VisitDocument;
+
+// Hands a finished document to the print server; SubmitPdfJob in the program, a recorder in tests.
+using JobSubmission = std::function<CupsJobResult(const CupsJobRequest&, std::string_view)>;
+
+// Where an issued statement goes: a print server's queue (empty for the server's default), or,
+// where no printer is installed, a PDF file.
+struct IssueTarget {
+  QString Printer;
+  std::filesystem::path PdfFile;  // set: the statement is written to this file instead
+};
+
+// What became of issuing a statement.
+struct IssueOutcome {
+  bool Issued = false;  // the print server took the job, or the PDF file was written whole
+  QString Queue;        // the queue that took the job
+  int JobId = 0;        // the print server's job number
+  QString Error;        // why nothing was issued
+  bool Reissue = false;
+  QByteArray Pdf;               // the document as issued
+  std::filesystem::path Filed;  // its copy in the archive
+  QString FilingError;          // issued, but the copy could not be filed
+};
+
+// Issues the statement as the document stands now, the one way the preview's print and the print
+// command both take: decides the reissue mark, draws the pages once into a PDF document, hands
+// exactly those bytes to the print server (one copy, JIS B5, the report's title as the job's name)
+// or writes them to the PDF file, and only when that was taken files the same bytes in the archive
+// of the work folder. A print counts only when the server has taken the whole document and given
+// it a job number; a copy that cannot be filed is told and the print still counts.
+IssueOutcome IssueStatement(const VisitDocument& document, int startRow,
+                            const std::filesystem::path& workFolder, const IssueTarget& target,
+                            const JobSubmission& submit);
+
+// The paper every statement is printed on, by its standard name.
+inline constexpr const char* kStatementMedia = "jis_b5_182x257mm";
+
+// The line --print writes once the server took the job: "印刷しました: <queue>-<job>".
+QString PrintedLine(const IssueOutcome& outcome);
+
+}  // namespace meisaisho
