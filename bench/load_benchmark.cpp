@@ -67,7 +67,8 @@ void BM_HeadlessLoad(benchmark::State& state) {
   for (auto _ : state) {
     meisaisho::HeadlessVisit window;
     NoPrinters printers;
-    benchmark::DoNotOptimize(meisaisho::RunLoadSequence(window, window, printers, folder));
+    benchmark::DoNotOptimize(meisaisho::RunLoadSequence(window, window, printers, folder,
+                                                        meisaisho::LoadPacing::NoWait()));
   }
   state.SetComplexityN(state.range(0));
   state.SetBytesProcessed(state.iterations() * state.range(0));

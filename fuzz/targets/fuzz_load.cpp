@@ -110,7 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   FakePrinters printers = MakePrinters(control, pieces);
   const bool autoPrint = (control & 0x10) != 0;
   ErrorCountingWindow window(autoPrint ? "auto" : "");
-  const bool complete = RunLoadSequence(window, window, printers, folder);
+  const bool complete = RunLoadSequence(window, window, printers, folder, LoadPacing::NoWait());
 
   // Nothing fails in a way the load did not foresee.
   const std::vector<std::string>& messages = window.Messages();

@@ -25,6 +25,7 @@
 #include "report/statement_pdf.h"
 #include "report/statement_report.h"
 #include "visit/atomic_file.h"
+#include "visit/completeness.h"
 #include "visit/dump_json.h"
 #include "visit/headless_visit.h"
 #include "visit/issued_archive.h"
@@ -77,6 +78,14 @@ int LoadEndedEarly(const meisaisho::HeadlessVisit& window) {
     const std::string text = ErrorText(message) + "\n";
     std::fwrite(text.data(), 1, text.size(), stderr);
   }
+  return kExitLoadEnded;
+}
+
+// A statement read from a host file cut short is not issued: why goes to standard error.
+int CutShort(const meisaisho::VisitDocument& document, const std::filesystem::path& folder) {
+  const std::string text = ErrorText(meisaisho::CompletenessWarning(document)) + "\n" +
+                           "フォルダ: " + folder.string() + "\n";
+  std::fwrite(text.data(), 1, text.size(), stderr);
   return kExitLoadEnded;
 }
 
@@ -185,12 +194,14 @@ int RunHeadless(int argc, char** argv, const meisaisho::CommandLine& command) {
   const bool complete = meisaisho::RunLoadSequence(window, window, *printers, command.Folder);
   if (command.RunMode == meisaisho::CommandLine::Mode::Print) {
     if (!complete) return LoadEndedEarly(window);
+    if (!window.Issuable()) return CutShort(window, command.Folder);
     return PrintLoaded(window, *systemPrinters, command.Folder);
   }
   if (pdf) {
-    // A statement of a load that ended early holds the window's placeholders: no file is written
-    // and an old one stays.
+    // A statement of a load that ended early, or of a file cut short, is not the visit: no file
+    // is written and an old one stays.
     if (!complete) return LoadEndedEarly(window);
+    if (!window.Issuable()) return CutShort(window, command.Folder);
     // A PDF is no issue of the statement: it files nothing, but shows a reissue as the print would.
     meisaisho::ReportContent content = meisaisho::CollectReportContent(window, 1);
     content.Reissue = command.CheckArchive && meisaisho::IssuedBefore(window, command.Folder);
@@ -201,7 +212,7 @@ int RunHeadless(int argc, char** argv, const meisaisho::CommandLine& command) {
   }
   const int status = WriteStandardOutput(meisaisho::DumpJson(window));
   if (status != kExitComplete) return status;
-  return complete ? kExitComplete : kExitLoadEnded;
+  return window.Issuable() ? kExitComplete : kExitLoadEnded;
 }
 
 int RunWindow(int argc, char** argv, const meisaisho::CommandLine& command) {

@@ -20,6 +20,7 @@
 #include "report/statement_preview.h"
 #include "report/statement_printing.h"
 #include "report/statement_renderer.h"
+#include "visit/completeness.h"
 #include "visit/points_check.h"
 
 namespace meisaisho {
@@ -90,7 +91,15 @@ ReportContent StatementReport::CollectContent() const {
 void StatementReport::RenderPreview(QPrinter* printer) {
   reissue_ = IssuedBefore(document_, workFolder_);
   // Whoever prints sees whether the statement adds up, even when the start was "auto".
-  if (preview_) preview_->SetBanner(FromShiftJis(PointsCheckWarning(CheckPoints(document_))));
+  // A statement that is not whole, then one that does not add up.
+  if (preview_) {
+    QStringList banner;
+    for (const std::string& warning :
+         {CompletenessWarning(document_), PointsCheckWarning(CheckPoints(document_))}) {
+      if (!warning.empty()) banner << FromShiftJis(warning);
+    }
+    preview_->SetBanner(banner.join(u'\n'));
+  }
   QPainter painter;
   if (!painter.begin(printer)) return;
   PaintStatement(painter, CollectContent(), [printer] { return printer->newPage(); });

@@ -93,6 +93,8 @@ std::string DumpJson(const VisitDocument& document) {
   AppendArray(out, document.Messages(), [&](const std::string& m) { AppendString(out, m); });
   out += ",\n  \"loadComplete\": ";
   out += document.LoadComplete() ? "true" : "false";
+  out += ",\n  \"cutFiles\": ";
+  AppendArray(out, document.CutFiles(), [&](const std::string& f) { AppendString(out, f); });
   out += ",\n  \"printers\": ";
   AppendArray(out, document.Printers(), [&](const std::string& p) { AppendString(out, p); });
   out += ",\n  \"checked\": ";

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 #include "visit/atomic_file.h"
 
@@ -42,9 +43,17 @@ HostFileRead ReadRegularFile(const std::filesystem::path& path, std::uint64_t la
   // Opened without waiting, so a FIFO without a writer cannot hold the load up; anything but a
   // regular file (a folder, a FIFO, a device) counts as missing.
   const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (descriptor < 0) return read;
+  if (descriptor < 0) {
+    if (errno != ENOENT && errno != ENOTDIR) {
+      read.Result = HostFileRead::Outcome::Unreadable;
+      read.Error = errno;
+    }
+    return read;
+  }
   struct stat status {};
   if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+    read.Result = HostFileRead::Outcome::Unreadable;
+    read.Error = S_ISDIR(status.st_mode) ? EISDIR : ENODEV;
     ::close(descriptor);
     return read;
   }
@@ -56,6 +65,8 @@ HostFileRead ReadRegularFile(const std::filesystem::path& path, std::uint64_t la
   }
   read.Bytes.reserve(static_cast<std::size_t>(read.Stamp.Size));
   if (!ReadUpTo(descriptor, largest, read.Bytes)) {
+    read.Result = HostFileRead::Outcome::Unreadable;
+    read.Error = errno;
     ::close(descriptor);
     read.Bytes.clear();
     return read;
@@ -74,7 +85,10 @@ HostFileRead ReadRegularFile(const std::filesystem::path& path, std::uint64_t la
 
 std::optional<std::string> ReadFileBytes(const std::filesystem::path& path) {
   HostFileRead read = ReadRegularFile(path, UINT64_MAX - 1);
-  if (read.Result == HostFileRead::Outcome::Missing) return std::nullopt;
+  if (read.Result == HostFileRead::Outcome::Missing ||
+      read.Result == HostFileRead::Outcome::Unreadable) {
+    return std::nullopt;
+  }
   return std::move(read.Bytes);
 }
 
@@ -86,6 +100,17 @@ std::optional<FileStamp> StampOf(const std::filesystem::path& path) {
 
 HostFileRead ReadHostFile(const std::filesystem::path& path, std::uint64_t largest) {
   return ReadRegularFile(path, largest);
+}
+
+std::string ReadFailureCause(int error) {
+  switch (error) {
+    case EACCES:
+    case EPERM: return "読む権限がありません";
+    case EISDIR: return "ファイルではなくフォルダです";
+    case ENODEV: return "普通のファイルではありません";
+    case EIO: return "ディスクの読み書きに失敗しました";
+    default: return std::string("読めません (") + std::strerror(error) + ")";
+  }
 }
 
 bool ReplaceFileBytes(const std::filesystem::path& path, std::string_view bytes) {

@@ -34,14 +34,19 @@ std::optional<FileStamp> StampOf(const std::filesystem::path& path);
 struct HostFileRead {
   enum class Outcome {
     Read,
-    Missing,           // absent, unreadable or no regular file, as for ReadFileBytes
+    Missing,           // absent
+    Unreadable,        // there, but no permission, a read error, or no regular file (Error says)
     TooLarge,          // larger than `largest`: refused before a byte was read
     ChangedWhileRead,  // its size or last change differ after the read from when it was opened
   };
   Outcome Result = Outcome::Missing;
   std::string Bytes;
   FileStamp Stamp;  // as the file stood when it was opened
+  int Error = 0;    // Unreadable: the errno; EISDIR a folder, ENODEV a FIFO, socket or device
 };
+
+// Why a file could not be read, as a short Shift-JIS text for the user ("読む権限がありません").
+std::string ReadFailureCause(int error);
 
 HostFileRead ReadHostFile(const std::filesystem::path& path, std::uint64_t largest);
 

@@ -1,5 +1,7 @@
 #include "visit/load_sequence.h"
 
+#include <time.h>
+
 #include <exception>
 #include <thread>
 #include <utility>
@@ -8,6 +10,7 @@
 #include "decoder/code_scan.h"
 #include "decoder/sections.h"
 #include "decoder/statement_writer.h"
+#include "platform/cp932.h"
 #include "text/load_error.h"
 #include "text/sjis_text.h"
 #include "visit/clinic_settings_file.h"
@@ -59,12 +62,16 @@ class HostFiles {
  public:
   explicit HostFiles(std::filesystem::path folder) : folder_(std::move(folder)) {}
 
-  // Reads one of the host's files; when it cannot be opened, shows "<name>がありません".
+  // Reads one of the host's files; when it is not there, shows "<name>がありません" with the
+  // folder and what to do, and when it cannot be read, why.
   std::optional<std::string> Read(LoadPrompts& prompts, const char* name) {
     HostFileRead read = ReadHostFile(folder_ / name, kLargestHostFile);
     switch (read.Result) {
       case HostFileRead::Outcome::Missing:
-        prompts.ShowMessage(std::string(name) + "がありません");
+        prompts.ShowMessage(MissingFileMessage(name, folder_));
+        return std::nullopt;
+      case HostFileRead::Outcome::Unreadable:
+        prompts.ShowMessage(UnreadableFileMessage(name, read.Error, folder_));
         return std::nullopt;
       case HostFileRead::Outcome::TooLarge:
         throw LoadError(std::string(name) + " は " + std::to_string(read.Stamp.Size) +
@@ -79,6 +86,12 @@ class HostFiles {
     return std::move(read.Bytes);
   }
 
+  // A file the host writes line by line is whole only when its last line has its line end.
+  void CheckWhole(const char* name, const std::string& bytes) {
+    if (bytes.empty() || bytes.back() != '\n') cut_.push_back(name);
+  }
+  const std::vector<std::string>& Cut() const { return cut_; }
+
   // The files that no longer stand as they stood when they were opened.
   std::vector<std::string> Changed() const {
     std::vector<std::string> changed = changed_;
@@ -92,7 +105,49 @@ class HostFiles {
   std::filesystem::path folder_;
   std::vector<std::pair<std::string, FileStamp>> opened_;
   std::vector<std::string> changed_;
+  std::vector<std::string> cut_;
 };
+
+std::string FolderLine(const std::filesystem::path& folder) {
+  return "フォルダ: " + Utf8ToCp932Lossy(folder.string());
+}
+
+// The host writes the patient summary and the detail record last. When either changed a moment
+// ago the host may still be at it: wait until both have stood still a while, or give up.
+void WaitForTheHostToFinish(const std::filesystem::path& folder, const LoadPacing& pacing) {
+  using Clock = std::chrono::steady_clock;
+  const std::filesystem::path files[] = {folder / kPatientSummaryFile, folder / kDetailRecordFile};
+  auto changedLately = [&] {
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    const std::int64_t nowNs = std::int64_t{now.tv_sec} * 1000000000 + now.tv_nsec;
+    for (const std::filesystem::path& file : files) {
+      const std::optional<FileStamp> stamp = StampOf(file);
+      if (!stamp) continue;
+      const std::int64_t changedNs =
+          stamp->ModifiedSeconds * 1000000000 + stamp->ModifiedNanoseconds;
+      if (nowNs - changedNs < std::int64_t{pacing.RecentChangeMilliseconds} * 1000000) return true;
+    }
+    return false;
+  };
+  if (!changedLately()) return;
+  auto stamps = [&] { return std::pair(StampOf(files[0]), StampOf(files[1])); };
+  const Clock::time_point giveUp =
+      Clock::now() + std::chrono::milliseconds(pacing.LongestWaitMilliseconds);
+  auto last = stamps();
+  Clock::time_point stillSince = Clock::now();
+  while (Clock::now() < giveUp) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const auto now = stamps();
+    if (now != last) {
+      last = now;
+      stillSince = Clock::now();
+    } else if (Clock::now() - stillSince >=
+               std::chrono::milliseconds(pacing.StillForMilliseconds)) {
+      return;
+    }
+  }
+}
 
 // A host file in UTF-8 decodes into garbled names; the load goes on, but says why.
 void WarnOfUtf8(LoadPrompts& prompts, const char* name, const std::string& bytes) {
@@ -138,6 +193,7 @@ bool LoadSteps(VisitDocument& document, LoadPrompts& prompts, PrinterSystem& pri
 
   const std::optional<std::string> summary = files.Read(prompts, kPatientSummaryFile);
   if (!summary) return false;
+  files.CheckWhole(kPatientSummaryFile, *summary);
   WarnOfUtf8(prompts, kPatientSummaryFile, *summary);
   visit.Summary = ReadPatientSummary(*summary, document);
 
@@ -145,6 +201,7 @@ bool LoadSteps(VisitDocument& document, LoadPrompts& prompts, PrinterSystem& pri
 
   const std::optional<std::string> detail = files.Read(prompts, kDetailRecordFile);
   if (!detail) return false;
+  files.CheckWhole(kDetailRecordFile, *detail);
   WarnOfUtf8(prompts, kDetailRecordFile, *detail);
   visit.Record = ReadDetailRecord(*detail, document);
   if (visit.Record.CodeLine) {  // without a code line there are no statement rows
@@ -208,8 +265,22 @@ void SetUpStatementGrid(VisitDocument& document) {
   document.SetCell(kCountColumn, 0, "回数,日数");
 }
 
+std::string MissingFileMessage(const char* name, const std::filesystem::path& folder) {
+  return std::string(name) + "がありません\n" + FolderLine(folder) + "\n" + kFinishAccountingAdvice;
+}
+
+std::string UnreadableFileMessage(const char* name, int error,
+                                  const std::filesystem::path& folder) {
+  return std::string(name) + "を読めません: " + ReadFailureCause(error) + "\n" + FolderLine(folder);
+}
+
+std::string CutFileMessage(const std::string& name) {
+  return name + "が途中で切れています。" + kStillWritingAdvice;
+}
+
 bool RunLoadSequence(VisitDocument& document, LoadPrompts& prompts, PrinterSystem& printers,
-                     const std::filesystem::path& folder) {
+                     const std::filesystem::path& folder, const LoadPacing& pacing) {
+  WaitForTheHostToFinish(folder, pacing);
   for (int reread = 0;; ++reread) {
     if (reread > 0) {
       std::this_thread::sleep_for(std::chrono::milliseconds(kRereadPauseMilliseconds));
@@ -221,6 +292,7 @@ bool RunLoadSequence(VisitDocument& document, LoadPrompts& prompts, PrinterSyste
     const std::vector<std::string> changed = files.Changed();
     if (changed.empty()) {
       document.FinishLoad(complete);
+      document.SetCutFiles(files.Cut());
       held.ShowHeldMessages(document);
       if (complete && prompts.FirstArgument() == "auto") {
         const bool printed = RequestPrint(document, prompts);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string>
 
 #include "platform/printer_system.h"
 #include "visit/visit_document.h"
@@ -30,8 +31,32 @@ inline constexpr int kItemNameColumnWidth = 420;
 // files that stood still, so none is shown twice; when the files never stand still the load ends
 // with kStillWritingAdvice and none of the last load's messages. The document keeps the messages
 // shown and whether the load ran to its end.
+//
+// Before anything is read, when the patient summary or the detail record changed less than
+// pacing.RecentChangeMilliseconds ago, the load waits until both have stood still for
+// pacing.StillForMilliseconds, at most pacing.LongestWaitMilliseconds. A patient summary or detail
+// record whose last line has no line end is cut short (or still being written): the load shows what
+// it read and names the file in the document's CutFiles().
+struct LoadPacing {
+  int RecentChangeMilliseconds = 500;
+  int StillForMilliseconds = 200;
+  int LongestWaitMilliseconds = 3000;
+  // For loads of files nobody writes any more, such as a fuzzer's.
+  static constexpr LoadPacing NoWait() { return {0, 0, 0}; }
+};
 bool RunLoadSequence(VisitDocument& document, LoadPrompts& prompts, PrinterSystem& printers,
-                     const std::filesystem::path& folder);
+                     const std::filesystem::path& folder, const LoadPacing& pacing = {});
+
+// "<name>がありません", the folder, and what to do.
+std::string MissingFileMessage(const char* name, const std::filesystem::path& folder);
+// "<name>を読めません: <why>" and the folder.
+std::string UnreadableFileMessage(const char* name, int error, const std::filesystem::path& folder);
+// "<name>が途中で切れています。" and what to do.
+std::string CutFileMessage(const std::string& name);
+
+// What to do when a host file is missing.
+inline constexpr const char* kFinishAccountingAdvice =
+    "請求システムで会計を終えてから、もう一度開いて下さい";
 
 inline constexpr int kRereads = 3;
 inline constexpr int kRereadPauseMilliseconds = 200;

@@ -4,7 +4,6 @@
 #include <stdexcept>
 
 #include "text/load_error.h"
-#include "visit/original_names.h"
 
 namespace meisaisho {
 
@@ -15,10 +14,10 @@ VisitDocument::VisitDocument() {
 }
 
 void VisitDocument::ClearLoadedState() {
-  for (int i = 0; i < kFieldCount; ++i)
-    fields_[static_cast<std::size_t>(i)] = original::FieldControl(static_cast<Field>(i));
-  fields_[static_cast<std::size_t>(Field::BilledAmount)].clear();
-  fields_[static_cast<std::size_t>(Field::Remarks)].clear();
+  // A field the load never reaches stays empty: no placeholder may pass for the visit's data on
+  // the screen, in the dump or on a patient's paper.
+  for (std::string& field : fields_)
+    field.clear();
   fieldsFit_.fill(true);
   rows_.assign(kInitialRowCount, Row{});
   columnWidths_.fill(kDefaultColumnWidth);
@@ -26,6 +25,7 @@ void VisitDocument::ClearLoadedState() {
   checked_.clear();
   visit_ = VisitState{};
   loadComplete_ = false;
+  cutFiles_.clear();
 }
 
 void VisitDocument::FinishLoad(bool complete) {

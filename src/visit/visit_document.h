@@ -77,13 +77,19 @@ class VisitDocument : public FieldSink, public StatementSink {
   int SelectedPrinterIndex() const { return visit_.SelectedPrinterIndex; }
 
   // Back to how the document stood before the load, for a load that starts again: every field
-  // with its first text (its original control's name, the billed amount and the remarks empty),
-  // 40 empty rows with their first column widths, no printers. The messages
+  // empty, 40 empty rows with their first column widths, no printers, no cut files. The messages
   // stay.
   void ClearLoadedState();
   // The end of the load: its values become the ones the load gave.
   void FinishLoad(bool complete);
   bool LoadComplete() const { return loadComplete_; }
+  // The host files that were read but do not end with a line end: cut short, or still being
+  // written. Their statement is shown, but is not whole and must not be issued.
+  void SetCutFiles(std::vector<std::string> names) { cutFiles_ = std::move(names); }
+  const std::vector<std::string>& CutFiles() const { return cutFiles_; }
+  // Whether the statement may be printed or written as a PDF: the load ran to its end and read
+  // every host file whole.
+  bool Issuable() const { return loadComplete_ && cutFiles_.empty(); }
   // Whether any field or cell holds a text other than the one the load gave it, or a printer's
   // tick is not the one the load gave it.
   bool HasEdits() const;
@@ -103,6 +109,7 @@ class VisitDocument : public FieldSink, public StatementSink {
   std::vector<std::string> messages_;
   VisitState visit_;
   bool loadComplete_ = false;
+  std::vector<std::string> cutFiles_;
 };
 
 // What the load asks of whoever shows the visit: message boxes, the first command-line argument

@@ -20,6 +20,7 @@
 #include "platform/qt_text.h"
 #include "text/load_error.h"
 #include "visit/clinic_settings_file.h"
+#include "visit/completeness.h"
 #include "visit/original_names.h"
 #include "visit/points_check.h"
 #include "visit/vaccination_fee.h"
@@ -446,11 +447,24 @@ void StatementWindow::ShowDocument() {
 void StatementWindow::ShowPointsCheck() {
   if (pointsStatus_ == nullptr) return;
   const PointsCheck check = CheckPoints(*document_);
-  pointsStatus_->setText(FromShiftJis(PointsCheckLine(check)));
-  pointsStatus_->setToolTip(FromShiftJis(PointsLeftOutNote(check, *document_)));
+  // A statement that is not whole says so before anything else: its sum means nothing.
+  const QString incomplete = FromShiftJis(CompletenessWarning(*document_));
+  if (!incomplete.isEmpty()) {
+    pointsStatus_->setText(QString(incomplete).replace(u'\n', u'　'));
+    QStringList messages;
+    for (const std::string& message : document_->Messages())
+      messages << FromShiftJis(message);
+    // The host's bytes are plain text, never markup.
+    pointsStatus_->setToolTip(
+        u"<p style='white-space:pre'>"_qs +
+        (messages.isEmpty() ? incomplete : messages.join(u'\n')).toHtmlEscaped() + u"</p>"_qs);
+  } else {
+    pointsStatus_->setText(FromShiftJis(PointsCheckLine(check)));
+    pointsStatus_->setToolTip(FromShiftJis(PointsLeftOutNote(check, *document_)));
+  }
   // Quiet while the statement adds up; a difference stands out in bold red.
   QPalette palette = this->palette();
-  if (!PointsCheckWarning(check).empty()) {
+  if (!incomplete.isEmpty() || !PointsCheckWarning(check).empty()) {
     palette.setColor(QPalette::WindowText, QColor(0xc0, 0x10, 0x10));
     QFont bold = font();
     bold.setBold(true);

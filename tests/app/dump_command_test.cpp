@@ -61,12 +61,14 @@ TEST(DumpCommand, AnEmptyFolderEndsAtTheHostConfiguration) {
   const meisaisho::testing::TemporaryFolder empty;
   const CommandRun run = Meisaisho("--dump --dir " + Quoted(empty.Path().string()));
   EXPECT_EQ(run.ExitCode, 3);
-  EXPECT_NE(run.Out.find("\"qor.iniがありません\"]"), std::string::npos) << run.Out;
-  EXPECT_NE(run.Out.find("\"grid\": []"), std::string::npos) << run.Out;
-  EXPECT_NE(run.Out.find(std::string("\"chartNumber\": \"") +
-                         meisaisho::original::kChartNumberEdit + "\""),
+  EXPECT_NE(run.Out.find("\"qor.iniがありません\\nフォルダ: " + empty.Path().string() +
+                         "\\n請求システムで会計を終えてから、もう一度開いて下さい\"]"),
             std::string::npos)
       << run.Out;
+  EXPECT_NE(run.Out.find("\"grid\": []"), std::string::npos) << run.Out;
+  // No field holds a control's name: the fields the load never reached are empty.
+  EXPECT_NE(run.Out.find("\"chartNumber\": \"\""), std::string::npos) << run.Out;
+  EXPECT_EQ(run.Out.find("Edit"), std::string::npos) << run.Out;
 }
 
 TEST(DumpCommand, UsageErrorsExitWith2AndPrintNothingOnStandardOutput) {

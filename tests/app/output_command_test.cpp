@@ -58,6 +58,10 @@ TEST(PdfCommand, WritesNothingWhereItCannotOrMustNot) {
   const TemporaryFolder withoutRecord;
   fs::copy(kFixtures / "visits" / "first_visit", withoutRecord.Path());
   fs::remove(withoutRecord / "meistemp");
+  const TemporaryFolder cutRecord;
+  fs::copy(kExample, cutRecord.Path());
+  const std::string record = FileText(cutRecord / "meistemp");
+  Write(cutRecord / "meistemp", record.substr(0, record.size() - 7));
 
   const struct {
     const char* What;
@@ -76,7 +80,12 @@ TEST(PdfCommand, WritesNothingWhereItCannotOrMustNot) {
       {"a load that ended at an error", folder / "statement.pdf", bad, 3,
        "'４５０円' は数値ではありません\n"},
       {"a load that ended at a missing file", folder / "statement.pdf", withoutRecord.Path(), 3,
-       "meistempがありません\n"},
+       "meistempがありません\nフォルダ: " + withoutRecord.Path().string() +
+           "\n請求システムで会計を終えてから、もう一度開いて下さい\n"},
+      {"a detail record cut short", folder / "statement.pdf", cutRecord.Path(), 3,
+       "meistempが途中で切れています。請求システムの会計が終わってから、もう一度開いて下さい\n"
+       "フォルダ: " +
+           cutRecord.Path().string() + "\n"},
   };
   for (const auto& c : cases) {
     const fs::path parent = c.Target.parent_path();

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <condition_variable>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -85,18 +87,25 @@ TEST(RunLoadSequence, AMissingHostFileEndsTheLoadAtItsStep) {
     const auto loaded = Load(folder.Path());
     const HeadlessVisit& window = loaded->window;
     EXPECT_FALSE(loaded->complete) << c.missing;
-    EXPECT_EQ(window.Messages(), std::vector<std::string>{std::string(c.missing) + "がありません"});
+    EXPECT_EQ(window.Messages(),
+              std::vector<std::string>{MissingFileMessage(c.missing, folder.Path())});
     EXPECT_EQ(window.FieldText(Field::ClinicName), "さくら内科クリニック") << c.missing;
-    EXPECT_EQ(window.FieldText(Field::WorkFolder) != original::kWorkFolderEdit, c.workFolderShown)
-        << c.missing;
-    EXPECT_EQ(window.FieldText(Field::PatientName) != original::kPatientNameEdit, c.patientShown)
-        << c.missing;
+    EXPECT_EQ(!window.FieldText(Field::WorkFolder).empty(), c.workFolderShown) << c.missing;
+    EXPECT_EQ(!window.FieldText(Field::PatientName).empty(), c.patientShown) << c.missing;
     EXPECT_EQ(window.Cell(0, 0) == "部", c.headerWritten) << c.missing;
     EXPECT_EQ(window.ColumnWidth(1), c.headerWritten ? 420 : 60) << c.missing;
     // No statement rows and no copay ratio without the detail record.
     EXPECT_EQ(window.UsedRowCount(), c.headerWritten ? 1 : 0) << c.missing;
-    EXPECT_EQ(window.FieldText(Field::CopayRatio), original::kCopayRatioEdit) << c.missing;
+    EXPECT_EQ(window.FieldText(Field::CopayRatio), "") << c.missing;
+    // No field the load never reached holds anything, least of all a control's name.
+    for (int field = 0; field < kFieldCount; ++field) {
+      const std::string& text = window.FieldText(static_cast<Field>(field));
+      EXPECT_EQ(text.find("Edit"), std::string::npos) << c.missing << ": " << text;
+    }
   }
+  EXPECT_EQ(MissingFileMessage(kDetailRecordFile, "/visit"),
+            "meistempがありません\nフォルダ: /visit\n"
+            "請求システムで会計を終えてから、もう一度開いて下さい");
 }
 
 TEST(RunLoadSequence, AnErrorInsideAStepIsShownAndKeepsWhatWasFilled) {
@@ -105,7 +114,7 @@ TEST(RunLoadSequence, AnErrorInsideAStepIsShownAndKeepsWhatWasFilled) {
   EXPECT_EQ(loaded->window.Messages(),
             (std::vector<std::string>{kSettingsMissing, "'４５０円' は数値ではありません"}));
   EXPECT_EQ(loaded->window.FieldText(Field::TotalPoints), "150 点");
-  EXPECT_EQ(loaded->window.FieldText(Field::CopayAmount), original::kCopayAmountEdit);
+  EXPECT_EQ(loaded->window.FieldText(Field::CopayAmount), "");
   EXPECT_EQ(loaded->window.UsedRowCount(), 0);  // the grid set-up comes after the summary
 }
 
@@ -134,12 +143,17 @@ TEST(RunLoadSequence, ARecordThatEndsEarlyKeepsTheRatio) {
   EXPECT_FALSE(loaded->window.Visit().Sections.has_value());
 }
 
-TEST(RunLoadSequence, AFolderInPlaceOfAFileCountsAsMissing) {
+// A file that is there but cannot be read is not called missing: the message says why.
+TEST(RunLoadSequence, AFolderInPlaceOfAFileIsSaidToBeUnreadable) {
   VisitFolder folder(kVisits / "first_visit");
   folder.Remove(kDetailRecordFile);
   fs::create_directory(folder.Path() / kDetailRecordFile);
   const auto loaded = Load(folder.Path());
-  EXPECT_EQ(loaded->window.Messages(), std::vector<std::string>{"meistempがありません"});
+  EXPECT_FALSE(loaded->complete);
+  EXPECT_EQ(
+      loaded->window.Messages(),
+      std::vector<std::string>{"meistempを読めません: ファイルではなくフォルダです\nフォルダ: " +
+                               folder.Path().string()});
 }
 
 TEST(RunLoadSequence, WithoutSettingsTheLoadSaysSoAndGoesOnWithEmptyClinicFields) {
@@ -168,9 +182,9 @@ TEST(RunLoadSequence, MessagesComeInTheOrderOfTheSteps) {
   loaded->printers = testing::FakePrinterSystem({}, "");
   loaded->complete =
       RunLoadSequence(loaded->window, loaded->window, loaded->printers, folder.Path());
-  EXPECT_EQ(
-      loaded->window.Messages(),
-      (std::vector<std::string>{"no default printer", kSettingsMissing, "meisai.txtがありません"}));
+  EXPECT_EQ(loaded->window.Messages(),
+            (std::vector<std::string>{"no default printer", kSettingsMissing,
+                                      MissingFileMessage(kPatientSummaryFile, folder.Path())}));
   EXPECT_EQ(loaded->window.PreviewRequests(), 0);
 }
 
@@ -190,8 +204,8 @@ TEST(RunLoadSequence, OnlyAFirstArgumentOfExactlyAutoPrintsAtTheEnd) {
 
 TEST(HeadlessVisit, StartsLikeTheWindowAndGrowsToHoldEveryRow) {
   HeadlessVisit window;
-  EXPECT_EQ(window.FieldText(Field::ChartNumber), original::kChartNumberEdit);
-  EXPECT_EQ(window.FieldText(Field::ReceiptDate), original::kReceiptDateEdit);
+  EXPECT_EQ(window.FieldText(Field::ChartNumber), "");
+  EXPECT_EQ(window.FieldText(Field::ReceiptDate), "");
   EXPECT_EQ(window.FieldText(Field::BilledAmount), "");
   EXPECT_EQ(window.FieldText(Field::Remarks), "");
   EXPECT_EQ(window.RowCount(), 40);
@@ -428,6 +442,111 @@ TEST(RunLoadSequence, AnErrorTextKeepsEveryByteAfterANul) {
   EXPECT_EQ(loaded->window.Messages()[1], "'" + withNul + "' は数値ではありません");
   const std::string dump = DumpJson(loaded->window);
   EXPECT_NE(dump.find("'76\\u000040'"), std::string::npos) << dump;
+}
+
+}  // namespace
+}  // namespace meisaisho
+
+namespace meisaisho {
+namespace {
+
+const fs::path kExampleVisit = fs::path(MEISAISHO_SOURCE_DIR) / "examples" / "visit";
+
+std::unique_ptr<Loaded> LoadAtOnce(const fs::path& folder) {
+  auto loaded = std::make_unique<Loaded>(std::string());
+  loaded->complete = RunLoadSequence(loaded->window, loaded->window, loaded->printers, folder,
+                                     LoadPacing::NoWait());
+  return loaded;
+}
+
+// The host writes its files line by line: a file that does not end with its line end is cut
+// short, at whatever byte. Every such cut of the example either ends the load or is named as cut,
+// so no shorter statement can pass for the visit; the whole files are never called cut.
+TEST(RunLoadSequence, AHostFileCutShortIsNeverTakenForWhole) {
+  for (const char* name : {kPatientSummaryFile, kDetailRecordFile}) {
+    SCOPED_TRACE(name);
+    VisitFolder folder(kExampleVisit);
+    const std::string whole = folder.Read(name);
+    ASSERT_FALSE(whole.empty());
+    ASSERT_EQ(whole.back(), '\n');
+    int refused = 0, named = 0;
+    for (std::size_t cut = 0; cut < whole.size(); ++cut) {
+      if (cut > 0 && whole[cut - 1] == '\n') continue;  // a cut at a line end leaves whole lines
+      folder.Write(name, whole.substr(0, cut));
+      const auto loaded = LoadAtOnce(folder.Path());
+      const std::vector<std::string>& cutFiles = loaded->window.CutFiles();
+      if (!loaded->complete) {
+        ++refused;
+      } else {
+        ASSERT_EQ(cutFiles, std::vector<std::string>{name}) << "cut at byte " << cut;
+        ++named;
+      }
+      EXPECT_FALSE(loaded->window.Issuable()) << "cut at byte " << cut;
+    }
+    std::printf("%s: %d cuts end the load, %d are named as cut\n", name, refused, named);
+    folder.Write(name, whole);
+    const auto loaded = LoadAtOnce(folder.Path());
+    EXPECT_TRUE(loaded->complete);
+    EXPECT_EQ(loaded->window.CutFiles(), std::vector<std::string>{});
+    EXPECT_TRUE(loaded->window.Issuable());
+  }
+  EXPECT_EQ(CutFileMessage(kDetailRecordFile),
+            "meistempが途中で切れています。請求システムの会計が終わってから、もう一度開いて下さい");
+}
+
+// A host still writing the visit's files when the program starts: the load waits until they have
+// stood still, and then reads them whole instead of a cut statement.
+TEST(RunLoadSequence, WaitsForFilesTheHostChangedAMomentAgo) {
+  VisitFolder folder(kExampleVisit);
+  const std::string whole = folder.Read(kDetailRecordFile);
+  const auto wholeLoad = LoadAtOnce(folder.Path());
+  ASSERT_TRUE(wholeLoad->window.Issuable());
+  // The host has written all but the code line's end, and writes the rest 100 ms later.
+  folder.Write(kDetailRecordFile, whole.substr(0, whole.size() - 40));
+  HostAtWork host;
+  std::thread finishing([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    host.Write(folder.Path() / kDetailRecordFile, whole.substr(whole.size() - 40), true);
+  });
+  const auto loaded = Load(folder.Path());
+  finishing.join();
+  EXPECT_TRUE(loaded->complete);
+  EXPECT_EQ(loaded->window.CutFiles(), std::vector<std::string>{});
+  EXPECT_EQ(GridOf(loaded->window), GridOf(wholeLoad->window));
+}
+
+// A writer that rewrites meistemp in small pieces while loads run, without any wait before them:
+// a load may end early or name the file as cut, but never gives a shorter statement as whole.
+TEST(RunLoadSequence, NoLoadDuringAWriteGivesAShortStatementUnmarked) {
+  VisitFolder folder(kExampleVisit);
+  const std::string whole = folder.Read(kDetailRecordFile);
+  const auto wholeLoad = LoadAtOnce(folder.Path());
+  const auto wholeGrid = GridOf(wholeLoad->window);
+  std::atomic<bool> stop = false;
+  std::thread writer([&] {
+    const fs::path file = folder.Path() / kDetailRecordFile;
+    while (!stop) {
+      std::ofstream out(file, std::ios::binary | std::ios::trunc);
+      for (std::size_t at = 0; at < whole.size() && !stop; at += 64) {
+        out << whole.substr(at, 64) << std::flush;
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
+      }
+    }
+  });
+  int wholeLoads = 0, marked = 0;
+  for (int load = 0; load < 200; ++load) {
+    const auto loaded = LoadAtOnce(folder.Path());
+    if (loaded->window.Issuable()) {
+      EXPECT_EQ(GridOf(loaded->window), wholeGrid) << "load " << load;
+      ++wholeLoads;
+    } else {
+      ++marked;
+    }
+  }
+  stop = true;
+  writer.join();
+  std::printf("200 loads during the writes: %d whole, %d ended early or marked as cut\n",
+              wholeLoads, marked);
 }
 
 }  // namespace

@@ -123,42 +123,22 @@ void StatementWindowTest::controlsStandAtTheirLayoutPositions_data() {
     QRect geometry;
     QString text;
   } controls[] = {
-      {original::kChartNumberEdit,
-       {72, 12, 145, 20},
-       QString::fromLatin1(original::kChartNumberEdit)},
-      {original::kPatientNameEdit,
-       {74, 38, 143, 20},
-       QString::fromLatin1(original::kPatientNameEdit)},
-      {original::kVisitDateEdit, {72, 64, 145, 20}, QString::fromLatin1(original::kVisitDateEdit)},
-      {original::kTotalPointsEdit,
-       {72, 90, 145, 20},
-       QString::fromLatin1(original::kTotalPointsEdit)},
-      {original::kCopayRatioEdit,
-       {72, 116, 145, 20},
-       QString::fromLatin1(original::kCopayRatioEdit)},
-      {original::kCopayAmountEdit,
-       {72, 142, 145, 20},
-       QString::fromLatin1(original::kCopayAmountEdit)},
+      {original::kChartNumberEdit, {72, 12, 145, 20}, QString()},
+      {original::kPatientNameEdit, {74, 38, 143, 20}, QString()},
+      {original::kVisitDateEdit, {72, 64, 145, 20}, QString()},
+      {original::kTotalPointsEdit, {72, 90, 145, 20}, QString()},
+      {original::kCopayRatioEdit, {72, 116, 145, 20}, QString()},
+      {original::kCopayAmountEdit, {72, 142, 145, 20}, QString()},
       {original::kRemarksSelector, {72, 169, 145, 20}, QString::fromUtf16(u"")},
       {original::kBilledAmountEdit, {72, 196, 145, 20}, QString::fromUtf16(u"")},
-      {original::kReceiptDateEdit,
-       {72, 223, 145, 20},
-       QString::fromLatin1(original::kReceiptDateEdit)},
+      {original::kReceiptDateEdit, {72, 223, 145, 20}, QString()},
       {original::kPrintButton, {17, 254, 92, 35}, QString::fromUtf16(u"印刷")},
       {original::kCancelButton, {120, 254, 92, 35}, QString::fromUtf16(u"キャンセル")},
-      {original::kClinicAddressEdit,
-       {8, 313, 217, 20},
-       QString::fromLatin1(original::kClinicAddressEdit)},
-      {original::kClinicNameEdit,
-       {8, 353, 145, 20},
-       QString::fromLatin1(original::kClinicNameEdit)},
-      {original::kClinicPhoneEdit,
-       {8, 393, 145, 20},
-       QString::fromLatin1(original::kClinicPhoneEdit)},
-      {original::kClinicFaxEdit, {8, 433, 145, 20}, QString::fromLatin1(original::kClinicFaxEdit)},
-      {original::kWorkFolderEdit,
-       {8, 473, 153, 20},
-       QString::fromLatin1(original::kWorkFolderEdit)},
+      {original::kClinicAddressEdit, {8, 313, 217, 20}, QString()},
+      {original::kClinicNameEdit, {8, 353, 145, 20}, QString()},
+      {original::kClinicPhoneEdit, {8, 393, 145, 20}, QString()},
+      {original::kClinicFaxEdit, {8, 433, 145, 20}, QString()},
+      {original::kWorkFolderEdit, {8, 473, 153, 20}, QString()},
       {original::kPrinterList, {8, 517, 209, 92}, QString::fromUtf16(u"")},
       {original::kSaveSettingsButton, {48, 616, 129, 33}, QString::fromUtf16(u"設定保存")},
       {original::kStatementGrid, {232, 8, 625, 641}, QString::fromUtf16(u"")},
@@ -168,7 +148,8 @@ void StatementWindowTest::controlsStandAtTheirLayoutPositions_data() {
   }
 }
 
-// Before any load: every control where the layout puts it, with its initial text.
+// Before any load: every control where the layout puts it, with its initial text: a field holds
+// nothing until the load fills it.
 void StatementWindowTest::controlsStandAtTheirLayoutPositions() {
   QFETCH(QString, name);
   QFETCH(QRect, geometry);
@@ -331,16 +312,21 @@ void StatementWindowTest::aMissingFileShowsItsMessagesInOrder_data() {
   QTest::addColumn<int>("statementRows");
   QTest::newRow("no settings") << QStringList{"dorvex.ini"} << QStringList{kSettingsMissing} << true
                                << true << true << 4;
-  QTest::newRow("no qor.ini") << QStringList{"qor.ini"} << QStringList{u"qor.iniがありません"_qs}
-                              << false << false << false << 0;
+  // %1: the folder's line.
+  const QString advice = u"\n%1\n請求システムで会計を終えてから、もう一度開いて下さい"_qs;
+  QTest::newRow("no qor.ini") << QStringList{"qor.ini"}
+                              << QStringList{u"qor.iniがありません"_qs + advice} << false << false
+                              << false << 0;
   QTest::newRow("no meisai.txt") << QStringList{"meisai.txt"}
-                                 << QStringList{u"meisai.txtがありません"_qs} << true << false
-                                 << false << 0;
-  QTest::newRow("no meistemp") << QStringList{"meistemp"} << QStringList{u"meistempがありません"_qs}
-                               << true << true << true << 0;
+                                 << QStringList{u"meisai.txtがありません"_qs + advice} << true
+                                 << false << false << 0;
+  QTest::newRow("no meistemp") << QStringList{"meistemp"}
+                               << QStringList{u"meistempがありません"_qs + advice} << true << true
+                               << true << 0;
   QTest::newRow("no settings, no meistemp")
       << QStringList{"dorvex.ini", "meistemp"}
-      << QStringList{kSettingsMissing, u"meistempがありません"_qs} << true << true << true << 0;
+      << QStringList{kSettingsMissing, u"meistempがありません"_qs + advice} << true << true << true
+      << 0;
 }
 
 void StatementWindowTest::aMissingFileShowsItsMessagesInOrder() {
@@ -354,13 +340,23 @@ void StatementWindowTest::aMissingFileShowsItsMessagesInOrder() {
   for (const QString& name : missing)
     visit.Remove(name);
   LoadedWindow loaded(visit.Path());
+  for (QString& message : messages)
+    message.replace(u"%1"_qs, u"フォルダ: "_qs + visit.Path());
   QCOMPARE(loaded.boxes.Texts(), messages);
   for (const auto& box : loaded.boxes.boxes) {
     QVERIFY(!box.Error);
     QCOMPARE(box.Title, QStringLiteral(u"診療明細書"));
   }
-  QCOMPARE(loaded.Text(original::kWorkFolderEdit) != original::kWorkFolderEdit, workFolderShown);
-  QCOMPARE(loaded.Text(original::kPatientNameEdit) != original::kPatientNameEdit, patientShown);
+  QCOMPARE(!loaded.Text(original::kWorkFolderEdit).isEmpty(), workFolderShown);
+  QCOMPARE(!loaded.Text(original::kPatientNameEdit).isEmpty(), patientShown);
+  // The status line says in red that the statement is not whole, with the message that ended it.
+  auto* status = loaded.Find<QLabel>("pointsCheck");
+  const bool ended =
+      missing.contains("qor.ini") || missing.contains("meisai.txt") || missing.contains("meistemp");
+  QCOMPARE(status->text().startsWith(u"読み込みが途中で終わりました。この明細書は不完全です: "_qs +
+                                     missing.constLast() + u"がありません"_qs),
+           ended);
+  if (ended) QCOMPARE(status->palette().color(QPalette::WindowText), QColor(0xc0, 0x10, 0x10));
   QCOMPARE(loaded.Model()->Cell(0, 0) == u"部"_qs, headerWritten);
   QCOMPARE(loaded.window->ColumnWidth(1), headerWritten ? 420 : 60);
   QCOMPARE(loaded.Model()->StatementEnd() - 1, statementRows);
@@ -376,8 +372,7 @@ void StatementWindowTest::anErrorInsideAStepIsShownInTheErrorBoxAndTheWindowKeep
   QVERIFY(loaded.boxes.boxes[1].Error);
   QCOMPARE(loaded.boxes.boxes[1].Text, QStringLiteral(u"'４５０円' は数値ではありません"));
   QCOMPARE(loaded.Text(original::kTotalPointsEdit), QStringLiteral(u"150 点"));
-  QCOMPARE(loaded.Text(original::kCopayAmountEdit),
-           QString::fromLatin1(original::kCopayAmountEdit));
+  QCOMPARE(loaded.Text(original::kCopayAmountEdit), QString());
   QCOMPARE(loaded.Model()->Cell(0, 0), QString());
 }
 

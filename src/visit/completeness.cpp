@@ -1,0 +1,22 @@
+#include "visit/completeness.h"
+
+#include "visit/load_sequence.h"
+
+namespace meisaisho {
+
+std::string CompletenessWarning(const VisitDocument& document) {
+  std::string warning;
+  for (const std::string& name : document.CutFiles())
+    warning += (warning.empty() ? "" : "\n") + CutFileMessage(name);
+  if (!warning.empty() || document.LoadComplete()) return warning;
+  warning = kLoadEndedEarlyWarning;
+  for (auto message = document.Messages().rbegin(); message != document.Messages().rend();
+       ++message) {
+    if (message->empty()) continue;
+    warning += ": " + message->substr(0, message->find('\n'));
+    break;
+  }
+  return warning;
+}
+
+}  // namespace meisaisho
