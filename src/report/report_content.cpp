@@ -28,7 +28,7 @@ ReportContent CollectReportContent(const VisitDocument& document, int startRow) 
   return content;
 }
 
-QString LabelText(const ReportContent& content, const ReportItem& label) {
+QString LabelText(const ReportContent& content, const ReportItem& label, PagePlace page) {
   switch (label.Source.Kind) {
     case TextSource::From::Fixed: return QString::fromUtf16(label.Source.Text);
     case TextSource::From::Field:
@@ -36,6 +36,8 @@ QString LabelText(const ReportContent& content, const ReportItem& label) {
              content.Fields[static_cast<std::size_t>(label.Source.FromField)];
     case TextSource::From::ReissueMark:
       return content.Reissue ? QString::fromUtf16(label.Source.Text) : QString();
+    case TextSource::From::PageNumber:
+      return QStringLiteral("%1 / %2").arg(page.Number).arg(page.Count);
     case TextSource::From::Column:
     case TextSource::From::Nothing: break;
   }

@@ -26,8 +26,14 @@ struct ReportContent {
 // that carries a section label.
 ReportContent CollectReportContent(const VisitDocument& document, int startRow);
 
-// A label's text as its source gives it: fixed, or a field after its prefix.
-QString LabelText(const ReportContent& content, const ReportItem& label);
+// Which page of how many a label stands on, for the page number.
+struct PagePlace {
+  int Number = 1;
+  int Count = 1;
+};
+
+// A label's text as its source gives it: fixed, a field after its prefix, or the page's number.
+QString LabelText(const ReportContent& content, const ReportItem& label, PagePlace page = {});
 // A memo's lines: its statement column.
 const QStringList& MemoLines(const ReportContent& content, const ReportItem& memo);
 

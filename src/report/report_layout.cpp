@@ -9,10 +9,8 @@ namespace meisaisho {
 namespace {
 
 constexpr BandLayout kBands[] = {
-    {Band::Title, 16.93},
-    {Band::ColumnHeader, 8.47},
-    {Band::Detail, 165.63},
-    {Band::Summary, 42.07},
+    {Band::Title, 16.93},   {Band::ColumnHeader, 8.47}, {Band::Detail, 165.63},
+    {Band::Summary, 42.07}, {Band::RunningHead, 5.82},  {Band::PageFoot, 5.29},
 };
 
 using enum Band;
@@ -92,6 +90,25 @@ constexpr ReportItem kItems[] = {
      FieldText(Field::ClinicPhone, u"Tel:"), false, 45.54},
     {"ClinicFax", Summary, Label, 115.89, 35.72, 0, 4.50, 12, FieldText(Field::ClinicFax, u"Fax:"),
      false, 50.11},
+
+    // Running head: the title's patient line, smaller. It is one line high, as it takes its room
+    // from the statement's lines, so a long name is drawn smaller and cut rather than taking a
+    // second line; its room is wider than the title's.
+    {"RunningChartNumberCaption", RunningHead, Label, 1.85, 1.06, 0, 3.70, 10,
+     FixedText(u"カルテ番号：")},
+    {"RunningChartNumber", RunningHead, Label, 20.87, 1.06, 0, 3.70, 10,
+     FieldText(Field::ChartNumber), false, 20.40},
+    {"RunningPatientNameCaption", RunningHead, Label, 41.80, 1.06, 0, 3.70, 10,
+     FixedText(u"氏名：")},
+    {"RunningPatientName", RunningHead, Label, 51.40, 0.53, 0, 4.23, 12,
+     FieldText(Field::PatientName), false, 54.46},
+    {"RunningVisitDateCaption", RunningHead, Label, 106.36, 1.06, 0, 3.70, 10,
+     FixedText(u"受診日：")},
+    {"RunningVisitDate", RunningHead, Label, 119.49, 1.06, 0, 3.70, 10, FieldText(Field::VisitDate),
+     false, 45.08},
+
+    // Page foot: the page's number, flush with the table's right end.
+    {"PageNumber", PageFoot, Label, 144.20, 1.59, 20.37, 3.70, 10, PageNumberText(), true},
 };
 
 }  // namespace

@@ -18,8 +18,11 @@ inline constexpr double kMarginBottomMm = 14.0;
 inline constexpr double kMarginLeftMm = 9.0;
 inline constexpr double kMarginRightMm = 7.0;
 
-enum class Band { Title, ColumnHeader, Detail, Summary };
-inline constexpr int kBandCount = 4;
+// A statement of more than one page adds a running head above the column header of every page
+// after the first, naming the patient as the first page's title does, and a foot with the page's
+// number on every page.
+enum class Band { Title, ColumnHeader, Detail, Summary, RunningHead, PageFoot };
+inline constexpr int kBandCount = 6;
 
 struct BandLayout {
   Band Kind;
@@ -31,10 +34,10 @@ struct BandLayout {
 enum class ItemKind { Label, Memo, Rule };
 
 // Where an item's text comes from: a fixed text, a field of the visit (after a fixed prefix, as
-// "Tel:"), a mark shown only on a reissued statement, or, for a memo, a column of the statement's
-// rows. Rules have none.
+// "Tel:"), a mark shown only on a reissued statement, the page's number among the statement's
+// pages ("2 / 3"), or, for a memo, a column of the statement's rows. Rules have none.
 struct TextSource {
-  enum class From { Nothing, Fixed, Field, ReissueMark, Column };
+  enum class From { Nothing, Fixed, Field, ReissueMark, PageNumber, Column };
   From Kind = From::Nothing;
   const char16_t* Text = nullptr;  // the fixed text, or the prefix before the field's text
   Field FromField = Field::ChartNumber;
@@ -50,6 +53,9 @@ constexpr TextSource FieldText(Field field, const char16_t* prefix = u"") {
 constexpr TextSource ReissueText(const char16_t* text) {
   return {TextSource::From::ReissueMark, text};
 }
+constexpr TextSource PageNumberText() {
+  return {TextSource::From::PageNumber};
+}
 constexpr TextSource ColumnLines(int column) {
   return {TextSource::From::Column, nullptr, Field::ChartNumber, column};
 }
@@ -64,7 +70,7 @@ struct ReportItem {
   double LeftMm, TopMm, WidthMm, HeightMm;
   double PointSize;  // labels and memos
   TextSource Source;
-  bool AlignRight = false;  // memos: keep the right edge
+  bool AlignRight = false;  // keep the right edge, at LeftMm + WidthMm
   double RoomMm = 0;        // filled labels and memos
 };
 

@@ -98,10 +98,17 @@ void PaintLabel(QPainter& painter, const Millimetres& mm, const ReportItem& item
                 const QString& text) {
   const FittedText fitted = FitTextOnBaseline(painter, mm, text, item.PointSize, item.RoomMm);
   painter.setFont(fitted.Font);
-  const QRectF area(mm.X(kMarginLeftMm + item.LeftMm),
-                    mm.Y(bandTopMm + item.TopMm) + fitted.DropUnits,
-                    mm.X(kPageWidthMm - kMarginLeftMm - item.LeftMm), mm.Y(item.HeightMm * 2));
-  painter.drawText(area, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, fitted.Text);
+  const double top = mm.Y(bandTopMm + item.TopMm) + fitted.DropUnits;
+  const double big = kPageWidthMm;
+  const QRectF area =
+      item.AlignRight
+          ? QRectF(mm.X(kMarginLeftMm + item.LeftMm + item.WidthMm - big), top, mm.X(big),
+                   mm.Y(item.HeightMm * 2))
+          : QRectF(mm.X(kMarginLeftMm + item.LeftMm), top,
+                   mm.X(kPageWidthMm - kMarginLeftMm - item.LeftMm), mm.Y(item.HeightMm * 2));
+  painter.drawText(
+      area, (item.AlignRight ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop | Qt::TextSingleLine,
+      fitted.Text);
 }
 
 void PaintRule(QPainter& painter, const Millimetres& mm, const ReportItem& item, double bandTopMm,
@@ -132,13 +139,13 @@ void PaintMemo(QPainter& painter, const Millimetres& mm, const ReportItem& memo,
 }
 
 void PaintBand(QPainter& painter, const Millimetres& mm, Band band, double topMm,
-               const ReportContent& content) {
+               const ReportContent& content, PagePlace place = {}) {
   for (const ReportItem& item : ReportItems()) {
     if (item.InBand != band) continue;
     if (item.Kind == ItemKind::Rule) {
       PaintRule(painter, mm, item, topMm, item.HeightMm);
     } else if (item.Kind == ItemKind::Label) {
-      PaintLabel(painter, mm, item, topMm, LabelText(content, item));
+      PaintLabel(painter, mm, item, topMm, LabelText(content, item, place));
     }
   }
 }
@@ -162,10 +169,12 @@ void PaintDetail(QPainter& painter, const Millimetres& mm, const PlannedPage& pa
   }
 }
 
-}  // namespace
-
-std::vector<PlannedPage> PlanPages(int lineCount, double lineHeightMm) {
+// Lays the lines out on pages whose bands end no lower than bottomMm. Numbered pages carry their
+// number in the foot below bottomMm, and those after the first start with the running head.
+std::vector<PlannedPage> PlanPagesAbove(double bottomMm, bool numbered, int lineCount,
+                                        double lineHeightMm) {
   const double title = BandOf(Band::Title).HeightMm;
+  const double runningHead = BandOf(Band::RunningHead).HeightMm;
   const double header = BandOf(Band::ColumnHeader).HeightMm;
   const double detail = BandOf(Band::Detail).HeightMm;
   const double summary = BandOf(Band::Summary).HeightMm;
@@ -177,10 +186,14 @@ std::vector<PlannedPage> PlanPages(int lineCount, double lineHeightMm) {
   while (true) {
     PlannedPage page;
     page.HasTitle = pages.empty();
+    page.HasRunningHead = numbered && !pages.empty();
+    page.RunningHeadTopMm = kMarginTopMm;
+    page.HasFoot = numbered;
+    page.FootTopMm = bottomMm;
     page.HeaderTopMm = top;
     page.DetailTopMm = top + header;
     page.FirstLine = line;
-    const double room = UsableBottomMm() - page.DetailTopMm;
+    const double room = bottomMm - page.DetailTopMm;
     const double needed =
         std::max(detail, MemoTopMm() + remaining * lineHeightMm + MemoBottomPaddingMm());
     if (needed + summary <= room + 1e-9 || LinesFitting(room, lineHeightMm) == 0) {
@@ -198,8 +211,20 @@ std::vector<PlannedPage> PlanPages(int lineCount, double lineHeightMm) {
     pages.push_back(page);
     line += page.LineCount;
     remaining -= page.LineCount;
-    top = kMarginTopMm;
+    top = kMarginTopMm + (numbered ? runningHead : 0);
   }
+}
+
+}  // namespace
+
+std::vector<PlannedPage> PlanPages(int lineCount, double lineHeightMm) {
+  std::vector<PlannedPage> pages = PlanPagesAbove(UsableBottomMm(), false, lineCount, lineHeightMm);
+  if (pages.size() == 1) return pages;
+  // More than one page: every page keeps room at its foot for its number, so its lines end
+  // higher, the first page's as the others'. The first page needs no running head: its title
+  // names the patient just above the column header.
+  return PlanPagesAbove(UsableBottomMm() - BandOf(Band::PageFoot).HeightMm, true, lineCount,
+                        lineHeightMm);
 }
 
 bool PaintStatement(QPainter& painter, const ReportContent& content,
@@ -218,9 +243,16 @@ bool PaintStatement(QPainter& painter, const ReportContent& content,
     }
     const PlannedPage& page = pages[i];
     if (page.HasTitle) PaintBand(painter, mm, Band::Title, kMarginTopMm, content);
+    if (page.HasRunningHead) {
+      PaintBand(painter, mm, Band::RunningHead, page.RunningHeadTopMm, content);
+    }
     PaintBand(painter, mm, Band::ColumnHeader, page.HeaderTopMm, content);
     PaintDetail(painter, mm, page, content, lineHeightMm);
     if (page.HasSummary) PaintBand(painter, mm, Band::Summary, page.SummaryTopMm, content);
+    if (page.HasFoot) {
+      const PagePlace place{static_cast<int>(i) + 1, static_cast<int>(pages.size())};
+      PaintBand(painter, mm, Band::PageFoot, page.FootTopMm, content, place);
+    }
   }
   painter.restore();
   return ok;

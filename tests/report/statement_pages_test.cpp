@@ -63,6 +63,58 @@ bool WritePdf(const QString& path, const ReportContent& content) {
       meisaisho::WriteStatementPdf(QFile::encodeName(path).toStdString(), content));
 }
 
+QList<Word> OnPage(const QList<Word>& words, int page) {
+  QList<Word> on;
+  for (const Word& word : words) {
+    if (word.Page == page) on << word;
+  }
+  return on;
+}
+
+// The first word that holds the text: poppler joins a label to a text drawn close after it.
+const Word* Holding(const QList<Word>& words, const QString& text) {
+  for (const Word& word : words) {
+    if (word.Text.contains(text)) return &word;
+  }
+  return nullptr;
+}
+
+// The words in the page's foot, from left to right.
+QString FootText(const QList<Word>& page) {
+  const double footTop = meisaisho::kPageHeightMm - meisaisho::kMarginBottomMm -
+                         meisaisho::BandOf(meisaisho::Band::PageFoot).HeightMm;
+  QList<Word> foot;
+  for (const Word& word : page) {
+    if (word.Top >= footTop) foot << word;
+  }
+  std::sort(foot.begin(), foot.end(), [](const Word& a, const Word& b) { return a.Left < b.Left; });
+  QStringList texts;
+  for (const Word& word : foot)
+    texts << word.Text;
+  return texts.join(u' ');
+}
+
+// What is wrong with the words of one page: a word past a margin, or two words overprinting each
+// other. Nothing when all is well.
+QString LayoutFault(const QList<Word>& page) {
+  for (qsizetype i = 0; i < page.size(); ++i) {
+    const Word& a = page[i];
+    if (a.Left < meisaisho::kMarginLeftMm - 0.01 ||
+        a.Right > meisaisho::kPageWidthMm - meisaisho::kMarginRightMm + 0.01 ||
+        a.Top < meisaisho::kMarginTopMm - 0.01 ||
+        a.Bottom > meisaisho::kPageHeightMm - meisaisho::kMarginBottomMm + 0.01) {
+      return a.Text + " passes a margin";
+    }
+    for (qsizetype j = i + 1; j < page.size(); ++j) {
+      const Word& b = page[j];
+      const bool overlap = a.Left < b.Right - 0.05 && b.Left < a.Right - 0.05 &&
+                           a.Top < b.Bottom - 0.05 && b.Top < a.Bottom - 0.05;
+      if (overlap) return a.Text + " overprints " + b.Text;
+    }
+  }
+  return {};
+}
+
 }  // namespace
 
 class StatementPagesTest : public QObject {
@@ -79,20 +131,34 @@ class StatementPagesTest : public QObject {
   void linesThatFitTheFirstPageWithTheReceipt_data() {
     QTest::addColumn<int>("lines");
     QTest::addColumn<int>("pages");
-    QTest::newRow("39 lines: one page") << 39 << 1;
-    QTest::newRow("40 lines: two pages") << 40 << 2;
+    QTest::addColumn<int>("lastOnFirstPage");
+    QTest::newRow("39 lines: one page") << 39 << 1 << 39;
+    QTest::newRow("40 lines: two pages") << 40 << 2 << 39;
+    // The first page of many, without the receipt, runs down to the foot with its number:
+    // 203.31 mm below the column header, 49 lines after the memo's paddings.
+    QTest::newRow("56 lines: the first page full") << 56 << 2 << 49;
   }
 
   // The item-name memo's 154.25 mm hold 39 lines at the form's pitch; one more continues the
-  // statement on a second page, where the receipt follows the last line.
+  // statement on a second page, where the receipt follows the last line and at least one line
+  // stands with it.
   void linesThatFitTheFirstPageWithTheReceipt() {
     QFETCH(int, lines);
     QFETCH(int, pages);
+    QFETCH(int, lastOnFirstPage);
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("statement.pdf"));
     QVERIFY(WritePdf(pdf, StatementOf(lines)));
     const QList<Word> words = WordsOf(pdf);
     QCOMPARE(PageCount(words), pages);
+    const Word* lastOfFirst = Find(words, QStringLiteral("item%1").arg(lastOnFirstPage));
+    QVERIFY(lastOfFirst != nullptr);
+    QCOMPARE(lastOfFirst->Page, 0);
+    if (lastOnFirstPage < lines) {
+      const Word* firstOfSecond = Find(words, QStringLiteral("item%1").arg(lastOnFirstPage + 1));
+      QVERIFY(firstOfSecond != nullptr);
+      QCOMPARE(firstOfSecond->Page, 1);
+    }
     const Word* last = Find(words, QStringLiteral("item%1").arg(lines));
     const Word* receipt = Find(words, u"上記領収致しました"_qs);
     const Word* clinic = Find(words, u"さくら内科クリニック"_qs);
@@ -103,6 +169,46 @@ class StatementPagesTest : public QObject {
     for (const Word& word : words) {
       QVERIFY2(word.Bottom <= meisaisho::kPageHeightMm - meisaisho::kMarginBottomMm + 0.01,
                qPrintable(word.Text + " runs into the bottom margin"));
+    }
+  }
+
+  void everyPageNamesItsPatient_data() {
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<int>("pages");
+    QTest::newRow("39 lines: one page") << 39 << 1;
+    QTest::newRow("40 lines: two pages") << 40 << 2;
+    QTest::newRow("56 lines: two pages") << 56 << 2;
+  }
+
+  // Every page of a statement of more than one page names the patient above its column header,
+  // the first in its title, the others in the running head, and carries "n / N" at its foot; a
+  // statement of one page has no number. Nothing overprints or passes a margin.
+  void everyPageNamesItsPatient() {
+    QFETCH(int, lines);
+    QFETCH(int, pages);
+    ReportContent content = StatementOf(lines);
+    // Not the receipt's date, which could stand in for it on the last page.
+    content.Fields[static_cast<std::size_t>(Field::VisitDate)] = QStringLiteral("2026/12/11");
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("statement.pdf"));
+    QVERIFY(WritePdf(pdf, content));
+    const QList<Word> words = WordsOf(pdf);
+    QCOMPARE(PageCount(words), pages);
+    for (int page = 0; page < pages; ++page) {
+      const QList<Word> on = OnPage(words, page);
+      const Word* header = Find(on, u"項目名"_qs);
+      QVERIFY(header != nullptr);
+      for (const QString& text : {u"0001234"_qs, u"山田"_qs, u"太郎"_qs, u"2026/12/11"_qs}) {
+        const Word* found = Holding(on, text);
+        QVERIFY2(found != nullptr && found->Bottom <= header->Top,
+                 qPrintable(QStringLiteral("page %1 does not name %2 above its header")
+                                .arg(page + 1)
+                                .arg(text)));
+      }
+      QCOMPARE(FootText(on),
+               pages == 1 ? QString() : QStringLiteral("%1 / %2").arg(page + 1).arg(pages));
+      const QString fault = LayoutFault(on);
+      QVERIFY2(fault.isEmpty(), qPrintable(fault));
     }
   }
 
@@ -172,18 +278,8 @@ class StatementPagesTest : public QObject {
     const bool cut = printed.endsWith(u'…') && compact.startsWith(printed.chopped(1));
     QVERIFY2(whole || cut, qPrintable(QStringLiteral("printed as ") + printed));
 
-    for (qsizetype i = 0; i < words.size(); ++i) {
-      const Word& a = words[i];
-      QVERIFY2(a.Left >= meisaisho::kMarginLeftMm - 0.01 &&
-                   a.Right <= meisaisho::kPageWidthMm - meisaisho::kMarginRightMm + 0.01,
-               qPrintable(a.Text + " passes a margin"));
-      for (qsizetype j = i + 1; j < words.size(); ++j) {
-        const Word& b = words[j];
-        const bool overlap = a.Left < b.Right - 0.05 && b.Left < a.Right - 0.05 &&
-                             a.Top < b.Bottom - 0.05 && b.Top < a.Bottom - 0.05;
-        QVERIFY2(!overlap, qPrintable(a.Text + " overprints " + b.Text));
-      }
-    }
+    const QString fault = LayoutFault(words);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
   }
 };
 

@@ -66,6 +66,11 @@ constexpr double kTitleHeightMm = 16.93;
 constexpr double kHeaderHeightMm = 8.47;
 constexpr double kDetailHeightMm = 165.63;
 
+// A statement of more than one page: the running head above the column header of each page after
+// the first, and the foot with the page's number at the bottom of every page.
+constexpr double kRunningHeadHeightMm = 5.82;
+constexpr double kPageFootHeightMm = 5.29;
+
 enum class Band { Title, ColumnHeader, Detail, Summary };
 
 double BandTopMm(Band band) {
@@ -419,7 +424,7 @@ int ColumnAt(double xMm) {
 }
 
 // The detail area of a page lies below its column header's captions and above its summary, where
-// the page has one.
+// the page has one, or else above the page's foot.
 std::vector<PrintedLine> PrintedLines(const std::vector<Page>& pages) {
   std::vector<PrintedLine> lines;
   for (std::size_t p = 0; p < pages.size(); ++p) {
@@ -427,7 +432,8 @@ std::vector<PrintedLine> PrintedLines(const std::vector<Page>& pages) {
     const std::vector<const Word*> summaries = WordsNamed(pages[p], "合計点数：");
     if (headers.size() != 1) continue;
     const double top = headers[0]->Bottom;
-    const double bottom = summaries.empty() ? kPaperHeightMm : summaries[0]->Top - 1.0;
+    const double bottom = summaries.empty() ? kPaperHeightMm - kMarginBottomMm - kPageFootHeightMm
+                                            : summaries[0]->Top - 1.0;
     std::vector<const Word*> words;
     for (const Word& word : pages[p].Words) {
       if (word.Top > top && word.Top < bottom) words.push_back(&word);
@@ -708,8 +714,8 @@ TEST_F(StatementPdf, ALongStatementContinuesOnFurtherPages) {
   const std::vector<StatementRow> rows = StatementRows(ReadDump("long_statement.json"));
   ASSERT_EQ(rows.size(), 56u);
 
-  // The title and the patient on the first page, the column header on every page, the receipt
-  // once, on the last.
+  // The title on the first page, the patient on every page (in the title, then in the running
+  // head), the column header on every page, the receipt once, on the last.
   std::vector<double> headerBandTops;
   for (std::size_t p = 0; p < pages.size(); ++p) {
     SCOPED_TRACE("page " + std::to_string(p + 1));
@@ -717,13 +723,15 @@ TEST_F(StatementPdf, ALongStatementContinuesOnFurtherPages) {
     const bool first = p == 0;
     const bool last = p + 1 == pages.size();
     EXPECT_EQ(WordsNamed(page, "診療明細書兼領収書").size(), first ? 1u : 0u);
-    EXPECT_EQ(WordsNamed(page, "カルテ番号：").size(), first ? 1u : 0u);
+    EXPECT_EQ(WordsNamed(page, "カルテ番号：").size(), 1u);
     EXPECT_EQ(WordsNamed(page, "合計点数：").size(), last ? 1u : 0u);
     EXPECT_EQ(WordsNamed(page, "上記領収致しました").size(), last ? 1u : 0u);
     const std::vector<const Word*> headers = WordsNamed(page, "項目名");
     ASSERT_EQ(headers.size(), 1u);
-    // The first page keeps the form's place for the header; later pages start with it.
-    headerBandTops.push_back(first ? BandTopMm(Band::ColumnHeader) : kMarginTopMm);
+    // The first page keeps the form's place for the header; later pages start with the running
+    // head and the header under it.
+    headerBandTops.push_back(first ? BandTopMm(Band::ColumnHeader)
+                                   : kMarginTopMm + kRunningHeadHeightMm);
     EXPECT_NEAR(headers[0]->Top, headerBandTops.back() + 1.85, kToleranceMm);
     EXPECT_NEAR(headers[0]->Left, kMarginLeftMm + 42.07, kToleranceMm);
     for (const char* caption : {"部", "点数", "回,日数"}) {
