@@ -25,8 +25,9 @@ constexpr ReportItem kItems[] = {
     {"ChartNumber", Title, Label, 24.61, 9.53, 0, 5.03, 12, FieldText(Field::ChartNumber), false,
      27.81},
     {"PatientNameCaption", Title, Label, 52.92, 9.53, 0, 5.03, 12, FixedText(u"氏名：")},
+    // The band is free below the name down to its end.
     {"PatientName", Title, Label, 64.56, 9.00, 0, 5.29, 14, FieldText(Field::PatientName), false,
-     41.30},
+     41.30, 7.93},
     {"VisitDateCaption", Title, Label, 106.36, 9.53, 0, 5.03, 12, FixedText(u"受診日：")},
     {"VisitDate", Title, Label, 121.44, 9.53, 0, 5.03, 12, FieldText(Field::VisitDate), false,
      44.56},
@@ -80,10 +81,12 @@ constexpr ReportItem kItems[] = {
      FixedText(u"厚生労働省が定める診療報酬や薬価等には医療機関が仕入れ時に負担する消費税が"
                u"反映されています")},
     {"ReceivedNote", Summary, Label, 9.00, 25.14, 0, 5.56, 12, FixedText(u"上記領収致しました")},
+    // The address's second line ends above the receipt date, whose room reaches under its left
+    // end; the clinic name's above the fax number.
     {"ClinicAddress", Summary, Label, 60.33, 24.61, 0, 6.35, 12, FieldText(Field::ClinicAddress),
-     false, 60.88},
+     false, 60.88, 9.26},
     {"ClinicName", Summary, Label, 121.71, 24.61, 0, 6.35, 14, FieldText(Field::ClinicName), false,
-     44.29},
+     44.29, 11.11},
     {"ReceiptDate", Summary, Label, 10.32, 33.87, 0, 5.82, 12, FieldText(Field::ReceiptDate), false,
      59.03},
     {"ClinicPhone", Summary, Label, 69.85, 35.72, 0, 4.50, 12,

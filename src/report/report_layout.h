@@ -63,6 +63,10 @@ constexpr TextSource ColumnLines(int column) {
 // RoomMm is how wide a filled label's text or a memo's line may run before it would reach the
 // next item on its line, a table rule or the page's margin; a longer text is drawn smaller (down
 // to kSmallestPointSize) and only below that cut with "…". Fixed texts are laid out to fit.
+// DepthMm, where the band is free below a label, is how far down from the label's top its text
+// may run: a text that does not fit its room in one line at kSmallestOneLinePointSize takes a
+// second line there before it is drawn smaller, and is cut only when two lines at
+// kSmallestPointSize do not hold it.
 struct ReportItem {
   const char* Name;
   Band InBand;
@@ -72,6 +76,7 @@ struct ReportItem {
   TextSource Source;
   bool AlignRight = false;  // keep the right edge, at LeftMm + WidthMm
   double RoomMm = 0;        // filled labels and memos
+  double DepthMm = 0;       // filled labels with free room below them
 };
 
 std::span<const BandLayout> ReportBands();
@@ -89,7 +94,9 @@ inline constexpr double kRuleMm = 0.26;
 inline constexpr double kMmPerPoint = 25.4 / 72.0;
 inline constexpr double kDetailLinePitchMm = kDetailPointSize * kMmPerPoint;
 
-// The smallest size a text that does not fit its room is drawn at before it is cut.
+// The smallest size a text that does not fit its room is drawn at before it is cut, and the
+// smallest a text with room for a second line is drawn at in one line.
 inline constexpr double kSmallestPointSize = 6.0;
+inline constexpr double kSmallestOneLinePointSize = 8.0;
 
 }  // namespace meisaisho

@@ -11,11 +11,6 @@
 #include "report/statement_renderer.h"
 
 namespace meisaisho {
-namespace {
-
-constexpr int kPdfResolution = 1200;
-
-}  // namespace
 
 std::optional<QByteArray> StatementPdfBytes(const ReportContent& content) {
   // Painted into memory, where no write can fail unnoticed; the file is written in one checked

@@ -9,6 +9,9 @@
 
 namespace meisaisho {
 
+// The PDF's resolution in dots per inch, the units its texts are measured in.
+inline constexpr int kPdfResolution = 1200;
+
 // The statement as a PDF file of JIS B5 pages, made in memory; nothing when a page could not be
 // painted.
 std::optional<QByteArray> StatementPdfBytes(const ReportContent& content);

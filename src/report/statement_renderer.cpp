@@ -5,6 +5,8 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
+#include <QTextLayout>
+#include <QTextOption>
 #include <algorithm>
 #include <cmath>
 
@@ -57,17 +59,43 @@ class Millimetres {
 };
 
 // A text as it fits its room: in the item's own size when it fits, else in the largest size
-// down to the smallest allowed that fits, else in the smallest size cut with "…" at a
-// character's boundary. A room of 0 leaves the text as laid out.
+// down to the smallest allowed in one line that fits. An item with depth below it then takes a
+// second line, in the largest size that fits the room and the depth. Else the text is drawn in
+// the smallest size, cut with "…" at a character's boundary at the end of its last line. A room of
+// 0 leaves the text as laid out.
 struct FittedText {
   QFont Font;
-  QString Text;
-  double DropUnits = 0;  // how far a smaller text moves down to keep the line's baseline
+  QStringList Lines;     // one, or two where the text took a second line
+  double DropUnits = 0;  // how far a smaller text moves down to keep its first line's baseline
 };
 
+// Lines stand 1 em of their size apart, as the memos' lines do.
+double LinePitchUnits(const Millimetres& mm, const QFont& font) {
+  return mm.Y(font.pointSizeF() * kMmPerPoint);
+}
+
+// Where the text's lines start when it is broken to the room: where Unicode lets a line break
+// (between Japanese characters, after a blank, never before a closing bracket or "。"), or inside
+// a word longer than the room.
+QList<int> LineStarts(const QPainter& painter, const QFont& font, const QString& text,
+                      double room) {
+  QTextLayout layout(text, font, painter.device());
+  QTextOption option;
+  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  layout.setTextOption(option);
+  QList<int> starts;
+  layout.beginLayout();
+  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+    line.setLineWidth(room);
+    starts << line.textStart();
+  }
+  layout.endLayout();
+  return starts;
+}
+
 FittedText FitText(const QPainter& painter, const Millimetres& mm, const QString& text,
-                   double pointSize, double roomMm) {
-  FittedText fitted{ReportFont(pointSize), text};
+                   double pointSize, double roomMm, double depthMm) {
+  FittedText fitted{ReportFont(pointSize), {text}};
   if (roomMm <= 0 || text.isEmpty()) return fitted;
   const double room = mm.X(roomMm);
   auto width = [&painter](const QFont& font, const QString& shown) {
@@ -75,20 +103,55 @@ FittedText FitText(const QPainter& painter, const Millimetres& mm, const QString
   };
   const double natural = width(fitted.Font, text);
   if (natural <= room) return fitted;
+  const QFont smallest = ReportFont(kSmallestPointSize);
+  const QFontMetricsF smallestMetrics(smallest, painter.device());
+  // Two lines keep the first on the laid-out baseline; the second line's descent must end within
+  // the depth.
+  const double ascent = QFontMetricsF(fitted.Font, painter.device()).ascent();
+  auto deepEnough = [&](const QFont& font) {
+    return ascent + LinePitchUnits(mm, font) + QFontMetricsF(font, painter.device()).descent() <=
+           mm.Y(depthMm);
+  };
+  const bool secondLine = depthMm > 0 && deepEnough(smallest);
+
   // Text width grows with the size: start from the proportional guess, then step down.
   double size = std::floor(pointSize * room / natural * 4.0) / 4.0;
-  for (; size >= kSmallestPointSize; size -= 0.25) {
+  for (; size >= (secondLine ? kSmallestOneLinePointSize : kSmallestPointSize); size -= 0.25) {
     const QFont font = ReportFont(size);
-    if (width(font, text) <= room) return {font, text};
+    if (width(font, text) <= room) return {font, {text}};
   }
-  fitted.Font = ReportFont(kSmallestPointSize);
-  fitted.Text = QFontMetricsF(fitted.Font, painter.device()).elidedText(text, Qt::ElideRight, room);
-  return fitted;
+  if (secondLine) {
+    auto linesFrom = [&text](const QList<int>& starts) {
+      QStringList lines;
+      for (qsizetype i = 0; i < starts.size(); ++i) {
+        const int end = i + 1 < starts.size() ? starts[i + 1] : static_cast<int>(text.size());
+        lines << text.mid(starts[i], end - starts[i]).trimmed();
+      }
+      return lines;
+    };
+    for (size = pointSize; size >= kSmallestPointSize; size -= 0.25) {
+      const QFont font = ReportFont(size);
+      if (!deepEnough(font)) continue;
+      const QStringList lines = linesFrom(LineStarts(painter, font, text, room));
+      if (lines.size() <= 2 && std::all_of(lines.begin(), lines.end(), [&](const QString& line) {
+            return width(font, line) <= room;
+          })) {
+        return {font, lines};
+      }
+    }
+    const QList<int> starts = LineStarts(painter, smallest, text, room);
+    if (starts.size() > 1) {
+      const QString first = linesFrom(starts).front();
+      const QString rest = text.mid(starts[1]).trimmed();
+      return {smallest, {first, smallestMetrics.elidedText(rest, Qt::ElideRight, room)}};
+    }
+  }
+  return {smallest, {smallestMetrics.elidedText(text, Qt::ElideRight, room)}};
 }
 
 FittedText FitTextOnBaseline(const QPainter& painter, const Millimetres& mm, const QString& text,
-                             double pointSize, double roomMm) {
-  FittedText fitted = FitText(painter, mm, text, pointSize, roomMm);
+                             double pointSize, double roomMm, double depthMm = 0) {
+  FittedText fitted = FitText(painter, mm, text, pointSize, roomMm, depthMm);
   fitted.DropUnits = QFontMetricsF(ReportFont(pointSize), painter.device()).ascent() -
                      QFontMetricsF(fitted.Font, painter.device()).ascent();
   return fitted;
@@ -96,19 +159,24 @@ FittedText FitTextOnBaseline(const QPainter& painter, const Millimetres& mm, con
 
 void PaintLabel(QPainter& painter, const Millimetres& mm, const ReportItem& item, double bandTopMm,
                 const QString& text) {
-  const FittedText fitted = FitTextOnBaseline(painter, mm, text, item.PointSize, item.RoomMm);
+  const FittedText fitted =
+      FitTextOnBaseline(painter, mm, text, item.PointSize, item.RoomMm, item.DepthMm);
   painter.setFont(fitted.Font);
-  const double top = mm.Y(bandTopMm + item.TopMm) + fitted.DropUnits;
   const double big = kPageWidthMm;
-  const QRectF area =
-      item.AlignRight
-          ? QRectF(mm.X(kMarginLeftMm + item.LeftMm + item.WidthMm - big), top, mm.X(big),
-                   mm.Y(item.HeightMm * 2))
-          : QRectF(mm.X(kMarginLeftMm + item.LeftMm), top,
-                   mm.X(kPageWidthMm - kMarginLeftMm - item.LeftMm), mm.Y(item.HeightMm * 2));
-  painter.drawText(
-      area, (item.AlignRight ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop | Qt::TextSingleLine,
-      fitted.Text);
+  for (qsizetype i = 0; i < fitted.Lines.size(); ++i) {
+    const double top = mm.Y(bandTopMm + item.TopMm) + fitted.DropUnits +
+                       static_cast<double>(i) * LinePitchUnits(mm, fitted.Font);
+    const QRectF area =
+        item.AlignRight
+            ? QRectF(mm.X(kMarginLeftMm + item.LeftMm + item.WidthMm - big), top, mm.X(big),
+                     mm.Y(item.HeightMm * 2))
+            : QRectF(mm.X(kMarginLeftMm + item.LeftMm), top,
+                     mm.X(kPageWidthMm - kMarginLeftMm - item.LeftMm), mm.Y(item.HeightMm * 2));
+    painter.drawText(
+        area,
+        (item.AlignRight ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop | Qt::TextSingleLine,
+        fitted.Lines[i]);
+  }
 }
 
 void PaintRule(QPainter& painter, const Millimetres& mm, const ReportItem& item, double bandTopMm,
@@ -134,7 +202,7 @@ void PaintMemo(QPainter& painter, const Millimetres& mm, const ReportItem& memo,
     painter.drawText(
         area,
         (memo.AlignRight ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop | Qt::TextSingleLine,
-        fitted.Text);
+        fitted.Lines.front());
   }
 }
 

@@ -1,7 +1,11 @@
 // The renderer's pages read back from a real PDF with poppler: how many statement lines a page
 // holds with the receipt, and texts too long for their room drawn smaller or cut, never over
 // their neighbours or past the margins.
+#include <QBuffer>
 #include <QFile>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QPdfWriter>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -92,6 +96,24 @@ QString FootText(const QList<Word>& page) {
   for (const Word& word : foot)
     texts << word.Text;
   return texts.join(u' ');
+}
+
+// A text that fits the label's room at the smallest size and at no larger step of the sizes
+// tried, measured as the PDF's texts are: the start, then digits. Nothing when none does.
+QString FittingOnlyAtTheSmallestSize(const char* item, QString text) {
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  QPdfWriter writer(&buffer);
+  writer.setResolution(meisaisho::kPdfResolution);
+  auto width = [&writer](double pointSize, const QString& shown) {
+    QFont font(meisaisho::kReportFontFamily);
+    font.setPointSizeF(pointSize);
+    return QFontMetricsF(font, &writer).horizontalAdvance(shown);
+  };
+  const double room = meisaisho::ReportItemNamed(item).RoomMm / 25.4 * meisaisho::kPdfResolution;
+  while (width(meisaisho::kSmallestPointSize + 0.25, text) <= room)
+    text += QString::number(text.size() % 10);
+  return width(meisaisho::kSmallestPointSize, text) <= room ? text : QString();
 }
 
 // What is wrong with the words of one page: a word past a margin, or two words overprinting each
@@ -215,30 +237,60 @@ class StatementPagesTest : public QObject {
   void longTextsNeverOverprint_data() {
     QTest::addColumn<QString>("item");
     QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("whole");      // else it may be cut with "…"
+    QTest::addColumn<double>("leastPt");  // the smallest size it may be drawn at, if pinned
     // Each within what its field holds: the address 58 bytes and the clinic's name 48 bytes of
-    // Shift-JIS, the patient's name as long as the host writes it.
+    // Shift-JIS, the patient's name as long as the host writes it. Two lines at the smallest size
+    // hold the address, the clinic's name and the patient's name whole.
     QTest::newRow("address") << "ClinicAddress"
                              << u"東京都世田谷区桜町一丁目二番三号さくら医療モール四階西"_qs
-                                u"側"_qs;
+                                u"側"_qs
+                             << true << 8.0;
     QTest::newRow("clinic name") << "ClinicName"
-                                 << u"医療法人社団さくら会さくら内科循環器内科クリニック"_qs;
-    QTest::newRow("patient name") << "PatientName" << u"長谷川原　左衛門之助太郎兵衛"_qs;
+                                 << u"医療法人社団さくら会さくら内科循環器内科クリニック"_qs << true
+                                 << 8.0;
+    QTest::newRow("patient name") << "PatientName" << u"長谷川原　左衛門之助太郎兵衛"_qs << true
+                                  << 8.0;
     QTest::newRow("chart number") << "ChartNumber"
-                                  << "12345678901234567890";
+                                  << "12345678901234567890" << false << 0.0;
     QTest::newRow("remarks") << "Remarks"
-                             << u"インフルエンザ予防接種　3700円　肺炎球菌ワクチン　4000円"_qs;
+                             << u"インフルエンザ予防接種　3700円　肺炎球菌ワクチン　4000円"_qs
+                             << false << 0.0;
     QTest::newRow("points") << "PointsMemo"
-                            << "1234567890123";
+                            << "1234567890123" << false << 0.0;
     QTest::newRow("item name") << "ItemNameMemo"
                                << u"在宅自己注射指導管理料（月27回以下）在宅自己注射指導管理料"
-                                  u"（月27回以下）在宅"_qs;
+                                  u"（月27回以下）在宅"_qs
+                               << false << 0.0;
+    // Texts that do not fit one line at 8 pt and take a second line rather than shrink: the
+    // longest address, a long clinic's name, a patient's name too long for the title's line.
+    QTest::newRow("address, 58 bytes")
+        << "ClinicAddress" << u"東京都千代田区霞が関一丁目二番三号中央合同庁舎第五号館九階"_qs
+        << true << 8.0;
+    QTest::newRow("clinic name, 20 characters")
+        << "ClinicName" << u"医療法人社団さくら会さくら内科クリニック"_qs << true << 8.0;
+    QTest::newRow("patient name in two lines")
+        << "PatientName" << u"長谷川原　左衛門之助太郎兵衛之丞右京"_qs << true << 8.0;
+    // Longer than two lines hold at the smallest size: cut at the end of the second.
+    QTest::newRow("address past two lines")
+        << "ClinicAddress"
+        << u"東京都千代田区霞が関一丁目二番三号中央合同庁舎第五号館九階東側"
+           u"東京都千代田区霞が関一丁目二番三号中央合同庁舎第五号館九階西側"_qs
+        << false << 0.0;
+    const QString smallest = FittingOnlyAtTheSmallestSize("Remarks", u"予防接種"_qs);
+    QVERIFY2(!smallest.isEmpty(), "no text fits the remarks' room only at the smallest size");
+    QTest::newRow("remarks that fit only at the smallest size")
+        << "Remarks" << smallest << true << 0.0;
   }
 
-  // A text longer than its room is drawn smaller, and below the smallest size cut with "…" at a
-  // character: no box touches another and none passes the margins.
+  // A text longer than its room is drawn smaller; one with free room below it takes a second line
+  // before it is drawn smaller than 8 pt; only below the smallest size is it cut with "…" at a
+  // character. No box touches another and none passes the margins.
   void longTextsNeverOverprint() {
     QFETCH(QString, item);
     QFETCH(QString, text);
+    QFETCH(bool, whole);
+    QFETCH(double, leastPt);
     ReportContent content = StatementOf(3);
     const meisaisho::ReportItem& placed = meisaisho::ReportItemNamed(qPrintable(item));
     if (placed.Kind == meisaisho::ItemKind::Memo) {
@@ -263,20 +315,37 @@ class StatementPagesTest : public QObject {
       }
     }
     QVERIFY2(first != nullptr, "the text is not on the page");
-    QList<Word> line;
-    for (const Word& word : words) {
-      if (std::abs(word.Top - first->Top) < 1.0 && word.Left >= first->Left) line << word;
-    }
-    std::sort(line.begin(), line.end(),
-              [](const Word& a, const Word& b) { return a.Left < b.Left; });
+    // Its lines: the first word's, and for a label with room below it the next, 1 em of the
+    // drawn size lower; a label's words stay within its room.
+    const double roomEnd = placed.Kind == meisaisho::ItemKind::Memo
+                               ? meisaisho::kPageWidthMm
+                               : meisaisho::kMarginLeftMm + placed.LeftMm + placed.RoomMm + 0.05;
+    const double pitch = first->Bottom - first->Top;
     QString printed;
-    for (const Word& word : line) {
-      if (printed == compact || printed.endsWith(u'…')) break;
-      printed += word.Text;
+    double drawnMm = meisaisho::kPageHeightMm;  // the smallest word's height: 1 em of its size
+    for (int at = 0; at < (placed.DepthMm > 0 ? 2 : 1); ++at) {
+      QList<Word> line;
+      for (const Word& word : words) {
+        if (std::abs(word.Top - (first->Top + at * pitch)) < 1.0 &&
+            word.Left >= first->Left - 0.05 && word.Right <= roomEnd) {
+          line << word;
+        }
+      }
+      std::sort(line.begin(), line.end(),
+                [](const Word& a, const Word& b) { return a.Left < b.Left; });
+      for (const Word& word : line) {
+        if (printed == compact || printed.endsWith(u'…')) break;
+        printed += word.Text;
+        drawnMm = std::min(drawnMm, word.Bottom - word.Top);
+      }
     }
-    const bool whole = printed == compact;
+    const bool printedWhole = printed == compact;
     const bool cut = printed.endsWith(u'…') && compact.startsWith(printed.chopped(1));
-    QVERIFY2(whole || cut, qPrintable(QStringLiteral("printed as ") + printed));
+    QVERIFY2(printedWhole || (!whole && cut), qPrintable(QStringLiteral("printed as ") + printed));
+    if (leastPt > 0) {
+      QVERIFY2(drawnMm >= leastPt * kMmPerPt - 0.01,
+               qPrintable(QStringLiteral("drawn at %1 pt").arg(drawnMm / kMmPerPt)));
+    }
 
     const QString fault = LayoutFault(words);
     QVERIFY2(fault.isEmpty(), qPrintable(fault));
