@@ -200,6 +200,8 @@ class StatementPagesTest : public QObject {
     QTest::newRow("39 lines: one page") << 39 << 1;
     QTest::newRow("40 lines: two pages") << 40 << 2;
     QTest::newRow("56 lines: two pages") << 56 << 2;
+    QTest::newRow("90 lines: the receipt just above the foot") << 90 << 2;
+    QTest::newRow("120 lines: a full page between") << 120 << 3;
   }
 
   // Every page of a statement of more than one page names the patient above its column header,
