@@ -1,9 +1,14 @@
 #include "report/statement_preview.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QGraphicsView>
+#include <QHBoxLayout>
 #include <QKeySequence>
 #include <QLabel>
 #include <QPrintPreviewWidget>
+#include <QScrollBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -13,13 +18,23 @@ StatementPreview::StatementPreview(QPrinter* printer, QWidget* parent)
     : QDialog(parent),
       view_(new QPrintPreviewWidget(printer, this)),
       pageNumber_(new QLabel(this)),
-      banner_(new QLabel(this)) {
+      banner_(new QLabel(this)),
+      printerRow_(new QWidget(this)),
+      printerLabel_(new QLabel(QStringLiteral(u"プリンタ:"), printerRow_)),
+      printers_(new QComboBox(printerRow_)) {
   setObjectName(QStringLiteral("statementPreview"));
+  pageNumber_->setObjectName(QStringLiteral("pageNumber"));
   setWindowModality(Qt::NonModal);
   view_->setViewMode(QPrintPreviewWidget::SinglePageView);
   view_->setOrientation(QPageLayout::Portrait);
   connect(view_, &QPrintPreviewWidget::paintRequested, this, &StatementPreview::paintRequested);
   connect(view_, &QPrintPreviewWidget::previewChanged, this, &StatementPreview::ShowPageNumber);
+  // The page shown changes as the page is scrolled too, by the keys or the wheel; the preview
+  // knows its current page only once the scroll has been handled.
+  if (auto* pages = view_->findChild<QGraphicsView*>()) {
+    connect(pages->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            [this] { QTimer::singleShot(0, this, &StatementPreview::ShowPageNumber); });
+  }
 
   auto* toolbar = new QToolBar(this);
   toolbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
@@ -27,6 +42,7 @@ StatementPreview::StatementPreview(QPrinter* printer, QWidget* parent)
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
   layout->addWidget(toolbar);
+  layout->addWidget(printerRow_);
   banner_->setObjectName(QStringLiteral("pointsWarning"));
   banner_->setTextFormat(Qt::PlainText);
   banner_->setAlignment(Qt::AlignCenter);
@@ -56,16 +72,32 @@ StatementPreview::StatementPreview(QPrinter* printer, QWidget* parent)
   connect(command("zoomOut", QStringLiteral(u"縮小"), QKeySequence::ZoomOut), &QAction::triggered,
           view_, [this] { view_->zoomOut(); });
   toolbar->addSeparator();
+  auto showPage = [this](int page) {
+    view_->setCurrentPage(page);
+    ShowPageNumber();
+  };
   connect(command("firstPage", QStringLiteral(u"最初のページ"), Qt::Key_Home), &QAction::triggered,
-          this, [this] { view_->setCurrentPage(1); });
+          this, [showPage] { showPage(1); });
   connect(command("previousPage", QStringLiteral(u"前のページ"), Qt::Key_PageUp),
-          &QAction::triggered, this, [this] { view_->setCurrentPage(view_->currentPage() - 1); });
+          &QAction::triggered, this, [this, showPage] { showPage(view_->currentPage() - 1); });
   toolbar->addWidget(pageNumber_);
   connect(command("nextPage", QStringLiteral(u"次のページ"), Qt::Key_PageDown), &QAction::triggered,
-          this, [this] { view_->setCurrentPage(view_->currentPage() + 1); });
+          this, [this, showPage] { showPage(view_->currentPage() + 1); });
   connect(command("lastPage", QStringLiteral(u"最後のページ"), Qt::Key_End), &QAction::triggered,
-          this, [this] { view_->setCurrentPage(view_->pageCount()); });
+          this, [this, showPage] { showPage(view_->pageCount()); });
   toolbar->addSeparator();
+  // The printer on a row of its own below the commands, where a narrow window cannot fold it
+  // away.
+  printers_->setObjectName(QStringLiteral("printerChoice"));
+  printers_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+  printerLabel_->setBuddy(printers_);
+  printerRow_->setObjectName(QStringLiteral("printerRow"));
+  auto* row = new QHBoxLayout(printerRow_);
+  row->setContentsMargins(6, 2, 6, 2);
+  row->addWidget(printerLabel_);
+  row->addWidget(printers_);
+  row->addStretch(1);
+  printerRow_->hide();
   connect(command("printStatement", QStringLiteral(u"印刷"), QKeySequence::Print),
           &QAction::triggered, this, &StatementPreview::printRequested);
   connect(command("closePreview", QStringLiteral(u"閉じる")), &QAction::triggered, this,
@@ -94,6 +126,17 @@ void StatementPreview::UpdatePreview() {
 void StatementPreview::SetBanner(const QString& text) {
   banner_->setText(text);
   banner_->setVisible(!text.isEmpty());
+}
+
+void StatementPreview::SetPrinters(const QStringList& names, const QString& chosen) {
+  printers_->clear();
+  printers_->addItems(names);
+  printers_->setCurrentIndex(static_cast<int>(names.indexOf(chosen)));
+  printerRow_->setVisible(!names.isEmpty());
+}
+
+QString StatementPreview::ChosenPrinter() const {
+  return printers_->count() > 0 ? printers_->currentText() : QString();
 }
 
 QString StatementPreview::Banner() const {

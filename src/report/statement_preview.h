@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QDialog>
+#include <QStringList>
 
 class QAction;
+class QComboBox;
 class QLabel;
 class QPrintPreviewWidget;
 class QPrinter;
@@ -10,9 +12,9 @@ class QPrinter;
 namespace meisaisho {
 
 // The print preview of the statement: one portrait page at a time, with whole page, 100 %, page
-// width and zoom, page by page, print and close, all in Japanese. It offers no orientation or
-// page set-up, since the form is JIS B5 portrait on every printer. Printing is not its own: it
-// asks for it with printRequested and the report form prints.
+// width and zoom, page by page, the printer, print and close, all in Japanese. It offers no
+// orientation or page set-up, since the form is JIS B5 portrait on every printer. Printing is not
+// its own: it asks for it with printRequested and the report form prints.
 class StatementPreview : public QDialog {
   Q_OBJECT
 
@@ -25,6 +27,11 @@ class StatementPreview : public QDialog {
   // A warning in a banner above the page, never on it; an empty text hides the banner.
   void SetBanner(const QString& text);
   QString Banner() const;
+  // The printers a print may go to, as the window lists them, with the one it goes to now
+  // chosen; without printers the list is not shown.
+  void SetPrinters(const QStringList& names, const QString& chosen);
+  // The printer chosen in the list; empty when there is no list.
+  QString ChosenPrinter() const;
 
  signals:
   void paintRequested(QPrinter* printer);
@@ -37,6 +44,9 @@ class StatementPreview : public QDialog {
   QPrintPreviewWidget* view_;
   QLabel* pageNumber_;
   QLabel* banner_;
+  QWidget* printerRow_;
+  QLabel* printerLabel_;
+  QComboBox* printers_;
 };
 
 }  // namespace meisaisho

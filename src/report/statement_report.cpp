@@ -21,7 +21,9 @@
 #include "report/statement_printing.h"
 #include "report/statement_renderer.h"
 #include "visit/completeness.h"
+#include "visit/issued_archive.h"
 #include "visit/points_check.h"
+#include "visit/visit_document.h"
 
 namespace meisaisho {
 
@@ -113,13 +115,18 @@ bool StatementReport::ChoosePdfFile() {
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setNameFilter(QStringLiteral(u"PDFファイル (*.pdf)"));
   dialog.setDefaultSuffix(QStringLiteral("pdf"));
-  const QString suggested = printer_.outputFileName().isEmpty()
-                                ? QDir::home().filePath(StatementTitle() + QStringLiteral(".pdf"))
-                                : printer_.outputFileName();
-  dialog.setDirectory(QFileInfo(suggested).absolutePath());
-  dialog.selectFile(QFileInfo(suggested).fileName());
+  // Each patient's statement gets a name of its own, in the folder used last.
+  static QString lastFolder = QDir::homePath();
+  const QString suggested =
+      StatementTitle() + u'_' +
+      QString::fromStdString(FileNamePart(document_.FieldText(Field::ChartNumber))) + u'_' +
+      QString::fromStdString(FileNamePart(document_.FieldText(Field::VisitDate))) +
+      QStringLiteral(".pdf");
+  dialog.setDirectory(lastFolder);
+  dialog.selectFile(suggested);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
   printer_.setOutputFileName(dialog.selectedFiles().constFirst());
+  lastFolder = QFileInfo(printer_.outputFileName()).absolutePath();
   return true;
 }
 
@@ -138,7 +145,8 @@ void StatementReport::PrintFromPreview() {
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 
   IssueTarget target;
-  target.Printer = printerName_;
+  // The printer chosen in the preview, for this print only.
+  target.Printer = preview_->ChosenPrinter().isEmpty() ? printerName_ : preview_->ChosenPrinter();
   if (toFile) target.PdfFile = QFile::encodeName(printer_.outputFileName()).toStdString();
   const IssueOutcome outcome =
       IssueStatement(document_, StartRow, workFolder_, target, SubmitWhileResponsive);
@@ -164,6 +172,12 @@ void StatementReport::Preview() {
   preview_->resize(900, 1000);
   connect(preview_, &StatementPreview::paintRequested, this, &StatementReport::RenderPreview);
   connect(preview_, &StatementPreview::printRequested, this, &StatementReport::PrintFromPreview);
+  if (printer_.outputFormat() == QPrinter::NativeFormat) {
+    QStringList printers;
+    for (const std::string& entry : document_.Printers())
+      printers << FromShiftJis(entry);
+    preview_->SetPrinters(printers, printerName_);
+  }
 
   QEventLoop loop;
   connect(preview_, &QDialog::finished, &loop, &QEventLoop::quit);

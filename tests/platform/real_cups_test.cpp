@@ -4,6 +4,7 @@
 // reach the chosen queue at once, on JIS B5 whatever the queue's own default paper.
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
@@ -366,6 +367,40 @@ class RealCupsTest : public QObject {
     // For the record, not a check: how long the user waits, and until the queue has printed.
     qInfo("print action to job handed over: %lld ms; to job printed: %lld ms", handedOver,
           sincePrint.elapsed());
+  }
+
+  // The preview lists the printers with the one the print would use chosen; another one chosen
+  // there takes this print, on JIS B5, and the window's printer stays as it was.
+  void printingFromThePreviewGoesToThePrinterChosenInIt() {
+    const QString a4 = qEnvironmentVariable("MEISAISHO_CUPS_QUEUE_A4");
+    const PrintTarget target(queue_, false);
+    meisaisho::SetApplicationTerminating(false);
+    LoadedWindow loaded(target.visit.Path());
+    QStringList listed;
+    QString first;
+    QTimer::singleShot(0, [&listed, &first, a4] {
+      meisaisho::StatementPreview* preview = meisaisho::CurrentReport->PreviewWindow();
+      auto* printers = preview->findChild<QComboBox*>(QStringLiteral("printerChoice"));
+      if (printers == nullptr || !printers->isVisible()) {
+        preview->reject();
+        QFAIL("the preview shows no printer to choose");
+      }
+      for (int i = 0; i < printers->count(); ++i)
+        listed << printers->itemText(i);
+      first = printers->currentText();
+      printers->setCurrentIndex(printers->findText(a4));
+      preview->findChild<QAction*>(QStringLiteral("printStatement"))->trigger();
+    });
+    meisaisho::PreviewStatement(loaded.window->Document(), loaded.printers.SelectedPrinterName(),
+                                target.visit.Path().toStdString(), loaded.boxes,
+                                loaded.window.get());
+    QCOMPARE(loaded.boxes.Texts(), QStringList());
+    QCOMPARE(listed.size(), 3);
+    QCOMPARE(first, queue_);
+    QVERIFY(meisaisho::ApplicationTerminating());
+    ExpectOneJisB5Job(target.output, a4);
+    QVERIFY(!ExpectFiledAsPrinted(target.output, dataHome_->Archive()).isEmpty());
+    QCOMPARE(loaded.window->Visit().SelectedPrinterIndex, -1);
   }
 
   void printCommandGoesOutOnJisB5_data() { Destinations(); }

@@ -3,10 +3,12 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPrintDialog>
@@ -54,6 +56,7 @@ using meisaisho::testing::VisitCopy;
 namespace {
 
 const QString kExample = QStringLiteral(MEISAISHO_EXAMPLE_DIR);
+const QString kFixtures = QStringLiteral(MEISAISHO_FIXTURES_DIR);
 
 // A document of 40 statement rows, filled by the test, for the data request.
 class GridSource : public meisaisho::VisitDocument {
@@ -104,8 +107,11 @@ void PrintFromPreview(const QString& pdfPath) {
   QVERIFY(preview != nullptr && preview->isVisible());
   meisaisho::testing::AnswerWhenShown<QFileDialog>([pdfPath](QFileDialog* save) {
     QCOMPARE(save->windowTitle(), QStringLiteral(u"PDFファイルに保存"));
-    QCOMPARE(save->selectedFiles().value(0),
-             QDir::home().filePath(QStringLiteral(u"診療明細書兼領収書.pdf")));
+    // A name of the patient's own: the report's title, the chart number and the visit date.
+    const QString suggested = QFileInfo(save->selectedFiles().value(0)).fileName();
+    QVERIFY2(suggested.startsWith(u"診療明細書兼領収書_"_qs) && suggested.endsWith(u".pdf"_qs) &&
+                 suggested.count(u'_') == 2,
+             qPrintable(suggested));
     for (QWidget* widget : QApplication::topLevelWidgets()) {
       QVERIFY2(qobject_cast<QPrintDialog*>(widget) == nullptr || !widget->isVisible(),
                "a print dialog asked again");
@@ -148,6 +154,8 @@ class StatementReportTest : public QObject {
   void closingThePreviewKeepsTheProgramRunning();
   void thePreviewOffersItsCommands();
   void printingToAFileEndsTheProgram();
+  void thePageCounterFollowsThePageShown();
+  void theSaveDialogSuggestsAFileOfThePatientInTheLastFolder();
   void aPrintIsFiledInTheArchiveAndTheNextOneIsMarkedAsAReissue();
   void anArchiveThatCannotBeWrittenIsToldAndThePrintStillCounts();
   void theReissueMarkFollowsTheVisitAsItIsPrinted_data();
@@ -267,6 +275,62 @@ void StatementReportTest::thePreviewOffersItsCommands() {
   }
   QCOMPARE(zoomAfter100, 1.0);
   QVERIFY(!meisaisho::ApplicationTerminating());
+}
+
+// However a page is reached, by a command or by its key, the counter names it.
+void StatementReportTest::thePageCounterFollowsThePageShown() {
+  PrintingWindow printing(kFixtures + u"/visits/long_statement"_qs);
+  QStringList seen;
+  bool printerListShown = true;
+  WhenShown([&seen, &printerListShown] {
+    meisaisho::StatementPreview* dialog = CurrentReport->PreviewWindow();
+    auto* counter = dialog->findChild<QLabel*>(QStringLiteral("pageNumber"));
+    seen << counter->text().trimmed();
+    dialog->findChild<QAction*>(QStringLiteral("nextPage"))->trigger();
+    seen << counter->text().trimmed();
+    dialog->activateWindow();  // the keys are the active window's shortcuts
+    QVERIFY(QTest::qWaitForWindowActive(dialog));
+    QTest::keyClick(dialog, Qt::Key_PageUp);
+    QTest::qWait(20);
+    seen << counter->text().trimmed();
+    QTest::keyClick(dialog, Qt::Key_End);
+    QTest::qWait(20);
+    seen << counter->text().trimmed();
+    // Without any printer there is no printer to choose: the print goes to a PDF file.
+    printerListShown = dialog->findChild<QComboBox*>(QStringLiteral("printerChoice"))->isVisible();
+    dialog->findChild<QAction*>(QStringLiteral("closePreview"))->trigger();
+  });
+  printing.window->Print();
+  QCOMPARE(seen, (QStringList{u"1 / 2 ページ"_qs, u"2 / 2 ページ"_qs, u"1 / 2 ページ"_qs,
+                              u"2 / 2 ページ"_qs}));
+  QVERIFY(!printerListShown);
+}
+
+// Each patient's PDF is offered under a name of its own, and in the folder the last one went to.
+void StatementReportTest::theSaveDialogSuggestsAFileOfThePatientInTheLastFolder() {
+  QTemporaryDir dir;
+  const QString pdf = dir.filePath("saved.pdf");
+  {
+    PrintingWindow printing(kFixtures + u"/visits/long_statement"_qs);
+    WhenShown([pdf] { PrintFromPreview(pdf); });
+    printing.window->Print();
+    QVERIFY(QFile::exists(pdf));
+  }
+  meisaisho::SetApplicationTerminating(false);
+  PrintingWindow again(kExample);
+  QString suggested;
+  WhenShown([&suggested] {
+    meisaisho::testing::AnswerWhenShown<QFileDialog>([&suggested](QFileDialog* save) {
+      suggested = save->selectedFiles().value(0);
+      save->reject();
+    });
+    CurrentReport->PreviewWindow()
+        ->findChild<QAction*>(QStringLiteral("printStatement"))
+        ->trigger();
+    CurrentReport->ClosePreview();
+  });
+  again.window->Print();
+  QCOMPARE(suggested, QDir(dir.path()).filePath(u"診療明細書兼領収書_0001234_2026-12-14.pdf"_qs));
 }
 
 void StatementReportTest::printingToAFileEndsTheProgram() {
