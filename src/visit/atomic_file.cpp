@@ -10,6 +10,7 @@
 #include <ctime>
 #include <random>
 #include <system_error>
+#include <utility>
 
 namespace meisaisho {
 namespace {
@@ -19,6 +20,8 @@ namespace fs = std::filesystem;
 constexpr int kMostLinkHops = 40;
 constexpr int kTemporaryNameTries = 100;
 constexpr std::time_t kStaleSeconds = 60;
+
+SyncCall syncCall = ::fsync;
 
 fs::path FolderOf(const fs::path& file) {
   return file.parent_path().empty() ? fs::path(".") : file.parent_path();
@@ -38,7 +41,7 @@ bool WriteAll(int descriptor, std::string_view bytes) {
 
 // Devices and pipes cannot be flushed to a disk; that is no failure of theirs.
 bool SyncWhereItApplies(int descriptor) {
-  return ::fsync(descriptor) == 0 || errno == EINVAL || errno == EROFS || errno == ENOTSUP;
+  return syncCall(descriptor) == 0 || errno == EINVAL || errno == EROFS || errno == ENOTSUP;
 }
 
 // Closes the descriptor and gives the errno of the first step that failed, 0 when none did.
@@ -82,7 +85,7 @@ AtomicWriteResult WriteInPlace(const fs::path& path, std::string_view bytes) {
   const int descriptor = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
   if (descriptor < 0) return {errno};
   const bool ok =
-      ::ftruncate(descriptor, 0) == 0 && WriteAll(descriptor, bytes) && ::fsync(descriptor) == 0;
+      ::ftruncate(descriptor, 0) == 0 && WriteAll(descriptor, bytes) && syncCall(descriptor) == 0;
   return {Finish(descriptor, ok)};
 }
 
@@ -131,6 +134,10 @@ int RenameNoReplace(const fs::path& temporary, const fs::path& target) {
 
 }  // namespace
 
+SyncCall ReplaceSyncCall(SyncCall call) {
+  return std::exchange(syncCall, call);
+}
+
 std::string TemporaryNamePrefix(const fs::path& file) {
   return file.filename().string() + ".new-";
 }
@@ -177,7 +184,7 @@ AtomicWriteResult WriteFileAtomically(const fs::path& path, std::string_view byt
     }
     ok = ok && ::fchmod(descriptor, old.st_mode & 07777) == 0;
   }
-  ok = ok && WriteAll(descriptor, bytes) && ::fsync(descriptor) == 0;
+  ok = ok && WriteAll(descriptor, bytes) && syncCall(descriptor) == 0;
   error = Finish(descriptor, ok);
   if (error == 0) {
     if (options.NeverReplace)

@@ -40,6 +40,11 @@ AtomicWriteResult WriteFileAtomically(const std::filesystem::path& path, std::st
 // The prefix of the temporary files made beside FILE: FILE's own name and ".new-".
 std::string TemporaryNamePrefix(const std::filesystem::path& file);
 
+// The call that flushes a file to the disk, fsync unless replaced. A disk that fails at that step
+// cannot be made on demand, so tests put a failing call in its place; returns the call replaced.
+using SyncCall = int (*)(int descriptor);
+SyncCall ReplaceSyncCall(SyncCall call);
+
 // The cause of a failed write as a short Shift-JIS text for the user ("ディスクがいっぱいです").
 std::string WriteFailureCause(int error);
 

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -150,6 +151,77 @@ TEST(WriteFileAtomically, AFailedWriteLeavesTheOldFileAndNoTemporaryFile) {
     }
   }
   EXPECT_TRUE(fs::is_directory(folder / "folder.pdf"));
+}
+
+// A disk that fails to flush the new file: the write says so and the old file stays byte for
+// byte, as the rename must wait until the new content is on the disk.
+class FailingSync {
+ public:
+  FailingSync()
+      : old_(ReplaceSyncCall([](int) {
+          errno = EIO;
+          return -1;
+        })) {}
+  ~FailingSync() { ReplaceSyncCall(old_); }
+  FailingSync(const FailingSync&) = delete;
+  FailingSync& operator=(const FailingSync&) = delete;
+
+ private:
+  SyncCall old_;
+};
+
+TEST(WriteFileAtomically, AFailedFlushLeavesTheOldFileAsItWas) {
+  AtomicWriteOptions neverReplace;
+  neverReplace.NeverReplace = true;
+  const struct {
+    const char* What;
+    const char* Name;
+    bool Exists;
+    AtomicWriteOptions Options;
+  } cases[] = {
+      {"a file replaced", "dorvex.ini", true, {}},
+      {"a new file", "issued.pdf", false, neverReplace},
+  };
+  for (const auto& c : cases) {
+    TemporaryFolder folder;
+    const fs::path file = folder / c.Name;
+    if (c.Exists) Write(file, kOld);
+    const std::vector<std::string> before = Names(folder.Path());
+    AtomicWriteResult written;
+    {
+      FailingSync failing;
+      written = WriteFileAtomically(file, kNew, c.Options);
+    }
+    EXPECT_EQ(written.Error, EIO) << c.What;
+    EXPECT_EQ(ReadFileBytes(file), c.Exists ? std::optional<std::string>(kOld) : std::nullopt)
+        << c.What;
+    EXPECT_EQ(Names(folder.Path()), before) << c.What;
+  }
+}
+
+// The fallback of a folder that takes no new file rewrites the file itself: a shorter content
+// must not keep the tail of a longer one before it.
+TEST(WriteFileAtomically, AFileRewrittenInPlaceHoldsTheNewContentAlone) {
+  TemporaryFolder folder;
+  ::chmod(folder.Path().c_str(), 0755);
+  const fs::path closed = folder / "closed";
+  fs::create_directory(closed);
+  const fs::path file = closed / "dorvex.ini";
+  Write(file, "");
+  ASSERT_EQ(::chown(file.c_str(), testing::kNobody, testing::kNoGroup), 0);
+  ASSERT_EQ(::chmod(closed.c_str(), 0555), 0);
+  const std::string longer = kOld + "clinic2=" + std::string(200, 'x') + "\r\n";
+  const std::string shorter = "prindex=-1\r\n";
+  for (const std::string& bytes : {longer, shorter}) {
+    const int result = RunAsNobody([&] {
+      AtomicWriteOptions options;
+      options.InPlaceWhenFolderIsClosed = true;
+      return WriteFileAtomically(file, bytes, options).Error == 0 ? 0 : 1;
+    });
+    ASSERT_EQ(result, 0) << "1: the write failed; 101: could not become nobody";
+    EXPECT_EQ(ReadFileBytes(file), bytes);
+    EXPECT_EQ(Names(closed), std::vector<std::string>{"dorvex.ini"});
+  }
 }
 
 // A device is no file to replace: it is written as it stands, and its errors still count.
