@@ -12,6 +12,21 @@ namespace meisaisho {
 // permission) or is no regular file (a folder, a FIFO, a device). Never waits for a writer.
 std::optional<std::string> ReadFileBytes(const std::filesystem::path& path);
 
+// The program's own settings files (dorvex.ini, meisaisho.ini) are a few lines each; anything
+// larger is no settings file.
+inline constexpr std::uint64_t kLargestSettingsFile = 64 * 1024;
+
+// One of the program's settings files: its content, or why a file that is there cannot be read.
+struct SettingsFileRead {
+  std::optional<std::string> Bytes;  // nothing when missing or not read
+  std::string Error;  // "<name>を読めません: <reason>" (Shift-JIS); empty when read or missing
+};
+
+// Reads a settings file whole without waiting for anyone: only a regular file (a link followed)
+// of at most kLargestSettingsFile bytes is read. A FIFO, a device, a folder, a larger file or
+// one that cannot be opened or read is said in Error; a file that is not there is just missing.
+SettingsFileRead ReadSettingsFile(const std::filesystem::path& path);
+
 // Replaces the file's content with the bytes, all or nothing (WriteFileAtomically). False, with
 // the old file untouched, when any step fails.
 bool ReplaceFileBytes(const std::filesystem::path& path, std::string_view bytes);
@@ -35,18 +50,15 @@ struct HostFileRead {
   enum class Outcome {
     Read,
     Missing,           // absent
-    Unreadable,        // there, but no permission, a read error, or no regular file (Error says)
+    Unreadable,        // there, but no permission, a read error, or no regular file (Why says)
     TooLarge,          // larger than `largest`: refused before a byte was read
     ChangedWhileRead,  // its size or last change differ after the read from when it was opened
   };
   Outcome Result = Outcome::Missing;
   std::string Bytes;
   FileStamp Stamp;  // as the file stood when it was opened
-  int Error = 0;    // Unreadable: the errno; EISDIR a folder, ENODEV a FIFO, socket or device
+  std::string Why;  // Unreadable: why, as the user is told (Shift-JIS, "読む権限がありません")
 };
-
-// Why a file could not be read, as a short Shift-JIS text for the user ("読む権限がありません").
-std::string ReadFailureCause(int error);
 
 HostFileRead ReadHostFile(const std::filesystem::path& path, std::uint64_t largest);
 

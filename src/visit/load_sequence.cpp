@@ -71,7 +71,7 @@ class HostFiles {
         prompts.ShowMessage(MissingFileMessage(name, folder_));
         return std::nullopt;
       case HostFileRead::Outcome::Unreadable:
-        prompts.ShowMessage(UnreadableFileMessage(name, read.Error, folder_));
+        prompts.ShowMessage(UnreadableFileMessage(name, read.Why, folder_));
         return std::nullopt;
       case HostFileRead::Outcome::TooLarge:
         throw LoadError(std::string(name) + " は " + std::to_string(read.Stamp.Size) +
@@ -269,9 +269,9 @@ std::string MissingFileMessage(const char* name, const std::filesystem::path& fo
   return std::string(name) + "がありません\n" + FolderLine(folder) + "\n" + kFinishAccountingAdvice;
 }
 
-std::string UnreadableFileMessage(const char* name, int error,
+std::string UnreadableFileMessage(const char* name, const std::string& why,
                                   const std::filesystem::path& folder) {
-  return std::string(name) + "を読めません: " + ReadFailureCause(error) + "\n" + FolderLine(folder);
+  return std::string(name) + "を読めません: " + why + "\n" + FolderLine(folder);
 }
 
 std::string CutFileMessage(const std::string& name) {

@@ -50,7 +50,8 @@ bool RunLoadSequence(VisitDocument& document, LoadPrompts& prompts, PrinterSyste
 // "<name>がありません", the folder, and what to do.
 std::string MissingFileMessage(const char* name, const std::filesystem::path& folder);
 // "<name>を読めません: <why>" and the folder.
-std::string UnreadableFileMessage(const char* name, int error, const std::filesystem::path& folder);
+std::string UnreadableFileMessage(const char* name, const std::string& why,
+                                  const std::filesystem::path& folder);
 // "<name>が途中で切れています。" and what to do.
 std::string CutFileMessage(const std::string& name);
 

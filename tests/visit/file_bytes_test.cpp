@@ -8,6 +8,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <string>
 
 #include "support/temp_folder.h"
 
@@ -70,6 +72,40 @@ TEST(ReadFileBytes, AFileThatCannotBeReadCountsAsMissing) {
   ASSERT_EQ(::waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the file was read; 2: could not become an ordinary user";
+}
+
+// A settings file is read only when it is a regular file of at most 64 KiB; anything else that
+// stands under its name is said, at once, and nothing of it is read.
+TEST(ReadSettingsFile, ReadsOnlyASmallRegularFileAndSaysWhyNot) {
+  Folder folder;
+  const std::string small = "prindex=0\r\nprname=P\r\n";
+  const std::string largest(kLargestSettingsFile, 'x');
+  std::ofstream(folder / "small.ini", std::ios::binary) << small;
+  std::ofstream(folder / "largest.ini", std::ios::binary) << largest;
+  std::ofstream(folder / "large.ini", std::ios::binary) << std::string(1 << 20, 'x');
+  fs::create_directory(folder / "folder.ini");
+  ASSERT_EQ(::mkfifo((folder / "fifo.ini").c_str(), 0644), 0);
+  fs::create_symlink("/dev/zero", folder / "zero.ini");
+  const struct {
+    const char* Name;
+    std::optional<std::string> Bytes;
+    std::string Reason;  // after "<name>を読めません: "; empty when nothing is said
+  } cases[] = {
+      {"small.ini", small, ""},
+      {"largest.ini", largest, ""},
+      {"missing.ini", std::nullopt, ""},
+      {"large.ini", std::nullopt,
+       "1048576 バイトあり、大きすぎます (設定ファイルは 65536 バイトまでです)"},
+      {"folder.ini", std::nullopt, "ファイルではなくフォルダです"},
+      {"fifo.ini", std::nullopt, "ファイルではなく名前付きパイプです"},  // returns at once
+      {"zero.ini", std::nullopt, "ファイルではなくデバイスです"},
+  };
+  for (const auto& c : cases) {
+    const SettingsFileRead read = ReadSettingsFile(folder / c.Name);
+    EXPECT_EQ(read.Bytes, c.Bytes) << c.Name;
+    EXPECT_EQ(read.Error, c.Reason.empty() ? "" : std::string(c.Name) + "を読めません: " + c.Reason)
+        << c.Name;
+  }
 }
 
 }  // namespace
