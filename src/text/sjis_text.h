@@ -41,6 +41,10 @@ std::string WithoutBytes(std::string_view text, std::string_view bytes);
 // The text without carriage returns and line feeds.
 std::string WithoutLineEnds(std::string_view text);
 
+// Whether the bytes are valid UTF-8 throughout (no overlong forms, surrogates or code points past
+// U+10FFFF).
+bool IsValidUtf8(std::string_view bytes);
+
 // Whether a file's bytes seem to be UTF-8, not Shift-JIS: they start with UTF-8's byte-order mark,
 // or they are valid UTF-8 throughout and hold at least one multi-byte sequence whose bytes are no
 // valid Shift-JIS text on their own. Shift-JIS text with any Japanese in it is hardly ever valid

@@ -7,13 +7,14 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <sstream>
 #include <system_error>
 #include <tuple>
 
 #include "platform/cp932.h"
+#include "text/sjis_text.h"
 #include "visit/atomic_file.h"
+#include "visit/file_bytes.h"
 
 namespace meisaisho {
 namespace {
@@ -35,17 +36,35 @@ std::string_view Trimmed(std::string_view text) {
   return text;
 }
 
-// The "archive=" value of the settings text; empty when it names none.
-std::string ArchiveSetting(const std::string& settings) {
+bool IsKey(std::string_view text, std::string_view lowerCaseKey) {
+  return text.size() == lowerCaseKey.size() &&
+         std::equal(text.begin(), text.end(), lowerCaseKey.begin(), [](char a, char b) {
+           return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b;
+         });
+}
+
+// A value in quotes ("..." or '...') without them: a folder name may start or end with a blank.
+std::string_view Unquoted(std::string_view value) {
+  if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+      value.back() == value.front()) {
+    return value.substr(1, value.size() - 2);
+  }
+  return value;
+}
+
+// The value of the last "archive=" line of the settings text (the key in any case); nothing when
+// no line names one.
+std::optional<std::string> ArchiveSetting(const std::string& settings) {
   std::istringstream lines(settings);
-  std::string found;
+  std::optional<std::string> found;
   for (std::string line; std::getline(lines, line);) {
     std::string_view text = Trimmed(line);
     if (text.substr(0, 3) == "\xEF\xBB\xBF") text = Trimmed(text.substr(3));  // a byte-order mark
     if (text.empty() || text.front() == ';' || text.front() == '#' || text.front() == '[') continue;
     const std::size_t equals = text.find('=');
-    if (equals == std::string_view::npos || Trimmed(text.substr(0, equals)) != "archive") continue;
-    found = std::string(Trimmed(text.substr(equals + 1)));
+    if (equals == std::string_view::npos || !IsKey(Trimmed(text.substr(0, equals)), "archive"))
+      continue;
+    found = std::string(Unquoted(Trimmed(text.substr(equals + 1))));
   }
   return found;
 }
@@ -182,24 +201,25 @@ std::string TwoDigits(int value) {
 }  // namespace
 
 ArchiveLocation FindArchive(const fs::path& workFolder) {
-  const fs::path settingsFile = workFolder / kOwnSettingsFile;
-  std::error_code error;
-  if (fs::exists(settingsFile, error)) {
-    std::ifstream file(settingsFile, std::ios::binary);
-    std::string settings;
-    if (file) settings.assign(std::istreambuf_iterator<char>(file), {});
-    if (!file && !file.eof()) return {{}, std::string(kOwnSettingsFile) + " を読めません"};
-    const std::string named = ArchiveSetting(settings);
-    if (!named.empty()) {
-      if (named == "~" || named.starts_with("~/")) {
-        fs::path home = HomeOf(named.size() > 2 ? std::string_view(named).substr(2) : "");
-        if (home.empty())
-          return {{}, std::string(kOwnSettingsFile) + " の archive= の ~ が指すホームがありません"};
-        return {home, {}};
-      }
-      const fs::path folder(named);
-      return {folder.is_absolute() ? folder : workFolder / folder, {}};
+  const SettingsFileRead settings = ReadSettingsFile(workFolder / kOwnSettingsFile);
+  if (!settings.Error.empty()) return {{}, settings.Error};
+  const std::optional<std::string> named =
+      settings.Bytes ? ArchiveSetting(*settings.Bytes) : std::nullopt;
+  // A folder the clinic named but that cannot be used is said: statements filed in the user's
+  // own folder instead would be missing from the clinic's archive.
+  const std::string setting = std::string(kOwnSettingsFile) + " の archive= ";
+  if (named && Trimmed(*named).empty()) return {{}, setting + "にフォルダがありません"};
+  if (named && !IsValidUtf8(*named)) return {{}, setting + "のフォルダ名が UTF-8 ではありません"};
+  if (named && named->find('\0') != std::string::npos)
+    return {{}, setting + "のフォルダ名に使えない文字があります"};
+  if (named) {
+    if (*named == "~" || named->starts_with("~/")) {
+      fs::path home = HomeOf(named->size() > 2 ? std::string_view(*named).substr(2) : "");
+      if (home.empty()) return {{}, setting + "の ~ が指すホームがありません"};
+      return {home, {}};
     }
+    const fs::path folder(*named);
+    return {folder.is_absolute() ? folder : workFolder / folder, {}};
   }
   const char* dataHome = std::getenv("XDG_DATA_HOME");
   if (dataHome != nullptr && *dataHome == '/')

@@ -10,8 +10,9 @@
 namespace meisaisho {
 
 // The program's own settings file in the work folder, optional. Its one key so far:
-// "archive=FOLDER", where issued statements are kept; a relative folder counts from the work
-// folder. Lines starting with ";" or "#" and "[sections]" are passed over. UTF-8.
+// "archive=FOLDER" (the key in any case, the folder in quotes or not), where issued statements are
+// kept; a relative folder counts from the work folder, the last such line holds. Lines starting
+// with ";" or "#" and "[sections]" are passed over. UTF-8.
 inline constexpr const char* kOwnSettingsFile = "meisaisho.ini";
 
 // Where issued statements are kept, or why that cannot be known (Shift-JIS). The user's own
@@ -26,7 +27,9 @@ struct ArchiveLocation {
 
 // The archive of the work folder: "archive=" of its meisaisho.ini, else
 // $XDG_DATA_HOME/meisaisho/issued, else ~/.local/share/meisaisho/issued. Each statement goes into
-// the archive's YYYY/MM folder of the day it was issued.
+// the archive's YYYY/MM folder of the day it was issued. A meisaisho.ini that cannot be read
+// (ReadSettingsFile) or an archive= that names no usable folder (blank, not UTF-8) is an Error,
+// never the user's own folder in its place.
 ArchiveLocation FindArchive(const std::filesystem::path& workFolder);
 
 // One issued statement, as its file's name tells it.

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/types.h>
 
 #include <cerrno>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 #include <thread>
@@ -94,7 +96,17 @@ TEST_F(IssuedArchiveTest, TheArchiveIsTheWorkFoldersSettingElseTheUsersDataFolde
        "# archive=/not\nprinter=x\narchive=/srv/a\n",
        "/data", "/home/u", "/srv/a"},
       {"the last archive= holds", "archive=/srv/a\narchive=/srv/b\n", "/data", "/home/u", "/srv/b"},
-      {"an empty archive= is none", "archive=\n", "/data", "/home/u", "/data/meisaisho/issued"},
+      {"the key in any case", "ARCHIVE=/srv/upper\n", "/data", "/home/u", "/srv/upper"},
+      {"the key in mixed case", "Archive = kept\n", "/data", "/home/u", (work / "kept").string()},
+      {"a folder in double quotes", "archive = \"/srv/a b \"\r\n", "/data", "/home/u", "/srv/a b "},
+      {"a folder in single quotes", "archive='/srv/c'\n", "/data", "/home/u", "/srv/c"},
+      {"a lone quote is part of the name", "archive=\"kept\n", "/data", "/home/u",
+       (work / "\"kept").string()},
+      // A folder named but unusable is said, not replaced by the user's own folder.
+      {"an empty archive=", "archive=\n", "/data", "/home/u", ""},
+      {"a blank archive= in quotes", "archive=\"  \"\n", "/data", "/home/u", ""},
+      {"an empty last archive=", "archive=/srv/a\narchive=\n", "/data", "/home/u", ""},
+      {"archive= not in UTF-8", "archive=/srv/\x93\xFA\n", "/data", "/home/u", ""},
   };
   for (const auto& c : cases) {
     fs::remove(work / kOwnSettingsFile);
@@ -110,6 +122,35 @@ TEST_F(IssuedArchiveTest, TheArchiveIsTheWorkFoldersSettingElseTheUsersDataFolde
       // The user's own data folder is private; a folder the settings name may be shared.
       EXPECT_EQ(location.Private, c.expected.ends_with("/meisaisho/issued")) << c.what;
     }
+  }
+}
+
+// A meisaisho.ini that is no small regular file is said and not read: a FIFO does not hold the
+// program up, a device is not read without end, a folder does not abort.
+TEST_F(IssuedArchiveTest, ASettingsFileThatCannotBeReadIsSaid) {
+  const fs::path work = folder_ / "work";
+  fs::create_directories(work);
+  const fs::path file = work / kOwnSettingsFile;
+  const struct {
+    const char* What;
+    std::function<void()> Make;
+    std::string Reason;
+  } cases[] = {
+      {"a FIFO", [&] { ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0); },
+       "ファイルではなく名前付きパイプです"},
+      {"a link to /dev/zero", [&] { fs::create_symlink("/dev/zero", file); },
+       "ファイルではなくデバイスです"},
+      {"a folder", [&] { fs::create_directory(file); }, "ファイルではなくフォルダです"},
+      {"1 MiB", [&] { WriteText(file, std::string(1 << 20, ';')); },
+       "1048576 バイトあり、大きすぎます (設定ファイルは 65536 バイトまでです)"},
+  };
+  EnvironmentVariable dataHome("XDG_DATA_HOME", "/data");
+  for (const auto& c : cases) {
+    fs::remove_all(file);
+    c.Make();
+    const ArchiveLocation location = FindArchive(work);
+    EXPECT_EQ(location.Error, "meisaisho.iniを読めません: " + c.Reason) << c.What;
+    EXPECT_EQ(location.Folder, fs::path()) << c.What;
   }
 }
 
