@@ -182,8 +182,9 @@ AtomicWriteResult WriteFileAtomically(const fs::path& path, std::string_view byt
       // Keeping the group is a courtesy: a file of the writer's own group is no failure either.
       if (::fchown(descriptor, static_cast<uid_t>(-1), old.st_gid) != 0) errno = 0;
     }
-    ok = ok && ::fchmod(descriptor, old.st_mode & 07777) == 0;
+    if (!options.Mode) ok = ok && ::fchmod(descriptor, old.st_mode & 07777) == 0;
   }
+  if (options.Mode) ok = ok && ::fchmod(descriptor, *options.Mode & 07777) == 0;
   ok = ok && WriteAll(descriptor, bytes) && syncCall(descriptor) == 0;
   error = Finish(descriptor, ok);
   if (error == 0) {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,6 +19,9 @@ struct AtomicWriteOptions {
   // A file already there is never replaced: the write fails with EEXIST, even when another
   // writer takes the name between the check and the rename. No link is followed.
   bool NeverReplace = false;
+  // The file's permission bits, set on the new file before it takes the file's name, whatever the
+  // umask; without them it takes the old file's mode, or 0666 less the umask when there was none.
+  std::optional<mode_t> Mode;
 };
 
 // What became of a write: nothing went wrong when Error is 0; else the errno of the step that

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -155,41 +156,50 @@ std::vector<fs::path> NumberedFolders(const fs::path& folder, std::size_t width)
   return found;
 }
 
-// Makes the folder and those above it that are missing, with the mode (less the umask).
-int MakeFolders(const fs::path& folder, mode_t mode) {
+// Whether the clinic shares the folder between its accounts: group write or setgid. A folder
+// anyone may write to and that keeps each one's files (/tmp) is no one's to share.
+bool IsGroupShared(const struct stat& folder) {
+  if ((folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0) return false;
+  return (folder.st_mode & (S_IWGRP | S_ISGID)) != 0;
+}
+
+// Makes the folder and those above it that are missing. Each new folder is the user's alone
+// (0700), or, under a shared folder and unless the archive is private, takes the mode and group of
+// the folder above it; the umask of whoever files first plays no part. A folder another writer
+// made meanwhile counts as made.
+int MakeFolders(const fs::path& folder, bool alwaysPrivate) {
   struct stat status {};
   if (::stat(folder.c_str(), &status) == 0) return S_ISDIR(status.st_mode) ? 0 : ENOTDIR;
   if (errno != ENOENT) return errno;
-  const fs::path parent = folder.parent_path();
-  if (!parent.empty() && parent != folder) {
-    if (const int error = MakeFolders(parent, mode); error != 0) return error;
+  const fs::path parent = folder.parent_path().empty() ? fs::path(".") : folder.parent_path();
+  if (parent != folder) {
+    if (const int error = MakeFolders(parent, alwaysPrivate); error != 0) return error;
   }
-  if (::mkdir(folder.c_str(), mode) != 0 && errno != EEXIST) return errno;
+  struct stat above {};
+  if (::stat(parent.c_str(), &above) != 0) return errno;
+  const bool shared = !alwaysPrivate && IsGroupShared(above);
+  const mode_t mode = shared ? above.st_mode & 07777 : 0700;
+  if (::mkdir(folder.c_str(), mode & 0777) != 0) {
+    if (errno != EEXIST) return errno;
+    if (::stat(folder.c_str(), &status) != 0) return errno;
+    return S_ISDIR(status.st_mode) ? 0 : ENOTDIR;
+  }
+  // Only the group's members may hand the folder to the group; anyone else's folder stays theirs.
+  if (shared && ::chown(folder.c_str(), static_cast<uid_t>(-1), above.st_gid) != 0 &&
+      errno != EPERM)
+    return errno;
+  // After the chown, which may clear setgid; mkdir took the umask's bits away.
+  if (::chmod(folder.c_str(), mode) != 0) return errno;
   return 0;
 }
 
-// Makes the archive's year and month folders. In the user's private archive every folder made is
-// the user's alone. In a folder the settings name, that folder is made as any other would be, and
-// the year and month folders under it take its permissions whatever the umask of whoever prints
-// first in a month: a clinic that shares its archive between accounts gives it group write (and
-// setgid), and so every month's folder has them too.
-int MakeMonthFolder(const ArchiveLocation& location, const fs::path& year, const fs::path& month) {
-  if (location.Private) return MakeFolders(month, 0700);
-  if (const int error = MakeFolders(location.Folder, 0777); error != 0) return error;
-  struct stat root {};
-  if (::stat(location.Folder.c_str(), &root) != 0) return errno;
-  const mode_t mode = root.st_mode & 07777;
-  for (const fs::path& folder : {year, month}) {
-    if (::mkdir(folder.c_str(), mode & 0777) == 0) {
-      if (::chmod(folder.c_str(), mode) != 0) return errno;
-    } else if (errno != EEXIST) {
-      return errno;
-    }
-    struct stat made {};
-    if (::stat(folder.c_str(), &made) != 0) return errno;
-    if (!S_ISDIR(made.st_mode)) return ENOTDIR;
-  }
-  return 0;
+// The mode of a statement filed in the folder: the user's alone (0600), or in a shared folder of
+// an archive that is not private, the folder's own read and write bits.
+mode_t FileModeIn(const ArchiveLocation& location, const fs::path& folder) {
+  struct stat status {};
+  if (location.Private || ::stat(folder.c_str(), &status) != 0 || !IsGroupShared(status))
+    return 0600;
+  return status.st_mode & 0666;
 }
 
 std::string TwoDigits(int value) {
@@ -292,8 +302,7 @@ ArchivedFile ArchiveIssued(const ArchiveLocation& location, std::time_t issued,
   if (::localtime_r(&issued, &local) == nullptr) return {{}, EINVAL};
   const std::string year = std::to_string(local.tm_year + 1900);
   const fs::path folder = location.Folder / year / TwoDigits(local.tm_mon + 1);
-  if (const int error = MakeMonthFolder(location, location.Folder / year, folder); error != 0)
-    return {folder, error};
+  if (const int error = MakeFolders(folder, location.Private); error != 0) return {folder, error};
 
   const std::string stamp = year + TwoDigits(local.tm_mon + 1) + TwoDigits(local.tm_mday) + "-" +
                             TwoDigits(local.tm_hour) + TwoDigits(local.tm_min) +
@@ -303,6 +312,7 @@ ArchivedFile ArchiveIssued(const ArchiveLocation& location, std::time_t issued,
                            std::string(kPdfSuffix);
   AtomicWriteOptions options;
   options.NeverReplace = true;
+  options.Mode = FileModeIn(location, folder);
   for (int number = 1; number <= kMostInOneSecond; ++number) {
     const fs::path file =
         folder / (stamp + (number > 1 ? "-" + std::to_string(number) : std::string()) + rest);

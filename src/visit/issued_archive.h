@@ -15,10 +15,12 @@ namespace meisaisho {
 // with ";" or "#" and "[sections]" are passed over. UTF-8.
 inline constexpr const char* kOwnSettingsFile = "meisaisho.ini";
 
-// Where issued statements are kept, or why that cannot be known (Shift-JIS). The user's own
-// data folder is private: the folders made in it are the user's alone, as XDG's rules for a
-// user's data folder ask. A folder that meisaisho.ini names may be the clinic's shared one, and
-// the folders made under it take its own permissions.
+// Where issued statements are kept, or why that cannot be known (Shift-JIS). Statements are
+// private: the folders made for them are the user's alone (0700) and so are their files (0600),
+// whatever the umask. The user's own data folder is private throughout, as XDG's rules for a
+// user's data folder ask. A folder that meisaisho.ini names may be the clinic's shared one (group
+// write or setgid): a folder made under a shared folder takes its mode and group, and a file filed
+// in one its read and write bits (2770 gives files 0660).
 struct ArchiveLocation {
   std::filesystem::path Folder;
   std::string Error;

@@ -6,6 +6,7 @@
 #include <sys/types.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <optional>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "platform/cp932.h"
+#include "support/as_nobody.h"
 #include "support/command_run.h"
 #include "support/temp_folder.h"
 
@@ -221,6 +223,8 @@ TEST_F(IssuedArchiveTest, FilesAStatementUnderItsMonthAndListsItBack) {
   EXPECT_FALSE(HoldsVisit(archive_, "0001234", ""));
 }
 
+// The archive's folders are the user's alone wherever the archive is, a folder meisaisho.ini names
+// and that is made now included, unless the folder above is shared.
 TEST_F(IssuedArchiveTest, FoldersMadeInTheUsersDataFolderAreTheUsersAlone) {
   const mode_t oldMask = ::umask(022);
   const fs::path dataHome = folder_ / "data";
@@ -234,11 +238,76 @@ TEST_F(IssuedArchiveTest, FoldersMadeInTheUsersDataFolderAreTheUsersAlone) {
        {dataHome, dataHome / "meisaisho", dataHome / "meisaisho/issued",
         dataHome / "meisaisho/issued/2026", dataHome / "meisaisho/issued/2026/12"})
     EXPECT_EQ(fs::status(made).permissions(), fs::perms::owner_all) << made;
-  for (const fs::path& made : {archive_, archive_ / "2026", archive_ / "2026/12"}) {
-    EXPECT_EQ(fs::status(made).permissions(), fs::perms::owner_all | fs::perms::group_read |
-                                                  fs::perms::group_exec | fs::perms::others_read |
-                                                  fs::perms::others_exec)
-        << made;
+  for (const fs::path& made : {archive_, archive_ / "2026", archive_ / "2026/12"})
+    EXPECT_EQ(fs::status(made).permissions(), fs::perms::owner_all) << made;
+}
+
+mode_t ModeOf(const fs::path& path) {
+  struct stat status {};
+  return ::stat(path.c_str(), &status) == 0 ? status.st_mode & 07777 : 07777;
+}
+
+gid_t GroupOf(const fs::path& path) {
+  struct stat status {};
+  return ::stat(path.c_str(), &status) == 0 ? status.st_gid : static_cast<gid_t>(-1);
+}
+
+// Whatever the umask, the folders and the file a statement makes are the user's alone, or under
+// a folder the clinic shares take its mode and group, and the file its read and write bits.
+TEST_F(IssuedArchiveTest, ModesOfTheArchivesFoldersAndFilesFollowNoUmask) {
+  const struct {
+    const char* What;
+    bool Private;
+    const char* Shared;  // a folder made first with the mode below, under folder_; none when ""
+    mode_t SharedMode;
+    const char* Archive;  // under folder_
+    const char* Made;     // the first folder the statement makes, under folder_
+    mode_t FolderMode;    // of every folder made
+    mode_t FileMode;
+  } cases[] = {
+      {"the user's data folder", true, "", 0, "data/meisaisho/issued", "data", 0700, 0600},
+      {"a private data folder under a shared one", true, "shared", 02770, "shared/issued",
+       "shared/issued", 0700, 0600},
+      {"an archive= folder not made yet", false, "", 0, "clinic/issued", "clinic", 0700, 0600},
+      {"an archive= folder that is not shared", false, "clinic", 0755, "clinic", "clinic/2026",
+       0700, 0600},
+      {"a shared archive", false, "shared", 02770, "shared", "shared/2026", 02770, 0660},
+      {"a shared archive open to all to read", false, "shared", 02775, "shared", "shared/2026",
+       02775, 0664},
+      {"group write without setgid", false, "shared", 0770, "shared", "shared/2026", 0770, 0660},
+      {"a folder not made yet under a shared one", false, "shared", 02770, "shared/issued",
+       "shared/issued", 02770, 0660},
+  };
+  for (const mode_t mask : {0000, 0022, 0077}) {
+    for (const auto& c : cases) {
+      char umaskText[8];
+      std::snprintf(umaskText, sizeof umaskText, "%04o", static_cast<unsigned>(mask));
+      const std::string what = std::string(c.What) + ", umask " + umaskText;
+      TemporaryFolder root;
+      // The shared folder belongs to a group of its own; what is made by others is the user's.
+      const gid_t group = c.FileMode != 0600 ? testing::kNoGroup : ::getegid();
+      if (c.Shared[0] != '\0') {
+        fs::create_directories(root / c.Shared);
+        ASSERT_EQ(::chown((root / c.Shared).c_str(), static_cast<uid_t>(-1), testing::kNoGroup), 0)
+            << what;
+        ASSERT_EQ(::chmod((root / c.Shared).c_str(), c.SharedMode), 0) << what;
+      }
+      const mode_t oldMask = ::umask(mask);
+      const ArchivedFile filed =
+          ArchiveIssued({root / c.Archive, {}, c.Private}, IssuedAt(), "1", "d", false, "%PDF");
+      ::umask(oldMask);
+      ASSERT_EQ(filed.Error, 0) << what;
+      EXPECT_EQ(FileText(filed.Path), "%PDF") << what;
+      EXPECT_EQ(ModeOf(filed.Path), c.FileMode) << what;
+      const fs::path made = root / c.Made;
+      for (fs::path folder = filed.Path.parent_path();; folder = folder.parent_path()) {
+        EXPECT_EQ(ModeOf(folder), c.FolderMode) << what << ": " << folder;
+        if (!c.Private) {
+          EXPECT_EQ(GroupOf(folder), group) << what << ": " << folder;
+        }
+        if (folder == made || folder == root.Path()) break;
+      }
+    }
   }
 }
 
