@@ -134,21 +134,43 @@ bool IsFolder(const fs::path& folder, const dirent& entry) {
   return ::stat((folder / entry.d_name).c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
+// Why a folder of the archive could not be read, naming it (Shift-JIS).
+std::string UnreadableFolder(const fs::path& folder, int error) {
+  std::string reason;
+  switch (error) {
+    case EACCES:
+    case EPERM: reason = "読む権限がありません"; break;
+    case ENOTDIR: reason = "フォルダではありません"; break;
+    default: reason = std::string("読み込みに失敗しました (") + std::strerror(error) + ")";
+  }
+  return "発行した明細書の保存先 " + Utf8ToCp932Lossy(folder.string()) + " を読めません: " + reason;
+}
+
 // Calls visit(entry) for each folder entry; an archive counts many thousand files, so the
-// entries are read as they stand, without a path or a status of their own.
+// entries are read as they stand, without a path or a status of their own. A folder that is not
+// there holds nothing; one that cannot be read is said in `error`, the first such only.
 template <typename Visit>
-void ForEachInFolder(const fs::path& folder, Visit visit) {
+void ForEachInFolder(const fs::path& folder, std::string& error, Visit visit) {
   DIR* listing = ::opendir(folder.c_str());
-  if (listing == nullptr) return;
-  while (const dirent* entry = ::readdir(listing))
+  if (listing == nullptr) {
+    if (errno != ENOENT && error.empty()) error = UnreadableFolder(folder, errno);
+    return;
+  }
+  for (;;) {
+    errno = 0;
+    const dirent* entry = ::readdir(listing);
+    if (entry == nullptr) break;
     visit(*entry);
+  }
+  if (errno != 0 && error.empty()) error = UnreadableFolder(folder, errno);
   ::closedir(listing);
 }
 
 // The folders under `folder` whose names are `width` digits.
-std::vector<fs::path> NumberedFolders(const fs::path& folder, std::size_t width) {
+std::vector<fs::path> NumberedFolders(const fs::path& folder, std::size_t width,
+                                      std::string& error) {
   std::vector<fs::path> found;
-  ForEachInFolder(folder, [&](const dirent& entry) {
+  ForEachInFolder(folder, error, [&](const dirent& entry) {
     const std::string_view name = entry.d_name;
     if (name.size() == width && AllDigits(name) && IsFolder(folder, entry))
       found.push_back(folder / name);
@@ -261,11 +283,12 @@ std::string FileNamePart(std::string_view shiftJis) {
   return part;
 }
 
-std::vector<IssuedEntry> ListIssued(const fs::path& archive, const std::optional<VisitKey>& visit) {
-  std::vector<IssuedEntry> entries;
-  for (const fs::path& year : NumberedFolders(archive, 4)) {
-    for (const fs::path& month : NumberedFolders(year, 2)) {
-      ForEachInFolder(month, [&](const dirent& entry) {
+IssuedListing ListIssued(const fs::path& archive, const std::optional<VisitKey>& visit) {
+  IssuedListing listing;
+  std::vector<IssuedEntry>& entries = listing.Entries;
+  for (const fs::path& year : NumberedFolders(archive, 4, listing.Error)) {
+    for (const fs::path& month : NumberedFolders(year, 2, listing.Error)) {
+      ForEachInFolder(month, listing.Error, [&](const dirent& entry) {
         EntryName name;
         if (!ParseEntryName(entry.d_name, name) || !IsRegularFile(month, entry)) return;
         if (visit && (name.ChartNumber != visit->ChartNumber || name.VisitDate != visit->VisitDate))
@@ -281,18 +304,22 @@ std::vector<IssuedEntry> ListIssued(const fs::path& archive, const std::optional
     const auto orderB = IssueOrder(b);
     return orderA != orderB ? orderA < orderB : a.Path < b.Path;
   });
-  return entries;
+  return listing;
 }
 
 VisitKey KeyOfVisit(std::string_view chartNumber, std::string_view visitDate) {
   return {FileNamePart(chartNumber), FileNamePart(visitDate)};
 }
 
-bool HoldsVisit(const fs::path& archive, std::string_view chartNumber, std::string_view visitDate) {
+VisitHeld HoldsVisit(const fs::path& archive, std::string_view chartNumber,
+                     std::string_view visitDate) {
   const VisitKey key = KeyOfVisit(chartNumber, visitDate);
   // Without a chart number or a visit date any two visits would look alike.
-  if (key.ChartNumber == "-" || key.VisitDate == "-") return false;
-  return !ListIssued(archive, key).empty();
+  if (key.ChartNumber == "-" || key.VisitDate == "-") return {};
+  IssuedListing listing = ListIssued(archive, key);
+  // A folder that could not be read may hold the visit: nothing is known then.
+  if (!listing.Error.empty()) return {false, std::move(listing.Error)};
+  return {!listing.Entries.empty(), {}};
 }
 
 ArchivedFile ArchiveIssued(const ArchiveLocation& location, std::time_t issued,

@@ -58,15 +58,35 @@ struct VisitKey {
 };
 VisitKey KeyOfVisit(std::string_view chartNumber, std::string_view visitDate);
 
+// The archive's statements as far as its folders could be read.
+struct IssuedListing {
+  std::vector<IssuedEntry> Entries;
+  // The first folder of the archive that could not be read (no permission, no folder, a read
+  // error) and why, in Shift-JIS ("発行した明細書の保存先 <folder> を読めません: <reason>"); empty
+  // when every folder was read. The entries of the folders that were read are listed all the same.
+  std::string Error;
+  // The entries alone, for a caller that has no use for the error.
+  operator const std::vector<IssuedEntry>&() const& { return Entries; }
+};
+
 // The archive's statements under its YYYY/MM folders, oldest first, of the visit alone when one
-// is given; other files are passed over. An archive that does not exist yet holds none.
-std::vector<IssuedEntry> ListIssued(const std::filesystem::path& archive,
-                                    const std::optional<VisitKey>& visit = std::nullopt);
+// is given; other files are passed over. An archive that does not exist yet holds none, and says
+// no error.
+IssuedListing ListIssued(const std::filesystem::path& archive,
+                         const std::optional<VisitKey>& visit = std::nullopt);
+
+// Whether the archive holds a statement of a visit, or why that cannot be known.
+struct VisitHeld {
+  bool Held = false;
+  std::string Error;  // as IssuedListing's; Held is false then and tells nothing
+  // Held alone, for a caller that has no use for the error.
+  operator bool() const { return Held; }
+};
 
 // Whether the archive holds a statement of this chart number and visit date (Shift-JIS); never
-// when either is empty.
-bool HoldsVisit(const std::filesystem::path& archive, std::string_view chartNumber,
-                std::string_view visitDate);
+// when either is empty. An archive folder that cannot be read is said in Error.
+VisitHeld HoldsVisit(const std::filesystem::path& archive, std::string_view chartNumber,
+                     std::string_view visitDate);
 
 // The file an archived statement went to, or the errno of what failed.
 struct ArchivedFile {

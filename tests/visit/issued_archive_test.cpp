@@ -362,7 +362,7 @@ TEST_F(IssuedArchiveTest, WritersRacingForTheSameSecondEachKeepTheirOwnFile) {
     ASSERT_EQ(one.Error, 0);
     EXPECT_EQ(FileText(one.Path), "%PDF-writer-" + std::to_string(i));
   }
-  EXPECT_EQ(ListIssued(archive_).size(), std::size_t{kWriters});
+  EXPECT_EQ(ListIssued(archive_).Entries.size(), std::size_t{kWriters});
   std::size_t files = 0;
   for ([[maybe_unused]] const auto& entry : fs::recursive_directory_iterator(archive_))
     files += entry.is_regular_file() ? 1 : 0;
@@ -382,6 +382,55 @@ TEST_F(IssuedArchiveTest, TheListPassesOverFilesThatAreNoIssuedStatements) {
   const std::vector<IssuedEntry> entries = ListIssued(archive_);
   ASSERT_EQ(entries.size(), 1u);
   EXPECT_EQ(entries[0].ChartNumber, "1");
+}
+
+// A folder of the archive that cannot be read is said, named, for the list and the reissue check
+// alike: an archive that only looks empty would let a reissue pass as a first issue. The other
+// folders are listed all the same. Root reads every folder, so the reads run as nobody.
+TEST_F(IssuedArchiveTest, AFolderOfTheArchiveThatCannotBeReadIsSaid) {
+  ASSERT_EQ(ArchiveIssued(location_, IssuedAt(), "1", "d", false, "%PDF").Error, 0);  // 2026/12
+  fs::create_directories(archive_ / "2026/11");
+  WriteText(archive_ / "2026/11/20261116-071500_2_d.pdf", "%PDF");
+  for (const fs::path& folder :
+       {folder_.Path(), archive_, archive_ / "2026", archive_ / "2026/11", archive_ / "2026/12"})
+    ASSERT_EQ(::chmod(folder.c_str(), 0755), 0);
+  const std::string cannot = "を読めません: 読む権限がありません";
+  const struct {
+    const char* What;
+    fs::path Closed;
+    std::size_t Listed;
+  } cases[] = {
+      {"the archive", archive_, 0},
+      {"a year", archive_ / "2026", 0},
+      {"a month", archive_ / "2026/12", 1},
+  };
+  for (const auto& c : cases) {
+    ASSERT_EQ(::chmod(c.Closed.c_str(), 0), 0);
+    const std::string said = "発行した明細書の保存先 " + c.Closed.string() + " " + cannot;
+    const int result = testing::RunAsNobody([&] {
+      const IssuedListing listing = ListIssued(archive_);
+      const VisitHeld held = HoldsVisit(archive_, "1", "d");
+      if (listing.Error != said) return 1;
+      if (listing.Entries.size() != c.Listed) return 2;
+      return held.Error == said && !held.Held ? 0 : 3;
+    });
+    ::chmod(c.Closed.c_str(), 0755);
+    EXPECT_EQ(result, 0) << c.What
+                         << " (1: the list's error, 2: the entries listed, 3: the check's error, "
+                            "101: could not become nobody)";
+  }
+  const IssuedListing readable = ListIssued(archive_);
+  EXPECT_EQ(readable.Error, "");
+  EXPECT_EQ(readable.Entries.size(), 2u);
+  const VisitHeld missing = HoldsVisit(folder_ / "none yet", "1", "d");
+  EXPECT_EQ(missing.Error, "");
+  EXPECT_FALSE(missing.Held);
+
+  // A file where the archive's folder should be is no archive.
+  WriteText(folder_ / "file", "x");
+  EXPECT_EQ(ListIssued(folder_ / "file").Error, "発行した明細書の保存先 " +
+                                                    (folder_ / "file").string() +
+                                                    " を読めません: フォルダではありません");
 }
 
 TEST_F(IssuedArchiveTest, AnArchiveThatCannotBeWrittenSaysWhy) {
