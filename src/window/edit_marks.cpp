@@ -1,5 +1,7 @@
 #include "window/edit_marks.h"
 
+#include <QTextDocument>
+
 namespace meisaisho {
 
 QColor EditedTint(const QPalette& palette) {
@@ -14,6 +16,13 @@ QColor EditedTint(const QPalette& palette) {
 QString LoadedValueTip(const QString& loaded) {
   return QStringLiteral(u"読み込み時: ") +
          (loaded.isEmpty() ? QStringLiteral(u"（空欄）") : loaded);
+}
+
+QString PlainToolTip(const QString& text) {
+  if (!Qt::mightBeRichText(text)) return text;
+  QString lines = text.toHtmlEscaped();
+  lines.replace(u'\n', QStringLiteral("<br>"));
+  return QStringLiteral("<p style=\"white-space:pre-wrap\">") + lines + QStringLiteral("</p>");
 }
 
 QString UnprintableCharacterTip() {

@@ -14,6 +14,11 @@ QColor EditedTint(const QPalette& palette);
 // The tooltip of a marked field or cell: what the load gave it.
 QString LoadedValueTip(const QString& loaded);
 
+// The tooltip for a plain text, shown as it stands: QToolTip renders a text that
+// Qt::mightBeRichText takes for HTML as HTML, and the host's texts may hold "<font size=7>" or
+// the like. Such a text is escaped into HTML of the same lines; any other is kept as it is.
+QString PlainToolTip(const QString& text);
+
 // Said in a field's tooltip while it holds a character Shift-JIS has no form for: the statement,
 // which is printed from the Shift-JIS text, shows "?" in its place.
 QString UnprintableCharacterTip();

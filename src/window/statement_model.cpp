@@ -67,7 +67,7 @@ QVariant StatementModel::data(const QModelIndex& index, int role) const {
       return document_.Cell(column, gridRow) != document_.LoadedCell(column, gridRow);
     case Qt::ToolTipRole:
       if (document_.Cell(column, gridRow) == document_.LoadedCell(column, gridRow)) return {};
-      return LoadedValueTip(FromShiftJis(document_.LoadedCell(column, gridRow)));
+      return PlainToolTip(LoadedValueTip(FromShiftJis(document_.LoadedCell(column, gridRow))));
     default: return {};
   }
 }

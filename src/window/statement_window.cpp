@@ -412,6 +412,7 @@ void StatementWindow::MarkField(Field field) {
   QString tip = edited ? LoadedValueTip(FromShiftJis(loaded)) : QString();
   if (!document_->FieldFitsShiftJis(field))
     tip += (tip.isEmpty() ? QString() : QStringLiteral("\n")) + UnprintableCharacterTip();
+  tip = PlainToolTip(tip);
   box->setToolTip(tip);
   if (field == Field::Remarks) remarks_->setToolTip(tip);
 }
@@ -454,13 +455,10 @@ void StatementWindow::ShowPointsCheck() {
     QStringList messages;
     for (const std::string& message : document_->Messages())
       messages << FromShiftJis(message);
-    // The host's bytes are plain text, never markup.
-    pointsStatus_->setToolTip(
-        u"<p style='white-space:pre'>"_qs +
-        (messages.isEmpty() ? incomplete : messages.join(u'\n')).toHtmlEscaped() + u"</p>"_qs);
+    pointsStatus_->setToolTip(PlainToolTip(messages.isEmpty() ? incomplete : messages.join(u'\n')));
   } else {
     pointsStatus_->setText(FromShiftJis(PointsCheckLine(check)));
-    pointsStatus_->setToolTip(FromShiftJis(PointsLeftOutNote(check, *document_)));
+    pointsStatus_->setToolTip(PlainToolTip(FromShiftJis(PointsLeftOutNote(check, *document_))));
   }
   // Quiet while the statement adds up; a difference stands out in bold red.
   QPalette palette = this->palette();

@@ -8,9 +8,11 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
+#include <QTextDocument>
 #include <QUndoStack>
 
 #include "platform/fonts.h"
+#include "platform/qt_text.h"
 #include "support/loaded_window.h"
 #include "support/visit_copy.h"
 #include "visit/original_names.h"
@@ -44,6 +46,7 @@ class StatementEditsTest : public QObject {
 
   void thePointsCheckSaysWhetherTheStatementAddsUp();
   void editedFieldsAndCellsAreMarkedUntilTheirLoadedTextIsBack();
+  void hostTextsInTooltipsShowAsTheyStand();
   void editsAreUndoneAndRedoneOneStepEach_data();
   void editsAreUndoneAndRedoneOneStepEach();
   void theKeysUndoTheWindowsStepsWhileATextBoxHasFocus();
@@ -143,6 +146,56 @@ void StatementEditsTest::editedFieldsAndCellsAreMarkedUntilTheirLoadedTextIsBack
   QCOMPARE(loaded.window->Document().FieldText(Field::PatientName).substr(0, 1), "?");
   name->setText(QStringLiteral(u"山田　太郎"));
   QCOMPARE(name->toolTip(), QString());
+}
+
+// What a tooltip shows: QToolTip renders the text as HTML when Qt::mightBeRichText says so.
+QString ShownTip(const QString& tip) {
+  QTextDocument shown;
+  if (Qt::mightBeRichText(tip))
+    shown.setHtml(tip);
+  else
+    shown.setPlainText(tip);
+  return shown.toPlainText();
+}
+
+// Replaces a text in one of the visit's Shift-JIS files.
+bool ReplaceInFile(const VisitCopy& visit, const QString& name, const QString& from,
+                   const QString& to) {
+  QByteArray bytes = visit.Read(name);
+  const QByteArray old = QByteArray::fromStdString(meisaisho::ToShiftJis(from));
+  if (!bytes.contains(old)) return false;
+  bytes.replace(old, QByteArray::fromStdString(meisaisho::ToShiftJis(to)));
+  QFile file(visit.FilePath(name));
+  return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+// A loaded text that looks like HTML shows in the tooltips as it stands, markup and line break
+// included, in a field's, a cell's and the points check's.
+void StatementEditsTest::hostTextsInTooltipsShowAsTheyStand() {
+  VisitCopy visit(kExample);
+  const QString name = QStringLiteral(u"<font size=7>山田</font>　&amp;太郎");
+  const QString item = QStringLiteral(u"<b>療養費</b>同意書交付料");
+  QVERIFY(ReplaceInFile(visit, QStringLiteral("meisai.txt"), QStringLiteral(u"山田　太郎"), name));
+  QVERIFY(ReplaceInFile(visit, QStringLiteral("meistemp"), QStringLiteral(u"療養費同意書交付料"),
+                        item));
+  LoadedWindow loaded(visit.Path());
+  auto* nameBox = loaded.Find<QLineEdit>(original::kPatientNameEdit);
+  QCOMPARE(nameBox->text(), name);
+  nameBox->setText(QStringLiteral(u"山田　次郎"));
+  QCOMPARE(ShownTip(nameBox->toolTip()), QStringLiteral(u"読み込み時: ") + name);
+  nameBox->setText(QStringLiteral(u"\U00020BB7野　太郎"));  // the second line of the tip
+  QCOMPARE(ShownTip(nameBox->toolTip()),
+           QStringLiteral(u"読み込み時: ") + name + u'\n' + meisaisho::UnprintableCharacterTip());
+
+  StatementModel* model = loaded.Model();
+  const QModelIndex itemCell = model->index(25, 1);
+  QCOMPARE(model->data(itemCell, Qt::DisplayRole).toString(), item);
+  model->setData(model->index(25, 3), QStringLiteral(u"一回"), Qt::EditRole);  // not counted
+  const QString note = ShownTip(loaded.Find<QLabel>("pointsCheck")->toolTip());
+  QVERIFY2(note.contains(QStringLiteral(u"26 行目 ") + item), qPrintable(note));
+  model->setData(itemCell, QStringLiteral(u"同意書"), Qt::EditRole);
+  QCOMPARE(ShownTip(model->data(itemCell, Qt::ToolTipRole).toString()),
+           QStringLiteral(u"読み込み時: ") + item);
 }
 
 void StatementEditsTest::editsAreUndoneAndRedoneOneStepEach_data() {
