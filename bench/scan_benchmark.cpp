@@ -44,11 +44,11 @@ BENCHMARK(BM_ScanDamagedLine)
 // The test section's merge of many repeated tests: two kinds, each absorbed into one of the first
 // eight entries. Erasing them one by one once made this quadratic.
 void BM_MergeTestEntries(benchmark::State& state) {
-  meisaisho::TextList tests;
+  meisaisho::FragmentList tests;
   for (int i = 0; i < state.range(0); ++i)
     tests.push_back(i % 2 == 0 ? "i1:26" : "i2:21");
   for (auto _ : state) {
-    meisaisho::TextList merged = tests;
+    meisaisho::FragmentList merged = tests;
     meisaisho::MergeTestEntries(merged);
     benchmark::DoNotOptimize(merged);
   }

@@ -54,8 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     // No sub-code writes more than two rows.
     FUZZ_CHECK(writer.CurrentRow() <= 1 + 2 * static_cast<int>(record.CodeLine->size()));
     if (record.BasicFeesSuppressed) FUZZ_CHECK(grid.cells.empty());
-    for (const TextList& list : lists.Lists) {
-      for (const std::string& entry : list)
+    for (const FragmentList& list : lists.Lists) {
+      for (const std::string_view entry : list)
         FUZZ_CHECK(!entry.empty());
     }
     RenderSections(ItemSource{record, Units()}, lists, writer);

@@ -91,7 +91,7 @@ struct DrugLookAhead {
 
 }  // namespace
 
-std::size_t CollectFragment(std::string_view text, TextList& list, std::size_t position,
+std::size_t CollectFragment(std::string_view text, FragmentList& list, std::size_t position,
                             char stopLetter) {
   if (position + 1 < text.size() && text[position + 1] == text[position])
     ++position;  // "aa" is "a"
@@ -101,13 +101,13 @@ std::size_t CollectFragment(std::string_view text, TextList& list, std::size_t p
   for (; i < text.size() && !EndsFragment(text[i]) && text[i] != stopLetter; ++i) {
     if (text[i] != '$' && text[i] != '%') fragment.push_back(text[i]);
   }
-  list.push_back(std::move(fragment));
+  list.push_back(fragment);
 
   if (i < text.size() && text[i] == stopLetter) {
     const std::size_t start = i;
     while (i < text.size() && !EndsFragment(text[i]))
       ++i;
-    list.emplace_back(text.substr(start, i - start));
+    list.push_back(text.substr(start, i - start));
   }
   return i - 1;
 }
@@ -148,7 +148,7 @@ SectionLists ScanCodeLine(std::string_view codeLine, bool basicFeesSuppressed,
       std::size_t end = position + 1;
       while (end < text.size() && !EndsFragment(text[end]))
         ++end;
-      lists[Section::Other].emplace_back(text.substr(position, end - position));
+      lists[Section::Other].push_back(text.substr(position, end - position));
     }
   }
   return lists;

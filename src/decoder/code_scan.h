@@ -22,7 +22,7 @@ SectionLists ScanCodeLine(std::string_view codeLine, bool basicFeesSuppressed,
 // letter counts once) and its body up to '#', '?' or the stop letter, without '$' and '%'; when
 // the stop letter ended it, a second fragment from the stop letter up to '#' or '?', kept whole.
 // Returns the position of the last byte consumed.
-std::size_t CollectFragment(std::string_view text, TextList& list, std::size_t position,
+std::size_t CollectFragment(std::string_view text, FragmentList& list, std::size_t position,
                             char stopLetter);
 
 }  // namespace meisaisho

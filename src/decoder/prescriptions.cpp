@@ -97,10 +97,11 @@ void RenderDrugEntry(const ItemSource& source, const std::string& entry, Stateme
 
 }  // namespace
 
-void RenderPrescriptions(const ItemSource& source, const TextList& prescriptions,
+void RenderPrescriptions(const ItemSource& source, const FragmentList& prescriptions,
                          StatementWriter& writer) {
   DispensingFees fees;
-  for (const std::string& entry : prescriptions) {
+  for (const std::string_view fragment : prescriptions) {
+    const std::string entry(fragment);
     switch (entry[0]) {
       case 'b':
       case 'B': RenderFeeEntry(source, entry, writer); break;

@@ -95,17 +95,16 @@ int TestCount(const ItemSource& source, const std::string& entry) {
   return 0;
 }
 
-void MergeTestEntries(TextList& tests) {
+void MergeTestEntries(FragmentList& tests) {
   // The first entry of a key among the first eight absorbs every later entry of that key, any of
   // the first eight included; an entry whose key none of the first eight has stays. So one pass
-  // over the list, comparing each key with at most eight, decides every entry.
+  // counts each group, and a second writes each absorber with its group's size where it stood.
   struct Group {
     std::string Key;
-    bool Seen = false;   // its absorber has been passed
-    std::size_t At = 0;  // where the absorber stands once the absorbed entries are gone
+    bool Seen = false;  // its absorber has been written
     std::size_t Size = 0;
   };
-  auto key = [](const std::string& entry) { return std::string_view(entry).substr(0, 3); };
+  auto key = [](std::string_view entry) { return entry.substr(0, 3); };
   std::array<Group, kMergingEntries> groups;
   std::size_t groupCount = 0;
   auto groupOf = [&](std::string_view entryKey) {
@@ -114,40 +113,44 @@ void MergeTestEntries(TextList& tests) {
       ++g;
     return g;
   };
-  for (std::size_t i = 0; i < std::min(kMergingEntries, tests.size()); ++i) {
-    if (groupOf(key(tests[i])) == groupCount) groups[groupCount++].Key = key(tests[i]);
+  std::size_t first = 0;
+  for (std::string_view entry : tests) {
+    if (first++ == kMergingEntries) break;
+    if (groupOf(key(entry)) == groupCount) groups[groupCount++].Key = key(entry);
+  }
+  for (std::string_view entry : tests) {
+    if (const std::size_t g = groupOf(key(entry)); g < groupCount) ++groups[g].Size;
   }
 
-  std::size_t kept = 0;
-  for (std::size_t i = 0; i < tests.size(); ++i) {
-    if (const std::size_t g = groupOf(key(tests[i])); g < groupCount) {
-      Group& group = groups[g];
-      ++group.Size;
-      if (group.Seen) continue;  // absorbed
-      group.Seen = true;
-      group.At = kept;
+  FragmentList merged;
+  for (std::string_view entry : tests) {
+    const std::size_t g = groupOf(key(entry));
+    if (g == groupCount) {
+      merged.push_back(entry);
+      continue;
     }
-    if (kept != i) tests[kept] = std::move(tests[i]);
-    ++kept;
+    Group& group = groups[g];
+    if (group.Seen) continue;  // absorbed
+    group.Seen = true;
+    merged.push_back(group.Size > 1 ? std::string(entry) + "X" + std::to_string(group.Size)
+                                    : std::string(entry));
   }
-  tests.resize(kept);
-  for (std::size_t g = 0; g < groupCount; ++g) {
-    if (groups[g].Size > 1) tests[groups[g].At] += "X" + std::to_string(groups[g].Size);
-  }
+  tests = std::move(merged);
 }
 
 void RenderSections(const ItemSource& source, SectionLists& lists, StatementWriter& writer) {
   for (std::size_t i = 0; i < kSectionCount; ++i) {
     const Section section = static_cast<Section>(i);
     if (section == Section::Tests) MergeTestEntries(lists[section]);
-    const TextList& entries = lists[section];
+    const FragmentList& entries = lists[section];
     if (entries.empty()) continue;
     writer.SetTitle(std::string(SectionTitle(section)));
     if (section == Section::Prescriptions) {
       RenderPrescriptions(source, entries, writer);
       continue;
     }
-    for (const std::string& entry : entries) {
+    for (const std::string_view fragment : entries) {
+      const std::string entry(fragment);
       switch (section) {
         case Section::Guidance: RenderItem(source, entry, writer, 'a'); break;
         case Section::HomeCare: RenderItem(source, entry, writer, 'h'); break;

@@ -12,7 +12,7 @@ void RenderSections(const ItemSource& source, SectionLists& lists, StatementWrit
 
 // Merges repeated tests: each of the list's first eight entries absorbs every later entry that
 // agrees with it in its first three bytes, and then ends in "X" and the group's size.
-void MergeTestEntries(TextList& tests);
+void MergeTestEntries(FragmentList& tests);
 
 // The count of a merged test entry: the number after its first "X" when only digits follow it,
 // else 0. An "X" that ends the entry, or that is followed by one byte that is no digit, is an

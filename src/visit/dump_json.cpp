@@ -9,8 +9,21 @@
 namespace meisaisho {
 namespace {
 
+// Counts the bytes the dump would append, so that the dump is made in one piece of memory of its
+// size: a record of millions of codes dumps to hundreds of megabytes, which a string grown step by
+// step would hold twice over while it moved to a larger piece.
+struct ByteCount {
+  std::size_t Size = 0;
+  void push_back(char) { ++Size; }
+  ByteCount& operator+=(std::string_view bytes) {
+    Size += bytes.size();
+    return *this;
+  }
+};
+
 // Appends a JSON string holding the Shift-JIS text as UTF-8.
-void AppendString(std::string& out, std::string_view sjis) {
+template <typename Out>
+void AppendString(Out& out, std::string_view sjis) {
   const std::string utf8 = Cp932ToUtf8(sjis);
   out.push_back('"');
   for (unsigned char c : utf8) {
@@ -43,8 +56,8 @@ const char* FieldKey(Field field) {
   return kKeys[static_cast<std::size_t>(field)];
 }
 
-template <typename Range, typename AppendItem>
-void AppendArray(std::string& out, const Range& items, AppendItem appendItem) {
+template <typename Out, typename Range, typename AppendItem>
+void AppendArray(Out& out, const Range& items, AppendItem appendItem) {
   out.push_back('[');
   bool first = true;
   for (const auto& item : items) {
@@ -55,11 +68,10 @@ void AppendArray(std::string& out, const Range& items, AppendItem appendItem) {
   out.push_back(']');
 }
 
-}  // namespace
-
-std::string DumpJson(const VisitDocument& document) {
+template <typename Out>
+void AppendDump(Out& out, const VisitDocument& document) {
   const VisitState& visit = document.Visit();
-  std::string out = "{\n  \"fields\": {";
+  out += "{\n  \"fields\": {";
   for (int i = 0; i < kFieldCount; ++i) {
     const Field field = static_cast<Field>(i);
     out += i == 0 ? "" : ", ";
@@ -107,12 +119,21 @@ std::string DumpJson(const VisitDocument& document) {
       out += i == 0 ? "\n    " : ",\n    ";
       AppendString(out, SectionTitle(static_cast<Section>(i)));
       out += ": ";
-      AppendArray(out, visit.Sections->Lists[i],
-                  [&](const std::string& e) { AppendString(out, e); });
+      AppendArray(out, visit.Sections->Lists[i], [&](std::string_view e) { AppendString(out, e); });
     }
     out += "\n  ";
   }
   out += "}\n}\n";
+}
+
+}  // namespace
+
+std::string DumpJson(const VisitDocument& document) {
+  ByteCount size;
+  AppendDump(size, document);
+  std::string out;
+  out.reserve(size.Size);
+  AppendDump(out, document);
   return out;
 }
 

@@ -67,7 +67,7 @@ TEST(ScanCodeLine, CutsCodesIntoTheirSectionLists) {
 TEST(ScanCodeLine, SomeStreamsFillNoList) {
   for (const std::string stream : {"#G1#K2#l3", "no codes here", "?#a1#b2:3"}) {
     const SectionLists lists = Scan(stream);
-    for (const TextList& list : lists.Lists)
+    for (const FragmentList& list : lists.Lists)
       EXPECT_EQ(list, TextList{}) << stream;
   }
 }
@@ -122,11 +122,11 @@ TEST(ScanCodeLine, OddBytesAreCutLikeAnyOther) {
 }
 
 TEST(CollectFragment, ReturnsTheLastByteItConsumed) {
-  TextList list;
+  FragmentList list;
   const std::string text = "#a1a2#b";
   EXPECT_EQ(CollectFragment(text, list, 1, 'a'), 4u);  // the byte before the '#'
   EXPECT_EQ(list, (TextList{"a1", "a2"}));
-  list.clear();
+  list = FragmentList();
   EXPECT_EQ(CollectFragment("#a12", list, 1, 'a'), 3u);  // the line's last byte
 }
 

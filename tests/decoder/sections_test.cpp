@@ -166,11 +166,11 @@ TEST(MergeTestEntries, TheFirstEightAbsorbEqualEntriesAnywhereLater) {
        {"i5X2", "i1", "i2", "i3", "i4", "i6", "i7", "i8:1", "i8:2"}},  // the ninth as collected
   };
   for (const auto& c : cases) {
-    TextList tests = c.before;
+    FragmentList tests = c.before;
     MergeTestEntries(tests);
     EXPECT_EQ(tests, c.after) << c.before.front();
   }
-  TextList ten(10, "i1:1");
+  FragmentList ten = TextList(10, "i1:1");
   MergeTestEntries(ten);
   EXPECT_EQ(ten, TextList{"i1:1X10"});
 }
@@ -217,7 +217,7 @@ TEST(MergeTestEntries, GivesWhatErasingEntryByEntryGaveOnRandomLists) {
       entry = pool[random() % std::size(pool)];
     TextList expected = tests;
     MergeByErasing(expected);
-    TextList merged = tests;
+    FragmentList merged = tests;
     MergeTestEntries(merged);
     ASSERT_EQ(merged, expected) << "round " << round;
   }
