@@ -39,6 +39,7 @@ constexpr int kExitUsage = 2;
 constexpr int kExitLoadEnded = 3;
 constexpr int kExitNotWritten = 4;
 constexpr int kExitNotPrinted = 5;
+constexpr int kExitArchiveUnreadable = 6;
 
 int UsageError(const std::string& message) {
   std::fprintf(stderr, "meisaisho: %s (%s)\n", message.c_str(), meisaisho::kUsage);
@@ -129,7 +130,8 @@ int PrintLoaded(const meisaisho::HeadlessVisit& window, const meisaisho::QtPrint
       meisaisho::IssueStatement(window, 1, folder, target, meisaisho::SubmitPdfJob);
   if (!outcome.Issued) {
     std::fprintf(stderr, "meisaisho: %s\n", outcome.Error.toUtf8().constData());
-    return kExitNotPrinted;
+    // Without the archive nobody can tell a first issue from a reissue: nothing is printed.
+    return outcome.ArchiveUnchecked ? kExitArchiveUnreadable : kExitNotPrinted;
   }
   // The print counts whatever becomes of its copy in the archive; a failure is only told.
   if (!outcome.FilingError.isEmpty())
@@ -143,7 +145,7 @@ int ListIssuedStatements(const meisaisho::CommandLine& command) {
   const meisaisho::ArchiveLocation archive = meisaisho::FindArchive(folder);
   if (!archive.Error.empty()) {
     std::fprintf(stderr, "meisaisho: %s\n", ErrorText(archive.Error).c_str());
-    return kExitLoadEnded;
+    return kExitArchiveUnreadable;
   }
   std::optional<meisaisho::VisitKey> visit;
   if (!command.AllIssued) {
@@ -155,7 +157,12 @@ int ListIssuedStatements(const meisaisho::CommandLine& command) {
     visit = meisaisho::KeyOfVisit(window.FieldText(meisaisho::Field::ChartNumber),
                                   window.FieldText(meisaisho::Field::VisitDate));
   }
-  const std::vector<meisaisho::IssuedEntry> entries = meisaisho::ListIssued(archive.Folder, visit);
+  const meisaisho::IssuedListing listing = meisaisho::ListIssued(archive.Folder, visit);
+  if (!listing.Error.empty()) {
+    std::fprintf(stderr, "meisaisho: %s\n", ErrorText(listing.Error).c_str());
+    return kExitArchiveUnreadable;
+  }
+  const std::vector<meisaisho::IssuedEntry>& entries = listing.Entries;
   if (entries.empty())
     std::fprintf(stderr, "meisaisho: %s に発行した明細書はありません\n", archive.Folder.c_str());
   // An archive of years holds many thousand lines: they go out a block at a time.
@@ -204,7 +211,12 @@ int RunHeadless(int argc, char** argv, const meisaisho::CommandLine& command) {
     if (!window.Issuable()) return CutShort(window, command.Folder);
     // A PDF is no issue of the statement: it files nothing, but shows a reissue as the print would.
     meisaisho::ReportContent content = meisaisho::CollectReportContent(window, 1);
-    content.Reissue = command.CheckArchive && meisaisho::IssuedBefore(window, command.Folder);
+    if (command.CheckArchive) {
+      const meisaisho::ReissueCheck check = meisaisho::CheckReissue(window, command.Folder);
+      if (!check.Error.isEmpty())
+        std::fprintf(stderr, "meisaisho: %s\n", check.Error.toUtf8().constData());
+      content.Reissue = check.Reissue;
+    }
     const meisaisho::AtomicWriteResult written =
         meisaisho::WriteStatementPdf(command.PdfFile, content);
     if (!written) return NotWritten("PDF ファイル " + command.PdfFile + " ", written.Error);

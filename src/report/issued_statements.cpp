@@ -19,13 +19,25 @@ QString NotFiled(const QString& where, const QString& cause) {
 
 }  // namespace
 
-bool IssuedBefore(const VisitDocument& document, const std::filesystem::path& workFolder) {
-  // A load that ended early leaves the fields' first texts: no visit to compare.
-  if (!document.LoadComplete()) return false;
+ReissueCheck CheckReissue(const VisitDocument& document, const std::filesystem::path& workFolder) {
+  // A load that ended early names no visit to compare.
+  if (!document.LoadComplete()) return {};
   const ArchiveLocation archive = FindArchive(workFolder);
-  if (!archive.Error.empty()) return false;
-  return HoldsVisit(archive.Folder, document.FieldText(Field::ChartNumber),
-                    document.FieldText(Field::VisitDate));
+  if (!archive.Error.empty()) return {false, FromShiftJis(archive.Error)};
+  const VisitHeld held = HoldsVisit(archive.Folder, document.FieldText(Field::ChartNumber),
+                                    document.FieldText(Field::VisitDate));
+  return {held.Held, FromShiftJis(held.Error)};
+}
+
+bool IssuedBefore(const VisitDocument& document, const std::filesystem::path& workFolder) {
+  return CheckReissue(document, workFolder).Reissue;
+}
+
+const QString& UncheckedReissueQuestion() {
+  static const QString question = QStringLiteral(
+      u"発行済みの明細書を確かめられないため、再発行かどうか分かりません。\n"
+      u"「再発行」の印を付けずに印刷しますか?");
+  return question;
 }
 
 FilingResult FileIssuedStatement(const VisitDocument& document, bool reissue,

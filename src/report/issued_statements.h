@@ -10,9 +10,20 @@ namespace meisaisho {
 class VisitDocument;
 
 // Whether the archive of the work folder holds a statement of the visit's chart number and visit
-// date, as the document shows them now: the next one is a reissue. An archive that cannot be
-// found holds none, and a load that ended early names no visit.
+// date, as the document shows them now: the next one is a reissue. A load that ended early names
+// no visit. An archive that cannot be found or read cannot tell: Error says why, and a statement
+// is then printed only when the user agreed to print it without the mark.
+struct ReissueCheck {
+  bool Reissue = false;
+  QString Error;
+};
+ReissueCheck CheckReissue(const VisitDocument& document, const std::filesystem::path& workFolder);
+
+// CheckReissue's answer alone, for a page that is only shown or written as a PDF.
 bool IssuedBefore(const VisitDocument& document, const std::filesystem::path& workFolder);
+
+// Asked after CheckReissue's error, before a statement goes out without the mark.
+const QString& UncheckedReissueQuestion();
 
 // What became of filing a printed statement: its file, or the message saying why there is none.
 struct FilingResult {

@@ -45,7 +45,13 @@ IssueOutcome IssueStatement(const VisitDocument& document, int startRow,
   IssueOutcome outcome;
   ReportContent content = CollectReportContent(document, startRow);
   // Decided on the visit as it is printed now, since the window stays editable under a preview.
-  content.Reissue = IssuedBefore(document, workFolder);
+  const ReissueCheck check = CheckReissue(document, workFolder);
+  if (!check.Error.isEmpty() && !target.WithoutArchiveCheck) {
+    outcome.Error = check.Error;
+    outcome.ArchiveUnchecked = true;
+    return outcome;
+  }
+  content.Reissue = check.Reissue;
   outcome.Reissue = content.Reissue;
   const std::optional<QByteArray> pdf = StatementPdfBytes(content);
   if (!pdf) {

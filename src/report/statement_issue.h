@@ -21,6 +21,9 @@ using JobSubmission = std::function<CupsJobResult(const CupsJobRequest&, std::st
 struct IssueTarget {
   QString Printer;
   std::filesystem::path PdfFile;  // set: the statement is written to this file instead
+  // The user agreed to issue the statement without the reissue mark when the archive cannot
+  // tell whether the visit was issued before.
+  bool WithoutArchiveCheck = false;
 };
 
 // What became of issuing a statement.
@@ -29,6 +32,7 @@ struct IssueOutcome {
   QString Queue;        // the queue that took the job
   int JobId = 0;        // the print server's job number
   QString Error;        // why nothing was issued
+  bool ArchiveUnchecked = false;  // nothing was issued: the archive could not be asked
   bool Reissue = false;
   QByteArray Pdf;               // the document as issued
   std::filesystem::path Filed;  // its copy in the archive

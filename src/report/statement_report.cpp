@@ -148,8 +148,18 @@ void StatementReport::PrintFromPreview() {
   // The printer chosen in the preview, for this print only.
   target.Printer = preview_->ChosenPrinter().isEmpty() ? printerName_ : preview_->ChosenPrinter();
   if (toFile) target.PdfFile = QFile::encodeName(printer_.outputFileName()).toStdString();
-  const IssueOutcome outcome =
+  target.WithoutArchiveCheck = withoutArchiveCheck_;
+  IssueOutcome outcome =
       IssueStatement(document_, StartRow, workFolder_, target, SubmitWhileResponsive);
+  if (outcome.ArchiveUnchecked) {
+    // The archive could be read when the preview opened, but not now: the user decides again.
+    progress.close();
+    if (!boxes_.Ask(preview_, kWindowTitle, outcome.Error + u'\n' + UncheckedReissueQuestion()))
+      return;
+    withoutArchiveCheck_ = true;
+    target.WithoutArchiveCheck = true;
+    outcome = IssueStatement(document_, StartRow, workFolder_, target, SubmitWhileResponsive);
+  }
   reissue_ = outcome.Reissue;
   progress.close();
   if (!outcome.Issued) {
@@ -167,6 +177,13 @@ void StatementReport::PrintFromPreview() {
 }
 
 void StatementReport::Preview() {
+  // Whether this is a reissue must be known before the page is shown as a first issue.
+  const ReissueCheck check = CheckReissue(document_, workFolder_);
+  if (!check.Error.isEmpty()) {
+    std::fprintf(stderr, "meisaisho: %s\n", check.Error.toUtf8().constData());
+    if (!boxes_.Ask(owner_, kWindowTitle, check.Error + u'\n' + UncheckedReissueQuestion())) return;
+    withoutArchiveCheck_ = true;
+  }
   preview_ = new StatementPreview(&printer_, owner_);
   preview_->setWindowTitle(StatementTitle());
   preview_->resize(900, 1000);

@@ -67,6 +67,8 @@ class StatementReport : public QObject {
   // Whether the archive holds the visit's statement as the document names it now: asked again at
   // each rendering and just before the print, since the window stays editable meanwhile.
   bool reissue_ = false;
+  // The user agreed to print without the reissue mark, as the archive could not be read.
+  bool withoutArchiveCheck_ = false;
 };
 
 // The newest report form; null until the first print request.

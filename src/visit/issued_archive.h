@@ -65,8 +65,6 @@ struct IssuedListing {
   // error) and why, in Shift-JIS ("発行した明細書の保存先 <folder> を読めません: <reason>"); empty
   // when every folder was read. The entries of the folders that were read are listed all the same.
   std::string Error;
-  // The entries alone, for a caller that has no use for the error.
-  operator const std::vector<IssuedEntry>&() const& { return Entries; }
 };
 
 // The archive's statements under its YYYY/MM folders, oldest first, of the visit alone when one
@@ -79,8 +77,6 @@ IssuedListing ListIssued(const std::filesystem::path& archive,
 struct VisitHeld {
   bool Held = false;
   std::string Error;  // as IssuedListing's; Held is false then and tells nothing
-  // Held alone, for a caller that has no use for the error.
-  operator bool() const { return Held; }
 };
 
 // Whether the archive holds a statement of this chart number and visit date (Shift-JIS); never

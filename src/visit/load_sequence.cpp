@@ -168,11 +168,12 @@ void LoadClinicSettings(VisitDocument& document, LoadPrompts& prompts, PrinterSy
   VisitState& visit = document.Visit();
   visit.DefaultPrinterName = ListPrinters(document, prompts, printers);
 
-  const std::optional<std::string> settings = ReadFileBytes(folder / kClinicSettingsFile);
-  if (settings) {
-    visit.Settings = ReadClinicSettings(*settings);
+  const SettingsFileRead settings = ReadSettingsFile(folder / kClinicSettingsFile);
+  if (settings.Bytes) {
+    visit.Settings = ReadClinicSettings(*settings.Bytes);
   } else {
-    prompts.ShowMessage(kSettingsMissingMessage);
+    prompts.ShowMessage(settings.Error.empty() ? std::string(kSettingsMissingMessage)
+                                               : settings.Error);
   }
 
   ShowClinicFields(document, visit.Settings.value_or(ClinicSettings{}));

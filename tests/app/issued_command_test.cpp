@@ -113,3 +113,36 @@ TEST_F(IssuedCommand, AVisitThatCannotBeLoadedListsNothingButAllStillWorks) {
 }
 
 }  // namespace
+
+namespace {
+
+// An archive that cannot be read is no empty archive: --issued says why and exits 6, with or
+// without --all.
+TEST_F(IssuedCommand, AnArchiveThatCannotBeReadOrFoundExits6AndSaysWhy) {
+  const struct {
+    const char* What;
+    std::string Setting;
+    bool FileInItsPlace;
+  } cases[] = {
+      {"a setting without a folder", "archive=\n", false},
+      {"a file where the archive's folder should be", "", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    if (!c.Setting.empty()) Write(visit_ / "meisaisho.ini", c.Setting);
+    if (c.FileInItsPlace) {
+      fs::remove_all(archive_);
+      Write(archive_, "not a folder");
+    }
+    for (const char* all : {"", " --all"}) {
+      const Outcome run =
+          Meisaisho("--issued" + std::string(all) + " --dir " + Quoted(visit_.Path().string()));
+      EXPECT_EQ(run.ExitCode, 6) << all << run.Errors;
+      EXPECT_EQ(run.Out, "") << all;
+      EXPECT_NE(run.Errors.find("meisaisho: "), std::string::npos) << all;
+      EXPECT_EQ(run.Errors.find("に発行した明細書はありません"), std::string::npos) << run.Errors;
+    }
+  }
+}
+
+}  // namespace

@@ -5,10 +5,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDate>
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QListWidget>
 #include <QProcess>
 #include <QProgressDialog>
@@ -438,12 +440,15 @@ class RealCupsTest : public QObject {
                print == 2);
     }
 
+    // An archive that can be read but takes no new statement: the print counts, and says so.
     QTemporaryDir elsewhere;
-    const QString blocked = elsewhere.filePath(QStringLiteral("blocked"));
-    QFile(blocked).open(QIODevice::WriteOnly);  // a file where the archive's folder should be
+    const QString archive = elsewhere.filePath(QStringLiteral("archive"));
+    const QString blocked = archive + QDate::currentDate().toString(QStringLiteral("/yyyy/MM"));
+    QVERIFY(QDir().mkpath(QFileInfo(blocked).path()));
+    QFile(blocked).open(QIODevice::WriteOnly);  // a file where this month's folder should be
     QFile settings(visit.Path() + QStringLiteral("/meisaisho.ini"));
     QVERIFY(settings.open(QIODevice::WriteOnly));
-    settings.write("archive=" + QFile::encodeName(blocked) + "\n");
+    settings.write("archive=" + QFile::encodeName(archive) + "\n");
     settings.close();
     output.Clear();
     QProcess command;
@@ -456,6 +461,21 @@ class RealCupsTest : public QObject {
                  u"meisaisho: 印刷は済みましたが、発行した明細書の控えを保存できませんでした。")),
              qPrintable(error));
     QVERIFY2(error.contains(blocked), qPrintable(error));
+
+    // An archive that cannot be read cannot tell a first issue from a reissue: nothing is
+    // printed, exit 6.
+    QVERIFY(QDir(archive).removeRecursively());
+    QVERIFY(QFile(archive).open(QIODevice::WriteOnly));  // a file where its folder should be
+    output.Clear();
+    QProcess unreadable;
+    unreadable.start(QStringLiteral(MEISAISHO_BINARY), {"--print", "--dir", visit.Path()});
+    QVERIFY(unreadable.waitForFinished(60000));
+    const QString said = QString::fromUtf8(unreadable.readAllStandardError());
+    QCOMPARE(unreadable.exitCode(), 6);
+    QVERIFY2(said.contains(archive), qPrintable(said));
+    QCOMPARE(unreadable.readAllStandardOutput(), QByteArray());
+    QTest::qWait(300);
+    QCOMPARE(output.JobDocuments(), QStringList());
   }
 
   // A load that ends early prints nothing: its messages go to standard error, exit 3.

@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -23,6 +24,7 @@
 
 #include "platform/fonts.h"
 #include "platform/qt_text.h"
+#include "report/issued_statements.h"
 #include "report/statement_preview.h"
 #include "report/statement_report.h"
 #include "support/data_home.h"
@@ -154,6 +156,8 @@ class StatementReportTest : public QObject {
   void closingThePreviewKeepsTheProgramRunning();
   void thePreviewOffersItsCommands();
   void printingToAFileEndsTheProgram();
+  void anArchiveThatCannotTellIsAskedAboutBeforeThePreview_data();
+  void anArchiveThatCannotTellIsAskedAboutBeforeThePreview();
   void thePageCounterFollowsThePageShown();
   void theSaveDialogSuggestsAFileOfThePatientInTheLastFolder();
   void aPrintIsFiledInTheArchiveAndTheNextOneIsMarkedAsAReissue();
@@ -397,11 +401,15 @@ void StatementReportTest::aPrintIsFiledInTheArchiveAndTheNextOneIsMarkedAsAReiss
 void StatementReportTest::anArchiveThatCannotBeWrittenIsToldAndThePrintStillCounts() {
   QTemporaryDir dir;
   VisitCopy visit(kExample);
-  const QString blocked = dir.filePath("blocked");
-  QFile(blocked).open(QIODevice::WriteOnly);  // a file where the archive's folder should be
+  // The archive can be read, so the reissue check answers; but a file stands where this month's
+  // folder should be made.
+  const QString archive = dir.filePath("archive");
+  const QString blocked = archive + QDate::currentDate().toString(QStringLiteral("/yyyy/MM"));
+  QVERIFY(QDir().mkpath(QFileInfo(blocked).path()));
+  QFile(blocked).open(QIODevice::WriteOnly);
   QFile settings(visit.FilePath("meisaisho.ini"));
   QVERIFY(settings.open(QIODevice::WriteOnly));
-  settings.write("archive=" + QFile::encodeName(blocked) + "\n");
+  settings.write("archive=" + QFile::encodeName(archive) + "\n");
   settings.close();
 
   const QString pdf = dir.filePath("printed.pdf");
@@ -420,6 +428,46 @@ void StatementReportTest::anArchiveThatCannotBeWrittenIsToldAndThePrintStillCoun
            qPrintable(box.Text));
   QVERIFY2(box.Text.contains(u"理由: "_qs), qPrintable(box.Text));
   QCOMPARE(ArchivedStatements(dir.path()), QStringList{pdf});
+}
+
+void StatementReportTest::anArchiveThatCannotTellIsAskedAboutBeforeThePreview_data() {
+  QTest::addColumn<bool>("agreed");
+  QTest::newRow("the user declines") << false;
+  QTest::newRow("the user agrees") << true;
+}
+
+// When the archive cannot say whether the visit was issued before, the user is asked before the
+// preview opens; only with their agreement is the page shown and printed, without the mark.
+void StatementReportTest::anArchiveThatCannotTellIsAskedAboutBeforeThePreview() {
+  QFETCH(bool, agreed);
+  QTemporaryDir dir;
+  VisitCopy visit(kExample);
+  QFile settings(visit.FilePath("meisaisho.ini"));
+  QVERIFY(settings.open(QIODevice::WriteOnly));
+  settings.write("archive=\n");  // a setting that names no folder
+  settings.close();
+  const QString pdf = dir.filePath("printed.pdf");
+  PrintingWindow printing(visit.Path());
+  printing.boxes.boxes.clear();
+  printing.boxes.Answer = agreed;
+  bool shown = false;
+  if (agreed) {
+    WhenShown([pdf, &shown] {
+      shown = true;
+      PrintFromPreview(pdf);
+    });
+  }
+  printing.window->Print();
+  QVERIFY(!printing.boxes.boxes.empty());
+  const RecordingMessageBoxes::Box& question = printing.boxes.boxes.front();
+  QVERIFY(question.Question);
+  QVERIFY2(question.Text.endsWith(meisaisho::UncheckedReissueQuestion()),
+           qPrintable(question.Text));
+  QVERIFY2(question.Text.contains(u"archive"_qs), qPrintable(question.Text));
+  QCOMPARE(shown, agreed);
+  QCOMPARE(meisaisho::ApplicationTerminating(), agreed);
+  QCOMPARE(QFile::exists(pdf), agreed);
+  if (agreed) QVERIFY(!PdfText(pdf).contains(u"再発行"_qs));
 }
 
 void StatementReportTest::theReissueMarkFollowsTheVisitAsItIsPrinted_data() {

@@ -198,7 +198,7 @@ TEST_F(IssuedArchiveTest, FilesAStatementUnderItsMonthAndListsItBack) {
   EXPECT_EQ(reissue.Path.filename().string(),
             std::string("20261216-071509_0001234_2026-12-14_") + kReissueMark + ".pdf");
 
-  const std::vector<IssuedEntry> entries = ListIssued(archive_);
+  const std::vector<IssuedEntry> entries = ListIssued(archive_).Entries;
   ASSERT_EQ(entries.size(), 2u);
   EXPECT_EQ(entries[0].IssuedAt, "20261216-071500");
   EXPECT_EQ(entries[0].ChartNumber, "0001234");
@@ -212,15 +212,15 @@ TEST_F(IssuedArchiveTest, FilesAStatementUnderItsMonthAndListsItBack) {
       IssuedLine(entries[0]),
       "2026-12-16 07:15:00\t0001234\t2026-12-14\t\xE7\x99\xBA\xE8\xA1\x8C\t" + first.Path.string());
 
-  EXPECT_TRUE(HoldsVisit(archive_, "0001234", "2026/12/14"));
-  EXPECT_FALSE(HoldsVisit(archive_, "0001234", "2026/12/15"));
-  EXPECT_FALSE(HoldsVisit(archive_, "0001235", "2026/12/14"));
-  EXPECT_FALSE(HoldsVisit(folder_ / "none yet", "0001234", "2026/12/14"));
+  EXPECT_TRUE(HoldsVisit(archive_, "0001234", "2026/12/14").Held);
+  EXPECT_FALSE(HoldsVisit(archive_, "0001234", "2026/12/15").Held);
+  EXPECT_FALSE(HoldsVisit(archive_, "0001235", "2026/12/14").Held);
+  EXPECT_FALSE(HoldsVisit(folder_ / "none yet", "0001234", "2026/12/14").Held);
   // Without a chart number or a visit date no two visits can be told apart: none is a reissue.
   ASSERT_EQ(ArchiveIssued(location_, IssuedAt(), "", "2026/12/14", false, "%PDF").Error, 0);
   ASSERT_EQ(ArchiveIssued(location_, IssuedAt(), "0001234", "", false, "%PDF").Error, 0);
-  EXPECT_FALSE(HoldsVisit(archive_, "", "2026/12/14"));
-  EXPECT_FALSE(HoldsVisit(archive_, "0001234", ""));
+  EXPECT_FALSE(HoldsVisit(archive_, "", "2026/12/14").Held);
+  EXPECT_FALSE(HoldsVisit(archive_, "0001234", "").Held);
 }
 
 // The archive's folders are the user's alone wherever the archive is, a folder meisaisho.ini names
@@ -334,7 +334,7 @@ TEST_F(IssuedArchiveTest, StatementsOfTheSameSecondNeverReplaceOneAnother) {
     paths.push_back(filed.Path);
   }
   EXPECT_EQ(paths[1].filename(), "20261216-071500-2_7_2026-12-14.pdf");
-  const std::vector<IssuedEntry> entries = ListIssued(archive_);
+  const std::vector<IssuedEntry> entries = ListIssued(archive_).Entries;
   ASSERT_EQ(entries.size(), 11u);
   for (int i = 0; i < 11; ++i) {
     // In the order they were issued, "-10" after "-9".
@@ -379,7 +379,7 @@ TEST_F(IssuedArchiveTest, TheListPassesOverFilesThatAreNoIssuedStatements) {
   fs::create_directories(month / "20261216-071500_2_d.pdf");  // a folder
   fs::create_directories(archive_ / "old" / "12");
   WriteText(archive_ / "old/12/20261216-071500_3_d.pdf", "x");  // not under a year
-  const std::vector<IssuedEntry> entries = ListIssued(archive_);
+  const std::vector<IssuedEntry> entries = ListIssued(archive_).Entries;
   ASSERT_EQ(entries.size(), 1u);
   EXPECT_EQ(entries[0].ChartNumber, "1");
 }

@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <atomic>
 #include <condition_variable>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -172,6 +174,38 @@ TEST(RunLoadSequence, WithoutSettingsTheLoadSaysSoAndGoesOnWithEmptyClinicFields
   EXPECT_EQ(loaded->window.Checked(), (std::vector<bool>{false, false}));
   EXPECT_EQ(loaded->window.Visit().SelectedPrinterIndex, -1);
   EXPECT_EQ(loaded->window.Cell(1, 1), "初診料");  // the statement is loaded as ever
+}
+
+TEST(RunLoadSequence, ASettingsFileThatCannotBeReadIsSaidAndTheLoadGoesOnWithoutIt) {
+  const struct {
+    const char* What;
+    std::function<void(const fs::path&)> Make;
+    std::string Reason;
+  } cases[] = {
+      {"a FIFO", [](const fs::path& file) { ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0); },
+       "ファイルではなく名前付きパイプです"},
+      {"a folder", [](const fs::path& file) { fs::create_directory(file); },
+       "ファイルではなくフォルダです"},
+      {"too large",
+       [](const fs::path& file) {
+         std::ofstream(file, std::ios::binary) << std::string(65537, ';');
+       },
+       "65537 バイトあり、大きすぎます (設定ファイルは 65536 バイトまでです)"},
+  };
+  for (const auto& c : cases) {
+    VisitFolder folder(kVisits / "first_visit");
+    folder.Remove(kClinicSettingsFile);
+    c.Make(folder.Path() / kClinicSettingsFile);
+    const auto loaded = Load(folder.Path());
+    EXPECT_TRUE(loaded->complete) << c.What;
+    EXPECT_EQ(loaded->window.Messages(),
+              std::vector<std::string>{"dorvex.iniを読めません: " + c.Reason})
+        << c.What;
+    EXPECT_FALSE(loaded->window.Visit().Settings.has_value()) << c.What;
+    EXPECT_EQ(loaded->window.FieldText(Field::ClinicName), "") << c.What;
+    EXPECT_EQ(loaded->window.Visit().SelectedPrinterIndex, -1) << c.What;
+    EXPECT_EQ(loaded->window.Cell(1, 1), "初診料") << c.What;
+  }
 }
 
 TEST(RunLoadSequence, MessagesComeInTheOrderOfTheSteps) {
