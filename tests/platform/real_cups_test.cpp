@@ -15,6 +15,7 @@
 #include <QProcess>
 #include <QProgressDialog>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -403,6 +404,53 @@ class RealCupsTest : public QObject {
     ExpectOneJisB5Job(target.output, a4);
     QVERIFY(!ExpectFiledAsPrinted(target.output, dataHome_->Archive()).isEmpty());
     QCOMPARE(loaded.window->Visit().SelectedPrinterIndex, -1);
+  }
+
+  // Queues are listed by name, so a queue added before the saved one moves it: the saved printer
+  // is found again by its name and printed on. When it is gone, the start says so and the
+  // default queue prints.
+  void theSavedPrinterIsFoundByItsNameWhenQueuesComeAndGo() {
+    const QString letter = qEnvironmentVariable("MEISAISHO_CUPS_QUEUE_LETTER");
+    const QString added = QStringLiteral("AAAReception");
+    const VisitFolder visit(letter);  // saved while three queues were listed
+    auto removeAdded = qScopeGuard([added] { Run("lpadmin", {"-x", added}); });
+    Run("lpadmin",
+        {"-p", added, "-E", "-v", qEnvironmentVariable("MEISAISHO_CUPS_DEVICE_URI"), "-P",
+         QStringLiteral("/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd"), "-o", "PageSize=JISB5"});
+    {
+      LoadedWindow loaded(visit.Path());
+      QCOMPARE(loaded.boxes.Texts(), QStringList());
+      auto* list = loaded.window->findChild<QListWidget*>(original::kPrinterList);
+      QCOMPARE(list->count(), 4);
+      QCOMPARE(list->item(0)->text(), added);
+      QCOMPARE(loaded.window->Visit().SelectedPrinterIndex, 2);
+      QCOMPARE(list->item(2)->checkState(), Qt::Checked);
+      QCOMPARE(loaded.printers.SelectedPrinterName(), letter);
+    }
+    QueueOutput output;
+    output.Clear();
+    const PrintRun moved = PrintCommand(visit.Path());
+    QVERIFY2(moved.exitCode == 0, qPrintable(moved.error));
+    ExpectOneJisB5Job(output, letter);
+
+    const VisitFolder onAdded(added);
+    Run("lpadmin", {"-x", added});
+    const QString gone = QStringLiteral(
+                             u"設定保存したプリンタ「%1」が見つかりません。"
+                             u"通常使うプリンタで印刷します。"
+                             u"プリンタを選んで設定保存して下さい")
+                             .arg(added);
+    {
+      LoadedWindow loaded(onAdded.Path());
+      QCOMPARE(loaded.boxes.Texts(), QStringList{gone});
+      QCOMPARE(loaded.window->Visit().SelectedPrinterIndex, -1);
+      QCOMPARE(loaded.printers.SelectedPrinterName(), queue_);
+    }
+    output.Clear();
+    const PrintRun fallback = PrintCommand(onAdded.Path());
+    QVERIFY2(fallback.exitCode == 0, qPrintable(fallback.error));
+    QVERIFY2(fallback.error.contains(gone), qPrintable(fallback.error));
+    ExpectOneJisB5Job(output, queue_);
   }
 
   void printCommandGoesOutOnJisB5_data() { Destinations(); }
