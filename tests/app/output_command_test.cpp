@@ -164,3 +164,35 @@ TEST(DumpCommand, AWriteThatFailsExitsWith4AndSaysWhy) {
 }
 
 }  // namespace
+
+namespace {
+
+// A statement that is not the whole visit is never printed: --print checks the load before it
+// looks for a printer, so even without any print server it exits 3 with the load's reason, and
+// never 5 for want of a printer.
+TEST(PrintCommand, AStatementThatIsNotWholeIsNeverPrinted) {
+  const TemporaryFolder withoutRecord;
+  fs::copy(kExample, withoutRecord.Path());
+  fs::remove(withoutRecord / "meistemp");
+  const TemporaryFolder cutSummary;
+  fs::copy(kExample, cutSummary.Path());
+  const std::string summary = FileText(cutSummary / "meisai.txt");
+  Write(cutSummary / "meisai.txt", summary.substr(0, summary.size() - 3));
+  const struct {
+    const char* What;
+    fs::path Visit;
+    std::string Said;
+  } cases[] = {
+      {"a load that ended at a missing file", withoutRecord.Path(), "meistempがありません"},
+      {"a patient summary cut short", cutSummary.Path(), "meisai.txtが途中で切れています"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    const Outcome run = Meisaisho("--print --dir " + Quoted(c.Visit.string()));
+    EXPECT_EQ(run.ExitCode, 3) << run.Errors;
+    EXPECT_NE(run.Errors.find(c.Said), std::string::npos) << run.Errors;
+    EXPECT_EQ(run.Out, "");
+  }
+}
+
+}  // namespace

@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -41,6 +42,7 @@
 
 namespace original = meisaisho::original;
 using meisaisho::CurrentReport;
+using meisaisho::Field;
 using meisaisho::kCountColumn;
 using meisaisho::kNameColumn;
 using meisaisho::kPointsColumn;
@@ -54,6 +56,8 @@ using meisaisho::testing::FakePrinterSystem;
 using meisaisho::testing::PdfText;
 using meisaisho::testing::RecordingMessageBoxes;
 using meisaisho::testing::VisitCopy;
+using meisaisho::testing::Word;
+using meisaisho::testing::WordsOf;
 
 namespace {
 
@@ -156,6 +160,7 @@ class StatementReportTest : public QObject {
   void closingThePreviewKeepsTheProgramRunning();
   void thePreviewOffersItsCommands();
   void printingToAFileEndsTheProgram();
+  void theCopayAndTheBilledAmountStandEachAtItsLabel();
   void anArchiveThatCannotTellIsAskedAboutBeforeThePreview_data();
   void anArchiveThatCannotTellIsAskedAboutBeforeThePreview();
   void thePageCounterFollowsThePageShown();
@@ -335,6 +340,37 @@ void StatementReportTest::theSaveDialogSuggestsAFileOfThePatientInTheLastFolder(
   });
   again.window->Print();
   QCOMPARE(suggested, QDir(dir.path()).filePath(u"診療明細書兼領収書_0001234_2026-12-14.pdf"_qs));
+}
+
+// With a vaccination fee the billed amount is no longer the copay: each is read back at its own
+// label, so the two can never trade places unnoticed.
+void StatementReportTest::theCopayAndTheBilledAmountStandEachAtItsLabel() {
+  QTemporaryDir dir;
+  const QString pdf = dir.filePath("fee.pdf");
+  PrintingWindow printing(kExample);
+  auto* remarks = printing.window->findChild<QComboBox*>(original::kRemarksSelector);
+  remarks->setCurrentIndex(1);  // インフルエンザ予防接種　3700円
+  const QString copay = meisaisho::FromShiftJis(printing.window->FieldText(Field::CopayAmount));
+  const QString billed = meisaisho::FromShiftJis(printing.window->FieldText(Field::BilledAmount));
+  QCOMPARE(billed.section(u' ', 0, 0).toInt(), copay.section(u' ', 0, 0).toInt() + 3700);
+  WhenShown([pdf] { PrintFromPreview(pdf); });
+  printing.window->Print();
+  QVERIFY(QFile::exists(pdf));
+  const QList<Word> words = WordsOf(pdf);
+  // The first word right of the label, on its line.
+  auto after = [&words](const QString& label) {
+    const Word* at = meisaisho::testing::Find(words, label);
+    const Word* next = nullptr;
+    for (const Word& word : words) {
+      if (at == nullptr || word.Page != at->Page || std::abs(word.Bottom - at->Bottom) > 1.5 ||
+          word.Left < at->Right - 0.1)
+        continue;
+      if (next == nullptr || word.Left < next->Left) next = &word;
+    }
+    return next != nullptr ? next->Text : QString();
+  };
+  QCOMPARE(after(u"負担金額："_qs), copay.section(u' ', 0, 0));
+  QCOMPARE(after(u"領収金額："_qs), billed.section(u' ', 0, 0));
 }
 
 void StatementReportTest::printingToAFileEndsTheProgram() {

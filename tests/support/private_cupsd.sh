@@ -29,6 +29,7 @@
 # The script exits with the command's status, or 1 with a message on stderr
 # when the server cannot be set up. It has to run as root: the cups-pdf
 # backend only runs as root, and it reads its configuration from /etc/cups.
+# Run by anyone else it exits 77 with the reason, which ctest shows as skipped.
 
 set -euo pipefail
 
@@ -244,7 +245,12 @@ trap cleanup EXIT
 trap 'on_signal 130' INT
 trap 'on_signal 143' TERM
 
-[[ $(id -u) -eq 0 ]] || fail "it must run as root (the cups-pdf backend runs only as root and reads its configuration from $CUPS_PDF_CONF_DIR)"
+# Without root the tests against a print server cannot run here: say so and let ctest show them
+# as skipped (77) rather than passed. CI runs as root, where they run.
+if [[ $(id -u) -ne 0 ]]; then
+    echo "SKIPPED: the tests against a real print server need root (the cups-pdf backend runs only as root and reads its configuration from $CUPS_PDF_CONF_DIR); run ctest as root to check printing" >&2
+    exit 77
+fi
 for tool in cupsd lpadmin lpstat timeout; do
     command -v "$tool" >/dev/null || fail "'$tool' is not installed"
 done
