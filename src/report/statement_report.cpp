@@ -21,6 +21,7 @@
 #include "report/statement_printing.h"
 #include "report/statement_renderer.h"
 #include "visit/completeness.h"
+#include "visit/copay_check.h"
 #include "visit/issued_archive.h"
 #include "visit/points_check.h"
 #include "visit/visit_document.h"
@@ -97,7 +98,8 @@ void StatementReport::RenderPreview(QPrinter* printer) {
   if (preview_) {
     QStringList banner;
     for (const std::string& warning :
-         {CompletenessWarning(document_), PointsCheckWarning(CheckPoints(document_))}) {
+         {CompletenessWarning(document_), PointsCheckWarning(CheckPoints(document_)),
+          CopayCheckWarning(CheckCopay(document_))}) {
       if (!warning.empty()) banner << FromShiftJis(warning);
     }
     preview_->SetBanner(banner.join(u'\n'));

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/cp932.h"
+#include "visit/copay_check.h"
 #include "visit/points_check.h"
 
 namespace meisaisho {
@@ -85,6 +86,9 @@ void AppendDump(Out& out, const VisitDocument& document) {
   const PointsCheck points = CheckPoints(document);
   out += "},\n  \"pointsSum\": ";
   out += points.Sum ? std::to_string(*points.Sum) : "null";
+  const CopayCheck copay = CheckCopay(document);
+  out += ",\n  \"copayExpected\": ";
+  out += copay.Expected ? std::to_string(*copay.Expected) : "null";
   out += ",\n  \"colWidths\": [";
   for (int column = 0; column < VisitDocument::kColumnCount; ++column) {
     out += (column == 0 ? "" : ", ") + std::to_string(document.ColumnWidth(column));

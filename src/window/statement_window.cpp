@@ -21,6 +21,7 @@
 #include "text/load_error.h"
 #include "visit/clinic_settings_file.h"
 #include "visit/completeness.h"
+#include "visit/copay_check.h"
 #include "visit/original_names.h"
 #include "visit/points_check.h"
 #include "visit/vaccination_fee.h"
@@ -138,7 +139,11 @@ StatementWindow::StatementWindow(WindowServices services, std::unique_ptr<VisitD
           document_->EditFieldText(edited, ToShiftJis(typed), FitsShiftJis(typed));
           MarkField(edited);
           Record({{false, edited, 0, 0, before, document_->FieldText(edited), shownBefore, typed}});
-          if (static_cast<Field>(field) == Field::TotalPoints) ShowPointsCheck();
+          // The checks read the total points, the ratio and the copay.
+          if (edited == Field::TotalPoints || edited == Field::CopayRatio ||
+              edited == Field::CopayAmount) {
+            ShowPointsCheck();
+          }
         });
         control = edit;
         break;
@@ -456,13 +461,17 @@ void StatementWindow::ShowPointsCheck() {
     for (const std::string& message : document_->Messages())
       messages << FromShiftJis(message);
     pointsStatus_->setToolTip(PlainToolTip(messages.isEmpty() ? incomplete : messages.join(u'\n')));
-  } else {
-    pointsStatus_->setText(FromShiftJis(PointsCheckLine(check)));
+  }
+  const std::string copayWarning = CopayCheckWarning(CheckCopay(*document_));
+  if (incomplete.isEmpty()) {
+    QString line = FromShiftJis(PointsCheckLine(check));
+    if (!copayWarning.empty()) line += u"　"_qs + FromShiftJis(copayWarning);
+    pointsStatus_->setText(line);
     pointsStatus_->setToolTip(PlainToolTip(FromShiftJis(PointsLeftOutNote(check, *document_))));
   }
   // Quiet while the statement adds up; a difference stands out in bold red.
   QPalette palette = this->palette();
-  if (!incomplete.isEmpty() || !PointsCheckWarning(check).empty()) {
+  if (!incomplete.isEmpty() || !PointsCheckWarning(check).empty() || !copayWarning.empty()) {
     palette.setColor(QPalette::WindowText, QColor(0xc0, 0x10, 0x10));
     QFont bold = font();
     bold.setBold(true);

@@ -58,7 +58,8 @@ class StatementEditsTest : public QObject {
 };
 
 // The status line below the form adds the statement up as it stands: quiet while it matches the
-// total points, in bold red when it does not, naming the rows it could not count.
+// total points and the copay matches the points and ratio, in bold red when not, naming the rows
+// it could not count.
 void StatementEditsTest::thePointsCheckSaysWhetherTheStatementAddsUp() {
   LoadedWindow loaded(kExample);
   auto* status = loaded.Find<QLabel>("pointsCheck");
@@ -83,8 +84,13 @@ void StatementEditsTest::thePointsCheckSaysWhetherTheStatementAddsUp() {
   QCOMPARE(status->text(), QStringLiteral(u"明細の計 2472 点　合計点数と 73 点違います"));
   QVERIFY(status->toolTip().contains(QStringLiteral(u"1 行目 再診料")));
 
-  // The total edited to match: quiet again.
+  // The total edited to match the rows: the points agree, but 2472 points at 3割 make 7420 yen,
+  // not the 7640 shown.
   loaded.Find<QLineEdit>(original::kTotalPointsEdit)->setText(QStringLiteral(u"2472 点"));
+  QCOMPARE(status->text(), QStringLiteral(u"明細の計 2472 点　負担金額は 7420 円になるはずです"));
+  QVERIFY(warns());
+  // The copay edited to match too: quiet again.
+  loaded.Find<QLineEdit>(original::kCopayAmountEdit)->setText(QStringLiteral(u"7420 円"));
   QCOMPARE(status->text(), QStringLiteral(u"明細の計 2472 点"));
   QVERIFY(!warns());
 }
