@@ -36,6 +36,7 @@ TEST(DumpCommand, MatchesTheExpectedDumpOfEachVisit) {
     int exitCode;
   } cases[] = {
       {fs::path(MEISAISHO_EXAMPLE_DIR), "example.json", 0},
+      {kFixtures / "visits" / "points_differ", "points_differ.json", 0},
       {kFixtures / "visits" / "first_visit", "first_visit.json", 0},
       {kFixtures / "visits" / "suppressed", "suppressed.json", 0},
       {kFixtures / "visits" / "bad_amount", "bad_amount.json", 3},

@@ -63,6 +63,8 @@ namespace {
 
 const QString kExample = QStringLiteral(MEISAISHO_EXAMPLE_DIR);
 const QString kFixtures = QStringLiteral(MEISAISHO_FIXTURES_DIR);
+// The example with a total of 90 points less than its rows make.
+const QString kPointsDiffer = QStringLiteral(MEISAISHO_FIXTURES_DIR "/visits/points_differ");
 
 // A document of 40 statement rows, filled by the test, for the data request.
 class GridSource : public meisaisho::VisitDocument {
@@ -555,7 +557,7 @@ void StatementReportTest::theReissueMarkFollowsTheVisitAsItIsPrinted() {
 void StatementReportTest::thePreviewWarnsAboveThePageWhenThePointsDoNotAddUp() {
   QTemporaryDir dir;
   const QString pdf = dir.filePath("printed.pdf");
-  PrintingWindow printing(kExample);
+  PrintingWindow printing(kPointsDiffer);
   QString banner;
   WhenShown([&banner] {
     banner = CurrentReport->PreviewWindow()->Banner();
@@ -592,7 +594,7 @@ void StatementReportTest::thePreviewWarnsAboveThePageWhenThePointsDoNotAddUp() {
 // The window stays editable under the preview: the banner and the page follow its edits, undo
 // and redo, once the typing pauses.
 void StatementReportTest::anOpenPreviewFollowsEditsUndoAndRedo() {
-  PrintingWindow printing(kExample);
+  PrintingWindow printing(kPointsDiffer);
   QStringList banners;
   int drawn = 0;
   WhenShown([&] {

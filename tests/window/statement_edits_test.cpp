@@ -61,7 +61,7 @@ class StatementEditsTest : public QObject {
 // total points and the copay matches the points and ratio, in bold red when not, naming the rows
 // it could not count.
 void StatementEditsTest::thePointsCheckSaysWhetherTheStatementAddsUp() {
-  LoadedWindow loaded(kExample);
+  LoadedWindow loaded(kFixtures + "/visits/points_differ");
   auto* status = loaded.Find<QLabel>("pointsCheck");
   QVERIFY(status != nullptr);
   // Below the form's own controls, which keep their places.
@@ -71,7 +71,7 @@ void StatementEditsTest::thePointsCheckSaysWhetherTheStatementAddsUp() {
     return status->font().bold() && status->palette().color(QPalette::WindowText) !=
                                         QApplication::palette().color(QPalette::WindowText);
   };
-  // The example's rows make 90 points more than its total of 2545.
+  // The rows make 90 points more than the total of 2545.
   QCOMPARE(status->text(), QStringLiteral(u"明細の計 2635 点　合計点数と 90 点違います"));
   QVERIFY(warns());
 
@@ -93,6 +93,13 @@ void StatementEditsTest::thePointsCheckSaysWhetherTheStatementAddsUp() {
   loaded.Find<QLineEdit>(original::kCopayAmountEdit)->setText(QStringLiteral(u"7420 円"));
   QCOMPARE(status->text(), QStringLiteral(u"明細の計 2472 点"));
   QVERIFY(!warns());
+
+  // The example, the first statement a new user sees, adds up.
+  LoadedWindow example(kExample);
+  auto* exampleStatus = example.Find<QLabel>("pointsCheck");
+  QCOMPARE(exampleStatus->text(), QStringLiteral(u"明細の計 2635 点"));
+  QVERIFY(!exampleStatus->font().bold());
+  QCOMPARE(exampleStatus->toolTip(), QString());
 }
 
 // A field or cell whose text is not what the load gave it is tinted, with the loaded text in its
@@ -245,7 +252,7 @@ void StatementEditsTest::editsAreUndoneAndRedoneOneStepEach() {
     model->setData(cell, QStringLiteral("80"), Qt::EditRole);
   } else {
     combo->setCurrentIndex(1);  // インフルエンザ予防接種　3700円
-    QCOMPARE(billed->text(), QStringLiteral(u"11340 円"));
+    QCOMPARE(billed->text(), QStringLiteral(u"11610 円"));
   }
   const QStringList after = state();
   QVERIFY(after != before);

@@ -267,10 +267,10 @@ void StatementWindowTest::aFullLoadFillsEveryField() {
   QCOMPARE(loaded.Text(original::kChartNumberEdit), QStringLiteral("0001234"));
   QCOMPARE(loaded.Text(original::kPatientNameEdit), QStringLiteral(u"山田\u3000太郎"));
   QCOMPARE(loaded.Text(original::kVisitDateEdit), QStringLiteral("2026/12/14"));
-  QCOMPARE(loaded.Text(original::kTotalPointsEdit), QStringLiteral(u"2545 点"));
+  QCOMPARE(loaded.Text(original::kTotalPointsEdit), QStringLiteral(u"2635 点"));
   QCOMPARE(loaded.Text(original::kCopayRatioEdit), QStringLiteral(u"3割"));
-  QCOMPARE(loaded.Text(original::kCopayAmountEdit), QStringLiteral(u"7640 円"));
-  QCOMPARE(loaded.Text(original::kBilledAmountEdit), QStringLiteral(u"7640 円"));
+  QCOMPARE(loaded.Text(original::kCopayAmountEdit), QStringLiteral(u"7910 円"));
+  QCOMPARE(loaded.Text(original::kBilledAmountEdit), QStringLiteral(u"7910 円"));
   QCOMPARE(loaded.Text(original::kReceiptDateEdit), QStringLiteral("2026/12/14"));
   QCOMPARE(loaded.Text(original::kClinicAddressEdit), QStringLiteral(u"東京都世田谷区桜町1-2-3"));
   QCOMPARE(loaded.Text(original::kClinicNameEdit), QStringLiteral(u"さくら内科クリニック"));
@@ -584,14 +584,14 @@ void StatementWindowTest::typingIntoTheSelector() {
   auto* edit7 = loaded.Find<QLineEdit>(original::kBilledAmountEdit);
   combo->setFocus();
   TypeText(combo->lineEdit(), QStringLiteral(u"500円"));
-  QCOMPARE(edit7->text(), QStringLiteral(u"8140 円"));  // 7640 + 500
+  QCOMPARE(edit7->text(), QStringLiteral(u"8410 円"));  // 7910 + 500
   QCOMPARE(loaded.boxes.boxes.size(), std::size_t{0});
   QCOMPARE(loaded.window->FieldText(Field::Remarks), std::string("500\x89\x7E"));
 
   combo->lineEdit()->clear();
   TypeText(combo->lineEdit(), QStringLiteral(u"円"));
   QCOMPARE(loaded.boxes.Texts(), QStringList{u"'' は数値ではありません"_qs});
-  QCOMPARE(edit7->text(), QStringLiteral(u"8140 円"));
+  QCOMPARE(edit7->text(), QStringLiteral(u"8410 円"));
 }
 
 // The box is narrower than its entries; its list shows each one whole.
@@ -729,7 +729,7 @@ void StatementWindowTest::messageBoxesShowTheirTextAsItStands_data() {
   QTest::addColumn<bool>("error");
   QTest::addColumn<QString>("text");
   QTest::addColumn<QString>("shown");
-  const QString heading = QStringLiteral(u"<h1>7640 円</h1>");
+  const QString heading = QStringLiteral(u"<h1>7910 円</h1>");
   const QString withNul =
       QStringLiteral(u"'76") + QChar(u'\0') + QStringLiteral(u"40' は数値ではありません");
   const QString nulShown = QStringLiteral(u"'76\uFFFD40' は数値ではありません");
