@@ -10,6 +10,29 @@ bool IsOption(const std::string& argument) {
   return argument.rfind("--", 0) == 0;
 }
 
+bool IsModeOption(const std::string& argument) {
+  return argument == "--dump" || argument == "--pdf" || argument == "--print" ||
+         argument == "--issued";
+}
+
+bool IsKnownOption(const std::string& argument) {
+  return IsModeOption(argument) || argument == "--dir" || argument == "--no-archive-check" ||
+         argument == "--all" || argument == "--help" || argument == "--version" ||
+         argument == "--choose-folder";
+}
+
+// Why an argument has no place on the command line, with the first command given when there is
+// one: an option given twice, two commands, an option of no command, a word too many.
+std::string MisplacedArgumentMessage(const std::string& argument, const std::string* mode) {
+  if (mode != nullptr && IsModeOption(argument)) {
+    if (*mode == argument) return "「" + argument + "」が 2 回あります";
+    return "「" + *mode + "」と「" + argument + "」は一緒に使えません";
+  }
+  if (IsKnownOption(argument)) return "「" + argument + "」が 2 回あります";
+  if (IsOption(argument)) return "「" + argument + "」というオプションはありません";
+  return "余分な引数「" + argument + "」があります";
+}
+
 }  // namespace
 
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
@@ -40,6 +63,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     command.Error = std::move(message);
     return command;
   };
+  const std::string* modeOption = nullptr;  // the command given, once there is one
   bool modeSeen = false;
   bool folderSeen = false;
   bool noArchiveCheckSeen = false;
@@ -47,11 +71,13 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   const std::string* windowArgument = nullptr;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
+    if (IsModeOption(argument) && !modeSeen) modeOption = &argument;
     if (argument == "--dump" && !modeSeen) {
       command.RunMode = CommandLine::Mode::Dump;
       modeSeen = true;
     } else if (argument == "--pdf" && !modeSeen) {
-      if (i + 1 >= arguments.size()) return usageError("--pdf needs a file");
+      if (i + 1 >= arguments.size())
+        return usageError("「--pdf」の後に書き込む PDF ファイルがありません");
       command.RunMode = CommandLine::Mode::Pdf;
       command.PdfFile = arguments[++i];
       modeSeen = true;
@@ -68,23 +94,23 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       command.AllIssued = true;
       allSeen = true;
     } else if (argument == "--dir" && !folderSeen) {
-      if (i + 1 >= arguments.size()) return usageError("--dir needs a folder");
+      if (i + 1 >= arguments.size()) return usageError("「--dir」の後に作業フォルダがありません");
       command.Folder = arguments[++i];
       folderSeen = true;
     } else if (argument == "--help" || argument == "--version" || argument == "--choose-folder") {
-      return usageError(argument + " takes no other argument");
+      return usageError("「" + argument + "」はほかの引数と一緒に使えません");
     } else if (!IsOption(argument) && windowArgument == nullptr) {
       windowArgument = &argument;
     } else {
-      return usageError("unexpected argument '" + argument + "'");
+      return usageError(MisplacedArgumentMessage(argument, modeOption));
     }
   }
   if (noArchiveCheckSeen && command.RunMode != CommandLine::Mode::Pdf)
-    return usageError("--no-archive-check goes with --pdf only");
+    return usageError("「--no-archive-check」は「--pdf」と一緒にだけ使えます");
   if (allSeen && command.RunMode != CommandLine::Mode::Issued)
-    return usageError("--all goes with --issued only");
+    return usageError("「--all」は「--issued」と一緒にだけ使えます");
   if (windowArgument != nullptr) {
-    if (modeSeen) return usageError("unexpected argument '" + *windowArgument + "'");
+    if (modeSeen) return usageError(MisplacedArgumentMessage(*windowArgument, modeOption));
     command.FirstArgument = *windowArgument;
   }
   return command;

@@ -15,7 +15,7 @@ struct CommandLine {
   bool ChooseFolder = false;  // the window asks for its folder first (a start from the menu)
   bool CheckArchive = true;   // --pdf: the reissue mark when the archive holds the visit
   bool AllIssued = false;     // --issued: every statement of the archive, not the visit's alone
-  std::string Error;          // one line, for a usage error
+  std::string Error;          // why, in one line of Japanese (UTF-8), for a usage error
 };
 
 // "meisaisho --dump [--dir DIR]" loads without a window and prints the result; "meisaisho --pdf
@@ -27,11 +27,5 @@ struct CommandLine {
 // stand alone. Any other command line without an option ("--...") is the window's own, whose
 // first argument "auto" (exactly) prints at once; an unknown option is a usage error.
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
-
-inline constexpr const char* kUsage =
-    "usage: meisaisho [--dir DIR] [auto] | meisaisho --choose-folder | "
-    "meisaisho --dump [--dir DIR] | meisaisho --pdf FILE [--dir DIR] [--no-archive-check] | "
-    "meisaisho --print [--dir DIR] | meisaisho --issued [--dir DIR] [--all] | "
-    "meisaisho --help | meisaisho --version";
 
 }  // namespace meisaisho

@@ -4,7 +4,7 @@
 
 namespace meisaisho {
 
-std::string HelpText() {
+std::string UsageText() {
   return R"(使い方:
   meisaisho [auto]
   meisaisho --dir DIR [auto]
@@ -15,7 +15,11 @@ std::string HelpText() {
   meisaisho --issued [--dir DIR] [--all]
   meisaisho --help
   meisaisho --version
+)";
+}
 
+std::string HelpText() {
+  return UsageText() + R"(
 請求システムが会計を済ませた受診の作業フォルダから qor.ini、meisai.txt、meistemp を読み、
 診療明細書兼領収書をウィンドウ「診療明細書」に表示して JIS B5 に印刷します。
 
@@ -66,7 +70,7 @@ std::string HelpText() {
   0  読み込みが最後まで済んだ（--print は印刷を印刷システムに渡した。控えを残せなくても 0）。
      --issued は一覧を出した（空でも 0）。ウィンドウは終了すると
      いつも 0 で、--choose-folder のキャンセルも 0
-  2  使い方の誤り（標準エラーに 1 行）。画面がないときの --choose-folder も 2
+  2  使い方の誤り（標準エラーに理由を 1 行と使い方）。画面がないときの --choose-folder も 2
   3  読み込みが途中で終わった（ホストのファイルがない、またはその中の誤り）。--print は何も
      印刷せず、--all のない --issued は何も出さず、メッセージを標準エラーに出します
   4  --pdf の PDF、または --dump の出力を書けない

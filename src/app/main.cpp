@@ -41,8 +41,10 @@ constexpr int kExitNotWritten = 4;
 constexpr int kExitNotPrinted = 5;
 constexpr int kExitArchiveUnreadable = 6;
 
+// Why, in one line, then how each command is typed, as --help begins.
 int UsageError(const std::string& message) {
-  std::fprintf(stderr, "meisaisho: %s (%s)\n", message.c_str(), meisaisho::kUsage);
+  const std::string text = "meisaisho: " + message + "\n" + meisaisho::UsageText();
+  std::fwrite(text.data(), 1, text.size(), stderr);
   return kExitUsage;
 }
 
@@ -180,7 +182,7 @@ int ListIssuedStatements(const meisaisho::CommandLine& command) {
 int RunHeadless(int argc, char** argv, const meisaisho::CommandLine& command) {
   std::error_code error;
   if (!std::filesystem::is_directory(command.Folder, error)) {
-    return UsageError("no such folder: " + command.Folder);
+    return UsageError("フォルダ「" + command.Folder + "」がありません");
   }
   UseNoScreen();
   QGuiApplication application(argc, argv);
@@ -283,7 +285,7 @@ int main(int argc, char** argv) {
     case meisaisho::CommandLine::Mode::Issued: {
       std::error_code error;
       if (!std::filesystem::is_directory(command.Folder, error))
-        return UsageError("no such folder: " + command.Folder);
+        return UsageError("フォルダ「" + command.Folder + "」がありません");
       return ListIssuedStatements(command);
     }
     case meisaisho::CommandLine::Mode::UsageError: return UsageError(command.Error);
@@ -304,7 +306,7 @@ int main(int argc, char** argv) {
   }
   std::error_code error;
   if (!std::filesystem::is_directory(command.Folder, error)) {
-    return UsageError("no such folder: " + command.Folder);
+    return UsageError("フォルダ「" + command.Folder + "」がありません");
   }
   return RunWindow(argc, argv, command);
 }

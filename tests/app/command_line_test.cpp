@@ -86,5 +86,39 @@ TEST(ParseCommandLine, ModesFoldersAndTheWindowsOwnArguments) {
   }
 }
 
+// A usage error says in one line of Japanese what is wrong, naming the argument at fault.
+TEST(ParseCommandLine, UsageErrorsSayWhatIsWrongInOneJapaneseLine) {
+  const struct {
+    std::vector<std::string> arguments;
+    std::string error;
+  } cases[] = {
+      {{"--bogus"}, "「--bogus」というオプションはありません"},
+      {{"auto", "--bogus"}, "「--bogus」というオプションはありません"},
+      {{"--dump", "--dir"}, "「--dir」の後に作業フォルダがありません"},
+      {{"--pdf"}, "「--pdf」の後に書き込む PDF ファイルがありません"},
+      {{"--dir", "visit", "--dir", "other"}, "「--dir」が 2 回あります"},
+      {{"--issued", "--all", "--all"}, "「--all」が 2 回あります"},
+      {{"--dump", "--dump"}, "「--dump」が 2 回あります"},
+      {{"--pdf", "a.pdf", "--dump"}, "「--pdf」と「--dump」は一緒に使えません"},
+      {{"--issued", "--print"}, "「--issued」と「--print」は一緒に使えません"},
+      {{"--help", "--version"}, "「--help」はほかの引数と一緒に使えません"},
+      {{"--dump", "--help"}, "「--help」はほかの引数と一緒に使えません"},
+      {{"--choose-folder", "auto"}, "「--choose-folder」はほかの引数と一緒に使えません"},
+      {{"--dir", "visit", "auto", "x"}, "余分な引数「x」があります"},
+      {{"--print", "auto"}, "余分な引数「auto」があります"},
+      {{"auto", "--dump"}, "余分な引数「auto」があります"},
+      {{"--dump", "--all"}, "「--all」は「--issued」と一緒にだけ使えます"},
+      {{"--print", "--no-archive-check"}, "「--no-archive-check」は「--pdf」と一緒にだけ使えます"},
+  };
+  for (const auto& c : cases) {
+    const CommandLine command = ParseCommandLine(c.arguments);
+    std::string shown;
+    for (const std::string& argument : c.arguments)
+      shown += (shown.empty() ? "" : " ") + argument;
+    EXPECT_EQ(command.RunMode, Mode::UsageError) << shown;
+    EXPECT_EQ(command.Error, c.error) << shown;
+  }
+}
+
 }  // namespace
 }  // namespace meisaisho

@@ -72,15 +72,28 @@ TEST(DumpCommand, AnEmptyFolderEndsAtTheHostConfiguration) {
   EXPECT_EQ(run.Out.find("Edit"), std::string::npos) << run.Out;
 }
 
+// Standard error starts with why, in Japanese; the usage follows it (help_command_test.cpp).
 TEST(DumpCommand, UsageErrorsExitWith2AndPrintNothingOnStandardOutput) {
-  const char* const cases[] = {
-      "--dump --dir",  "--dump --bogus", "--bogus",
-      "--dump --dump", "--dump extra",   "--dump --dir /no/such/folder/anywhere",
+  const meisaisho::testing::TemporaryFolder scratch;
+  const fs::path errors = scratch / "stderr";
+  const struct {
+    const char* arguments;
+    std::string line;
+  } cases[] = {
+      {"--dump --dir", "「--dir」の後に作業フォルダがありません"},
+      {"--dump --bogus", "「--bogus」というオプションはありません"},
+      {"--bogus", "「--bogus」というオプションはありません"},
+      {"--dump --dump", "「--dump」が 2 回あります"},
+      {"--dump extra", "余分な引数「extra」があります"},
+      {"--dump --dir /no/such/folder/anywhere", "フォルダ「/no/such/folder/anywhere」がありません"},
   };
-  for (const char* arguments : cases) {
-    const CommandRun run = Meisaisho(arguments);
-    EXPECT_EQ(run.ExitCode, 2) << arguments;
-    EXPECT_TRUE(run.Out.empty()) << arguments;
+  for (const auto& c : cases) {
+    const CommandRun run =
+        RunShell(Quoted(kBinary.string()) + " " + c.arguments + " 2>" + Quoted(errors.string()));
+    EXPECT_EQ(run.ExitCode, 2) << c.arguments;
+    EXPECT_TRUE(run.Out.empty()) << c.arguments;
+    EXPECT_EQ(FileText(errors).rfind("meisaisho: " + c.line + "\n使い方:\n", 0), 0u)
+        << c.arguments << ": " << FileText(errors);
   }
 }
 

@@ -62,23 +62,43 @@ TEST(VersionCommand, PrintsTheProjectVersionOnOneLine) {
   EXPECT_EQ(run.Out, "meisaisho " MEISAISHO_PROJECT_VERSION "\n");
 }
 
+// What --help begins with: "使い方:" and a line for each command, up to the first blank line.
+std::string UsageOfHelp() {
+  const std::string help = Meisaisho("--help").Out;
+  return help.substr(0, help.find("\n\n") + 1);
+}
+
+// Standard error says why in one Japanese line, then how each command is typed, as --help begins.
 TEST(CommandLine, UsageErrorsExitWith2AndSayWhyOnStandardError) {
+  const std::string usage = UsageOfHelp();
+  ASSERT_EQ(usage.rfind("使い方:\n  meisaisho [auto]\n", 0), 0u) << usage;
   const fs::path errors = fs::temp_directory_path() / "meisaisho-usage-errors.txt";
-  const char* const cases[] = {
-      "--bogus",
-      "--help --version",
-      "--help extra",
-      "--choose-folder auto",
-      "--dir /no/such/folder/anywhere",
-      "--dir " MEISAISHO_EXAMPLE_DIR " auto extra",
-      // Nothing to choose a folder on.
-      "--choose-folder",
+  // The window's folder is looked for once it is known that the dump stands in for the window.
+  const std::string dumpInstead =
+      "meisaisho: 画面がないためウィンドウを開けません。読み込んだ内容を出力します\n";
+  const struct {
+    const char* arguments;
+    std::string before;
+    std::string line;
+    bool usageFollows;
+  } cases[] = {
+      {"--bogus", "", "「--bogus」というオプションはありません", true},
+      {"--help --version", "", "「--help」はほかの引数と一緒に使えません", true},
+      {"--help extra", "", "「--help」はほかの引数と一緒に使えません", true},
+      {"--choose-folder auto", "", "「--choose-folder」はほかの引数と一緒に使えません", true},
+      {"--dir /no/such/folder/anywhere", dumpInstead,
+       "フォルダ「/no/such/folder/anywhere」がありません", true},
+      {"--dir " MEISAISHO_EXAMPLE_DIR " auto extra", "", "余分な引数「extra」があります", true},
+      // Nothing to choose a folder on: the command is right, the machine is not.
+      {"--choose-folder", "", "画面がないため作業フォルダを選べません", false},
   };
-  for (const char* arguments : cases) {
-    const CommandRun run = Meisaisho(arguments, Quoted(errors.string()));
-    EXPECT_EQ(run.ExitCode, 2) << arguments;
-    EXPECT_TRUE(run.Out.empty()) << arguments;
-    EXPECT_NE(FileText(errors).find("meisaisho: "), std::string::npos) << arguments;
+  for (const auto& c : cases) {
+    const CommandRun run = Meisaisho(c.arguments, Quoted(errors.string()));
+    EXPECT_EQ(run.ExitCode, 2) << c.arguments;
+    EXPECT_TRUE(run.Out.empty()) << c.arguments;
+    EXPECT_EQ(FileText(errors),
+              c.before + "meisaisho: " + c.line + "\n" + (c.usageFollows ? usage : ""))
+        << c.arguments;
   }
   fs::remove(errors);
 }
