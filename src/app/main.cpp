@@ -233,6 +233,7 @@ int RunWindow(int argc, char** argv, const meisaisho::CommandLine& command) {
   QApplication application(argc, argv);
   meisaisho::InstallQtJapanese(application);
   meisaisho::InstallFontSubstitutions();
+  meisaisho::InstallWindowFont();
   std::filesystem::path folder = command.Folder;
   if (command.ChooseFolder) {
     const std::optional<std::filesystem::path> chosen = meisaisho::ChooseVisitFolder();

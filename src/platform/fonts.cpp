@@ -1,6 +1,7 @@
 #include "platform/fonts.h"
 
 #include <QFont>
+#include <QGuiApplication>
 
 namespace meisaisho {
 
@@ -9,6 +10,10 @@ void InstallFontSubstitutions() {
   // machine has the original fonts they are used as they are.
   QFont::insertSubstitution(kWindowFontFamily, QStringLiteral("IPAPGothic"));
   QFont::insertSubstitution(kReportFontFamily, QStringLiteral("IPAPMincho"));
+}
+
+void InstallWindowFont() {
+  QGuiApplication::setFont(QFont(kWindowFontFamily, kWindowFontPointSize));
 }
 
 }  // namespace meisaisho

@@ -13,4 +13,9 @@ inline constexpr int kWindowFontPointSize = 9;
 // Japanese text keeps its widths and never shows as boxes. Call once the application exists.
 void InstallFontSubstitutions();
 
+// Makes the window's font the application's: message boxes, the print preview and the folder
+// dialog then draw their Japanese in it too, where Qt's default face would leave it to a
+// monospaced fallback. Call once the application exists.
+void InstallWindowFont();
+
 }  // namespace meisaisho

@@ -119,7 +119,7 @@ class LoadPrompts {
   virtual ~LoadPrompts() = default;
   // A message box with one OK button.
   virtual void ShowMessage(const std::string& text) = 0;
-  // A message box with one OK button and an empty title, for the system's own descriptions.
+  // A message box with one OK button, for the system's own descriptions in its own words.
   virtual void ShowUntitledMessage(const std::string& text) = 0;
   // The error box for an error that ended a step.
   virtual void ShowError(const std::string& text) = 0;

@@ -488,8 +488,9 @@ void StatementWindow::ShowMessage(const std::string& text) {
 }
 
 void StatementWindow::ShowUntitledMessage(const std::string& text) {
+  // The system's words too stand in a box of this program's, under its title.
   if (loading_) ShowDocument();
-  services_.Boxes->ShowMessage(this, QString(), FromShiftJis(text));
+  services_.Boxes->ShowMessage(this, kWindowTitle, FromShiftJis(text));
 }
 
 void StatementWindow::ShowError(const std::string& text) {

@@ -148,7 +148,10 @@ class StatementReportTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void initTestCase() { meisaisho::InstallFontSubstitutions(); }
+  void initTestCase() {
+    meisaisho::InstallFontSubstitutions();
+    meisaisho::InstallWindowFont();  // as the program does
+  }
   void init() {
     meisaisho::SetApplicationTerminating(false);
     dataHome_ = std::make_unique<meisaisho::testing::DataHome>();
@@ -161,6 +164,7 @@ class StatementReportTest : public QObject {
 
   void closingThePreviewKeepsTheProgramRunning();
   void thePreviewOffersItsCommands();
+  void thePreviewDrawsInTheWindowsFont();
   void printingToAFileEndsTheProgram();
   void theCopayAndTheBilledAmountStandEachAtItsLabel();
   void anArchiveThatCannotTellIsAskedAboutBeforeThePreview_data();
@@ -247,6 +251,34 @@ void StatementReportTest::closingThePreviewKeepsTheProgramRunning() {
   QVERIFY(!meisaisho::ApplicationTerminating());
   QVERIFY(printing.window->isVisible());
   QCOMPARE(printing.boxes.Texts(), QStringList{"no default printer"});
+}
+
+// The banner, the tool bar and the page number stand in the window's proportional face, never in
+// the monospaced fallback Qt's default face leaves Japanese to.
+void StatementReportTest::thePreviewDrawsInTheWindowsFont() {
+  PrintingWindow printing(kPointsDiffer);  // the banner shows
+  QStringList otherFaces;
+  QStringList drawn;
+  WhenShown([&otherFaces, &drawn] {
+    const auto close = qScopeGuard([] { CurrentReport->ClosePreview(); });
+    StatementPreview* preview = CurrentReport->PreviewWindow();
+    QList<QWidget*> widgets = preview->findChildren<QWidget*>();
+    widgets << preview;
+    for (QWidget* widget : widgets) {
+      if (!widget->isVisible()) continue;
+      const QString name =
+          QString::fromLatin1(widget->metaObject()->className()) + u' ' + widget->objectName();
+      drawn << name;
+      const QFontInfo face(widget->font());
+      if (widget->font().family() != meisaisho::kWindowFontFamily || face.fixedPitch())
+        otherFaces << name + u": "_qs + face.family();
+    }
+  });
+  printing.window->Print();
+  QVERIFY2(drawn.contains(u"QLabel pointsWarning"_qs), qPrintable(drawn.join(u", "_qs)));
+  QVERIFY2(drawn.contains(u"QToolBar "_qs), qPrintable(drawn.join(u", "_qs)));
+  QVERIFY(drawn.filter(u"QToolButton"_qs).size() >= 9);
+  QCOMPARE(otherFaces, QStringList());
 }
 
 void StatementReportTest::thePreviewOffersItsCommands() {

@@ -1,6 +1,7 @@
 // The statement window on the offscreen platform: its layout, the load filling it, the grid and
 // its painter, the remarks selector, saving the settings and the "auto" start. Its help with
 // corrections (the points check, marks, undo, 読み直し) is in statement_edits_test.cpp.
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
@@ -71,7 +72,10 @@ class StatementWindowTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void initTestCase() { meisaisho::InstallFontSubstitutions(); }
+  void initTestCase() {
+    meisaisho::InstallFontSubstitutions();
+    meisaisho::InstallWindowFont();  // as the program does
+  }
   void init() { QApplication::setActiveWindow(nullptr); }
 
   void controlsStandAtTheirLayoutPositions_data();
@@ -111,6 +115,8 @@ class StatementWindowTest : public QObject {
 
   void messageBoxesShowTheirTextAsItStands_data();
   void messageBoxesShowTheirTextAsItStands();
+  void messageBoxesDrawInTheWindowsFont_data();
+  void messageBoxesDrawInTheWindowsFont();
   void aLoadThatSeesAHostFileChangeStartsAgainFromACleanWindow();
 };
 
@@ -383,7 +389,8 @@ void StatementWindowTest::aStoredPrinterThatIsGoneFallsBackToTheDefault() {
                "no default printer",
                u"設定保存したプリンタ「PrinterA」が見つかりません。通常使うプリンタで印刷します。"
                u"プリンタを選んで設定保存して下さい"_qs}));
-  QCOMPARE(loaded.boxes.boxes[0].Title, QString());  // the system's words stand untitled
+  // The system's words, under the program's title as every box.
+  QCOMPARE(loaded.boxes.boxes[0].Title, QStringLiteral(u"診療明細書"));
   QCOMPARE(loaded.window->Visit().SelectedPrinterIndex, -1);
   QVERIFY(loaded.window->LoadComplete());
   QCOMPARE(loaded.Model()->Cell(1, 4), QStringLiteral(u"乳幼児指導"));
@@ -770,6 +777,39 @@ void StatementWindowTest::messageBoxesShowTheirTextAsItStands() {
   QCOMPARE(labelFormat, Qt::PlainText);
   QCOMPARE(boxText, shown);
   QCOMPARE(labelText, shown);
+}
+
+void StatementWindowTest::messageBoxesDrawInTheWindowsFont_data() {
+  QTest::addColumn<QString>("kind");
+  QTest::newRow("a message") << "message";
+  QTest::newRow("an error") << "error";
+  QTest::newRow("a question") << "question";
+}
+
+// A box's text and buttons stand in the window's proportional face, never in the monospaced
+// fallback Qt's default face leaves Japanese to.
+void StatementWindowTest::messageBoxesDrawInTheWindowsFont() {
+  QFETCH(QString, kind);
+  QStringList faces;
+  meisaisho::testing::AnswerWhenShown<QMessageBox>([&faces](QMessageBox* box) {
+    QList<QWidget*> texts;
+    texts << box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    for (QAbstractButton* button : box->buttons())
+      texts << button;
+    for (QWidget* text : texts) {
+      const QFontInfo face(text->font());
+      faces << text->font().family() + u' ' + QString::number(text->font().pointSize()) +
+                   (face.fixedPitch() ? u" fixed"_qs : QString());
+    }
+    box->reject();
+  });
+  meisaisho::QtMessageBoxes boxes;
+  const QString text = QStringLiteral(u"設定ファイルがないので通常使うプリンタで印刷します");
+  if (kind == "message") boxes.ShowMessage(nullptr, QStringLiteral(u"診療明細書"), text);
+  if (kind == "error") boxes.ShowError(nullptr, QStringLiteral(u"診療明細書"), text);
+  if (kind == "question") boxes.Ask(nullptr, QStringLiteral(u"診療明細書"), text);
+  const QString windowFace = meisaisho::kWindowFontFamily + u" 9"_qs;
+  QCOMPARE(faces, QStringList(kind == "question" ? 3 : 2, windowFace));
 }
 
 namespace {
