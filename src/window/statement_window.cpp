@@ -162,7 +162,14 @@ StatementWindow::StatementWindow(WindowServices services, std::unique_ptr<VisitD
         control = remarks_;
         break;
       }
-      case Kind::Button: control = new QPushButton(text, this); break;
+      case Kind::Button: {
+        auto* button = new QPushButton(text, this);
+        // Return and Enter press the focused button as Space does; the style then also frames it
+        // as the default button while it has focus, however it came by it.
+        button->setAutoDefault(true);
+        control = button;
+        break;
+      }
       case Kind::CheckList: control = printerList_ = new QListWidget(this); break;
       case Kind::Grid:
         control = grid_ = new StatementGrid(new StatementModel(*document_, this), this);
@@ -237,6 +244,14 @@ StatementWindow::StatementWindow(WindowServices services, std::unique_ptr<VisitD
   reloadButton->setGeometry(kFormSize.width() - kReloadButtonWidth, kFormSize.height(),
                             kReloadButtonWidth, kStatusHeight);
 
+  // Ctrl+P prints from wherever the focus is, as the button does.
+  auto* print = new QAction(QStringLiteral(u"印刷"), this);
+  print->setObjectName(QStringLiteral("printStatement"));
+  print->setShortcut(QKeySequence::Print);
+  connect(print, &QAction::triggered, this, &StatementWindow::Print);
+  addAction(print);
+  printButton_->setToolTip(QStringLiteral(u"印刷プレビューを開きます (Ctrl+P)"));
+
   connect(cancelButton_, &QPushButton::clicked, this, &StatementWindow::Cancel);
   connect(printButton_, &QPushButton::clicked, this, &StatementWindow::Print);
   connect(saveButton_, &QPushButton::clicked, this, &StatementWindow::SaveClinicSettings);
@@ -291,7 +306,11 @@ void StatementWindow::Cancel() {
 }
 
 void StatementWindow::Print() {
-  RunHandler([this] { PreviewStatement(); });
+  RunHandler([this] {
+    // A cell still being typed into is part of what is printed, though no click took the focus.
+    grid_->CommitOpenEditor();
+    PreviewStatement();
+  });
 }
 
 void StatementWindow::SaveClinicSettings() {

@@ -57,7 +57,7 @@ class StatementWindow : public QWidget, public LoadPrompts {
   void Load();
 
   void Cancel();              // キャンセル: the report closes, then the window
-  void Print();               // 印刷: the preview
+  void Print();               // 印刷 and Ctrl+P: the preview
   void SaveClinicSettings();  // 設定保存
   // 読み直し: the host files are read again into a window as it stood before the load, after the
   // user has agreed to lose the edits, if there are any; the edit history starts afresh. An
