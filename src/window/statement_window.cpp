@@ -3,18 +3,24 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScopeGuard>
+#include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
 #include <QToolButton>
 #include <QUndoStack>
 #include <algorithm>
 #include <utility>
 #include <vector>
 
+#include "decoder/statement_sink.h"
 #include "platform/fonts.h"
 #include "platform/message_boxes.h"
 #include "platform/qt_text.h"
@@ -37,10 +43,12 @@ const QString kWindowTitle = QStringLiteral(u"診療明細書");
 // The window was laid out at 96 pixels per inch: frame at (373, 16), outer size 877 x 680, which
 // a classic frame (4-pixel borders, 19-pixel caption) leaves as this client area.
 constexpr QPoint kWindowPosition(373, 16);
+constexpr QMargins kClassicFrame(4, 23, 4, 4);
 constexpr QSize kFormSize(869, 653);  // the form's own controls
 constexpr int kStatusHeight = 20;     // the points check's line below them
 constexpr QSize kClientSize(kFormSize.width(), kFormSize.height() + kStatusHeight);
-constexpr int kReloadButtonWidth = 110;  // 読み直し, at the status line's right end
+constexpr int kReloadButtonWidth = 110;           // 読み直し, at the status line's right end
+constexpr QRect kGridGeometry(232, 8, 625, 641);  // the grid's place at the form's own size
 
 enum class Kind { Label, Edit, Combo, Button, CheckList, Grid };
 
@@ -52,8 +60,8 @@ struct ControlLayout {
   int TabOrder;          // -1 for labels, which take no focus
 };
 
-// Every control of the window: its original name (its object name), kind, client position and size,
-// text, tab order.
+// Every control of the form: its original name (its object name), kind, position and size on the
+// form's page (the client area's, while the form is not scrolled), text, tab order.
 constexpr ControlLayout kLayout[] = {
     {original::kChartNumberCaption, Kind::Label, 8, 16, 57, 12, u"カルテ番号", -1},
     {original::kChartNumberEdit, Kind::Edit, 72, 12, 145, 20, nullptr, 3},
@@ -88,7 +96,8 @@ constexpr ControlLayout kLayout[] = {
     {original::kPrinterListCaption, Kind::Label, 9, 500, 63, 12, u"プリンタ選択", -1},
     {original::kPrinterList, Kind::CheckList, 8, 517, 209, 92, u"", 1},
     {original::kSaveSettingsButton, Kind::Button, 48, 616, 129, 33, u"設定保存", 17},
-    {original::kStatementGrid, Kind::Grid, 232, 8, 625, 641, u"", 5},
+    {original::kStatementGrid, Kind::Grid, kGridGeometry.left(), kGridGeometry.top(),
+     kGridGeometry.width(), kGridGeometry.height(), u"", 5},
 };
 
 // The remarks selector's entries; the blank in the second and third is U+3000.
@@ -107,14 +116,46 @@ int FieldIndexOf(const char* name) {
 
 }  // namespace
 
+WindowPlacement PlaceStatementWindow(const QRect& available, int scrollBarExtent) {
+  // The client area the screen leaves inside a frame; the form fills as much of it as it needs.
+  const QSize room = available.size().shrunkBy(kClassicFrame).expandedTo(QSize(0, 0));
+  QSize client = kClientSize.boundedTo(room);
+  // A form cut short scrolls: its scroll bar takes room of its own where the screen has some.
+  const bool scrollsDown = client.height() < kClientSize.height();
+  const bool scrollsAcross = client.width() < kClientSize.width();
+  if (scrollsDown && !scrollsAcross)
+    client.setWidth(std::min(room.width(), kClientSize.width() + scrollBarExtent));
+  if (scrollsAcross && !scrollsDown)
+    client.setHeight(std::min(room.height(), kClientSize.height() + scrollBarExtent));
+  // The frame stands at its place of old, moved left and up only as far as the screen needs.
+  const QSize outer = client.grownBy(kClassicFrame);
+  const QPoint position(
+      std::max(available.left(),
+               std::min(kWindowPosition.x(), available.right() + 1 - outer.width())),
+      std::max(available.top(),
+               std::min(kWindowPosition.y(), available.bottom() + 1 - outer.height())));
+  return {position, client};
+}
+
 StatementWindow::StatementWindow(WindowServices services, std::unique_ptr<VisitDocument> document,
                                  QWidget* parent)
     : QWidget(parent), services_(std::move(services)), document_(std::move(document)) {
   setObjectName(QString::fromLatin1(original::kStatementWindow));
   setWindowTitle(kWindowTitle);
   setFont(QFont(kWindowFontFamily, kWindowFontPointSize));
-  move(kWindowPosition);
-  resize(kClientSize);
+
+  // The form's controls stand on a page of the form's own size that scrolls when the window is
+  // smaller; a larger window gives the page, and so the grid, the extra room.
+  scroll_ = new QScrollArea(this);
+  scroll_->setObjectName(QStringLiteral("formScroll"));
+  scroll_->setFrameShape(QFrame::NoFrame);
+  scroll_->setFocusPolicy(Qt::NoFocus);  // the form's tab order stays as it was
+  scroll_->setWidgetResizable(true);
+  form_ = new QWidget;
+  form_->setObjectName(QStringLiteral("form"));
+  form_->setMinimumSize(kFormSize);
+  scroll_->setWidget(form_);
+  form_->installEventFilter(this);
 
   std::vector<std::pair<int, QWidget*>> tabOrder;
   for (const ControlLayout& layout : kLayout) {
@@ -122,14 +163,14 @@ StatementWindow::StatementWindow(WindowServices services, std::unique_ptr<VisitD
     QWidget* control = nullptr;
     switch (layout.ControlKind) {
       case Kind::Label: {
-        auto* label = new QLabel(text, this);
+        auto* label = new QLabel(text, form_);
         label->move(layout.Left, layout.Top);
         label->adjustSize();  // labels size themselves to their captions
         control = label;
         break;
       }
       case Kind::Edit: {
-        auto* edit = new QLineEdit(text, this);
+        auto* edit = new QLineEdit(text, form_);
         const int field = FieldIndexOf(layout.Name);
         connect(edit, &QLineEdit::textChanged, this, [this, field](const QString& typed) {
           if (showing_) return;
@@ -149,7 +190,7 @@ StatementWindow::StatementWindow(WindowServices services, std::unique_ptr<VisitD
         break;
       }
       case Kind::Combo: {
-        remarks_ = new QComboBox(this);
+        remarks_ = new QComboBox(form_);
         remarks_->setEditable(true);
         remarks_->setInsertPolicy(QComboBox::NoInsert);
         for (const char16_t* entry : kRemarksEntries)
@@ -163,16 +204,16 @@ StatementWindow::StatementWindow(WindowServices services, std::unique_ptr<VisitD
         break;
       }
       case Kind::Button: {
-        auto* button = new QPushButton(text, this);
+        auto* button = new QPushButton(text, form_);
         // Return and Enter press the focused button as Space does; the style then also frames it
         // as the default button while it has focus, however it came by it.
         button->setAutoDefault(true);
         control = button;
         break;
       }
-      case Kind::CheckList: control = printerList_ = new QListWidget(this); break;
+      case Kind::CheckList: control = printerList_ = new QListWidget(form_); break;
       case Kind::Grid:
-        control = grid_ = new StatementGrid(new StatementModel(*document_, this), this);
+        control = grid_ = new StatementGrid(new StatementModel(*document_, this), form_);
         break;
     }
     control->setObjectName(QString::fromLatin1(layout.Name));
@@ -224,8 +265,6 @@ StatementWindow::StatementWindow(WindowServices services, std::unique_ptr<VisitD
 
   pointsStatus_ = new QLabel(this);
   pointsStatus_->setObjectName(QStringLiteral("pointsCheck"));
-  pointsStatus_->setGeometry(0, kFormSize.height(), kFormSize.width() - kReloadButtonWidth,
-                             kStatusHeight);
   pointsStatus_->setFrameShape(QFrame::StyledPanel);
   pointsStatus_->setTextFormat(Qt::PlainText);
   pointsStatus_->setContentsMargins(4, 0, 4, 0);
@@ -238,11 +277,20 @@ StatementWindow::StatementWindow(WindowServices services, std::unique_ptr<VisitD
   reload->setToolTip(QStringLiteral(u"請求システムのファイルを読み直します"));
   connect(reload, &QAction::triggered, this, &StatementWindow::Reload);
   addAction(reload);
-  auto* reloadButton = new QToolButton(this);
-  reloadButton->setDefaultAction(reload);
-  reloadButton->setFocusPolicy(Qt::NoFocus);  // the form's tab order stays as it was
-  reloadButton->setGeometry(kFormSize.width() - kReloadButtonWidth, kFormSize.height(),
-                            kReloadButtonWidth, kStatusHeight);
+  reloadButton_ = new QToolButton(this);
+  reloadButton_->setDefaultAction(reload);
+  reloadButton_->setFocusPolicy(Qt::NoFocus);  // the form's tab order stays as it was
+
+  // Opens inside the screen's free area, at any scale: where that is smaller than the form, the
+  // form scrolls.
+  QScreen* screen = QGuiApplication::screenAt(kWindowPosition);
+  if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+  const WindowPlacement placement = PlaceStatementWindow(
+      screen != nullptr ? screen->availableGeometry() : QRect(QPoint(), kClientSize),
+      style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this));
+  move(placement.FramePosition);
+  resize(placement.ClientSize);
+  LayOut();
 
   // Ctrl+P prints from wherever the focus is, as the button does.
   auto* print = new QAction(QStringLiteral(u"印刷"), this);
@@ -287,6 +335,7 @@ StatementWindow::~StatementWindow() {
   // document still stands. The other controls' changes are not taken any more.
   showing_ = true;
   delete grid_;
+  grid_ = nullptr;
   // The history, a child, clears itself as it goes, after this window has stopped being one.
   history_->disconnect(this);
 }
@@ -414,7 +463,37 @@ void StatementWindow::Apply(const TextChange& change, const std::string& text,
   showing_ = wasShowing;
 }
 
+void StatementWindow::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  LayOut();
+}
+
+void StatementWindow::LayOut() {
+  // The status line and 読み直し stay at the window's foot, below the form however it scrolls.
+  const int statusTop = height() - kStatusHeight;
+  scroll_->setGeometry(0, 0, width(), statusTop);
+  pointsStatus_->setGeometry(0, statusTop, width() - kReloadButtonWidth, kStatusHeight);
+  reloadButton_->setGeometry(width() - kReloadButtonWidth, statusTop, kReloadButtonWidth,
+                             kStatusHeight);
+}
+
+void StatementWindow::FitGrid() {
+  const QSize extra = form_->size() - kFormSize;
+  grid_->setGeometry(kGridGeometry.adjusted(0, 0, extra.width(), extra.height()));
+  ShowColumnWidths();
+}
+
+void StatementWindow::ShowColumnWidths() {
+  // The item names take the width the grid gains beyond its own; the other columns keep theirs.
+  const int extra = std::max(0, grid_->width() - kGridGeometry.width());
+  for (int column = 0; column < VisitDocument::kColumnCount; ++column) {
+    grid_->SetColumnWidth(column,
+                          document_->ColumnWidth(column) + (column == kNameColumn ? extra : 0));
+  }
+}
+
 bool StatementWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == form_ && event->type() == QEvent::Resize && grid_ != nullptr) FitGrid();
   if (event->type() == QEvent::ShortcutOverride) {
     auto* key = static_cast<QKeyEvent*>(event);
     if (key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo) ||
@@ -463,8 +542,7 @@ void StatementWindow::ShowDocument() {
     if (ticked) printerList_->setCurrentRow(position);
   }
   grid_->Statement()->Reload();
-  for (int column = 0; column < VisitDocument::kColumnCount; ++column)
-    grid_->SetColumnWidth(column, document_->ColumnWidth(column));
+  ShowColumnWidths();
   ShowPointsCheck();
   showing_ = wasShowing;
 }

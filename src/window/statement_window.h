@@ -16,6 +16,8 @@ class QUndoStack;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
+class QScrollArea;
+class QToolButton;
 
 namespace meisaisho {
 
@@ -39,9 +41,22 @@ struct WindowServices {
   std::function<void()> DocumentChanged;
 };
 
+// Where the statement window opens: its frame's top left corner and its client area's size.
+struct WindowPlacement {
+  QPoint FramePosition;
+  QSize ClientSize;
+};
+
+// The statement window's place on a screen with the given free area (its available geometry): the
+// form's size at its place of old, moved and then cut as far as needed to lie inside the area
+// with a classic frame; a form cut short gets room for its scroll bar where the area has some.
+WindowPlacement PlaceStatementWindow(const QRect& available, int scrollBarExtent);
+
 // The statement window "診療明細書": the patient's and the clinic's fields, the printers, the
-// remarks selector and the statement grid, laid out at fixed pixel positions. It shows the visit's
-// document and edits it: the load fills the document, and every edit in the window goes into it.
+// remarks selector and the statement grid, laid out at fixed pixel positions on a form that
+// scrolls when the window is smaller and gives the grid the room when it is larger. It shows the
+// visit's document and edits it: the load fills the document, and every edit in the window goes
+// into it.
 class StatementWindow : public QWidget, public LoadPrompts {
   Q_OBJECT
 
@@ -108,6 +123,13 @@ class StatementWindow : public QWidget, public LoadPrompts {
   void Record(std::vector<TextChange> changes);
   void Apply(const TextChange& change, const std::string& text, const QString& shown);
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  // Puts the form's page, the status line and 読み直し in the window as it is sized now.
+  void LayOut();
+  // Gives the grid the room the form's page has beyond its own size.
+  void FitGrid();
+  // The document's column widths, the item names' widened by the grid's extra room.
+  void ShowColumnWidths();
   void ShowField(Field field);
   // Shows a text in the field as it was typed; the document holds its Shift-JIS form.
   void ShowFieldAs(Field field, const QString& unicode);
@@ -120,6 +142,9 @@ class StatementWindow : public QWidget, public LoadPrompts {
   bool recording_ = false;  // a step is being pushed onto the history
   int typingGroup_ = 1;     // typing merges within a group; undo and redo start a new one
 
+  QScrollArea* scroll_ = nullptr;
+  QWidget* form_ = nullptr;  // the page of the form's controls, in the scroll area
+  QToolButton* reloadButton_ = nullptr;
   std::array<QWidget*, kFieldCount> fields_{};
   std::array<QString, kFieldCount> shown_;  // what each field shows, as typed
   QListWidget* printerList_ = nullptr;

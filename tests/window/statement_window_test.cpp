@@ -166,10 +166,15 @@ void StatementWindowTest::controlsStandAtTheirLayoutPositions() {
   services.Printers = &printers;
   services.Boxes = &boxes;
   StatementWindow window(std::move(services));
+  window.show();  // the page's place in the window is settled as it is shown
+  QVERIFY(QTest::qWaitForWindowExposed(&window));
   QWidget* control = window.findChild<QWidget*>(name);
   QVERIFY2(control != nullptr, qPrintable(name));
-  QCOMPARE(control->parentWidget(), &window);
+  // On the form's page, which stands at the window's top left while nothing is scrolled.
+  QCOMPARE(control->parentWidget(), window.findChild<QWidget*>(QStringLiteral("form")));
+  QCOMPARE(control->window(), &window);
   QCOMPARE(control->geometry(), geometry);
+  QCOMPARE(control->mapTo(&window, QPoint(0, 0)), geometry.topLeft());
   if (auto* edit = qobject_cast<QLineEdit*>(control)) QCOMPARE(edit->text(), text);
   if (auto* button = qobject_cast<QPushButton*>(control)) QCOMPARE(button->text(), text);
   if (auto* combo = qobject_cast<QComboBox*>(control)) {
