@@ -17,8 +17,8 @@ bool IsModeOption(const std::string& argument) {
 
 bool IsKnownOption(const std::string& argument) {
   return IsModeOption(argument) || argument == "--dir" || argument == "--no-archive-check" ||
-         argument == "--all" || argument == "--help" || argument == "--version" ||
-         argument == "--choose-folder";
+         argument == "--all" || argument == "--printer" || argument == "--help" ||
+         argument == "--version" || argument == "--choose-folder";
 }
 
 // Why an argument has no place on the command line, with the first command given when there is
@@ -68,6 +68,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   bool folderSeen = false;
   bool noArchiveCheckSeen = false;
   bool allSeen = false;
+  bool printerSeen = false;
   const std::string* windowArgument = nullptr;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
@@ -90,6 +91,11 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     } else if (argument == "--no-archive-check" && !noArchiveCheckSeen) {
       command.CheckArchive = false;
       noArchiveCheckSeen = true;
+    } else if (argument == "--printer" && !printerSeen) {
+      if (i + 1 >= arguments.size() || arguments[i + 1].empty())
+        return usageError("「--printer」の後にプリンタの名前がありません");
+      command.Printer = arguments[++i];
+      printerSeen = true;
     } else if (argument == "--all" && !allSeen) {
       command.AllIssued = true;
       allSeen = true;
@@ -109,6 +115,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     return usageError("「--no-archive-check」は「--pdf」と一緒にだけ使えます");
   if (allSeen && command.RunMode != CommandLine::Mode::Issued)
     return usageError("「--all」は「--issued」と一緒にだけ使えます");
+  if (printerSeen && command.RunMode != CommandLine::Mode::Print)
+    return usageError("「--printer」は「--print」と一緒にだけ使えます");
   if (windowArgument != nullptr) {
     if (modeSeen) return usageError(MisplacedArgumentMessage(*windowArgument, modeOption));
     command.FirstArgument = *windowArgument;

@@ -15,12 +15,14 @@ struct CommandLine {
   bool ChooseFolder = false;  // the window asks for its folder first (a start from the menu)
   bool CheckArchive = true;   // --pdf: the reissue mark when the archive holds the visit
   bool AllIssued = false;     // --issued: every statement of the archive, not the visit's alone
+  std::string Printer;        // --print: the queue to print on instead of the window's printer
   std::string Error;          // why, in one line of Japanese (UTF-8), for a usage error
 };
 
 // "meisaisho --dump [--dir DIR]" loads without a window and prints the result; "meisaisho --pdf
 // FILE [--dir DIR]" loads the same way and writes the printed statement to FILE; "meisaisho
-// --print [--dir DIR]" loads the same way and prints the statement on the window's printer;
+// --print [--printer NAME] [--dir DIR]" loads the same way and prints the statement on the
+// window's printer, or on the queue NAME;
 // "--no-archive-check" after --pdf leaves the reissue mark off; "meisaisho --issued [--dir DIR]
 // [--all]" lists the archive's statements of the visit, or all; "meisaisho --dir DIR [auto]" is
 // the window on DIR; "--choose-folder", "--help" and "--version"

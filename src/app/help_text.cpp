@@ -11,7 +11,7 @@ std::string UsageText() {
   meisaisho --choose-folder
   meisaisho --dump [--dir DIR]
   meisaisho --pdf FILE [--dir DIR] [--no-archive-check]
-  meisaisho --print [--dir DIR]
+  meisaisho --print [--printer NAME] [--dir DIR]
   meisaisho --issued [--dir DIR] [--all]
   meisaisho --help
   meisaisho --version
@@ -40,9 +40,13 @@ std::string HelpText() {
       --dump と同じく読み込み、印刷される明細書兼領収書を JIS B5 の PDF として FILE に書きます
       （控えの保存やメールでの送付用）。発行済みの明細書の保存先にその受診の明細書があれば
       「再発行」の印が入ります（--no-archive-check で入れません）。保存先には残しません。
-  meisaisho --print [--dir DIR]
+  meisaisho --print [--printer NAME] [--dir DIR]
       --dump と同じく読み込み、ウィンドウが使うプリンタ（dorvex.ini でチェックしたプリンタ、
-      なければ通常使うプリンタ）に JIS B5 で直接印刷し、印刷したページを保存先に残します。
+      なければ通常使うプリンタ）に、--printer のときはプリンタ NAME に、JIS B5 で直接印刷し、
+      印刷したページを保存先に残します。印刷サーバが文書を最後まで受け取ってジョブ番号を
+      返したときだけ印刷したことになり、標準出力に「印刷しました: プリンタ-ジョブ番号」と
+      出します。印刷サーバが 30 秒（環境変数 MEISAISHO_PRINT_TIMEOUT の秒数）答えないときは
+      あきらめます。読み込みが途中で終わったとき、ファイルが途中で切れているときは印刷しません。
   meisaisho --issued [--dir DIR] [--all]
       保存先にある DIR の受診（カルテ番号と診療日）の明細書を、--all のときはすべての明細書を
       古い順に 1 行ずつ出します: 印刷の日時、カルテ番号、診療日、発行か再発行、ファイル
@@ -57,6 +61,10 @@ std::string HelpText() {
     meistemp     明細の記録（読むだけ）
     dorvex.ini   医院名、住所、電話、FAX、プリンタ。ウィンドウの「設定保存」で書きます
     meisaisho.ini  なくてもよい。archive=FOLDER の行で発行済みの明細書の保存先を決めます
+  meisai.txt と meistemp は行末の改行で終わるときだけ全部そろっているとみなします。最後の行に
+  改行がないファイルは途中で切れている（まだ書いている途中）ので、表示はしますが「…が途中で
+  切れています」と赤で示し、--pdf と --print は何もしません。読み込む直前に変わったばかりの
+  ファイルは、止まるまで（最大 3 秒）待ってから読みます。
   ~/.local/share/meisaisho/issued/YYYY/MM/
                発行済みの明細書（$XDG_DATA_HOME があればその下）。印刷するたびに、印刷した
                ページを YYYYMMDD-HHMMSS_カルテ番号_診療日.pdf として残します。同じ受診の
@@ -64,17 +72,21 @@ std::string HelpText() {
   ~/.config/meisaisho/meisaisho.conf
                --choose-folder で最後に選んだフォルダ（$XDG_CONFIG_HOME があればその下）
   PDF は --pdf FILE の FILE に書きます。プリンタがひとつもないときは、ウィンドウの印刷が
-  保存先を尋ねます（~/診療明細書兼領収書.pdf を勧めます）。
+  保存先を尋ねます（前回保存したフォルダの 診療明細書兼領収書_カルテ番号_診療日.pdf を
+  勧めます）。
 
 終了ステータス:
   0  読み込みが最後まで済んだ（--print は印刷を印刷システムに渡した。控えを残せなくても 0）。
      --issued は一覧を出した（空でも 0）。ウィンドウは終了すると
      いつも 0 で、--choose-folder のキャンセルも 0
   2  使い方の誤り（標準エラーに理由を 1 行と使い方）。画面がないときの --choose-folder も 2
-  3  読み込みが途中で終わった（ホストのファイルがない、またはその中の誤り）。--print は何も
+  3  読み込みが途中で終わった（ホストのファイルがない、読めない、またはその中の誤り）、
+     または meisai.txt か meistemp が途中で切れている。--pdf は何も書かず、--print は何も
      印刷せず、--all のない --issued は何も出さず、メッセージを標準エラーに出します
   4  --pdf の PDF、または --dump の出力を書けない
-  5  --print で印刷できない、またはプリンタがない
+  5  --print で印刷できない: プリンタがない、--printer のプリンタがない、印刷サーバが
+     受け付けない、途中で切れた、答えない
+  6  発行済みの明細書の保存先を読めない（--issued、--print。--print は何も印刷しません）
 
 詳しくは man meisaisho をご覧下さい。
 

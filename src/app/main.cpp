@@ -114,14 +114,20 @@ int WriteStandardOutput(const std::string& bytes) {
 // statement the archive holds already carries the reissue mark. Counts as printed only once the
 // print server has taken the job: its number goes to standard output.
 int PrintLoaded(const meisaisho::HeadlessVisit& window, const meisaisho::QtPrinterSystem& printers,
-                const std::filesystem::path& folder) {
+                const std::filesystem::path& folder, const std::string& namedPrinter) {
   // What the load said (a saved printer that is gone, say) is said here too: nobody sees a window.
   for (const std::string& message : window.Messages()) {
     if (message.empty()) continue;
     const std::string text = "meisaisho: " + ErrorText(message) + "\n";
     std::fwrite(text.data(), 1, text.size(), stderr);
   }
-  const QString printerName = printers.SelectedPrinterName();
+  // A printer named on the command line must be one the window would list.
+  const QString printerName =
+      namedPrinter.empty() ? printers.SelectedPrinterName() : QString::fromStdString(namedPrinter);
+  if (!namedPrinter.empty() && !printers.PrinterNames().contains(printerName)) {
+    std::fprintf(stderr, "meisaisho: プリンタ %s が見つかりません\n", namedPrinter.c_str());
+    return kExitNotPrinted;
+  }
   if (printerName.isEmpty()) {
     std::fprintf(stderr, "meisaisho: 印刷できるプリンタがありません\n");
     return kExitNotPrinted;
@@ -204,7 +210,7 @@ int RunHeadless(int argc, char** argv, const meisaisho::CommandLine& command) {
   if (command.RunMode == meisaisho::CommandLine::Mode::Print) {
     if (!complete) return LoadEndedEarly(window);
     if (!window.Issuable()) return CutShort(window, command.Folder);
-    return PrintLoaded(window, *systemPrinters, command.Folder);
+    return PrintLoaded(window, *systemPrinters, command.Folder, command.Printer);
   }
   if (pdf) {
     // A statement of a load that ended early, or of a file cut short, is not the visit: no file

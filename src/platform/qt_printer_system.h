@@ -23,6 +23,8 @@ class QtPrinterSystem : public PrinterSystem {
 
   // The printer a print goes to: its system name, empty when none could be selected.
   const QString& SelectedPrinterName() const { return selected_; }
+  // The printers' system names, in the list's order.
+  const QStringList& PrinterNames() const { return names_; }
 
  private:
   QStringList names_;

@@ -62,6 +62,8 @@ TEST(ParseCommandLine, ModesFoldersAndTheWindowsOwnArguments) {
       {{"--no-archive-check", "--dir", "visit", "--pdf", "out.pdf"}, Mode::Pdf, "visit", ""},
       {{"--print", "--no-archive-check"}, Mode::UsageError, ".", ""},
       {{"--issued", "--no-archive-check"}, Mode::UsageError, ".", ""},
+      {{"--print", "--printer", "Front", "--dir", "visit"}, Mode::Print, "visit", ""},
+      {{"--printer", "Front", "--print"}, Mode::Print, ".", ""},
   };
   for (const auto& c : cases) {
     const CommandLine command = ParseCommandLine(c.arguments);
@@ -80,6 +82,7 @@ TEST(ParseCommandLine, ModesFoldersAndTheWindowsOwnArguments) {
       };
       EXPECT_EQ(command.CheckArchive, !given("--no-archive-check")) << shown;
       EXPECT_EQ(command.AllIssued, given("--all")) << shown;
+      EXPECT_EQ(command.Printer, given("--printer") ? "Front" : "") << shown;
     } else {
       EXPECT_FALSE(command.Error.empty()) << shown;
     }
@@ -109,6 +112,10 @@ TEST(ParseCommandLine, UsageErrorsSayWhatIsWrongInOneJapaneseLine) {
       {{"auto", "--dump"}, "余分な引数「auto」があります"},
       {{"--dump", "--all"}, "「--all」は「--issued」と一緒にだけ使えます"},
       {{"--print", "--no-archive-check"}, "「--no-archive-check」は「--pdf」と一緒にだけ使えます"},
+      {{"--print", "--printer"}, "「--printer」の後にプリンタの名前がありません"},
+      {{"--print", "--printer", ""}, "「--printer」の後にプリンタの名前がありません"},
+      {{"--print", "--printer", "A", "--printer", "B"}, "「--printer」が 2 回あります"},
+      {{"--dump", "--printer", "A"}, "「--printer」は「--print」と一緒にだけ使えます"},
   };
   for (const auto& c : cases) {
     const CommandLine command = ParseCommandLine(c.arguments);

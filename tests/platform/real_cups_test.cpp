@@ -453,6 +453,35 @@ class RealCupsTest : public QObject {
     ExpectOneJisB5Job(output, queue_);
   }
 
+  // --printer names the queue for this print only: it goes there on JIS B5, and a name the
+  // window would not list prints nothing (exit 5).
+  void printCommandPrintsOnTheNamedPrinter() {
+    const QString letter = qEnvironmentVariable("MEISAISHO_CUPS_QUEUE_LETTER");
+    const VisitFolder visit;  // nothing saved: the default queue would print
+    QueueOutput output;
+    output.Clear();
+    QProcess print;
+    print.start(QStringLiteral(MEISAISHO_BINARY),
+                {"--print", "--printer", letter, "--dir", visit.Path()});
+    QVERIFY(print.waitForFinished(60000));
+    QVERIFY2(print.exitCode() == 0, print.readAllStandardError().constData());
+    QVERIFY(QString::fromUtf8(print.readAllStandardOutput())
+                .startsWith(u"印刷しました: "_qs + letter + u'-'));
+    ExpectOneJisB5Job(output, letter);
+
+    output.Clear();
+    const QStringList before = meisaisho::testing::ArchivedStatements(dataHome_->Archive());
+    QProcess unknown;
+    unknown.start(QStringLiteral(MEISAISHO_BINARY),
+                  {"--print", "--printer", "NoSuchQueue", "--dir", visit.Path()});
+    QVERIFY(unknown.waitForFinished(60000));
+    QCOMPARE(unknown.exitCode(), 5);
+    QVERIFY(QString::fromUtf8(unknown.readAllStandardError()).contains(u"NoSuchQueue"_qs));
+    QTest::qWait(300);
+    QCOMPARE(output.JobDocuments(), QStringList());
+    QCOMPARE(meisaisho::testing::ArchivedStatements(dataHome_->Archive()), before);
+  }
+
   void printCommandGoesOutOnJisB5_data() { Destinations(); }
 
   // --print prints on the printer the window would use, without a window or a question.
