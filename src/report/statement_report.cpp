@@ -140,7 +140,9 @@ void StatementReport::PrintFromPreview() {
   QProgressDialog progress(QStringLiteral(u"印刷しています…"), QString(), 0, 0, preview_);
   progress.setObjectName(QStringLiteral("printProgress"));
   progress.setWindowTitle(kWindowTitle);
-  progress.setWindowModality(Qt::WindowModal);
+  // While the print server is being waited for, no window may be closed or used: the print must
+  // end, one way or the other, with everything it refers to still there.
+  progress.setWindowModality(Qt::ApplicationModal);
   progress.setMinimumDuration(0);
   progress.setCancelButton(nullptr);
   progress.show();
