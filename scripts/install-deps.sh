@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config valgrind
   libgtest-dev libbenchmark-dev
-  qt6-base-dev qt6-translations-l10n libcups2-dev poppler-utils fonts-ipafont-gothic fonts-ipafont-mincho
+  qt6-base-dev qt6-translations-l10n libcups2-dev nlohmann-json3-dev poppler-utils fonts-ipafont-gothic fonts-ipafont-mincho
   xvfb xauth cups printer-driver-cups-pdf
   clang libclang-rt-14-dev
   lintian desktop-file-utils man-db dpkg-dev

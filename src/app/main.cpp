@@ -13,6 +13,7 @@
 #include "app/command_line.h"
 #include "app/folder_choice.h"
 #include "app/help_text.h"
+#include "app/version.h"
 #include "platform/cp932.h"
 #include "platform/fonts.h"
 #include "platform/message_boxes.h"
@@ -283,6 +284,8 @@ int RunWindow(int argc, char** argv, const meisaisho::CommandLine& command) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Every statement's record in the archive names the version that issued it.
+  QCoreApplication::setApplicationVersion(QString::fromLatin1(meisaisho::kVersion));
   const std::vector<std::string> arguments(argv + 1, argv + argc);
   const meisaisho::CommandLine command = meisaisho::ParseCommandLine(arguments);
   switch (command.RunMode) {

@@ -23,10 +23,10 @@ ReissueCheck CheckReissue(const VisitDocument& document, const std::filesystem::
   // A load that ended early names no visit to compare.
   if (!document.LoadComplete()) return {};
   const ArchiveLocation archive = FindArchive(workFolder);
-  if (!archive.Error.empty()) return {false, FromShiftJis(archive.Error)};
+  if (!archive.Error.empty()) return {false, FromShiftJis(archive.Error), 1};
   const VisitHeld held = HoldsVisit(archive.Folder, document.FieldText(Field::ChartNumber),
                                     document.FieldText(Field::VisitDate));
-  return {held.Held, FromShiftJis(held.Error)};
+  return {held.Held, FromShiftJis(held.Error), held.Issues + 1};
 }
 
 bool IssuedBefore(const VisitDocument& document, const std::filesystem::path& workFolder) {
@@ -42,19 +42,21 @@ const QString& UncheckedReissueQuestion() {
 
 FilingResult FileIssuedStatement(const VisitDocument& document, bool reissue,
                                  const QByteArray& printedPdf,
-                                 const std::filesystem::path& workFolder, std::time_t issued) {
+                                 const std::filesystem::path& workFolder, std::time_t issued,
+                                 std::string_view record) {
   const ArchiveLocation archive = FindArchive(workFolder);
-  if (!archive.Error.empty()) return {{}, NotFiled(QString(), FromShiftJis(archive.Error))};
+  if (!archive.Error.empty()) return {{}, NotFiled(QString(), FromShiftJis(archive.Error)), {}};
   const QString folder = QFile::decodeName(archive.Folder.c_str());
   const ArchivedFile filed = ArchiveIssued(
       archive, issued, document.FieldText(Field::ChartNumber), document.FieldText(Field::VisitDate),
       reissue,
-      std::string_view(printedPdf.constData(), static_cast<std::size_t>(printedPdf.size())));
+      std::string_view(printedPdf.constData(), static_cast<std::size_t>(printedPdf.size())),
+      record);
   if (filed.Error != 0) {
     const QString where = filed.Path.empty() ? folder : QFile::decodeName(filed.Path.c_str());
-    return {filed.Path, NotFiled(where, FromShiftJis(WriteFailureCause(filed.Error)))};
+    return {filed.Path, NotFiled(where, FromShiftJis(WriteFailureCause(filed.Error))), {}};
   }
-  return {filed.Path, {}};
+  return {filed.Path, {}, filed.Record};
 }
 
 }  // namespace meisaisho

@@ -4,6 +4,7 @@
 #include <QString>
 #include <ctime>
 #include <filesystem>
+#include <string_view>
 
 namespace meisaisho {
 
@@ -16,6 +17,7 @@ class VisitDocument;
 struct ReissueCheck {
   bool Reissue = false;
   QString Error;
+  int Issue = 1;  // the number the next issue of the visit takes: 1 for its first
 };
 ReissueCheck CheckReissue(const VisitDocument& document, const std::filesystem::path& workFolder);
 
@@ -28,14 +30,17 @@ const QString& UncheckedReissueQuestion();
 // What became of filing a printed statement: its file, or the message saying why there is none.
 struct FilingResult {
   std::filesystem::path File;
-  QString Error;  // empty when the statement was filed
+  QString Error;                 // empty when the statement was filed
+  std::filesystem::path Record;  // the record beside it, when one was filed
 };
 
 // Files the PDF document exactly as it was printed (reissued or not) in the archive of the work
-// folder, under the time `issued`. A failure never undoes the print: it is only told.
+// folder, under the time `issued`, with its record (IssuedRecordJson) when one is given. A
+// failure never undoes the print: it is only told.
 FilingResult FileIssuedStatement(const VisitDocument& document, bool reissue,
                                  const QByteArray& printedPdf,
                                  const std::filesystem::path& workFolder,
-                                 std::time_t issued = std::time(nullptr));
+                                 std::time_t issued = std::time(nullptr),
+                                 std::string_view record = {});
 
 }  // namespace meisaisho

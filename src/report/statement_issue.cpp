@@ -1,6 +1,9 @@
 #include "report/statement_issue.h"
 
+#include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QFile>
+#include <ctime>
 #include <optional>
 
 #include "platform/qt_text.h"
@@ -9,6 +12,9 @@
 #include "report/statement_pdf.h"
 #include "report/statement_printing.h"
 #include "visit/atomic_file.h"
+#include "visit/issued_archive.h"
+#include "visit/issued_record.h"
+#include "visit/visit_document.h"
 
 namespace meisaisho {
 namespace {
@@ -44,6 +50,20 @@ IssueOutcome IssueStatement(const VisitDocument& document, int startRow,
                             const JobSubmission& submit) {
   IssueOutcome outcome;
   ReportContent content = CollectReportContent(document, startRow);
+  // Held until the statement is filed: another issue of the visit meanwhile would take the same
+  // number and go out as a first issue too.
+  std::optional<ArchiveLock> lock;
+  const ArchiveLocation archive = FindArchive(workFolder);
+  if (archive.Error.empty() && document.LoadComplete()) {
+    lock.emplace(archive);
+    if (!*lock && !target.WithoutArchiveCheck) {
+      outcome.Error = QStringLiteral(u"発行した明細書の保存先 %1 を使えません: %2")
+                          .arg(QFile::decodeName(archive.Folder.c_str()),
+                               FromShiftJis(WriteFailureCause(lock->Error())));
+      outcome.ArchiveUnchecked = true;
+      return outcome;
+    }
+  }
   // Decided on the visit as it is printed now, since the window stays editable under a preview.
   const ReissueCheck check = CheckReissue(document, workFolder);
   if (!check.Error.isEmpty() && !target.WithoutArchiveCheck) {
@@ -53,6 +73,7 @@ IssueOutcome IssueStatement(const VisitDocument& document, int startRow,
   }
   content.Reissue = check.Reissue;
   outcome.Reissue = content.Reissue;
+  outcome.Issue = check.Error.isEmpty() ? check.Issue : 1;
   const std::optional<QByteArray> pdf = StatementPdfBytes(content);
   if (!pdf) {
     outcome.Error = QStringLiteral(u"明細書のページを描けませんでした");
@@ -61,7 +82,9 @@ IssueOutcome IssueStatement(const VisitDocument& document, int startRow,
   outcome.Pdf = *pdf;
   const std::string_view bytes(pdf->constData(), static_cast<std::size_t>(pdf->size()));
 
+  IssueFacts facts;
   if (!target.PdfFile.empty()) {
+    facts.Destination.PdfFile = target.PdfFile.string();
     const AtomicWriteResult written = WriteFileAtomically(target.PdfFile, bytes);
     if (!written) {
       outcome.Error = QStringLiteral(u"%1 に書き込めません: %2")
@@ -82,12 +105,21 @@ IssueOutcome IssueStatement(const VisitDocument& document, int startRow,
     }
     outcome.Queue = QString::fromStdString(job.Queue);
     outcome.JobId = job.JobId;
+    facts.Destination.Queue = job.Queue;
+    facts.Destination.Job = job.JobId;
   }
   outcome.Issued = true;
 
   // The archive keeps exactly what the patient was given; the print counts whatever becomes of it.
-  const FilingResult filed = FileIssuedStatement(document, content.Reissue, *pdf, workFolder);
+  facts.IssuedAt = std::time(nullptr);
+  facts.Issue = outcome.Issue;
+  facts.Sha256 = QCryptographicHash::hash(*pdf, QCryptographicHash::Sha256).toHex().toStdString();
+  facts.Version = QCoreApplication::applicationVersion().toStdString();
+  const std::string record = IssuedRecordJson(document, startRow, facts);
+  const FilingResult filed =
+      FileIssuedStatement(document, content.Reissue, *pdf, workFolder, facts.IssuedAt, record);
   outcome.Filed = filed.File;
+  outcome.Record = filed.Record;
   outcome.FilingError = filed.Error;
   return outcome;
 }

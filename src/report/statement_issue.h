@@ -34,17 +34,22 @@ struct IssueOutcome {
   QString Error;        // why nothing was issued
   bool ArchiveUnchecked = false;  // nothing was issued: the archive could not be asked
   bool Reissue = false;
-  QByteArray Pdf;               // the document as issued
-  std::filesystem::path Filed;  // its copy in the archive
-  QString FilingError;          // issued, but the copy could not be filed
+  int Issue = 0;                 // the visit's issue this was: 1 its first, 2 its first reissue...
+  QByteArray Pdf;                // the document as issued
+  std::filesystem::path Filed;   // its copy in the archive
+  std::filesystem::path Record;  // the copy's record beside it (IssuedRecordJson)
+  QString FilingError;           // issued, but the copy could not be filed
 };
 
 // Issues the statement as the document stands now, the one way the preview's print and the print
 // command both take: decides the reissue mark, draws the pages once into a PDF document, hands
 // exactly those bytes to the print server (one copy, JIS B5, the report's title as the job's name)
 // or writes them to the PDF file, and only when that was taken files the same bytes in the archive
-// of the work folder. A print counts only when the server has taken the whole document and given
-// it a job number; a copy that cannot be filed is told and the print still counts.
+// of the work folder with their record. From the check to the filing it holds the archive's lock,
+// so that issues of one visit at once are numbered one after another and only the first goes
+// without the mark. A print counts only when the server has taken the whole document and given
+// it a job number; a copy that cannot be filed is told and the print still counts. The record
+// names the program's version as QCoreApplication::applicationVersion() gives it.
 IssueOutcome IssueStatement(const VisitDocument& document, int startRow,
                             const std::filesystem::path& workFolder, const IssueTarget& target,
                             const JobSubmission& submit);

@@ -47,16 +47,6 @@ void AppendString(Out& out, std::string_view sjis) {
   out.push_back('"');
 }
 
-// The dump's key for each field, by what the field holds.
-const char* FieldKey(Field field) {
-  static constexpr std::array<const char*, kFieldCount> kKeys = {
-      "chartNumber", "patientName",  "visitDate",     "totalPoints", "copayRatio",
-      "copayAmount", "billedAmount", "clinicAddress", "clinicName",  "clinicPhone",
-      "clinicFax",   "workFolder",   "receiptDate",   "remarks",
-  };
-  return kKeys[static_cast<std::size_t>(field)];
-}
-
 template <typename Out, typename Range, typename AppendItem>
 void AppendArray(Out& out, const Range& items, AppendItem appendItem) {
   out.push_back('[');
@@ -77,7 +67,7 @@ void AppendDump(Out& out, const VisitDocument& document) {
     const Field field = static_cast<Field>(i);
     out += i == 0 ? "" : ", ";
     out += "\"";
-    out += FieldKey(field);
+    out += FieldJsonKey(field);
     out += "\": ";
     AppendString(out, document.FieldText(field));
   }
@@ -131,6 +121,15 @@ void AppendDump(Out& out, const VisitDocument& document) {
 }
 
 }  // namespace
+
+const char* FieldJsonKey(Field field) {
+  static constexpr std::array<const char*, kFieldCount> kKeys = {
+      "chartNumber", "patientName",  "visitDate",     "totalPoints", "copayRatio",
+      "copayAmount", "billedAmount", "clinicAddress", "clinicName",  "clinicPhone",
+      "clinicFax",   "workFolder",   "receiptDate",   "remarks",
+  };
+  return kKeys[static_cast<std::size_t>(field)];
+}
 
 std::string DumpJson(const VisitDocument& document) {
   ByteCount size;

@@ -11,4 +11,8 @@ namespace meisaisho {
 // list with its ticks, and the section lists by title.
 std::string DumpJson(const VisitDocument& document);
 
+// The dump's name for a field, by what it holds ("chartNumber", "billedAmount"...); the archive's
+// records name the fields the same way.
+const char* FieldJsonKey(Field field);
+
 }  // namespace meisaisho

@@ -1,6 +1,8 @@
 #include "visit/issued_archive.h"
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,6 +27,7 @@ namespace fs = std::filesystem;
 constexpr std::size_t kLongestNamePart = 64;
 constexpr int kMostInOneSecond = 1000;
 constexpr std::string_view kPdfSuffix = ".pdf";
+constexpr std::string_view kRecordSuffix = ".json";
 constexpr std::string_view kReissueSuffix = "_\xE5\x86\x8D\xE7\x99\xBA\xE8\xA1\x8C";  // _再発行
 constexpr std::string_view kIdeographicSpace = "\xE3\x80\x80";
 
@@ -104,9 +107,10 @@ struct EntryName {
   bool Reissue = false;
 };
 
-bool ParseEntryName(std::string_view name, EntryName& entry) {
-  if (name.size() <= kPdfSuffix.size() || !name.ends_with(kPdfSuffix)) return false;
-  name.remove_suffix(kPdfSuffix.size());
+// An archived PDF's name, or with kRecordSuffix its record's.
+bool ParseEntryName(std::string_view name, EntryName& entry, std::string_view suffix = kPdfSuffix) {
+  if (name.size() <= suffix.size() || !name.ends_with(suffix)) return false;
+  name.remove_suffix(suffix.size());
   entry.Reissue = name.ends_with(kReissueSuffix);
   if (entry.Reissue) name.remove_suffix(kReissueSuffix.size());
   const std::size_t first = name.find('_');
@@ -286,24 +290,61 @@ std::string FileNamePart(std::string_view shiftJis) {
 IssuedListing ListIssued(const fs::path& archive, const std::optional<VisitKey>& visit) {
   IssuedListing listing;
   std::vector<IssuedEntry>& entries = listing.Entries;
+  std::vector<IssuedEntry> records;  // of one month, Path the record's until paired
   for (const fs::path& year : NumberedFolders(archive, 4, listing.Error)) {
     for (const fs::path& month : NumberedFolders(year, 2, listing.Error)) {
+      const std::size_t monthStart = entries.size();
+      records.clear();
       ForEachInFolder(month, listing.Error, [&](const dirent& entry) {
+        const std::string_view file = entry.d_name;
+        const bool record = file.ends_with(kRecordSuffix);
         EntryName name;
-        if (!ParseEntryName(entry.d_name, name) || !IsRegularFile(month, entry)) return;
+        if (!ParseEntryName(file, name, record ? kRecordSuffix : kPdfSuffix) ||
+            !IsRegularFile(month, entry))
+          return;
         if (visit && (name.ChartNumber != visit->ChartNumber || name.VisitDate != visit->VisitDate))
           return;
-        entries.push_back({std::string(name.IssuedAt), std::string(name.ChartNumber),
-                           std::string(name.VisitDate), name.Reissue,
-                           (month / entry.d_name).string()});
+        (record ? records : entries)
+            .push_back({std::string(name.IssuedAt),
+                        std::string(name.ChartNumber),
+                        std::string(name.VisitDate),
+                        name.Reissue,
+                        (month / file).string(),
+                        {}});
       });
+      // Each PDF with the record of its name; the records left over stand alone.
+      std::sort(records.begin(), records.end(),
+                [](const IssuedEntry& a, const IssuedEntry& b) { return a.Path < b.Path; });
+      std::vector<bool> paired(records.size(), false);
+      for (std::size_t at = monthStart; at < entries.size(); ++at) {
+        IssuedEntry& pdf = entries[at];
+        const std::string recordPath =
+            pdf.Path.substr(0, pdf.Path.size() - kPdfSuffix.size()) + std::string(kRecordSuffix);
+        const auto found = std::lower_bound(
+            records.begin(), records.end(), recordPath,
+            [](const IssuedEntry& record, const std::string& path) { return record.Path < path; });
+        if (found == records.end() || found->Path != recordPath) continue;
+        pdf.Record = recordPath;
+        paired[static_cast<std::size_t>(found - records.begin())] = true;
+      }
+      for (std::size_t at = 0; at < records.size(); ++at) {
+        if (paired[at]) continue;
+        IssuedEntry lone = std::move(records[at]);
+        lone.Record = std::move(lone.Path);
+        lone.Path.clear();
+        listing.LoneRecords.push_back(std::move(lone));
+      }
     }
   }
-  std::sort(entries.begin(), entries.end(), [](const IssuedEntry& a, const IssuedEntry& b) {
+  const auto byName = [](const IssuedEntry& a, const IssuedEntry& b) {
     const auto orderA = IssueOrder(a);
     const auto orderB = IssueOrder(b);
-    return orderA != orderB ? orderA < orderB : a.Path < b.Path;
-  });
+    return orderA != orderB
+               ? orderA < orderB
+               : (a.Path.empty() ? a.Record : a.Path) < (b.Path.empty() ? b.Record : b.Path);
+  };
+  std::sort(entries.begin(), entries.end(), byName);
+  std::sort(listing.LoneRecords.begin(), listing.LoneRecords.end(), byName);
   return listing;
 }
 
@@ -311,51 +352,181 @@ VisitKey KeyOfVisit(std::string_view chartNumber, std::string_view visitDate) {
   return {FileNamePart(chartNumber), FileNamePart(visitDate)};
 }
 
+IssuedStatements ReadIssued(const fs::path& archive, const std::optional<VisitNames>& visit) {
+  IssuedStatements read;
+  std::optional<VisitKey> key;
+  std::string chartNumber, visitDate;  // the visit's, as its records hold them
+  if (visit) {
+    key = KeyOfVisit(visit->ChartNumber, visit->VisitDate);
+    chartNumber = Cp932ToUtf8(visit->ChartNumber);
+    visitDate = Cp932ToUtf8(visit->VisitDate);
+  }
+  IssuedListing listing = ListIssued(archive, key);
+  read.Error = std::move(listing.Error);
+  // A record that cannot be read leaves the statement to its name, as before records were kept.
+  const auto withRecord = [&](IssuedEntry entry, std::vector<IssuedStatement>& into) {
+    IssuedStatement statement;
+    if (!entry.Record.empty()) {
+      std::optional<std::string> bytes = ReadFileBytes(entry.Record);
+      if (bytes) statement.Record = ParseIssuedRecord(std::move(*bytes));
+      statement.RecordUnreadable = !statement.Record;
+    }
+    if (visit && statement.Record &&
+        (statement.Record->ChartNumber != chartNumber || statement.Record->VisitDate != visitDate))
+      return;
+    statement.Entry = std::move(entry);
+    into.push_back(std::move(statement));
+  };
+  read.Statements.reserve(listing.Entries.size());
+  for (IssuedEntry& entry : listing.Entries)
+    withRecord(std::move(entry), read.Statements);
+  for (IssuedEntry& entry : listing.LoneRecords)
+    withRecord(std::move(entry), read.LoneRecords);
+
+  // The time of issue as an instant: a record's own, else the name's local time.
+  const auto instantOf = [](const IssuedStatement& statement) -> long long {
+    if (statement.Record) return statement.Record->Instant;
+    const std::string& at = statement.Entry.IssuedAt;
+    std::tm local{};
+    local.tm_year = std::atoi(at.substr(0, 4).c_str()) - 1900;
+    local.tm_mon = std::atoi(at.substr(4, 2).c_str()) - 1;
+    local.tm_mday = std::atoi(at.substr(6, 2).c_str());
+    local.tm_hour = std::atoi(at.substr(9, 2).c_str());
+    local.tm_min = std::atoi(at.substr(11, 2).c_str());
+    local.tm_sec = std::atoi(at.substr(13, 2).c_str());
+    local.tm_isdst = -1;
+    return static_cast<long long>(std::mktime(&local));
+  };
+  for (std::vector<IssuedStatement>* statements : {&read.Statements, &read.LoneRecords}) {
+    std::vector<std::pair<long long, std::size_t>> order;
+    order.reserve(statements->size());
+    for (std::size_t at = 0; at < statements->size(); ++at)
+      order.emplace_back(instantOf((*statements)[at]), at);
+    // Stable: within a second the names' order (their numbers) holds.
+    std::stable_sort(order.begin(), order.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<IssuedStatement> sorted;
+    sorted.reserve(statements->size());
+    for (const auto& [instant, at] : order)
+      sorted.push_back(std::move((*statements)[at]));
+    *statements = std::move(sorted);
+  }
+  return read;
+}
+
 VisitHeld HoldsVisit(const fs::path& archive, std::string_view chartNumber,
                      std::string_view visitDate) {
   const VisitKey key = KeyOfVisit(chartNumber, visitDate);
   // Without a chart number or a visit date any two visits would look alike.
   if (key.ChartNumber == "-" || key.VisitDate == "-") return {};
-  IssuedListing listing = ListIssued(archive, key);
+  IssuedStatements read =
+      ReadIssued(archive, VisitNames{std::string(chartNumber), std::string(visitDate)});
   // A folder that could not be read may hold the visit: nothing is known then.
-  if (!listing.Error.empty()) return {false, std::move(listing.Error)};
-  return {!listing.Entries.empty(), {}};
+  if (!read.Error.empty()) return {false, 0, std::move(read.Error)};
+  const int issues = static_cast<int>(read.Statements.size());
+  return {issues > 0, issues, {}};
 }
 
 ArchivedFile ArchiveIssued(const ArchiveLocation& location, std::time_t issued,
                            std::string_view chartNumber, std::string_view visitDate, bool reissue,
-                           std::string_view pdf) {
+                           std::string_view pdf, std::string_view record) {
   std::tm local{};
-  if (::localtime_r(&issued, &local) == nullptr) return {{}, EINVAL};
+  if (::localtime_r(&issued, &local) == nullptr) return {{}, EINVAL, {}};
   const std::string year = std::to_string(local.tm_year + 1900);
   const fs::path folder = location.Folder / year / TwoDigits(local.tm_mon + 1);
-  if (const int error = MakeFolders(folder, location.Private); error != 0) return {folder, error};
+  if (const int error = MakeFolders(folder, location.Private); error != 0)
+    return {folder, error, {}};
 
   const std::string stamp = year + TwoDigits(local.tm_mon + 1) + TwoDigits(local.tm_mday) + "-" +
                             TwoDigits(local.tm_hour) + TwoDigits(local.tm_min) +
                             TwoDigits(local.tm_sec);
   const std::string rest = "_" + FileNamePart(chartNumber) + "_" + FileNamePart(visitDate) +
-                           (reissue ? std::string(kReissueSuffix) : std::string()) +
-                           std::string(kPdfSuffix);
+                           (reissue ? std::string(kReissueSuffix) : std::string());
   AtomicWriteOptions options;
   options.NeverReplace = true;
   options.Mode = FileModeIn(location, folder);
   for (int number = 1; number <= kMostInOneSecond; ++number) {
-    const fs::path file =
-        folder / (stamp + (number > 1 ? "-" + std::to_string(number) : std::string()) + rest);
+    const std::string name =
+        stamp + (number > 1 ? "-" + std::to_string(number) : std::string()) + rest;
+    const fs::path file = folder / (name + std::string(kPdfSuffix));
+    if (record.empty()) {
+      const AtomicWriteResult written = WriteFileAtomically(file, pdf, options);
+      if (written.Error != EEXIST) return {file, written.Error, {}};
+      continue;
+    }
+    // A PDF of the name filed before records were kept would seem to have this record.
+    struct stat status {};
+    if (::lstat(file.c_str(), &status) == 0) continue;
+    const fs::path recordFile = folder / (name + std::string(kRecordSuffix));
+    const AtomicWriteResult recorded = WriteFileAtomically(recordFile, record, options);
+    if (recorded.Error == EEXIST) continue;
+    if (!recorded) return {recordFile, recorded.Error, {}};
     const AtomicWriteResult written = WriteFileAtomically(file, pdf, options);
-    if (written.Error != EEXIST) return {file, written.Error};
+    if (written) return {file, 0, recordFile};
+    ::unlink(recordFile.c_str());
+    if (written.Error != EEXIST) return {file, written.Error, {}};
   }
-  return {folder / (stamp + rest), EEXIST};
+  return {folder / (stamp + rest + std::string(kPdfSuffix)), EEXIST, {}};
+}
+
+ArchiveLock::ArchiveLock(const ArchiveLocation& location) {
+  if ((error_ = MakeFolders(location.Folder, location.Private)) != 0) return;
+  const fs::path file = location.Folder / kArchiveLockFile;
+  descriptor_ = ::open(file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (descriptor_ >= 0) {
+    // Whoever makes it first gives it the archive's mode, so every account of a shared archive
+    // can take the lock after.
+    if (::fchmod(descriptor_, FileModeIn(location, location.Folder)) != 0) {
+      error_ = errno;
+      return;
+    }
+  } else if (errno == EEXIST) {
+    descriptor_ = ::open(file.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+    if (descriptor_ < 0 && errno == EACCES)
+      descriptor_ = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  }
+  if (descriptor_ < 0) {
+    error_ = errno;
+    return;
+  }
+  while (::flock(descriptor_, LOCK_EX) != 0) {
+    if (errno != EINTR) {
+      error_ = errno;
+      return;
+    }
+  }
+}
+
+ArchiveLock::~ArchiveLock() {
+  if (descriptor_ >= 0) ::close(descriptor_);
 }
 
 std::string IssuedLine(const IssuedEntry& entry) {
-  const std::string& at = entry.IssuedAt;
-  std::string line = at.substr(0, 4) + "-" + at.substr(4, 2) + "-" + at.substr(6, 2) + " " +
-                     at.substr(9, 2) + ":" + at.substr(11, 2) + ":" + at.substr(13, 2);
-  line += "\t" + entry.ChartNumber + "\t" + entry.VisitDate + "\t";
-  line += entry.Reissue ? std::string(kReissueMark) : std::string("\xE7\x99\xBA\xE8\xA1\x8C");
-  line += "\t" + entry.Path;
+  return IssuedLine(IssuedStatement{entry, std::nullopt, false});
+}
+
+std::string IssuedLine(const IssuedStatement& statement) {
+  const IssuedEntry& entry = statement.Entry;
+  constexpr std::string_view kIssue = "\xE7\x99\xBA\xE8\xA1\x8C";  // 発行
+  std::string line;
+  if (const std::optional<IssuedRecord>& record = statement.Record) {
+    const std::string& at = record->IssuedAt;  // checked as ISO 8601 when read
+    line = at.substr(0, 10) + " " + at.substr(11, 8);
+    line += "\t" + OnOneLine(record->ChartNumber) + "\t" + OnOneLine(record->PatientName) + "\t" +
+            OnOneLine(record->VisitDate) + "\t";
+    line += record->Issue <= 1
+                ? std::string(kIssue)
+                : std::string(kReissueMark) + " (" + std::to_string(record->Issue) + ")";
+    line += "\t" + OnOneLine(record->BilledAmount);
+  } else {
+    const std::string& at = entry.IssuedAt;
+    line = at.substr(0, 4) + "-" + at.substr(4, 2) + "-" + at.substr(6, 2) + " " + at.substr(9, 2) +
+           ":" + at.substr(11, 2) + ":" + at.substr(13, 2);
+    line += "\t" + OnOneLine(entry.ChartNumber) + "\t\t" + OnOneLine(entry.VisitDate) + "\t";
+    line += entry.Reissue ? std::string(kReissueMark) : std::string(kIssue);
+    line += "\t";
+  }
+  line += "\t" + OnOneLine(entry.Path.empty() ? entry.Record : entry.Path);
   return line;
 }
 

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "visit/issued_record.h"
+
 namespace meisaisho {
 
 // The program's own settings file in the work folder, optional. Its one key so far:
@@ -43,6 +45,9 @@ struct IssuedEntry {
   // The file. A plain string: an archive lists many thousand entries, and a path object keeps
   // every component of itself besides.
   std::string Path;
+  // The record filed beside it: the same name with ".json" for ".pdf"; empty when there is none
+  // (statements archived before records were kept).
+  std::string Record;
 };
 
 // A chart number or visit date (Shift-JIS) as its part of a file name: UTF-8, every character a
@@ -65,22 +70,54 @@ struct IssuedListing {
   // error) and why, in Shift-JIS ("発行した明細書の保存先 <folder> を読めません: <reason>"); empty
   // when every folder was read. The entries of the folders that were read are listed all the same.
   std::string Error;
+  // Records whose PDF is not beside them (Path empty, Record set), in the same order.
+  std::vector<IssuedEntry> LoneRecords;
 };
 
-// The archive's statements under its YYYY/MM folders, oldest first, of the visit alone when one
-// is given; other files are passed over. An archive that does not exist yet holds none, and says
-// no error.
+// The archive's statements under its YYYY/MM folders, oldest first by their names, of the visit
+// alone when one is given (by the names' labels); other files are passed over. An archive that
+// does not exist yet holds none, and says no error.
 IssuedListing ListIssued(const std::filesystem::path& archive,
                          const std::optional<VisitKey>& visit = std::nullopt);
+
+// A visit as the document holds it (Shift-JIS): its chart number and visit date.
+struct VisitNames {
+  std::string ChartNumber;
+  std::string VisitDate;
+};
+
+// One archived statement with its record, when it has one that could be read.
+struct IssuedStatement {
+  IssuedEntry Entry;
+  std::optional<IssuedRecord> Record;
+  bool RecordUnreadable = false;  // a record is there but could not be read or is no record
+};
+
+// The archive's statements with their records, oldest first by the time of issue as an instant
+// (a record's issuedAt; the local time of the name without one).
+struct IssuedStatements {
+  std::vector<IssuedStatement> Statements;
+  std::vector<IssuedStatement> LoneRecords;  // records without their PDF
+  std::string Error;                         // as IssuedListing's
+};
+
+// The archive's statements, of the visit alone when one is given: a statement with a record is
+// the visit's when the record's chart number and visit date are exactly the visit's; one without a
+// record when its name's labels are (KeyOfVisit). Only the records whose names carry the visit's
+// labels are read, so a visit's check stays quick in an archive of many thousand statements.
+IssuedStatements ReadIssued(const std::filesystem::path& archive,
+                            const std::optional<VisitNames>& visit = std::nullopt);
 
 // Whether the archive holds a statement of a visit, or why that cannot be known.
 struct VisitHeld {
   bool Held = false;
+  int Issues = 0;     // how many statements of the visit it holds
   std::string Error;  // as IssuedListing's; Held is false then and tells nothing
 };
 
-// Whether the archive holds a statement of this chart number and visit date (Shift-JIS); never
-// when either is empty. An archive folder that cannot be read is said in Error.
+// Whether the archive holds a statement of this chart number and visit date (Shift-JIS), as
+// ReadIssued tells it; never when either is empty. An archive folder that cannot be read is said
+// in Error.
 VisitHeld HoldsVisit(const std::filesystem::path& archive, std::string_view chartNumber,
                      std::string_view visitDate);
 
@@ -88,18 +125,47 @@ VisitHeld HoldsVisit(const std::filesystem::path& archive, std::string_view char
 struct ArchivedFile {
   std::filesystem::path Path;
   int Error = 0;
+  std::filesystem::path Record;  // the record beside it, when one was given and filed
 };
 
 // Files one issued statement's PDF in the archive's folder of the local day `issued`, as
 // "YYYYMMDD-HHMMSS_<chart number>_<visit date>.pdf", "_再発行" before ".pdf" for a reissue. The
 // file is written whole or not at all and never over another: a second statement of the same
-// second gets "-2" after the time, a third "-3", and so on.
+// second gets "-2" after the time, a third "-3", and so on. A record, when given, is filed first
+// under the same name with ".json", so that no PDF ever stands without its record; when the PDF
+// then cannot be placed, the record is taken away again.
 ArchivedFile ArchiveIssued(const ArchiveLocation& archive, std::time_t issued,
                            std::string_view chartNumber, std::string_view visitDate, bool reissue,
-                           std::string_view pdf);
+                           std::string_view pdf, std::string_view record = {});
 
-// One line of the archive's list (UTF-8): the date and time, chart number, visit date, "再発行"
-// or "発行", and the path, apart by tabs.
+// An exclusive hold on the archive (flock on its ".lock" file, made with the archive's file
+// mode) while it lives: issuers that hold it one after another number a visit's issues 1, 2, 3...
+// and each sees the statements the others filed. Error is the errno of what failed, the archive's
+// folder made first.
+class ArchiveLock {
+ public:
+  explicit ArchiveLock(const ArchiveLocation& archive);
+  ~ArchiveLock();
+  ArchiveLock(const ArchiveLock&) = delete;
+  ArchiveLock& operator=(const ArchiveLock&) = delete;
+
+  int Error() const { return error_; }
+  explicit operator bool() const { return error_ == 0; }
+
+ private:
+  int descriptor_ = -1;
+  int error_ = 0;
+};
+
+// The lock file in the archive's folder.
+inline constexpr const char* kArchiveLockFile = ".lock";
+
+// One line of the archive's list (UTF-8), apart by tabs: the date and time of issue, chart
+// number, patient name, visit date, "発行" or "再発行 (n)" (n the issue's number), the billed
+// amount and the PDF's path; every value OnOneLine. Without a record the name gives the time, chart
+// number and visit date (as its labels) and "発行" or "再発行", and the patient name and the
+// billed amount are empty.
+std::string IssuedLine(const IssuedStatement& statement);
 std::string IssuedLine(const IssuedEntry& entry);
 
 // The reissue mark on the statement and in its archived file's name (UTF-8).

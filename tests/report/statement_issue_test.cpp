@@ -1,19 +1,36 @@
 // The one way a statement is issued, with the print server's part recorded: what is handed over
 // is what the archive keeps, on JIS B5, and nothing counts as printed that the server did not take.
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDateTime>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "decoder/statement_sink.h"
 #include "platform/fonts.h"
 #include "platform/no_printer_system.h"
+#include "platform/qt_text.h"
 #include "report/statement_issue.h"
 #include "support/data_home.h"
 #include "support/pdf_text.h"
+#include "visit/dump_json.h"
 #include "visit/headless_visit.h"
 #include "visit/load_sequence.h"
+#include "visit/points_check.h"
 
 using meisaisho::CupsJobRequest;
 using meisaisho::CupsJobResult;
@@ -72,6 +89,43 @@ QString PdfInfo(const QByteArray& pdf) {
   info.waitForFinished();
   return QString::fromUtf8(info.readAllStandardOutput());
 }
+
+QJsonObject RecordAt(const std::filesystem::path& path) {
+  return QJsonDocument::fromJson(ReadAll(QString::fromStdString(path.string()))).object();
+}
+
+// The fields of a record against the document's fields as they are now, by the dump's names.
+QString FieldsDiffer(const QJsonObject& fields, const meisaisho::VisitDocument& document) {
+  if (fields.size() != meisaisho::kFieldCount) return QStringLiteral("field count");
+  for (int i = 0; i < meisaisho::kFieldCount; ++i) {
+    const auto field = static_cast<meisaisho::Field>(i);
+    const QString key = QString::fromLatin1(meisaisho::FieldJsonKey(field));
+    if (fields.value(key).toString() != meisaisho::FromShiftJis(document.FieldText(field)))
+      return key;
+  }
+  return {};
+}
+
+// A time zone set while it lives.
+class TimeZone {
+ public:
+  explicit TimeZone(const char* zone)
+      : old_(qgetenv("TZ")), hadOld_(qEnvironmentVariableIsSet("TZ")) {
+    qputenv("TZ", zone);
+    ::tzset();
+  }
+  ~TimeZone() {
+    if (hadOld_)
+      qputenv("TZ", old_);
+    else
+      qunsetenv("TZ");
+    ::tzset();
+  }
+
+ private:
+  QByteArray old_;
+  bool hadOld_;
+};
 
 QString PdfWords(const QByteArray& pdf) {
   QTemporaryDir dir;
@@ -174,6 +228,157 @@ class StatementIssueTest : public QObject {
         loaded.visit, 1, kExample.toStdString(), target, server.Submission());
     QVERIFY(printed.Issued);
     QVERIFY(!printed.Reissue);
+  }
+
+  // Every filed statement has its record beside it: the visit exactly, the issue's number, the
+  // time with its offset, where it went, the hash of the very bytes handed over, every field and
+  // row as printed, and what the user changed before printing.
+  void eachIssueIsRecordedBesideItsPdf() {
+    const TimeZone tokyo("Asia/Tokyo");
+    QCoreApplication::setApplicationVersion(QStringLiteral("9.8.7"));
+    LoadedVisit loaded;
+    QVERIFY(loaded.complete);
+    RecordedServer server;
+    server.Answer = Accepted(42);
+    meisaisho::IssueTarget target;
+    target.Printer = QStringLiteral("Front");
+    const std::time_t before = std::time(nullptr);
+    const meisaisho::IssueOutcome first = meisaisho::IssueStatement(
+        loaded.visit, 1, kExample.toStdString(), target, server.Submission());
+    const std::time_t after = std::time(nullptr);
+    QVERIFY2(first.Issued, qPrintable(first.Error));
+    QCOMPARE(first.FilingError, QString());
+    QCOMPARE(first.Issue, 1);
+    std::filesystem::path expected = first.Filed;
+    QCOMPARE(first.Record, expected.replace_extension(".json"));
+
+    const QJsonObject one = RecordAt(first.Record);
+    QCOMPARE(one.value("chartNumber").toString(), QStringLiteral("0001234"));
+    QCOMPARE(one.value("patientName").toString(), QStringLiteral(u"山田　太郎"));
+    QCOMPARE(one.value("visitDate").toString(), QStringLiteral("2026/12/14"));
+    QCOMPARE(one.value("issue").toInt(), 1);
+    const QString issuedAt = one.value("issuedAt").toString();
+    QVERIFY2(
+        QRegularExpression(QStringLiteral("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\\+09:00$"))
+            .match(issuedAt)
+            .hasMatch(),
+        qPrintable(issuedAt));
+    const qint64 instant = QDateTime::fromString(issuedAt, Qt::ISODate).toSecsSinceEpoch();
+    QVERIFY2(instant >= before && instant <= after, qPrintable(issuedAt));
+    QCOMPARE(one.value("destination").toObject(),
+             QJsonObject({{"queue", QStringLiteral("Front")}, {"job", 42}}));
+    QCOMPARE(
+        one.value("sha256").toString(),
+        QString::fromLatin1(
+            QCryptographicHash::hash(server.Documents[0], QCryptographicHash::Sha256).toHex()));
+    QCOMPARE(FieldsDiffer(one.value("fields").toObject(), loaded.visit), QString());
+    const QJsonArray rows = one.value("rows").toArray();
+    QCOMPARE(rows.first().toArray(),
+             QJsonArray({QStringLiteral(u"基本"), QStringLiteral(u"再診料"), "73", "1"}));
+    int end = 1;
+    while (!loaded.visit.Cell(meisaisho::kNameColumn, end).empty())
+      ++end;
+    QCOMPARE(rows.size(), end - 1);
+    QCOMPARE(one.value("edits").toArray(), QJsonArray());
+    QCOMPARE(one.value("checks").toObject().value("line").toString(),
+             QStringLiteral(u"明細の計 2635 点　合計点数と 90 点違います"));
+    QCOMPARE(one.value("version").toString(), QStringLiteral("9.8.7"));
+
+    // A cell and a field corrected before the reissue.
+    loaded.visit.SetCell(meisaisho::kPointsColumn, 5, "560");
+    loaded.visit.EditFieldText(meisaisho::Field::BilledAmount, "7000 \x89\x7e", true);  // 円
+    server.Answer = Accepted(43);
+    const meisaisho::IssueOutcome second = meisaisho::IssueStatement(
+        loaded.visit, 1, kExample.toStdString(), target, server.Submission());
+    QVERIFY2(second.Issued, qPrintable(second.Error));
+    QCOMPARE(second.Issue, 2);
+    QVERIFY(second.Record != first.Record);
+    const QJsonObject two = RecordAt(second.Record);
+    QCOMPARE(two.value("issue").toInt(), 2);
+    QCOMPARE(
+        two.value("sha256").toString(),
+        QString::fromLatin1(
+            QCryptographicHash::hash(server.Documents[1], QCryptographicHash::Sha256).toHex()));
+    QVERIFY(two.value("sha256") != one.value("sha256"));
+    QCOMPARE(two.value("destination").toObject().value("job").toInt(), 43);
+    QCOMPARE(two.value("fields").toObject().value("billedAmount").toString(),
+             QStringLiteral(u"7000 円"));
+    QCOMPARE(FieldsDiffer(two.value("fields").toObject(), loaded.visit), QString());
+    QCOMPARE(two.value("rows").toArray().at(4).toArray().at(2).toString(), QStringLiteral("560"));
+    const QJsonArray edits = two.value("edits").toArray();
+    QCOMPARE(edits.size(), 2);
+    QCOMPARE(edits[0].toObject(), QJsonObject({{"field", "billedAmount"},
+                                               {"loaded", QStringLiteral(u"7640 円")},
+                                               {"printed", QStringLiteral(u"7000 円")}}));
+    QCOMPARE(
+        edits[1].toObject(),
+        QJsonObject({{"row", 5}, {"column", "points"}, {"loaded", "650"}, {"printed", "560"}}));
+    // The corrected row makes the statement add up to its total: no warning is shown.
+    QCOMPARE(two.value("checks").toObject().value("warning").toString(), QString());
+    QCOMPARE(two.value("checks").toObject().value("sum").toInt(), 2545);
+
+    // A PDF file as the destination.
+    QTemporaryDir out;
+    meisaisho::IssueTarget file;
+    file.PdfFile = out.filePath(QStringLiteral("statement.pdf")).toStdString();
+    const meisaisho::IssueOutcome third = meisaisho::IssueStatement(
+        loaded.visit, 1, kExample.toStdString(), file, server.Submission());
+    QVERIFY2(third.Issued, qPrintable(third.Error));
+    const QJsonObject three = RecordAt(third.Record);
+    QCOMPARE(three.value("issue").toInt(), 3);
+    QCOMPARE(three.value("destination").toObject(),
+             QJsonObject({{"pdfFile", QString::fromStdString(file.PdfFile.string())}}));
+  }
+
+  // Issues of one visit at once, the print server slow to answer, take the archive's lock one
+  // after another: they are numbered 1 to 4, and only the first goes without the reissue mark.
+  void issuesOfOneVisitAtOnceAreNumberedInTurn() {
+    LoadedVisit loaded;
+    QVERIFY(loaded.complete);
+    std::mutex handedOver;
+    std::vector<QByteArray> documents;
+    int jobs = 0;
+    const meisaisho::JobSubmission slow = [&](const CupsJobRequest& request, std::string_view pdf) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      const std::lock_guard<std::mutex> hold(handedOver);
+      documents.emplace_back(pdf.data(), static_cast<qsizetype>(pdf.size()));
+      CupsJobResult answer = Accepted(++jobs);
+      answer.Queue = request.Queue;
+      return answer;
+    };
+    meisaisho::IssueTarget target;
+    target.Printer = QStringLiteral("Front");
+    constexpr int kIssuers = 4;
+    std::vector<meisaisho::IssueOutcome> outcomes(kIssuers);
+    std::vector<std::thread> issuers;
+    for (int i = 0; i < kIssuers; ++i) {
+      issuers.emplace_back([&, i] {
+        outcomes[static_cast<std::size_t>(i)] =
+            meisaisho::IssueStatement(loaded.visit, 1, kExample.toStdString(), target, slow);
+      });
+    }
+    for (std::thread& issuer : issuers)
+      issuer.join();
+    std::vector<int> numbers;
+    int unmarked = 0;
+    for (const meisaisho::IssueOutcome& outcome : outcomes) {
+      QVERIFY2(outcome.Issued, qPrintable(outcome.Error));
+      QCOMPARE(outcome.FilingError, QString());
+      QCOMPARE(RecordAt(outcome.Record).value("issue").toInt(), outcome.Issue);
+      QCOMPARE(outcome.Reissue, outcome.Issue > 1);
+      QCOMPARE(QString::fromStdString(outcome.Filed.filename().string()).contains(u"再発行"),
+               outcome.Issue > 1);
+      numbers.push_back(outcome.Issue);
+      unmarked += outcome.Reissue ? 0 : 1;
+    }
+    std::sort(numbers.begin(), numbers.end());
+    QCOMPARE(numbers, std::vector<int>({1, 2, 3, 4}));
+    QCOMPARE(unmarked, 1);
+    int marked = 0;
+    for (const QByteArray& pdf : documents)
+      marked += PdfWords(pdf).contains(QStringLiteral(u"再発行")) ? 1 : 0;
+    QCOMPARE(marked, kIssuers - 1);
+    QCOMPARE(meisaisho::testing::ArchivedStatements(dataHome_->Archive()).size(), kIssuers);
   }
 
   // Where no printer is installed the page is written to the file the user chose, and the

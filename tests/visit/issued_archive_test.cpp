@@ -206,11 +206,12 @@ TEST_F(IssuedArchiveTest, FilesAStatementUnderItsMonthAndListsItBack) {
   EXPECT_FALSE(entries[0].Reissue);
   EXPECT_EQ(entries[0].Path, first.Path.string());
   EXPECT_TRUE(entries[1].Reissue);
-  EXPECT_EQ(IssuedLine(entries[1]), std::string("2026-12-16 07:15:09\t0001234\t2026-12-14\t") +
-                                        kReissueMark + "\t" + reissue.Path.string());
-  EXPECT_EQ(
-      IssuedLine(entries[0]),
-      "2026-12-16 07:15:00\t0001234\t2026-12-14\t\xE7\x99\xBA\xE8\xA1\x8C\t" + first.Path.string());
+  // Without a record the patient name and the billed amount are not known: their columns are empty.
+  EXPECT_EQ(IssuedLine(entries[1]), std::string("2026-12-16 07:15:09\t0001234\t\t2026-12-14\t") +
+                                        kReissueMark + "\t\t" + reissue.Path.string());
+  EXPECT_EQ(IssuedLine(entries[0]),
+            "2026-12-16 07:15:00\t0001234\t\t2026-12-14\t\xE7\x99\xBA\xE8\xA1\x8C\t\t" +
+                first.Path.string());
 
   EXPECT_TRUE(HoldsVisit(archive_, "0001234", "2026/12/14").Held);
   EXPECT_FALSE(HoldsVisit(archive_, "0001234", "2026/12/15").Held);

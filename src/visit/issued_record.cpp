@@ -1,0 +1,252 @@
+#include "visit/issued_record.h"
+
+#include <cstdio>
+#include <nlohmann/json.hpp>
+
+#include "decoder/statement_sink.h"
+#include "platform/cp932.h"
+#include "visit/dump_json.h"
+#include "visit/points_check.h"
+#include "visit/visit_document.h"
+
+namespace meisaisho {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// The statement's columns by what they hold, in the document's order.
+constexpr const char* kColumnKeys[VisitDocument::kColumnCount] = {"section", "item", "points",
+                                                                  "count"};
+
+std::string Utf8(const std::string& shiftJis) {
+  return Cp932ToUtf8(shiftJis);
+}
+
+// Days from 1970-01-01 to a date of the proleptic Gregorian calendar.
+long long DaysFromCivil(long long year, unsigned month, unsigned day) {
+  year -= month <= 2 ? 1 : 0;
+  const long long era = (year >= 0 ? year : year - 399) / 400;
+  const unsigned yearOfEra = static_cast<unsigned>(year - era * 400);
+  const unsigned dayOfYear = (153 * (month > 2 ? month - 3 : month + 9) + 2) / 5 + day - 1;
+  const unsigned dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+  return era * 146097 + static_cast<long long>(dayOfEra) - 719468;
+}
+
+std::optional<int> Digits(std::string_view text, std::size_t at, std::size_t count) {
+  if (at + count > text.size()) return std::nullopt;
+  int value = 0;
+  for (std::size_t i = at; i < at + count; ++i) {
+    if (text[i] < '0' || text[i] > '9') return std::nullopt;
+    value = value * 10 + (text[i] - '0');
+  }
+  return value;
+}
+
+const std::string* StringAt(const Json& object, const char* key) {
+  const auto found = object.find(key);
+  return found != object.end() && found->is_string() ? found->get_ptr<const std::string*>()
+                                                     : nullptr;
+}
+
+// The length of the well-formed UTF-8 character at the start of the text, or 0.
+std::size_t Utf8Length(std::string_view text) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned char lead = byte(0);
+  if (lead < 0x80) return 1;
+  std::size_t length = 0;
+  unsigned char low = 0x80, high = 0xBF;  // the second byte's range
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    if (lead == 0xE0) low = 0xA0;
+    if (lead == 0xED) high = 0x9F;  // no surrogates
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;
+  } else {
+    return 0;
+  }
+  if (text.size() < length || byte(1) < low || byte(1) > high) return 0;
+  for (std::size_t i = 2; i < length; ++i) {
+    if (byte(i) < 0x80 || byte(i) > 0xBF) return 0;
+  }
+  return length;
+}
+
+}  // namespace
+
+std::string IsoLocalTime(std::time_t time) {
+  std::tm local{};
+  if (::localtime_r(&time, &local) == nullptr) return {};
+  const long offset = local.tm_gmtoff;
+  // No zone is a day or more from UTC.
+  const int minutes = static_cast<int>((offset < 0 ? -offset : offset) / 60 % (24 * 60));
+  char text[64];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d%c%02d:%02d", local.tm_year + 1900,
+                local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec,
+                offset < 0 ? '-' : '+', minutes / 60, minutes % 60);
+  return text;
+}
+
+std::optional<long long> InstantOfIsoTime(std::string_view text) {
+  const auto year = Digits(text, 0, 4), month = Digits(text, 5, 2), day = Digits(text, 8, 2);
+  const auto hour = Digits(text, 11, 2), minute = Digits(text, 14, 2), second = Digits(text, 17, 2);
+  if (!year || !month || !day || !hour || !minute || !second || text[4] != '-' || text[7] != '-' ||
+      text[10] != 'T' || text[13] != ':' || text[16] != ':')
+    return std::nullopt;
+  if (*month < 1 || *month > 12 || *day < 1 || *day > 31 || *hour > 23 || *minute > 59 ||
+      *second > 60)
+    return std::nullopt;
+  long long offset = 0;
+  const std::string_view zone = text.substr(19);
+  if (zone != "Z") {
+    const auto hours = Digits(zone, 1, 2), minutes = Digits(zone, 4, 2);
+    if (zone.size() != 6 || (zone[0] != '+' && zone[0] != '-') || zone[3] != ':' || !hours ||
+        !minutes)
+      return std::nullopt;
+    offset = (*hours * 60LL + *minutes) * 60 * (zone[0] == '-' ? -1 : 1);
+  }
+  const long long days =
+      DaysFromCivil(*year, static_cast<unsigned>(*month), static_cast<unsigned>(*day));
+  return days * 86400 + *hour * 3600LL + *minute * 60LL + *second - offset;
+}
+
+std::string IssuedRecordJson(const VisitDocument& document, int startRow, const IssueFacts& facts) {
+  Json record;
+  record["chartNumber"] = Utf8(document.FieldText(Field::ChartNumber));
+  record["patientName"] = Utf8(document.FieldText(Field::PatientName));
+  record["visitDate"] = Utf8(document.FieldText(Field::VisitDate));
+  record["issuedAt"] = IsoLocalTime(facts.IssuedAt);
+  record["issue"] = facts.Issue;
+  Json destination = Json::object();
+  if (!facts.Destination.PdfFile.empty()) {
+    destination["pdfFile"] = facts.Destination.PdfFile;
+  } else {
+    destination["queue"] = facts.Destination.Queue;
+    destination["job"] = facts.Destination.Job;
+  }
+  record["destination"] = std::move(destination);
+  record["sha256"] = facts.Sha256;
+
+  Json fields = Json::object();
+  for (int i = 0; i < kFieldCount; ++i) {
+    const Field field = static_cast<Field>(i);
+    fields[FieldJsonKey(field)] = Utf8(document.FieldText(field));
+  }
+  record["fields"] = std::move(fields);
+
+  // The rows the page shows: the statement ends at its first row without an item name.
+  int end = 1;
+  while (end < document.RowCount() && !document.Cell(kNameColumn, end).empty())
+    ++end;
+  Json rows = Json::array();
+  for (int row = startRow; row < end; ++row) {
+    Json cells = Json::array();
+    for (int column = 0; column < VisitDocument::kColumnCount; ++column)
+      cells.push_back(Utf8(document.Cell(column, row)));
+    rows.push_back(std::move(cells));
+  }
+  record["rows"] = std::move(rows);
+
+  // What the user changed before printing, so a statement that differs from the host's files
+  // says where and from what.
+  Json edits = Json::array();
+  for (int i = 0; i < kFieldCount; ++i) {
+    const Field field = static_cast<Field>(i);
+    if (document.FieldText(field) == document.LoadedFieldText(field)) continue;
+    edits.push_back({{"field", FieldJsonKey(field)},
+                     {"loaded", Utf8(document.LoadedFieldText(field))},
+                     {"printed", Utf8(document.FieldText(field))}});
+  }
+  for (int row = 0; row < document.RowCount(); ++row) {
+    for (int column = 0; column < VisitDocument::kColumnCount; ++column) {
+      const std::string now = document.Cell(column, row);
+      const std::string loaded = document.LoadedCell(column, row);
+      if (now == loaded) continue;
+      edits.push_back({{"row", row},
+                       {"column", kColumnKeys[column]},
+                       {"loaded", Utf8(loaded)},
+                       {"printed", Utf8(now)}});
+    }
+  }
+  record["edits"] = std::move(edits);
+
+  const PointsCheck points = CheckPoints(document);
+  Json checks = Json::object();
+  checks["line"] = Utf8(PointsCheckLine(points));
+  checks["warning"] = Utf8(PointsCheckWarning(points));
+  checks["sum"] = points.Sum ? Json(*points.Sum) : Json(nullptr);
+  checks["total"] = points.Total ? Json(*points.Total) : Json(nullptr);
+  checks["leftOutRows"] = points.LeftOut;
+  record["checks"] = std::move(checks);
+  record["version"] = facts.Version;
+  return record.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+}
+
+std::optional<IssuedRecord> ParseIssuedRecord(std::string json) {
+  const Json parsed = Json::parse(json, nullptr, false);
+  if (parsed.is_discarded() || !parsed.is_object()) return std::nullopt;
+  const std::string* chart = StringAt(parsed, "chartNumber");
+  const std::string* date = StringAt(parsed, "visitDate");
+  const std::string* issuedAt = StringAt(parsed, "issuedAt");
+  const std::string* sha256 = StringAt(parsed, "sha256");
+  const auto issue = parsed.find("issue");
+  if (chart == nullptr || date == nullptr || issuedAt == nullptr || sha256 == nullptr ||
+      issue == parsed.end() || !issue->is_number_integer())
+    return std::nullopt;
+  const std::optional<long long> instant = InstantOfIsoTime(*issuedAt);
+  if (!instant) return std::nullopt;
+  IssuedRecord record;
+  record.ChartNumber = *chart;
+  record.VisitDate = *date;
+  record.IssuedAt = *issuedAt;
+  record.Instant = *instant;
+  record.Issue = issue->get<int>();
+  record.Sha256 = *sha256;
+  if (const std::string* name = StringAt(parsed, "patientName")) record.PatientName = *name;
+  if (const auto fields = parsed.find("fields"); fields != parsed.end() && fields->is_object()) {
+    if (const std::string* billed = StringAt(*fields, FieldJsonKey(Field::BilledAmount)))
+      record.BilledAmount = *billed;
+  }
+  record.Json = std::move(json);
+  return record;
+}
+
+std::string OnOneLine(std::string_view text) {
+  std::string shown;
+  shown.reserve(text.size());
+  while (!text.empty()) {
+    const std::size_t length = Utf8Length(text);
+    if (length == 0) {
+      shown += "\xEF\xBF\xBD";  // U+FFFD
+      text.remove_prefix(1);
+      continue;
+    }
+    const unsigned char lead = static_cast<unsigned char>(text[0]);
+    const unsigned int second = length > 1 ? static_cast<unsigned char>(text[1]) : 0;
+    if (lead == '\t') {
+      shown += "\\t";
+    } else if (lead == '\n') {
+      shown += "\\n";
+    } else if (lead == '\r') {
+      shown += "\\r";
+    } else if (lead < 0x20 || lead == 0x7F) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\x%02x", lead);
+      shown += escaped;
+    } else if (lead == 0xC2 && second < 0xA0) {
+      // C1 controls (U+0080 to U+009F), which some terminals obey.
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\u%04x", second);
+      shown += escaped;
+    } else {
+      shown += text.substr(0, length);
+    }
+    text.remove_prefix(length);
+  }
+  return shown;
+}
+
+}  // namespace meisaisho

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <ctime>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace meisaisho {
+
+class VisitDocument;
+
+// Where an issued statement went: a print server's queue and job, or a PDF file.
+struct IssueDestination {
+  std::string Queue;  // UTF-8
+  int Job = 0;
+  std::string PdfFile;  // set: the statement was written to this file (its path's bytes)
+};
+
+// What the document cannot tell about an issue.
+struct IssueFacts {
+  std::time_t IssuedAt = 0;
+  int Issue = 1;  // 1 for the visit's first issue, 2 for its first reissue...
+  IssueDestination Destination;
+  std::string Sha256;   // of the PDF's bytes, in lower-case hex
+  std::string Version;  // the program's
+};
+
+// The record filed beside an archived statement's PDF, as JSON in UTF-8: chartNumber,
+// patientName, visitDate, issuedAt (local time with its UTC offset), issue, destination
+// ({"queue", "job"} or {"pdfFile"}), sha256, fields (every field by its dump name), rows (the
+// statement rows from startRow up to the first row without an item name, each [section, item,
+// points, count]), edits (each field or cell whose text is not what the load gave: what it gave
+// and what was printed), checks (the points check as the window shows it) and version. Every text
+// as printed: the document's Shift-JIS as UTF-8. The archive's PDF names are lossy labels; the
+// record holds the visit exactly.
+std::string IssuedRecordJson(const VisitDocument& document, int startRow, const IssueFacts& facts);
+
+// A local time as ISO 8601 with its UTC offset: "2026-12-16T13:45:12+09:00".
+std::string IsoLocalTime(std::time_t time);
+
+// The seconds since the epoch of an ISO 8601 time with a UTC offset (or "Z"), as IsoLocalTime
+// writes it; nothing for any other text.
+std::optional<long long> InstantOfIsoTime(std::string_view text);
+
+// What the archive's list and reissue check read of a record.
+struct IssuedRecord {
+  std::string ChartNumber;  // UTF-8, as printed
+  std::string PatientName;
+  std::string VisitDate;
+  std::string IssuedAt;
+  long long Instant = 0;  // IssuedAt as seconds since the epoch
+  int Issue = 0;
+  std::string BilledAmount;
+  std::string Sha256;
+  std::string Json;  // the record as filed
+};
+
+// A record's text read back; nothing when it is no JSON object with at least the chart number,
+// visit date, issue time, issue number and hash.
+std::optional<IssuedRecord> ParseIssuedRecord(std::string json);
+
+// A UTF-8 text as one part of one line: tabs, line ends and other control characters escaped
+// ("\t", "\n", "\x01"), and bytes that are not UTF-8 as U+FFFD.
+std::string OnOneLine(std::string_view text);
+
+}  // namespace meisaisho
