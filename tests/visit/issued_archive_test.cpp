@@ -18,6 +18,9 @@
 #include "support/as_nobody.h"
 #include "support/command_run.h"
 #include "support/temp_folder.h"
+#include "visit/atomic_file.h"
+#include "visit/issued_record.h"
+#include "visit/visit_document.h"
 
 namespace meisaisho {
 namespace {
@@ -439,6 +442,182 @@ TEST_F(IssuedArchiveTest, AnArchiveThatCannotBeWrittenSaysWhy) {
   const ArchivedFile filed = ArchiveIssued(location_, IssuedAt(), "1", "d", false, "%PDF");
   EXPECT_NE(filed.Error, 0);
   EXPECT_EQ(FileText(archive_), "a file where the archive's folder should be");
+}
+
+// The record of a statement of this chart number and visit date (Shift-JIS).
+std::string RecordOf(const std::string& chartNumber, const std::string& visitDate, int issue) {
+  VisitDocument document;
+  document.SetFieldText(Field::ChartNumber, chartNumber);
+  document.SetFieldText(Field::VisitDate, visitDate);
+  document.FinishLoad(true);
+  IssueFacts facts;
+  facts.IssuedAt = IssuedAt(issue);
+  facts.Issue = issue;
+  facts.Sha256 = "00";
+  return IssuedRecordJson(document, 1, facts);
+}
+
+// File names are labels that blur some characters ("_" and "-" alike); the records tell visits
+// apart exactly. A statement without a record still counts by its name.
+TEST_F(IssuedArchiveTest, TheReissueCheckComparesTheRecordsExactly) {
+  const struct {
+    const char* What;
+    bool LabelOnlyStatement;  // besides: a statement of chart "12-34" filed without a record
+    int IssuesOfUnderscore;   // of chart "12_34"
+    int IssuesOfHyphen;       // of chart "12-34"
+  } cases[] = {
+      {"records alone", false, 1, 0},
+      {"and one statement without a record", true, 2, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    fs::remove_all(archive_);
+    const ArchivedFile filed = ArchiveIssued(location_, IssuedAt(), "12_34", "2026/12/14", false,
+                                             "%PDF", RecordOf("12_34", "2026/12/14", 1));
+    ASSERT_EQ(filed.Error, 0);
+    EXPECT_EQ(filed.Path.filename(), "20261216-071500_12-34_2026-12-14.pdf");
+    EXPECT_EQ(filed.Record, archive_ / "2026/12/20261216-071500_12-34_2026-12-14.json");
+    if (c.LabelOnlyStatement) {
+      ASSERT_EQ(ArchiveIssued(location_, IssuedAt(5), "12-34", "2026/12/14", false, "%PDF").Error,
+                0);
+    }
+    const VisitHeld underscore = HoldsVisit(archive_, "12_34", "2026/12/14");
+    const VisitHeld hyphen = HoldsVisit(archive_, "12-34", "2026/12/14");
+    EXPECT_EQ(underscore.Issues, c.IssuesOfUnderscore);
+    EXPECT_EQ(underscore.Held, c.IssuesOfUnderscore > 0);
+    EXPECT_EQ(hyphen.Issues, c.IssuesOfHyphen);
+    EXPECT_EQ(hyphen.Held, c.IssuesOfHyphen > 0);
+    // Nor does the visit date of another day pass as this one by its label.
+    EXPECT_EQ(HoldsVisit(archive_, "12_34", "2026-12-14").Issues, c.LabelOnlyStatement ? 1 : 0);
+  }
+}
+
+// A fsync that fails on its n-th call, and says whether the record stood and the PDF did not when
+// the PDF's own flush came.
+int syncCalls = 0;
+int failingCall = 0;
+bool recordStoodFirst = false;
+fs::path recordToSee, pdfToSee;
+
+TEST_F(IssuedArchiveTest, TheRecordStandsBeforeThePdfAndGoesWhenThePdfCannotBePlaced) {
+  const std::string record = RecordOf("1", "d", 1);
+  recordToSee = archive_ / "2026/12/20261216-071500_1_d.json";
+  pdfToSee = archive_ / "2026/12/20261216-071500_1_d.pdf";
+  // Each file written flushes itself, then its folder: the record's two calls, then the PDF's.
+  for (const int failing : {0, 3}) {
+    SCOPED_TRACE(failing);
+    fs::remove_all(archive_);
+    syncCalls = 0;
+    failingCall = failing;
+    recordStoodFirst = false;
+    const SyncCall old = ReplaceSyncCall([](int descriptor) {
+      if (++syncCalls == 3) recordStoodFirst = fs::exists(recordToSee) && !fs::exists(pdfToSee);
+      if (syncCalls == failingCall) {
+        errno = EIO;
+        return -1;
+      }
+      return ::fsync(descriptor);
+    });
+    const ArchivedFile filed =
+        ArchiveIssued(location_, IssuedAt(), "1", "d", false, "%PDF", record);
+    ReplaceSyncCall(old);
+    EXPECT_TRUE(recordStoodFirst);
+    if (failing == 0) {
+      ASSERT_EQ(filed.Error, 0);
+      EXPECT_EQ(filed.Path, pdfToSee);
+      EXPECT_EQ(filed.Record, recordToSee);
+      EXPECT_EQ(FileText(filed.Record), record);
+      EXPECT_EQ(FileText(filed.Path), "%PDF");
+      // The record takes the archive's file mode, as the PDF does.
+      EXPECT_EQ(ModeOf(filed.Record), 0600u);
+    } else {
+      EXPECT_EQ(filed.Error, EIO);
+      EXPECT_FALSE(fs::exists(recordToSee));
+      EXPECT_FALSE(fs::exists(pdfToSee));
+    }
+  }
+}
+
+// A name a statement of an older version took, without a record, is passed over: the new record
+// would otherwise seem to be that statement's.
+TEST_F(IssuedArchiveTest, ARecordNeverJoinsAStatementFiledWithoutOne) {
+  ASSERT_EQ(ArchiveIssued(location_, IssuedAt(), "1", "d", false, "%PDF-old").Error, 0);
+  const ArchivedFile filed =
+      ArchiveIssued(location_, IssuedAt(), "1", "d", false, "%PDF-new", RecordOf("1", "d", 2));
+  ASSERT_EQ(filed.Error, 0);
+  EXPECT_EQ(filed.Path.filename(), "20261216-071500-2_1_d.pdf");
+  EXPECT_EQ(filed.Record.filename(), "20261216-071500-2_1_d.json");
+  const IssuedListing listing = ListIssued(archive_);
+  ASSERT_EQ(listing.Entries.size(), 2u);
+  EXPECT_EQ(listing.Entries[0].Record, "");
+  EXPECT_EQ(listing.Entries[1].Record, filed.Record.string());
+  EXPECT_TRUE(listing.LoneRecords.empty());
+}
+
+// The lock file is made with the mode of the archive's files, so that every account of a shared
+// archive can take it.
+TEST_F(IssuedArchiveTest, TheLockFileTakesTheArchivesFileMode) {
+  const struct {
+    const char* What;
+    mode_t FolderMode;
+    bool Private;
+    mode_t LockMode;
+  } cases[] = {
+      {"a private archive", 0700, true, 0600},
+      {"a shared archive", 02770, false, 0660},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    TemporaryFolder root;
+    const fs::path archive = root / "issued";
+    fs::create_directories(archive);
+    ASSERT_EQ(::chmod(archive.c_str(), c.FolderMode), 0);
+    const mode_t oldMask = ::umask(077);
+    {
+      const ArchiveLock lock({archive, {}, c.Private});
+      EXPECT_EQ(lock.Error(), 0);
+    }
+    ::umask(oldMask);
+    EXPECT_EQ(ModeOf(archive / kArchiveLockFile), c.LockMode);
+    // Taken again once let go, by whoever comes next.
+    const ArchiveLock again({archive, {}, c.Private});
+    EXPECT_TRUE(again);
+  }
+}
+
+TEST(IssuedRecordText, ValuesAreShownOnOneLine) {
+  const struct {
+    std::string Text, Shown;
+  } cases[] = {
+      {"a\tb\nc\rd", "a\\tb\\nc\\rd"},
+      {std::string("\x01\x1b[2J\x7f", 6), "\\x01\\x1b[2J\\x7f"},
+      {std::string("x\0y", 3), "x\\x00y"},
+      {"\xE5\xB1\xB1\xE7\x94\xB0", "\xE5\xB1\xB1\xE7\x94\xB0"},  // whole characters stay
+      {"\xC2\x85", "\\u0085"},                                   // a C1 control
+      {"a\xFF"
+       "b",
+       "a\xEF\xBF\xBD"
+       "b"},                                                     // no UTF-8 at all
+      {"\xE5\xB1", "\xEF\xBF\xBD\xEF\xBF\xBD"},                  // cut short
+      {"\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"},                  // overlong "/"
+      {"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // a surrogate
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(OnOneLine(c.Text), c.Shown) << c.Text;
+}
+
+TEST(IssuedRecordText, TimesOfIssueAreInstantsWhateverTheirOffset) {
+  const EnvironmentVariable zone("TZ", "Asia/Tokyo");
+  ::tzset();
+  const std::time_t issued = IssuedAt(12);
+  EXPECT_EQ(IsoLocalTime(issued), "2026-12-16T07:15:12+09:00");
+  EXPECT_EQ(InstantOfIsoTime(IsoLocalTime(issued)), static_cast<long long>(issued));
+  EXPECT_EQ(InstantOfIsoTime("2026-12-15T22:15:12Z"), static_cast<long long>(issued));
+  EXPECT_EQ(InstantOfIsoTime("2026-12-15T17:15:12-05:00"), static_cast<long long>(issued));
+  for (const char* invalid :
+       {"", "2026-12-16", "2026-12-16 07:15:12+09:00", "2026-12-16T07:15:12",
+        "2026-13-16T07:15:12Z", "2026-12-16T07:15:12+0900", "2026-12-16T07:15:12+09:00 "})
+    EXPECT_EQ(InstantOfIsoTime(invalid), std::nullopt) << invalid;
 }
 
 }  // namespace
