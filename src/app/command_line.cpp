@@ -17,7 +17,8 @@ bool IsModeOption(const std::string& argument) {
 
 bool IsKnownOption(const std::string& argument) {
   return IsModeOption(argument) || argument == "--dir" || argument == "--no-archive-check" ||
-         argument == "--all" || argument == "--printer" || argument == "--help" ||
+         argument == "--all" || argument == "--printer" || argument == "--json" ||
+         argument == "--verify" || argument == "--help" ||
          argument == "--version" || argument == "--choose-folder";
 }
 
@@ -69,6 +70,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   bool noArchiveCheckSeen = false;
   bool allSeen = false;
   bool printerSeen = false;
+  bool jsonSeen = false;
+  bool verifySeen = false;
   const std::string* windowArgument = nullptr;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
@@ -99,6 +102,12 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     } else if (argument == "--all" && !allSeen) {
       command.AllIssued = true;
       allSeen = true;
+    } else if (argument == "--json" && !jsonSeen) {
+      command.IssuedJson = true;
+      jsonSeen = true;
+    } else if (argument == "--verify" && !verifySeen) {
+      command.VerifyIssued = true;
+      verifySeen = true;
     } else if (argument == "--dir" && !folderSeen) {
       if (i + 1 >= arguments.size()) return usageError("「--dir」の後に作業フォルダがありません");
       command.Folder = arguments[++i];
@@ -117,6 +126,11 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     return usageError("「--all」は「--issued」と一緒にだけ使えます");
   if (printerSeen && command.RunMode != CommandLine::Mode::Print)
     return usageError("「--printer」は「--print」と一緒にだけ使えます");
+  if (jsonSeen && command.RunMode != CommandLine::Mode::Issued)
+    return usageError("「--json」は「--issued」と一緒にだけ使えます");
+  if (verifySeen && command.RunMode != CommandLine::Mode::Issued)
+    return usageError("「--verify」は「--issued」と一緒にだけ使えます");
+  if (jsonSeen && verifySeen) return usageError("「--json」と「--verify」は一緒に使えません");
   if (windowArgument != nullptr) {
     if (modeSeen) return usageError(MisplacedArgumentMessage(*windowArgument, modeOption));
     command.FirstArgument = *windowArgument;

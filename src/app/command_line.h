@@ -16,6 +16,8 @@ struct CommandLine {
   bool CheckArchive = true;   // --pdf: the reissue mark when the archive holds the visit
   bool AllIssued = false;     // --issued: every statement of the archive, not the visit's alone
   std::string Printer;        // --print: the queue to print on instead of the window's printer
+  bool IssuedJson = false;    // --issued --json: the records as one JSON array
+  bool VerifyIssued = false;  // --issued --verify: every PDF against its record
   std::string Error;          // why, in one line of Japanese (UTF-8), for a usage error
 };
 
@@ -24,7 +26,8 @@ struct CommandLine {
 // --print [--printer NAME] [--dir DIR]" loads the same way and prints the statement on the
 // window's printer, or on the queue NAME;
 // "--no-archive-check" after --pdf leaves the reissue mark off; "meisaisho --issued [--dir DIR]
-// [--all]" lists the archive's statements of the visit, or all; "meisaisho --dir DIR [auto]" is
+// [--all] [--json | --verify]" lists the archive's statements of the visit, or all, or prints
+// their records, or checks their PDFs against their records; "meisaisho --dir DIR [auto]" is
 // the window on DIR; "--choose-folder", "--help" and "--version"
 // stand alone. Any other command line without an option ("--...") is the window's own, whose
 // first argument "auto" (exactly) prints at once; an unknown option is a usage error.

@@ -13,6 +13,8 @@ std::string UsageText() {
   meisaisho --pdf FILE [--dir DIR] [--no-archive-check]
   meisaisho --print [--printer NAME] [--dir DIR]
   meisaisho --issued [--dir DIR] [--all]
+  meisaisho --issued [--dir DIR] [--all] --json
+  meisaisho --issued [--dir DIR] [--all] --verify
   meisaisho --help
   meisaisho --version
 )";
@@ -51,6 +53,14 @@ std::string HelpText() {
       保存先にある DIR の受診（カルテ番号と診療日）の明細書を、--all のときはすべての明細書を
       古い順に 1 行ずつ出します: 印刷の日時、カルテ番号、診療日、発行か再発行、ファイル
       （タブ区切り）。
+      記録（PDF と同じ名前の .json）のある明細書は記録から出します: 印刷の日時、カルテ番号、
+      氏名、診療日、発行か再発行 (n)（n は何回目の発行か）、請求金額、ファイル。値の中のタブや
+      改行などの制御文字は \t \n \x01 のように、UTF-8 でないバイトは U+FFFD として出します。
+  meisaisho --issued [--dir DIR] [--all] --json
+      同じ明細書の記録を、印刷した順に 1 つの JSON の配列として出します。
+  meisaisho --issued [--dir DIR] [--all] --verify
+      同じ明細書の PDF を記録の SHA-256 と照らし合わせ、記録のない PDF、PDF のない記録、
+      記録と違う PDF をファイルごとに 1 行ずつ出します。すべて一致すれば 0、でなければ 6。
   --help      この説明を表示します。
   --version   版を 1 行で表示します。
 
@@ -86,7 +96,8 @@ std::string HelpText() {
   4  --pdf の PDF、または --dump の出力を書けない
   5  --print で印刷できない: プリンタがない、--printer のプリンタがない、印刷サーバが
      受け付けない、途中で切れた、答えない
-  6  発行済みの明細書の保存先を読めない（--issued、--print。--print は何も印刷しません）
+  6  発行済みの明細書の保存先を読めない（--issued、--print。--print は何も印刷しません）。
+     --issued --verify は記録と一致しない明細書がある
 
 詳しくは man meisaisho をご覧下さい。
 

@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QGuiApplication>
 #include <cerrno>
 #include <cstdio>
@@ -28,6 +29,7 @@
 #include "visit/atomic_file.h"
 #include "visit/completeness.h"
 #include "visit/dump_json.h"
+#include "visit/file_bytes.h"
 #include "visit/headless_visit.h"
 #include "visit/issued_archive.h"
 #include "visit/load_sequence.h"
@@ -148,7 +150,69 @@ int PrintLoaded(const meisaisho::HeadlessVisit& window, const meisaisho::QtPrint
   return WriteStandardOutput((meisaisho::PrintedLine(outcome) + u'\n').toStdString());
 }
 
-// Lists the archive's statements of the visit in the folder, or all of them, one line each.
+// Output of many thousand lines, written a block at a time.
+class BlockOutput {
+ public:
+  int Add(const std::string& text) {
+    block_ += text;
+    return block_.size() < (1u << 16) ? kExitComplete : Flush();
+  }
+  int Flush() {
+    const int status = block_.empty() ? kExitComplete : WriteStandardOutput(block_);
+    block_.clear();
+    return status;
+  }
+
+ private:
+  std::string block_;
+};
+
+// Checks every PDF of the listing against its record: each PDF without a record, record without
+// its PDF and PDF whose SHA-256 is not its record's is named on a line of its own.
+int VerifyIssued(const meisaisho::IssuedStatements& read) {
+  using meisaisho::OnOneLine;
+  BlockOutput out;
+  std::size_t disagreeing = 0;
+  const auto tell = [&](const char* what, const std::string& file) {
+    ++disagreeing;
+    return out.Add(std::string(what) + "\t" + OnOneLine(file) + "\n");
+  };
+  for (const meisaisho::IssuedStatement& statement : read.Statements) {
+    const meisaisho::IssuedEntry& entry = statement.Entry;
+    int status = kExitComplete;
+    if (entry.Record.empty()) {
+      status = tell("記録のない PDF", entry.Path);
+    } else if (statement.RecordUnreadable) {
+      status = tell("読めない記録", entry.Record);
+    } else if (const std::optional<std::string> pdf = meisaisho::ReadFileBytes(entry.Path); !pdf) {
+      status = tell("読めない PDF", entry.Path);
+    } else {
+      const QByteArray hash =
+          QCryptographicHash::hash(QByteArrayView(pdf->data(), static_cast<qsizetype>(pdf->size())),
+                                   QCryptographicHash::Sha256)
+              .toHex();
+      if (QString::fromLatin1(hash) != QString::fromStdString(statement.Record->Sha256).toLower())
+        status = tell("記録と違う PDF", entry.Path);
+    }
+    if (status != kExitComplete) return status;
+  }
+  for (const meisaisho::IssuedStatement& lone : read.LoneRecords) {
+    if (const int status = tell("PDF のない記録", lone.Entry.Record); status != kExitComplete)
+      return status;
+  }
+  if (const int status = out.Flush(); status != kExitComplete) return status;
+  const std::size_t checked = read.Statements.size() + read.LoneRecords.size();
+  if (disagreeing == 0) {
+    std::fprintf(stderr, "meisaisho: %zu 件の明細書がすべて記録と一致しました\n", checked);
+    return kExitComplete;
+  }
+  std::fprintf(stderr, "meisaisho: %zu 件のうち %zu 件が記録と一致しません\n", checked,
+               disagreeing);
+  return kExitArchiveUnreadable;
+}
+
+// Lists the archive's statements of the visit in the folder, or all of them, one line each, oldest
+// first; or prints their records as one JSON array; or checks them against their records.
 int ListIssuedStatements(const meisaisho::CommandLine& command) {
   const std::filesystem::path folder = command.Folder;
   const meisaisho::ArchiveLocation archive = meisaisho::FindArchive(folder);
@@ -156,33 +220,47 @@ int ListIssuedStatements(const meisaisho::CommandLine& command) {
     std::fprintf(stderr, "meisaisho: %s\n", ErrorText(archive.Error).c_str());
     return kExitArchiveUnreadable;
   }
-  std::optional<meisaisho::VisitKey> visit;
+  std::optional<meisaisho::VisitNames> visit;
   if (!command.AllIssued) {
     // The visit's own statements: its chart number and visit date as the load gives them.
     meisaisho::NoPrinterSystem printers;
     meisaisho::HeadlessVisit window;
     if (!meisaisho::RunLoadSequence(window, window, printers, folder))
       return LoadEndedEarly(window);
-    visit = meisaisho::KeyOfVisit(window.FieldText(meisaisho::Field::ChartNumber),
-                                  window.FieldText(meisaisho::Field::VisitDate));
+    visit = meisaisho::VisitNames{window.FieldText(meisaisho::Field::ChartNumber),
+                                  window.FieldText(meisaisho::Field::VisitDate)};
   }
-  const meisaisho::IssuedListing listing = meisaisho::ListIssued(archive.Folder, visit);
-  if (!listing.Error.empty()) {
-    std::fprintf(stderr, "meisaisho: %s\n", ErrorText(listing.Error).c_str());
+  const meisaisho::IssuedStatements read = meisaisho::ReadIssued(archive.Folder, visit);
+  if (!read.Error.empty()) {
+    std::fprintf(stderr, "meisaisho: %s\n", ErrorText(read.Error).c_str());
     return kExitArchiveUnreadable;
   }
-  const std::vector<meisaisho::IssuedEntry>& entries = listing.Entries;
-  if (entries.empty())
-    std::fprintf(stderr, "meisaisho: %s に発行した明細書はありません\n", archive.Folder.c_str());
-  // An archive of years holds many thousand lines: they go out a block at a time.
-  std::string lines;
-  for (std::size_t at = 0; at < entries.size(); ++at) {
-    lines += meisaisho::IssuedLine(entries[at]) + "\n";
-    if (lines.size() < (1u << 16) && at + 1 < entries.size()) continue;
-    if (const int status = WriteStandardOutput(lines); status != kExitComplete) return status;
-    lines.clear();
+  if (command.VerifyIssued) return VerifyIssued(read);
+
+  BlockOutput out;
+  if (command.IssuedJson) {
+    // The records as filed, one after another; statements without one have none to show.
+    int status = out.Add("[");
+    bool first = true;
+    for (const meisaisho::IssuedStatement& statement : read.Statements) {
+      if (!statement.Record || status != kExitComplete) continue;
+      std::string record = statement.Record->Json;
+      while (!record.empty() && (record.back() == '\n' || record.back() == ' '))
+        record.pop_back();
+      status = out.Add((first ? "\n" : ",\n") + record);
+      first = false;
+    }
+    if (status == kExitComplete) status = out.Add("\n]\n");
+    return status == kExitComplete ? out.Flush() : status;
   }
-  return kExitComplete;
+  if (read.Statements.empty())
+    std::fprintf(stderr, "meisaisho: %s に発行した明細書はありません\n", archive.Folder.c_str());
+  for (const meisaisho::IssuedStatement& statement : read.Statements) {
+    if (const int status = out.Add(meisaisho::IssuedLine(statement) + "\n");
+        status != kExitComplete)
+      return status;
+  }
+  return out.Flush();
 }
 
 // The headless commands: the load into the document, then the JSON, the PDF or the print.

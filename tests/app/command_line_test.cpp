@@ -64,6 +64,17 @@ TEST(ParseCommandLine, ModesFoldersAndTheWindowsOwnArguments) {
       {{"--issued", "--no-archive-check"}, Mode::UsageError, ".", ""},
       {{"--print", "--printer", "Front", "--dir", "visit"}, Mode::Print, "visit", ""},
       {{"--printer", "Front", "--print"}, Mode::Print, ".", ""},
+      {{"--issued", "--json"}, Mode::Issued, ".", ""},
+      {{"--json", "--all", "--issued", "--dir", "visit"}, Mode::Issued, "visit", ""},
+      {{"--issued", "--verify"}, Mode::Issued, ".", ""},
+      {{"--issued", "--verify", "--all"}, Mode::Issued, ".", ""},
+      {{"--json"}, Mode::UsageError, ".", ""},
+      {{"--verify"}, Mode::UsageError, ".", ""},
+      {{"--dump", "--json"}, Mode::UsageError, ".", ""},
+      {{"--print", "--verify"}, Mode::UsageError, ".", ""},
+      {{"--issued", "--json", "--verify"}, Mode::UsageError, ".", ""},
+      {{"--issued", "--json", "--json"}, Mode::UsageError, ".", ""},
+      {{"--issued", "--verify", "--verify"}, Mode::UsageError, ".", ""},
   };
   for (const auto& c : cases) {
     const CommandLine command = ParseCommandLine(c.arguments);
@@ -83,6 +94,8 @@ TEST(ParseCommandLine, ModesFoldersAndTheWindowsOwnArguments) {
       EXPECT_EQ(command.CheckArchive, !given("--no-archive-check")) << shown;
       EXPECT_EQ(command.AllIssued, given("--all")) << shown;
       EXPECT_EQ(command.Printer, given("--printer") ? "Front" : "") << shown;
+      EXPECT_EQ(command.IssuedJson, given("--json")) << shown;
+      EXPECT_EQ(command.VerifyIssued, given("--verify")) << shown;
     } else {
       EXPECT_FALSE(command.Error.empty()) << shown;
     }
@@ -116,6 +129,8 @@ TEST(ParseCommandLine, UsageErrorsSayWhatIsWrongInOneJapaneseLine) {
       {{"--print", "--printer", ""}, "「--printer」の後にプリンタの名前がありません"},
       {{"--print", "--printer", "A", "--printer", "B"}, "「--printer」が 2 回あります"},
       {{"--dump", "--printer", "A"}, "「--printer」は「--print」と一緒にだけ使えます"},
+      {{"--dump", "--json"}, "「--json」は「--issued」と一緒にだけ使えます"},
+      {{"--issued", "--json", "--verify"}, "「--json」と「--verify」は一緒に使えません"},
   };
   for (const auto& c : cases) {
     const CommandLine command = ParseCommandLine(c.arguments);

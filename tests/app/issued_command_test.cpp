@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "support/command_run.h"
@@ -42,9 +43,11 @@ class IssuedCommand : public ::testing::Test {
     Write(visit_ / "meisaisho.ini", "archive=" + archive_.string() + "\n");
   }
 
+  // A statement filed without a record: its name tells neither the patient nor the amount.
   std::string Line(const std::string& at, const std::string& chart, const std::string& date,
                    const std::string& kind, const std::string& name) const {
-    return at + "\t" + chart + "\t" + date + "\t" + kind + "\t" + (archive_ / name).string() + "\n";
+    return at + "\t" + chart + "\t\t" + date + "\t" + kind + "\t\t" + (archive_ / name).string() +
+           "\n";
   }
 
   TemporaryFolder folder_;
@@ -143,6 +146,146 @@ TEST_F(IssuedCommand, AnArchiveThatCannotBeReadOrFoundExits6AndSaysWhy) {
       EXPECT_EQ(run.Errors.find("に発行した明細書はありません"), std::string::npos) << run.Errors;
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+using meisaisho::testing::FileText;
+
+// The hex SHA-256 of a file, as coreutils computes it.
+std::string Sha256Of(const fs::path& file) {
+  return meisaisho::testing::RunShell("sha256sum " + Quoted(file.string())).Out.substr(0, 64);
+}
+
+// An archive whose statements have their records, as the program files them: the example visit's
+// (chart 0001234, 2026/12/14) issued twice, with offsets that put the second before the first by
+// their names' local times; a visit whose date differs from the example's only where its name
+// cannot tell ("2026-12-14"); and a statement without a record.
+class RecordedArchive : public ::testing::Test {
+ protected:
+  void SetUp() override { fs::copy(kExample, visit_.Path()); }
+
+  // Files a PDF and its record under the archive; returns the PDF's path.
+  fs::path File(const std::string& name, const std::string& chart, const std::string& patient,
+                const std::string& date, const std::string& issuedAt, int issue,
+                const std::string& billed) {
+    const fs::path pdf = archive_ / (name + ".pdf");
+    Write(pdf, "%PDF-1.4 " + name + "\n");
+    const nlohmann::ordered_json record = {
+        {"chartNumber", chart},    {"patientName", patient},
+        {"visitDate", date},       {"issuedAt", issuedAt},
+        {"issue", issue},          {"destination", {{"queue", "Front"}, {"job", issue}}},
+        {"sha256", Sha256Of(pdf)}, {"fields", {{"chartNumber", chart}, {"billedAmount", billed}}},
+        {"version", "0.1.0"}};
+    Write(archive_ / (name + ".json"), record.dump(2) + "\n");
+    return pdf;
+  }
+
+  void FileAll() {
+    first_ = File("2026/12/20261216-090000_0001234_2026-12-14", "0001234", "山田\t太郎\n\x01",
+                  "2026/12/14", "2026-12-16T09:00:00+09:00", 1, "7640 円");
+    // 2026-12-16 00:30 UTC: after the first, though its name's time is earlier.
+    second_ = File("2026/12/20261215-233000_0001234_2026-12-14_再発行", "0001234", "山田　太郎",
+                   "2026/12/14", "2026-12-15T23:30:00-01:00", 2, "7000 円");
+    other_ = File("2026/12/20261216-100000_0001234_2026-12-14", "0001234", "山田　太郎",
+                  "2026-12-14", "2026-12-16T10:00:00+09:00", 1, "100 円");
+  }
+
+  // The meisaisho run on the visit, the archive in the user's data folder, in Japan's time (for
+  // the names' times of statements without a record).
+  Outcome Run(const std::string& options) const {
+    return Meisaisho(options + " --dir " + Quoted(visit_.Path().string()),
+                     "TZ=Asia/Tokyo XDG_DATA_HOME=" + Quoted(dataHome_.string()));
+  }
+
+  TemporaryFolder folder_;
+  // Not UTF-8: shown as U+FFFD.
+  fs::path dataHome_ = folder_ / "data\xff";
+  fs::path archive_ = dataHome_ / "meisaisho/issued";
+  TemporaryFolder visit_;
+  fs::path first_, second_, other_;
+};
+
+std::string Shown(const fs::path& path) {
+  std::string shown = path.string();
+  shown.replace(shown.find('\xff'), 1, "\xEF\xBF\xBD");
+  return shown;
+}
+
+TEST_F(RecordedArchive, ListsFromTheRecordsInTheOrderOfIssueEachOnOneLine) {
+  FileAll();
+  const Outcome visit = Run("--issued");
+  EXPECT_EQ(visit.ExitCode, 0) << visit.Errors;
+  EXPECT_EQ(visit.Out,
+            "2026-12-16 09:00:00\t0001234\t山田\\t太郎\\n\\x01\t2026/12/14\t発行\t7640 円\t" +
+                Shown(first_) + "\n" +
+                "2026-12-15 23:30:00\t0001234\t山田　太郎\t2026/12/14\t再発行 (2)\t7000 円\t" +
+                Shown(second_) + "\n");
+
+  // The visit of "2026-12-14" is another visit, for all its name looks alike.
+  const Outcome all = Run("--issued --all");
+  EXPECT_EQ(all.ExitCode, 0) << all.Errors;
+  EXPECT_EQ(std::count(all.Out.begin(), all.Out.end(), '\n'), 3);
+  EXPECT_NE(all.Out.find("\t2026-12-14\t発行\t100 円\t" + Shown(other_) + "\n"), std::string::npos)
+      << all.Out;
+}
+
+TEST_F(RecordedArchive, JsonPrintsTheRecordsAsOneArray) {
+  FileAll();
+  const struct {
+    const char* Options;
+    std::vector<fs::path> Statements;
+  } cases[] = {
+      {"--issued --json", {first_, second_}},
+      {"--issued --all --json", {first_, second_, other_}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Options);
+    const Outcome run = Run(c.Options);
+    EXPECT_EQ(run.ExitCode, 0) << run.Errors;
+    const nlohmann::json records = nlohmann::json::parse(run.Out, nullptr, false);
+    ASSERT_TRUE(records.is_array()) << run.Out;
+    ASSERT_EQ(records.size(), c.Statements.size());
+    for (std::size_t i = 0; i < records.size(); ++i) {
+      fs::path record = c.Statements[i];
+      EXPECT_EQ(records[i], nlohmann::json::parse(FileText(record.replace_extension(".json"))));
+    }
+  }
+}
+
+// --verify checks each PDF against its record: a clean archive exits 0; a PDF changed by one
+// byte, one whose record is gone and a record whose PDF is gone are each named, and exit 6.
+TEST_F(RecordedArchive, VerifyNamesEveryPdfThatDisagreesWithItsRecord) {
+  FileAll();
+  const Outcome clean = Run("--issued --all --verify");
+  EXPECT_EQ(clean.ExitCode, 0) << clean.Errors;
+  EXPECT_EQ(clean.Out, "");
+  EXPECT_NE(clean.Errors.find("3 件の明細書がすべて記録と一致しました"), std::string::npos)
+      << clean.Errors;
+
+  std::string changed = FileText(first_);
+  changed[5] ^= 1;
+  Write(first_, changed);
+  fs::path recordOfSecond = second_, recordOfOther = other_;
+  fs::remove(recordOfSecond.replace_extension(".json"));
+  fs::remove(other_);
+  const Outcome all = Run("--issued --all --verify");
+  EXPECT_EQ(all.ExitCode, 6) << all.Errors;
+  // The second, without its record, is ordered by its name's local time: before the first.
+  EXPECT_EQ(all.Out, "記録のない PDF\t" + Shown(second_) + "\n" + "記録と違う PDF\t" +
+                         Shown(first_) + "\n" + "PDF のない記録\t" +
+                         Shown(recordOfOther.replace_extension(".json")) + "\n");
+  EXPECT_NE(all.Errors.find("3 件のうち 3 件が記録と一致しません"), std::string::npos)
+      << all.Errors;
+
+  // The visit's own: the other visit's record is not its concern; the second's PDF, without a
+  // record, counts as the visit's by its name.
+  const Outcome visit = Run("--issued --verify");
+  EXPECT_EQ(visit.ExitCode, 6) << visit.Errors;
+  EXPECT_EQ(visit.Out,
+            "記録のない PDF\t" + Shown(second_) + "\n" + "記録と違う PDF\t" + Shown(first_) + "\n");
 }
 
 }  // namespace
