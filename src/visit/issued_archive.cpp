@@ -368,7 +368,9 @@ IssuedStatements ReadIssued(const fs::path& archive, const std::optional<VisitNa
     IssuedStatement statement;
     if (!entry.Record.empty()) {
       std::optional<std::string> bytes = ReadFileBytes(entry.Record);
-      if (bytes) statement.Record = ParseIssuedRecord(std::move(*bytes));
+      std::optional<IssuedRecord> record =
+          bytes ? ParseIssuedRecord(std::move(*bytes)) : std::nullopt;
+      if (record) statement.Record = std::make_shared<const IssuedRecord>(std::move(*record));
       statement.RecordUnreadable = !statement.Record;
     }
     if (visit && statement.Record &&
@@ -383,19 +385,26 @@ IssuedStatements ReadIssued(const fs::path& archive, const std::optional<VisitNa
   for (IssuedEntry& entry : listing.LoneRecords)
     withRecord(std::move(entry), read.LoneRecords);
 
-  // The time of issue as an instant: a record's own, else the name's local time.
-  const auto instantOf = [](const IssuedStatement& statement) -> long long {
+  // The time of issue as an instant: a record's own, else the name's local time. An archive's
+  // names come a folder at a time, in runs of one hour: each hour is converted once.
+  std::string hour;
+  long long hourStart = 0;
+  const auto instantOf = [&](const IssuedStatement& statement) -> long long {
     if (statement.Record) return statement.Record->Instant;
-    const std::string& at = statement.Entry.IssuedAt;
-    std::tm local{};
-    local.tm_year = std::atoi(at.substr(0, 4).c_str()) - 1900;
-    local.tm_mon = std::atoi(at.substr(4, 2).c_str()) - 1;
-    local.tm_mday = std::atoi(at.substr(6, 2).c_str());
-    local.tm_hour = std::atoi(at.substr(9, 2).c_str());
-    local.tm_min = std::atoi(at.substr(11, 2).c_str());
-    local.tm_sec = std::atoi(at.substr(13, 2).c_str());
-    local.tm_isdst = -1;
-    return static_cast<long long>(std::mktime(&local));
+    const std::string& at = statement.Entry.IssuedAt;  // YYYYMMDD-HHMMSS, checked when listed
+    const int minutes = std::atoi(at.substr(11, 2).c_str());
+    const int seconds = std::atoi(at.substr(13, 2).c_str());
+    if (at.compare(0, 11, hour) != 0) {
+      hour = at.substr(0, 11);
+      std::tm local{};
+      local.tm_year = std::atoi(at.substr(0, 4).c_str()) - 1900;
+      local.tm_mon = std::atoi(at.substr(4, 2).c_str()) - 1;
+      local.tm_mday = std::atoi(at.substr(6, 2).c_str());
+      local.tm_hour = std::atoi(at.substr(9, 2).c_str());
+      local.tm_isdst = -1;
+      hourStart = static_cast<long long>(std::mktime(&local));
+    }
+    return hourStart + minutes * 60 + seconds;
   };
   for (std::vector<IssuedStatement>* statements : {&read.Statements, &read.LoneRecords}) {
     std::vector<std::pair<long long, std::size_t>> order;
@@ -502,14 +511,14 @@ ArchiveLock::~ArchiveLock() {
 }
 
 std::string IssuedLine(const IssuedEntry& entry) {
-  return IssuedLine(IssuedStatement{entry, std::nullopt, false});
+  return IssuedLine(IssuedStatement{entry, nullptr, false});
 }
 
 std::string IssuedLine(const IssuedStatement& statement) {
   const IssuedEntry& entry = statement.Entry;
   constexpr std::string_view kIssue = "\xE7\x99\xBA\xE8\xA1\x8C";  // 発行
   std::string line;
-  if (const std::optional<IssuedRecord>& record = statement.Record) {
+  if (const std::shared_ptr<const IssuedRecord>& record = statement.Record) {
     const std::string& at = record->IssuedAt;  // checked as ISO 8601 when read
     line = at.substr(0, 10) + " " + at.substr(11, 8);
     line += "\t" + OnOneLine(record->ChartNumber) + "\t" + OnOneLine(record->PatientName) + "\t" +

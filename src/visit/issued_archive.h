@@ -2,6 +2,7 @@
 
 #include <ctime>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -89,7 +90,8 @@ struct VisitNames {
 // One archived statement with its record, when it has one that could be read.
 struct IssuedStatement {
   IssuedEntry Entry;
-  std::optional<IssuedRecord> Record;
+  // Shared, not held: most statements of a large archive may have none, and a record is large.
+  std::shared_ptr<const IssuedRecord> Record;
   bool RecordUnreadable = false;  // a record is there but could not be read or is no record
 };
 
