@@ -39,6 +39,8 @@ using Outcome = meisaisho::CupsJobResult::Outcome;
 namespace {
 
 const QString kExample = QStringLiteral(MEISAISHO_EXAMPLE_DIR);
+// The example with a total of 90 points less than its rows make.
+const QString kPointsDiffer = QStringLiteral(MEISAISHO_FIXTURES_DIR "/visits/points_differ");
 
 // A print server that answers every job as told and keeps what it was handed.
 struct RecordedServer {
@@ -65,9 +67,9 @@ CupsJobResult Accepted(int job) {
 }
 
 struct LoadedVisit {
-  LoadedVisit() {
+  explicit LoadedVisit(const QString& folder = kExample) {
     meisaisho::NoPrinterSystem printers;
-    complete = meisaisho::RunLoadSequence(visit, visit, printers, kExample.toStdString());
+    complete = meisaisho::RunLoadSequence(visit, visit, printers, folder.toStdString());
   }
   meisaisho::HeadlessVisit visit;
   bool complete = false;
@@ -236,7 +238,7 @@ class StatementIssueTest : public QObject {
   void eachIssueIsRecordedBesideItsPdf() {
     const TimeZone tokyo("Asia/Tokyo");
     QCoreApplication::setApplicationVersion(QStringLiteral("9.8.7"));
-    LoadedVisit loaded;
+    LoadedVisit loaded(kPointsDiffer);  // its points check warns until a row is corrected
     QVERIFY(loaded.complete);
     RecordedServer server;
     server.Answer = Accepted(42);
