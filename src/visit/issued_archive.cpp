@@ -8,8 +8,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <sstream>
 #include <system_error>
 #include <tuple>
@@ -287,12 +289,34 @@ std::string FileNamePart(std::string_view shiftJis) {
   return part;
 }
 
+// A visit's statements are printed on its day or later, so a visit's listing need not read the
+// months before its visit date ("YYYYMM"). Empty, so that every month is read, when the date is
+// no "YYYY-MM-..." date or lies after this month (a mistyped date may have been printed on any
+// day before it).
+static std::string FirstMonthOfIssues(std::string_view visitDate) {
+  if (visitDate.size() < 7 || !AllDigits(visitDate.substr(0, 4)) ||
+      !AllDigits(visitDate.substr(5, 2)) || visitDate[4] != '-')
+    return {};
+  const std::string month =
+      std::string(visitDate.substr(0, 4)) + std::string(visitDate.substr(5, 2));
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char thisMonth[32];
+  std::snprintf(thisMonth, sizeof thisMonth, "%04d%02d", local.tm_year + 1900, local.tm_mon + 1);
+  return month <= std::string(thisMonth) ? month : std::string();
+}
+
 IssuedListing ListIssued(const fs::path& archive, const std::optional<VisitKey>& visit) {
   IssuedListing listing;
   std::vector<IssuedEntry>& entries = listing.Entries;
   std::vector<IssuedEntry> records;  // of one month, Path the record's until paired
+  const std::string firstMonth = visit ? FirstMonthOfIssues(visit->VisitDate) : std::string();
   for (const fs::path& year : NumberedFolders(archive, 4, listing.Error)) {
+    const std::string yearName = year.filename().string();
+    if (yearName < firstMonth.substr(0, 4)) continue;
     for (const fs::path& month : NumberedFolders(year, 2, listing.Error)) {
+      if (yearName + month.filename().string() < firstMonth) continue;
       const std::size_t monthStart = entries.size();
       records.clear();
       ForEachInFolder(month, listing.Error, [&](const dirent& entry) {

@@ -227,6 +227,26 @@ TEST_F(IssuedArchiveTest, FilesAStatementUnderItsMonthAndListsItBack) {
   EXPECT_FALSE(HoldsVisit(archive_, "0001234", "").Held);
 }
 
+// A visit's statements are printed on its day or later: its reissue check reads the months from
+// its visit date on, and every month when the date is no date or lies ahead (mistyped).
+TEST_F(IssuedArchiveTest, TheReissueCheckFindsAVisitsStatementsFromItsMonthOn) {
+  const struct {
+    const char* VisitDate;
+    bool Held;
+  } cases[] = {
+      {"2026/11/30", true},  // printed the month after the visit
+      {"2026/12/14", true},  // printed in the visit's month
+      {"2999/01/01", true},  // a date ahead: every month is read
+      {"R8.12.14", true},    // no date the rule knows: every month is read
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.VisitDate);
+    ASSERT_EQ(ArchiveIssued(location_, IssuedAt(), "0007", c.VisitDate, false, "%PDF").Error, 0);
+    EXPECT_EQ(HoldsVisit(archive_, "0007", c.VisitDate).Held, c.Held);
+    EXPECT_EQ(HoldsVisit(archive_, "0008", c.VisitDate).Held, false);
+  }
+}
+
 // The archive's folders are the user's alone wherever the archive is, a folder meisaisho.ini names
 // and that is made now included, unless the folder above is shared.
 TEST_F(IssuedArchiveTest, FoldersMadeInTheUsersDataFolderAreTheUsersAlone) {
