@@ -22,10 +22,12 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "platform/fonts.h"
 #include "platform/qt_text.h"
 #include "report/issued_statements.h"
+#include "report/statement_pdf.h"
 #include "report/statement_preview.h"
 #include "report/statement_report.h"
 #include "support/data_home.h"
@@ -166,6 +168,8 @@ class StatementReportTest : public QObject {
   void thePreviewOffersItsCommands();
   void thePreviewDrawsInTheWindowsFont();
   void printingToAFileEndsTheProgram();
+  void aStatementThatIsNotWholeSaysSoAboveThePage_data();
+  void aStatementThatIsNotWholeSaysSoAboveThePage();
   void theCopayAndTheBilledAmountStandEachAtItsLabel();
   void anArchiveThatCannotTellIsAskedAboutBeforeThePreview_data();
   void anArchiveThatCannotTellIsAskedAboutBeforeThePreview();
@@ -405,6 +409,61 @@ void StatementReportTest::theCopayAndTheBilledAmountStandEachAtItsLabel() {
   };
   QCOMPARE(after(u"負担金額："_qs), copay.section(u' ', 0, 0));
   QCOMPARE(after(u"領収金額："_qs), billed.section(u' ', 0, 0));
+}
+
+void StatementReportTest::aStatementThatIsNotWholeSaysSoAboveThePage_data() {
+  QTest::addColumn<QString>("file");
+  QTest::addColumn<bool>("cut");
+  QTest::addColumn<QString>("banner");
+  QTest::newRow("meistemp missing") << u"meistemp"_qs << false
+                                    << u"読み込みが途中で終わりました。この明細書は不完全です: "
+                                       u"meistempがありません"_qs;
+  QTest::newRow("meistemp cut short") << u"meistemp"_qs << true
+                                      << u"meistempが途中で切れています。請求システムの会計が"
+                                         u"終わってから、もう一度開いて下さい"_qs;
+  QTest::newRow("meisai.txt cut short") << u"meisai.txt"_qs << true
+                                        << u"meisai.txtが途中で切れています。請求システムの会計が"
+                                           u"終わってから、もう一度開いて下さい"_qs;
+}
+
+// Whoever prints sees, above the page and never on it, that the statement is not the whole
+// visit; printing stays possible, for the staff may complete it by hand.
+void StatementReportTest::aStatementThatIsNotWholeSaysSoAboveThePage() {
+  QFETCH(QString, file);
+  QFETCH(bool, cut);
+  QFETCH(QString, banner);
+  VisitCopy visit(kExample);
+  if (cut) {
+    const QByteArray whole = visit.Read(file);
+    QFile shorter(visit.FilePath(file));
+    QVERIFY(shorter.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    shorter.write(whole.left(whole.size() - 5));
+  } else {
+    visit.Remove(file);
+  }
+  QTest::qWait(600);  // as a host long done with its files
+  PrintingWindow printing(visit.Path());
+  QString shown;
+  bool printable = false;
+  WhenShown([&shown, &printable] {
+    shown = CurrentReport->PreviewWindow()->Banner();
+    printable = CurrentReport->PreviewWindow()->findChild<QAction*>("printStatement")->isEnabled();
+    CurrentReport->ClosePreview();
+  });
+  printing.window->Print();
+  QCOMPARE(shown.section(u'\n', 0, 0), banner);
+  QVERIFY(printable);
+  // The page itself carries no such words.
+  const std::optional<QByteArray> page =
+      meisaisho::StatementPdfBytes(CurrentReport->CollectContent());
+  QVERIFY(page.has_value());
+  QTemporaryDir dir;
+  QFile pdf(dir.filePath("page.pdf"));
+  QVERIFY(pdf.open(QIODevice::WriteOnly) && pdf.write(*page) == page->size());
+  pdf.close();
+  const QString text = PdfText(pdf.fileName());
+  QVERIFY(text.contains(u"診療明細書兼領収書"_qs));
+  QVERIFY(!text.contains(u"途中で"_qs));
 }
 
 void StatementReportTest::printingToAFileEndsTheProgram() {
