@@ -135,7 +135,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
       while (missing < 3 && present[missing])
         ++missing;
       FUZZ_CHECK(missing < 3);
-      FUZZ_CHECK(messages.back() == std::string(kHostFiles[missing]) + "がありません");
+      FUZZ_CHECK(messages.back() == MissingFileMessage(kHostFiles[missing], folder));
     } else {
       FUZZ_CHECK(window.errors.size() == 1);
       FUZZ_CHECK(messages.back() == window.errors.front());
