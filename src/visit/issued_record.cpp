@@ -207,6 +207,8 @@ std::optional<IssuedRecord> ParseIssuedRecord(std::string json) {
   record.Sha256 = *sha256;
   if (const std::string* name = StringAt(parsed, "patientName")) record.PatientName = *name;
   if (const auto fields = parsed.find("fields"); fields != parsed.end() && fields->is_object()) {
+    if (const std::string* copay = StringAt(*fields, FieldJsonKey(Field::CopayAmount)))
+      record.CopayAmount = *copay;
     if (const std::string* billed = StringAt(*fields, FieldJsonKey(Field::BilledAmount)))
       record.BilledAmount = *billed;
   }

@@ -50,6 +50,7 @@ struct IssuedRecord {
   std::string IssuedAt;
   long long Instant = 0;  // IssuedAt as seconds since the epoch
   int Issue = 0;
+  std::string CopayAmount;  // as printed: "7910 円"
   std::string BilledAmount;
   std::string Sha256;
   std::string Json;  // the record as filed
