@@ -12,14 +12,14 @@ bool IsOption(const std::string& argument) {
 
 bool IsModeOption(const std::string& argument) {
   return argument == "--dump" || argument == "--pdf" || argument == "--print" ||
-         argument == "--issued";
+         argument == "--issued" || argument == "--yearly";
 }
 
 bool IsKnownOption(const std::string& argument) {
   return IsModeOption(argument) || argument == "--dir" || argument == "--no-archive-check" ||
          argument == "--all" || argument == "--printer" || argument == "--json" ||
-         argument == "--verify" || argument == "--help" ||
-         argument == "--version" || argument == "--choose-folder";
+         argument == "--verify" || argument == "--help" || argument == "--version" ||
+         argument == "--choose-folder";
 }
 
 // Why an argument has no place on the command line, with the first command given when there is
@@ -72,6 +72,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   bool printerSeen = false;
   bool jsonSeen = false;
   bool verifySeen = false;
+  bool yearlyPdfSeen = false;  // --pdf FILE with --yearly, before or after it
   const std::string* windowArgument = nullptr;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
@@ -79,6 +80,26 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     if (argument == "--dump" && !modeSeen) {
       command.RunMode = CommandLine::Mode::Dump;
       modeSeen = true;
+    } else if (argument == "--yearly" &&
+               (!modeSeen || (command.RunMode == CommandLine::Mode::Pdf && !yearlyPdfSeen))) {
+      if (i + 1 >= arguments.size())
+        return usageError("「--yearly」の後に年（4 桁の数字）がありません");
+      const std::string& year = arguments[++i];
+      if (year.size() != 4 ||
+          !std::all_of(year.begin(), year.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return usageError("「--yearly」の年「" + year + "」は 4 桁の数字ではありません");
+      // A --pdf before it names the summary's file.
+      yearlyPdfSeen = modeSeen;
+      command.RunMode = CommandLine::Mode::Yearly;
+      command.Year = std::stoi(year);
+      modeOption = &argument;
+      modeSeen = true;
+    } else if (argument == "--pdf" && command.RunMode == CommandLine::Mode::Yearly) {
+      if (yearlyPdfSeen) return usageError("「--pdf」が 2 回あります");
+      if (i + 1 >= arguments.size())
+        return usageError("「--pdf」の後に書き込む PDF ファイルがありません");
+      command.PdfFile = arguments[++i];
+      yearlyPdfSeen = true;
     } else if (argument == "--pdf" && !modeSeen) {
       if (i + 1 >= arguments.size())
         return usageError("「--pdf」の後に書き込む PDF ファイルがありません");
@@ -120,6 +141,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       return usageError(MisplacedArgumentMessage(argument, modeOption));
     }
   }
+  if (command.RunMode == CommandLine::Mode::Yearly && !yearlyPdfSeen)
+    return usageError("「--yearly」には「--pdf」で書き込む PDF ファイルが要ります");
   if (noArchiveCheckSeen && command.RunMode != CommandLine::Mode::Pdf)
     return usageError("「--no-archive-check」は「--pdf」と一緒にだけ使えます");
   if (allSeen && command.RunMode != CommandLine::Mode::Issued)

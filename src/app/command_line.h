@@ -7,10 +7,11 @@ namespace meisaisho {
 
 // What the command line asks for.
 struct CommandLine {
-  enum class Mode { Window, Dump, Pdf, Print, Issued, Help, Version, UsageError };
+  enum class Mode { Window, Dump, Pdf, Print, Issued, Yearly, Help, Version, UsageError };
   Mode RunMode = Mode::Window;
   std::string Folder = ".";   // where the host's files are; --dir, else the current folder
-  std::string PdfFile;        // where --pdf writes the printed statement
+  std::string PdfFile;        // where --pdf writes the printed statement, or --yearly its summary
+  int Year = 0;               // --yearly: the year summed up
   std::string FirstArgument;  // the window's first argument; exactly "auto" prints at once
   bool ChooseFolder = false;  // the window asks for its folder first (a start from the menu)
   bool CheckArchive = true;   // --pdf: the reissue mark when the archive holds the visit
@@ -27,10 +28,11 @@ struct CommandLine {
 // window's printer, or on the queue NAME;
 // "--no-archive-check" after --pdf leaves the reissue mark off; "meisaisho --issued [--dir DIR]
 // [--all] [--json | --verify]" lists the archive's statements of the visit, or all, or prints
-// their records, or checks their PDFs against their records; "meisaisho --dir DIR [auto]" is
-// the window on DIR; "--choose-folder", "--help" and "--version"
-// stand alone. Any other command line without an option ("--...") is the window's own, whose
-// first argument "auto" (exactly) prints at once; an unknown option is a usage error.
+// their records, or checks their PDFs against their records; "meisaisho --yearly YEAR --pdf FILE
+// [--dir DIR]" writes the year's summary of the visit's patient to FILE; "meisaisho --dir DIR
+// [auto]" is the window on DIR; "--choose-folder", "--help" and "--version" stand alone. Any other
+// command line without an option ("--...") is the window's own, whose first argument "auto"
+// (exactly) prints at once; an unknown option is a usage error.
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
 
 }  // namespace meisaisho

@@ -26,6 +26,7 @@
 #include "report/statement_issue.h"
 #include "report/statement_pdf.h"
 #include "report/statement_report.h"
+#include "report/yearly_summary_pdf.h"
 #include "visit/atomic_file.h"
 #include "visit/completeness.h"
 #include "visit/dump_json.h"
@@ -33,6 +34,7 @@
 #include "visit/headless_visit.h"
 #include "visit/issued_archive.h"
 #include "visit/load_sequence.h"
+#include "visit/yearly_summary.h"
 #include "window/statement_window.h"
 
 namespace {
@@ -263,7 +265,33 @@ int ListIssuedStatements(const meisaisho::CommandLine& command) {
   return out.Flush();
 }
 
-// The headless commands: the load into the document, then the JSON, the PDF or the print.
+// Writes the year's summary of the loaded visit's patient from the archive's records: every first
+// issue of the chart number with a visit date in the year.
+int WriteYearlySummary(const meisaisho::HeadlessVisit& window,
+                       const meisaisho::CommandLine& command) {
+  const meisaisho::ArchiveLocation archive = meisaisho::FindArchive(command.Folder);
+  if (!archive.Error.empty()) {
+    std::fprintf(stderr, "meisaisho: %s\n", ErrorText(archive.Error).c_str());
+    return kExitArchiveUnreadable;
+  }
+  // A summary of only the folders that could be read would leave visits out unseen.
+  const meisaisho::IssuedStatements read = meisaisho::ReadIssued(archive.Folder);
+  if (!read.Error.empty()) {
+    std::fprintf(stderr, "meisaisho: %s\n", ErrorText(read.Error).c_str());
+    return kExitArchiveUnreadable;
+  }
+  // The records hold the chart number as printed: the document's Shift-JIS as UTF-8.
+  meisaisho::YearlySummary summary = meisaisho::SummarizeYear(
+      read.Statements, meisaisho::Cp932ToUtf8(window.FieldText(meisaisho::Field::ChartNumber)),
+      command.Year);
+  const meisaisho::AtomicWriteResult written = meisaisho::WriteYearlySummaryPdf(
+      command.PdfFile, meisaisho::CollectYearlyPage(window, command.Year, std::move(summary)));
+  if (!written) return NotWritten("PDF ファイル " + command.PdfFile + " ", written.Error);
+  return kExitComplete;
+}
+
+// The headless commands: the load into the document, then the JSON, the PDF, the print or the
+// yearly summary.
 int RunHeadless(int argc, char** argv, const meisaisho::CommandLine& command) {
   std::error_code error;
   if (!std::filesystem::is_directory(command.Folder, error)) {
@@ -274,7 +302,8 @@ int RunHeadless(int argc, char** argv, const meisaisho::CommandLine& command) {
   meisaisho::InstallQtJapanese(application);
   meisaisho::InstallFontSubstitutions();
   // The dump shows the printers as the window would list them; a PDF goes to no printer.
-  const bool pdf = command.RunMode == meisaisho::CommandLine::Mode::Pdf;
+  const bool yearly = command.RunMode == meisaisho::CommandLine::Mode::Yearly;
+  const bool pdf = command.RunMode == meisaisho::CommandLine::Mode::Pdf || yearly;
   std::unique_ptr<meisaisho::PrinterSystem> printers;
   meisaisho::QtPrinterSystem* systemPrinters = nullptr;
   if (pdf) {
@@ -290,6 +319,12 @@ int RunHeadless(int argc, char** argv, const meisaisho::CommandLine& command) {
     if (!complete) return LoadEndedEarly(window);
     if (!window.Issuable()) return CutShort(window, command.Folder);
     return PrintLoaded(window, *systemPrinters, command.Folder, command.Printer);
+  }
+  if (yearly) {
+    // The patient and the clinic are the loaded visit's, loaded whole as for --pdf.
+    if (!complete) return LoadEndedEarly(window);
+    if (!window.Issuable()) return CutShort(window, command.Folder);
+    return WriteYearlySummary(window, command);
   }
   if (pdf) {
     // A statement of a load that ended early, or of a file cut short, is not the visit: no file
@@ -369,7 +404,8 @@ int main(int argc, char** argv) {
   switch (command.RunMode) {
     case meisaisho::CommandLine::Mode::Dump:
     case meisaisho::CommandLine::Mode::Pdf:
-    case meisaisho::CommandLine::Mode::Print: return RunHeadless(argc, argv, command);
+    case meisaisho::CommandLine::Mode::Print:
+    case meisaisho::CommandLine::Mode::Yearly: return RunHeadless(argc, argv, command);
     case meisaisho::CommandLine::Mode::Issued: {
       std::error_code error;
       if (!std::filesystem::is_directory(command.Folder, error))

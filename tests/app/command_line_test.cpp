@@ -75,6 +75,12 @@ TEST(ParseCommandLine, ModesFoldersAndTheWindowsOwnArguments) {
       {{"--issued", "--json", "--verify"}, Mode::UsageError, ".", ""},
       {{"--issued", "--json", "--json"}, Mode::UsageError, ".", ""},
       {{"--issued", "--verify", "--verify"}, Mode::UsageError, ".", ""},
+      {{"--yearly", "2026", "--pdf", "out.pdf"}, Mode::Yearly, ".", ""},
+      {{"--pdf", "out.pdf", "--dir", "visit", "--yearly", "2026"}, Mode::Yearly, "visit", ""},
+      {{"--yearly", "2026"}, Mode::UsageError, ".", ""},
+      {{"--yearly", "26", "--pdf", "out.pdf"}, Mode::UsageError, ".", ""},
+      {{"--yearly", "2026", "--dump"}, Mode::UsageError, ".", ""},
+      {{"--yearly", "2026", "--pdf", "out.pdf", "--no-archive-check"}, Mode::UsageError, ".", ""},
   };
   for (const auto& c : cases) {
     const CommandLine command = ParseCommandLine(c.arguments);
@@ -85,7 +91,9 @@ TEST(ParseCommandLine, ModesFoldersAndTheWindowsOwnArguments) {
     if (c.mode != Mode::UsageError) {
       EXPECT_EQ(command.Folder, c.folder) << shown;
       EXPECT_EQ(command.FirstArgument, c.firstArgument) << shown;
-      EXPECT_EQ(command.PdfFile, c.mode == Mode::Pdf ? "out.pdf" : "") << shown;
+      const bool writesPdf = c.mode == Mode::Pdf || c.mode == Mode::Yearly;
+      EXPECT_EQ(command.PdfFile, writesPdf ? "out.pdf" : "") << shown;
+      EXPECT_EQ(command.Year, c.mode == Mode::Yearly ? 2026 : 0) << shown;
       EXPECT_EQ(command.ChooseFolder, c.arguments == std::vector<std::string>{"--choose-folder"})
           << shown;
       auto given = [&c](const char* option) {
@@ -131,6 +139,16 @@ TEST(ParseCommandLine, UsageErrorsSayWhatIsWrongInOneJapaneseLine) {
       {{"--dump", "--printer", "A"}, "「--printer」は「--print」と一緒にだけ使えます"},
       {{"--dump", "--json"}, "「--json」は「--issued」と一緒にだけ使えます"},
       {{"--issued", "--json", "--verify"}, "「--json」と「--verify」は一緒に使えません"},
+      {{"--yearly", "2026"}, "「--yearly」には「--pdf」で書き込む PDF ファイルが要ります"},
+      {{"--yearly"}, "「--yearly」の後に年（4 桁の数字）がありません"},
+      {{"--yearly", "２０２６", "--pdf", "a.pdf"},
+       "「--yearly」の年「２０２６」は 4 桁の数字ではありません"},
+      {{"--pdf", "a.pdf", "--yearly", "20260", "--pdf", "b.pdf"},
+       "「--yearly」の年「20260」は 4 桁の数字ではありません"},
+      {{"--yearly", "2026", "--pdf", "a.pdf", "--pdf", "b.pdf"}, "「--pdf」が 2 回あります"},
+      {{"--pdf", "a.pdf", "--yearly", "2026", "--pdf", "b.pdf"}, "「--pdf」が 2 回あります"},
+      {{"--yearly", "2026", "--issued"}, "「--yearly」と「--issued」は一緒に使えません"},
+      {{"--dump", "--yearly", "2026"}, "「--dump」と「--yearly」は一緒に使えません"},
   };
   for (const auto& c : cases) {
     const CommandLine command = ParseCommandLine(c.arguments);

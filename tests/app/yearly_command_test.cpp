@@ -1,0 +1,208 @@
+// The built meisaisho writing a patient's yearly summary from the archive's records: the year's
+// first issues of the visit's chart number, by visit date, with their totals, read back from the
+// PDF with pdftotext.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/cp932.h"
+#include "platform/no_printer_system.h"
+#include "support/command_run.h"
+#include "support/meisaisho_run.h"
+#include "support/temp_folder.h"
+#include "visit/headless_visit.h"
+#include "visit/issued_archive.h"
+#include "visit/issued_record.h"
+#include "visit/load_sequence.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using meisaisho::testing::Meisaisho;
+using meisaisho::testing::Outcome;
+using meisaisho::testing::Quoted;
+using meisaisho::testing::RunShell;
+using meisaisho::testing::TemporaryFolder;
+
+const fs::path kExample = MEISAISHO_EXAMPLE_DIR;
+
+// One issue of a visit as the archive keeps it.
+struct Issue {
+  std::string Chart, Date;
+  int Number;
+  std::string Copay, Billed;  // UTF-8, as printed
+};
+
+// An archive beside a copy of the example visit (chart 0001234), its records written by the same
+// writer an issue uses, from the example's document with the issue's chart, date and amounts.
+class YearlyCommand : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fs::copy(kExample, visit_.Path());
+    std::ofstream(visit_ / "meisaisho.ini") << "archive=" << archive_.string() << "\n";
+    meisaisho::NoPrinterSystem printers;
+    ASSERT_TRUE(meisaisho::RunLoadSequence(document_, document_, printers, visit_.Path()));
+  }
+
+  void File(const std::vector<Issue>& issues) {
+    std::time_t at = 1767225600;  // 2026-01-01
+    for (const Issue& issue : issues) {
+      at += 3600;
+      document_.SetFieldText(meisaisho::Field::ChartNumber, Sjis(issue.Chart));
+      document_.SetFieldText(meisaisho::Field::VisitDate, Sjis(issue.Date));
+      document_.SetFieldText(meisaisho::Field::CopayAmount, Sjis(issue.Copay));
+      document_.SetFieldText(meisaisho::Field::BilledAmount, Sjis(issue.Billed));
+      meisaisho::IssueFacts facts;
+      facts.IssuedAt = at;
+      facts.Issue = issue.Number;
+      facts.Destination.PdfFile = "statement.pdf";
+      facts.Sha256 = std::string(64, '0');
+      facts.Version = "0";
+      const meisaisho::ArchiveLocation archive{archive_, "", true};
+      const meisaisho::ArchivedFile filed = meisaisho::ArchiveIssued(
+          archive, at, Sjis(issue.Chart), Sjis(issue.Date), issue.Number > 1, "%PDF-1.4\n",
+          meisaisho::IssuedRecordJson(document_, 1, facts));
+      ASSERT_EQ(filed.Error, 0) << issue.Date;
+      ASSERT_FALSE(filed.Record.empty()) << issue.Date;
+    }
+  }
+
+  // The summary's pages as pdftotext lays them out, each line without its blanks.
+  std::vector<std::vector<std::string>> Pages(const fs::path& pdf) const {
+    const std::string text = RunShell("pdftotext -layout " + Quoted(pdf.string()) + " -").Out;
+    std::vector<std::vector<std::string>> pages(1);
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+      for (std::size_t feed = line.find('\f'); feed != std::string::npos; feed = line.find('\f')) {
+        line.erase(feed, 1);
+        pages.emplace_back();
+      }
+      line.erase(std::remove(line.begin(), line.end(), ' '), line.end());
+      if (!line.empty()) pages.back().push_back(line);
+    }
+    while (!pages.empty() && pages.back().empty())
+      pages.pop_back();
+    return pages;
+  }
+
+  static std::string Sjis(const std::string& utf8) { return meisaisho::Utf8ToCp932Lossy(utf8); }
+
+  Outcome Yearly(const std::string& year) const {
+    return Meisaisho("--yearly " + year + " --pdf " + Quoted(pdf_.string()) + " --dir " +
+                     Quoted(visit_.Path().string()));
+  }
+
+  TemporaryFolder folder_;
+  fs::path archive_ = folder_ / "issued";
+  fs::path pdf_ = folder_ / "summary.pdf";
+  TemporaryFolder visit_;
+  meisaisho::HeadlessVisit document_;
+};
+
+bool Holds(const std::vector<std::string>& lines, const std::string& text) {
+  return std::any_of(lines.begin(), lines.end(),
+                     [&](const std::string& line) { return line.find(text) != std::string::npos; });
+}
+
+TEST_F(YearlyCommand, TheYearsFirstIssuesOfThePatientByVisitDateWithTheirTotals) {
+  File({
+      {"0001234", "2026/12/14", 1, "7910 円", "7910 円"},
+      {"0001234", "2025/12/20", 1, "999 円", "999 円"},    // the year before
+      {"0009999", "2026/06/01", 1, "555 円", "555 円"},    // another patient
+      {"0001234", "2026/03/05", 1, "1200 円", "4500 円"},  // with a vaccination
+      {"0001234", "2026/12/14", 2, "7910 円", "7910 円"},  // the reissue
+      {"0001234", "2026/07/01", 1, "不明", "3000 円"},
+  });
+  const Outcome run = Yearly("2026");
+  ASSERT_EQ(run.ExitCode, 0) << run.Errors;
+  const std::vector<std::vector<std::string>> pages = Pages(pdf_);
+  ASSERT_EQ(pages.size(), 1u);
+  const std::vector<std::string>& lines = pages.front();
+  EXPECT_TRUE(Holds(lines, "医療費の領収額のお知らせ(2026年)"));
+  for (const meisaisho::Field field :
+       {meisaisho::Field::ClinicName, meisaisho::Field::ClinicAddress,
+        meisaisho::Field::ClinicPhone, meisaisho::Field::PatientName}) {
+    // pdftotext gives the name's ideographic space as blanks.
+    std::string text = meisaisho::Cp932ToUtf8(document_.LoadedFieldText(field));
+    for (std::size_t at = text.find("\u3000"); at != std::string::npos; at = text.find("\u3000"))
+      text.erase(at, 3);
+    text.erase(std::remove(text.begin(), text.end(), ' '), text.end());
+    EXPECT_TRUE(Holds(lines, text)) << text;
+  }
+  EXPECT_TRUE(Holds(lines, "0001234"));
+
+  // The visits in the order of their dates, each once, then the totals: the reissue, the other
+  // year and the other patient count nowhere.
+  const std::vector<std::string> rows = {
+      "2026/03/051200円3300円4500円",
+      "2026/07/01不明3000円",
+      "2026/12/147910円0円7910円",
+      "合計9110円3300円12410円",
+  };
+  auto at = lines.begin();
+  for (const std::string& row : rows) {
+    at = std::find(at, lines.end(), row);
+    EXPECT_NE(at, lines.end()) << row << " in order";
+  }
+  const std::size_t visitLines = std::count_if(lines.begin(), lines.end(), [](const auto& line) {
+    return line.rfind("2025/", 0) == 0 || line.rfind("2026/", 0) == 0;
+  });
+  EXPECT_EQ(visitLines, 3u);
+  EXPECT_FALSE(Holds(lines, "999円"));
+  EXPECT_FALSE(Holds(lines, "555円"));
+  EXPECT_TRUE(Holds(lines, "金額が数字でない受診1件は合計に含めていません"));
+  EXPECT_EQ(std::find(lines.begin(), lines.end(), "1/1"), lines.end());  // one page: no number
+
+  const Outcome empty = Yearly("2024");
+  ASSERT_EQ(empty.ExitCode, 0) << empty.Errors;
+  const std::vector<std::vector<std::string>> none = Pages(pdf_);
+  ASSERT_EQ(none.size(), 1u);
+  EXPECT_TRUE(Holds(none.front(), "この年の受診はありません"));
+  EXPECT_FALSE(Holds(none.front(), "合計"));
+}
+
+TEST_F(YearlyCommand, ManyVisitsContinueOnANumberedPage) {
+  std::vector<Issue> issues;
+  for (int month = 1; month <= 10; ++month) {
+    for (const int day : {3, 13, 23}) {
+      char date[16];
+      std::snprintf(date, sizeof date, "2026/%02d/%02d", month, day);
+      issues.push_back({"0001234", date, 1, "100 円", "100 円"});
+    }
+  }
+  File(issues);
+  const Outcome run = Yearly("2026");
+  ASSERT_EQ(run.ExitCode, 0) << run.Errors;
+  const std::vector<std::vector<std::string>> pages = Pages(pdf_);
+  ASSERT_EQ(pages.size(), 2u);
+  EXPECT_EQ(pages[0].back(), "1/2");
+  EXPECT_EQ(pages[1].back(), "2/2");
+  // Every visit once, the first on the first page, the last and the totals on the second.
+  std::size_t visits = 0;
+  for (const auto& page : pages) {
+    visits += std::count_if(page.begin(), page.end(),
+                            [](const std::string& line) { return line.rfind("2026/", 0) == 0; });
+  }
+  EXPECT_EQ(visits, issues.size());
+  EXPECT_TRUE(Holds(pages[0], "2026/01/03100円0円100円"));
+  EXPECT_TRUE(Holds(pages[1], "2026/10/23100円0円100円"));
+  EXPECT_TRUE(Holds(pages[1], "合計3000円0円3000円"));
+  EXPECT_TRUE(Holds(pages[1], "医療費の領収額のお知らせ(2026年)"));
+}
+
+// Without the whole archive the year's visits cannot be told: nothing is written.
+TEST_F(YearlyCommand, AnArchiveThatCannotBeReadExits6AndWritesNothing) {
+  std::ofstream(visit_ / "meisaisho.ini") << "archive=\n";
+  const Outcome run = Yearly("2026");
+  EXPECT_EQ(run.ExitCode, 6);
+  EXPECT_NE(run.Errors.find("meisaisho: "), std::string::npos) << run.Errors;
+  EXPECT_FALSE(fs::exists(pdf_));
+}
+
+}  // namespace
