@@ -15,6 +15,7 @@ std::string UsageText() {
   meisaisho --issued [--dir DIR] [--all]
   meisaisho --issued [--dir DIR] [--all] --json
   meisaisho --issued [--dir DIR] [--all] --verify
+  meisaisho --yearly YEAR --pdf FILE [--dir DIR]
   meisaisho --help
   meisaisho --version
 )";
@@ -61,6 +62,10 @@ std::string HelpText() {
   meisaisho --issued [--dir DIR] [--all] --verify
       同じ明細書の PDF を記録の SHA-256 と照らし合わせ、記録のない PDF、PDF のない記録、
       記録と違う PDF をファイルごとに 1 行ずつ出します。すべて一致すれば 0、でなければ 6。
+  meisaisho --yearly YEAR --pdf FILE [--dir DIR]
+      DIR の受診の患者の「医療費の領収額のお知らせ (YEAR年)」を保存先の記録から JIS B5 の PDF として
+      FILE に書きます: 診療日が YEAR 年の受診ごとに（初回の発行だけ。再発行は数えません）診療日、
+      負担金額、その他の費用（請求金額から負担金額を引いた額）、請求金額と、その合計。
   --help      この説明を表示します。
   --version   版を 1 行で表示します。
 
@@ -91,12 +96,12 @@ std::string HelpText() {
      いつも 0 で、--choose-folder のキャンセルも 0
   2  使い方の誤り（標準エラーに理由を 1 行と使い方）。画面がないときの --choose-folder も 2
   3  読み込みが途中で終わった（ホストのファイルがない、読めない、またはその中の誤り）、
-     または meisai.txt か meistemp が途中で切れている。--pdf は何も書かず、--print は何も
+     または meisai.txt か meistemp が途中で切れている。--pdf と --yearly は何も書かず、--print は何も
      印刷せず、--all のない --issued は何も出さず、メッセージを標準エラーに出します
   4  --pdf の PDF、または --dump の出力を書けない
   5  --print で印刷できない: プリンタがない、--printer のプリンタがない、印刷サーバが
      受け付けない、途中で切れた、答えない
-  6  発行済みの明細書の保存先を読めない（--issued、--print。--print は何も印刷しません）。
+  6  発行済みの明細書の保存先を読めない（--issued、--yearly、--print。--print は何も印刷しません）。
      --issued --verify は記録と一致しない明細書がある
 
 詳しくは man meisaisho をご覧下さい。
