@@ -25,12 +25,12 @@ std::string_view Trimmed(std::string_view text) {
 // what is no number counts as 0.
 std::array<int, 3> DateKey(std::string_view date) {
   std::array<int, 3> key{};
-  std::size_t part = 0;
+  std::size_t piece = 0;
   for (const char c : date) {
     if (c == '/') {
-      if (++part == key.size()) break;
-    } else if (IsDigit(c) && key[part] < 100000) {
-      key[part] = key[part] * 10 + (c - '0');
+      if (++piece == key.size()) break;
+    } else if (IsDigit(c) && key[piece] < 100000) {
+      key[piece] = key[piece] * 10 + (c - '0');
     }
   }
   return key;

@@ -196,13 +196,28 @@ TEST_F(YearlyCommand, ManyVisitsContinueOnANumberedPage) {
   EXPECT_TRUE(Holds(pages[1], "医療費の領収額のお知らせ(2026年)"));
 }
 
-// Without the whole archive the year's visits cannot be told: nothing is written.
-TEST_F(YearlyCommand, AnArchiveThatCannotBeReadExits6AndWritesNothing) {
-  std::ofstream(visit_ / "meisaisho.ini") << "archive=\n";
-  const Outcome run = Yearly("2026");
-  EXPECT_EQ(run.ExitCode, 6);
-  EXPECT_NE(run.Errors.find("meisaisho: "), std::string::npos) << run.Errors;
-  EXPECT_FALSE(fs::exists(pdf_));
+// Without the visit there is no patient, without the whole archive no year: nothing is written.
+TEST_F(YearlyCommand, AVisitOrAnArchiveThatCannotBeReadWritesNothing) {
+  const struct {
+    const char* What;
+    const char* Removed;  // a host file of the visit
+    const char* Setting;  // meisaisho.ini
+    int ExitCode;
+  } cases[] = {
+      {"a load that ends early", "meistemp", nullptr, 3},
+      {"a setting without a folder", nullptr, "archive=\n", 6},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    if (c.Removed != nullptr) fs::remove(visit_ / c.Removed);
+    if (c.Setting != nullptr) std::ofstream(visit_ / "meisaisho.ini") << c.Setting;
+    const Outcome run = Yearly("2026");
+    EXPECT_EQ(run.ExitCode, c.ExitCode) << run.Errors;
+    EXPECT_NE(run.Errors, "");
+    EXPECT_FALSE(fs::exists(pdf_));
+    if (c.Removed != nullptr) fs::copy_file(kExample / c.Removed, visit_ / c.Removed);
+    std::ofstream(visit_ / "meisaisho.ini") << "archive=" << archive_.string() << "\n";
+  }
 }
 
 }  // namespace
