@@ -22,6 +22,7 @@
 #include "platform/qt_printer_system.h"
 #include "platform/qt_text.h"
 #include "platform/qt_translations.h"
+#include "report/issued_list_dialog.h"
 #include "report/issued_statements.h"
 #include "report/statement_issue.h"
 #include "report/statement_pdf.h"
@@ -373,6 +374,14 @@ int RunWindow(int argc, char** argv, const meisaisho::CommandLine& command) {
     services.PreviewStatement = [&form, &printers, &boxes, folder] {
       meisaisho::PreviewStatement(form->Document(), printers.SelectedPrinterName(), folder, boxes,
                                   form);
+    };
+    // The list reprints to the printer the window would use now, or to a PDF file without any.
+    services.ShowIssued = [&form, &printers, &boxes, folder] {
+      meisaisho::ReprintPrinter printer;
+      printer.Printer = printers.SelectedPrinterName();
+      printer.ToFile = printers.PrinterNames().isEmpty();
+      printer.Submit = meisaisho::SubmitPdfJob;
+      meisaisho::ShowIssuedList(folder, printer, boxes, form);
     };
     services.DocumentChanged = [] {
       if (meisaisho::CurrentReport != nullptr) meisaisho::CurrentReport->DocumentChanged();

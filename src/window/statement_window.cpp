@@ -48,6 +48,7 @@ constexpr QSize kFormSize(869, 653);  // the form's own controls
 constexpr int kStatusHeight = 20;     // the points check's line below them
 constexpr QSize kClientSize(kFormSize.width(), kFormSize.height() + kStatusHeight);
 constexpr int kReloadButtonWidth = 110;           // 読み直し, at the status line's right end
+constexpr int kIssuedButtonWidth = 110;           // 発行済み, before it
 constexpr QRect kGridGeometry(232, 8, 625, 641);  // the grid's place at the form's own size
 
 enum class Kind { Label, Edit, Combo, Button, CheckList, Grid };
@@ -281,6 +282,17 @@ StatementWindow::StatementWindow(WindowServices services, std::unique_ptr<VisitD
   reloadButton_->setDefaultAction(reload);
   reloadButton_->setFocusPolicy(Qt::NoFocus);  // the form's tab order stays as it was
 
+  auto* issued = new QAction(QStringLiteral(u"発行済み (F7)"), this);
+  issued->setObjectName(QStringLiteral("showIssued"));
+  issued->setShortcut(QKeySequence(Qt::Key_F7));
+  issued->setToolTip(QStringLiteral(u"発行した明細書の一覧を開きます。表示と再発行ができます"));
+  connect(issued, &QAction::triggered, this, &StatementWindow::ShowIssued);
+  addAction(issued);
+  issuedButton_ = new QToolButton(this);
+  issuedButton_->setObjectName(QStringLiteral("issuedButton"));
+  issuedButton_->setDefaultAction(issued);
+  issuedButton_->setFocusPolicy(Qt::NoFocus);
+
   // Opens inside the screen's free area, at any scale: where that is smaller than the form, the
   // form scrolls.
   QScreen* screen = QGuiApplication::screenAt(kWindowPosition);
@@ -391,6 +403,12 @@ void StatementWindow::Reload() {
   });
 }
 
+void StatementWindow::ShowIssued() {
+  RunHandler([this] {
+    if (services_.ShowIssued) services_.ShowIssued();
+  });
+}
+
 void StatementWindow::ApplyRemarks() {
   RunHandler([this] {
     const std::optional<std::string> billed = BilledAmountWithFee(
@@ -469,10 +487,14 @@ void StatementWindow::resizeEvent(QResizeEvent* event) {
 }
 
 void StatementWindow::LayOut() {
-  // The status line and 読み直し stay at the window's foot, below the form however it scrolls.
+  // The status line, 発行済み and 読み直し stay at the window's foot, below the form however it
+  // scrolls.
   const int statusTop = height() - kStatusHeight;
   scroll_->setGeometry(0, 0, width(), statusTop);
-  pointsStatus_->setGeometry(0, statusTop, width() - kReloadButtonWidth, kStatusHeight);
+  pointsStatus_->setGeometry(0, statusTop, width() - kReloadButtonWidth - kIssuedButtonWidth,
+                             kStatusHeight);
+  issuedButton_->setGeometry(width() - kReloadButtonWidth - kIssuedButtonWidth, statusTop,
+                             kIssuedButtonWidth, kStatusHeight);
   reloadButton_->setGeometry(width() - kReloadButtonWidth, statusTop, kReloadButtonWidth,
                              kStatusHeight);
 }

@@ -39,6 +39,8 @@ struct WindowServices {
   std::function<void()> CloseReport;
   // Tells an open report window that the document changed: an edit, an undo or a redo.
   std::function<void()> DocumentChanged;
+  // Opens the list of the archive's issued statements; returns when it has closed.
+  std::function<void()> ShowIssued;
 };
 
 // Where the statement window opens: its frame's top left corner and its client area's size.
@@ -78,6 +80,8 @@ class StatementWindow : public QWidget, public LoadPrompts {
   // user has agreed to lose the edits, if there are any; the edit history starts afresh. An
   // "auto" start does not print again.
   void Reload();
+  // 発行済み: the list of issued statements, which shows or reprints them from their records.
+  void ShowIssued();
   // 備考: a vaccination fee named in the remarks is added to the copay as the billed amount.
   void ApplyRemarks();
 
@@ -124,7 +128,7 @@ class StatementWindow : public QWidget, public LoadPrompts {
   void Apply(const TextChange& change, const std::string& text, const QString& shown);
   bool eventFilter(QObject* watched, QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
-  // Puts the form's page, the status line and 読み直し in the window as it is sized now.
+  // Puts the form's page, the status line, 発行済み and 読み直し in the window as it is sized now.
   void LayOut();
   // Gives the grid the room the form's page has beyond its own size.
   void FitGrid();
@@ -145,6 +149,7 @@ class StatementWindow : public QWidget, public LoadPrompts {
   QScrollArea* scroll_ = nullptr;
   QWidget* form_ = nullptr;  // the page of the form's controls, in the scroll area
   QToolButton* reloadButton_ = nullptr;
+  QToolButton* issuedButton_ = nullptr;
   std::array<QWidget*, kFieldCount> fields_{};
   std::array<QString, kFieldCount> shown_;  // what each field shows, as typed
   QListWidget* printerList_ = nullptr;

@@ -157,7 +157,7 @@ void WindowSizeTest::theWindowOpensInsideTheScreenAndItsFormScrolls() {
 
 // 300 x 200 pixels more: the grid is that much larger, with the width in its item names and the
 // height in more rows; every other control keeps its place and size; the status line stays at the
-// foot, 読み直し at its right end.
+// foot, 読み直し at its right end and 発行済み before it.
 void WindowSizeTest::aLargerWindowGivesTheRoomToTheGrid() {
   LoadedWindow loaded(kLongStatement);
   QVERIFY(ShowActive(loaded.window.get()));
@@ -183,8 +183,10 @@ void WindowSizeTest::aLargerWindowGivesTheRoomToTheGrid() {
   QVERIFY(grid->rowAt(grid->viewport()->height() - 1) >= lastRowBefore + 200 / grid->rowHeight(0));
   auto* status = loaded.Find<QLabel>("pointsCheck");
   auto* reload = loaded.window->findChild<QToolButton*>();
-  QCOMPARE(status->geometry(), QRect(0, 873 - 20, 1169 - 110, 20));
+  QCOMPARE(status->geometry(), QRect(0, 873 - 20, 1169 - 220, 20));
   QCOMPARE(reload->geometry(), QRect(1169 - 110, 873 - 20, 110, 20));
+  QCOMPARE(loaded.Find<QToolButton>("issuedButton")->geometry(),
+           QRect(1169 - 220, 873 - 20, 110, 20));
   auto* scroll = loaded.window->findChild<QScrollArea*>();
   QVERIFY(!scroll->verticalScrollBar()->isVisible());
   QVERIFY(!scroll->horizontalScrollBar()->isVisible());

@@ -1,0 +1,275 @@
+#include "report/issued_list_dialog.h"
+
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <utility>
+
+#include "platform/message_boxes.h"
+#include "platform/qt_text.h"
+#include "report/issued_reprint.h"
+#include "report/statement_preview.h"
+#include "report/statement_printing.h"
+#include "report/statement_renderer.h"
+
+namespace meisaisho {
+namespace {
+
+const QString kListTitle = QStringLiteral(u"発行済みの明細書");
+
+// The columns of --issued, in its order.
+enum Column { IssuedAt, ChartNumber, PatientName, VisitDate, Issue, BilledAmount, File, Count };
+
+// The columns the filter looks in.
+constexpr Column kFiltered[] = {IssuedAt, ChartNumber, PatientName, VisitDate};
+
+QStringList ListColumns(const IssuedStatement& statement) {
+  QStringList columns = QString::fromStdString(IssuedLine(statement)).split(u'\t');
+  while (columns.size() < Column::Count)
+    columns << QString();
+  return columns;
+}
+
+QString RecordText(const std::string& utf8) {
+  return QString::fromStdString(utf8);
+}
+
+}  // namespace
+
+IssuedListDialog::IssuedListDialog(const std::filesystem::path& workFolder, ReprintPrinter printer,
+                                   MessageBoxes& boxes, QWidget* parent)
+    : QDialog(parent), workFolder_(workFolder), printer_(std::move(printer)), boxes_(boxes) {
+  setObjectName(QStringLiteral("issuedList"));
+  setWindowTitle(kListTitle);
+  resize(900, 500);
+
+  filter_ = new QLineEdit(this);
+  filter_->setObjectName(QStringLiteral("issuedFilter"));
+  filter_->setPlaceholderText(QStringLiteral(u"カルテ番号・氏名・日付で絞り込み"));
+  filter_->setClearButtonEnabled(true);
+  connect(filter_, &QLineEdit::textChanged, this, &IssuedListDialog::SetFilter);
+
+  error_ = new QLabel(this);
+  error_->setObjectName(QStringLiteral("issuedError"));
+  error_->setTextFormat(Qt::PlainText);
+  error_->setWordWrap(true);
+  error_->hide();
+
+  table_ = new QTableWidget(0, Column::Count, this);
+  table_->setObjectName(QStringLiteral("issuedTable"));
+  table_->setHorizontalHeaderLabels({QStringLiteral(u"発行日時"), QStringLiteral(u"カルテ番号"),
+                                     QStringLiteral(u"氏名"), QStringLiteral(u"診療日"),
+                                     QStringLiteral(u"発行"), QStringLiteral(u"請求金額"),
+                                     QStringLiteral(u"ファイル")});
+  table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  table_->setSelectionMode(QAbstractItemView::SingleSelection);
+  table_->verticalHeader()->hide();
+  table_->horizontalHeader()->setStretchLastSection(true);
+  connect(table_, &QTableWidget::cellDoubleClicked, this,
+          [this](int row, int) { ShowStatement(row); });
+
+  auto* buttons = new QDialogButtonBox(this);
+  showButton_ = buttons->addButton(QStringLiteral(u"表示"), QDialogButtonBox::ActionRole);
+  showButton_->setObjectName(QStringLiteral("showIssued"));
+  reprintButton_ = buttons->addButton(QStringLiteral(u"再発行"), QDialogButtonBox::ActionRole);
+  reprintButton_->setObjectName(QStringLiteral("reprintIssued"));
+  buttons->addButton(QStringLiteral(u"閉じる"), QDialogButtonBox::RejectRole);
+  connect(showButton_, &QPushButton::clicked, this, [this] { ShowStatement(SelectedRow()); });
+  connect(reprintButton_, &QPushButton::clicked, this, [this] { ReprintStatement(SelectedRow()); });
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(filter_);
+  layout->addWidget(error_);
+  layout->addWidget(table_, 1);
+  layout->addWidget(buttons);
+
+  ReadArchive();
+}
+
+IssuedListDialog::~IssuedListDialog() {
+  delete preview_;
+}
+
+void IssuedListDialog::ReadArchive() {
+  statements_.clear();
+  QString error;
+  const ArchiveLocation archive = FindArchive(workFolder_);
+  if (!archive.Error.empty()) {
+    error = FromShiftJis(archive.Error);
+  } else {
+    IssuedStatements read = ReadIssued(archive.Folder);
+    statements_ = std::move(read.Statements);
+    std::reverse(statements_.begin(), statements_.end());
+    error = FromShiftJis(read.Error);
+  }
+  error_->setText(error);
+  error_->setVisible(!error.isEmpty());
+  // A list that could not be read is no empty archive: only what was read is listed.
+  table_->setVisible(error.isEmpty() || !statements_.empty());
+
+  table_->setSortingEnabled(false);
+  table_->setRowCount(static_cast<int>(statements_.size()));
+  for (std::size_t at = 0; at < statements_.size(); ++at) {
+    const QStringList columns = ListColumns(statements_[at]);
+    for (int column = 0; column < Column::Count; ++column) {
+      auto* item = new QTableWidgetItem(columns[column]);
+      if (column == Column::BilledAmount) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+      table_->setItem(static_cast<int>(at), column, item);
+    }
+    table_->item(static_cast<int>(at), 0)->setData(Qt::UserRole, static_cast<int>(at));
+  }
+  table_->resizeColumnsToContents();
+  SetFilter(filter_->text());
+  if (table_->rowCount() > 0) table_->selectRow(0);
+}
+
+void IssuedListDialog::SetFilter(const QString& text) {
+  if (filter_->text() != text) filter_->setText(text);  // comes back here through textChanged
+  const QString wanted = text.trimmed();
+  for (int row = 0; row < table_->rowCount(); ++row) {
+    bool shown = wanted.isEmpty();
+    for (const Column column : kFiltered) {
+      if (shown) break;
+      shown = table_->item(row, column)->text().contains(wanted, Qt::CaseInsensitive);
+    }
+    table_->setRowHidden(row, !shown);
+  }
+}
+
+const IssuedStatement* IssuedListDialog::StatementAt(int row) const {
+  if (row < 0 || row >= table_->rowCount()) return nullptr;
+  const int at = table_->item(row, 0)->data(Qt::UserRole).toInt();
+  return &statements_[static_cast<std::size_t>(at)];
+}
+
+int IssuedListDialog::SelectedRow() const {
+  const QList<QTableWidgetItem*> selected = table_->selectedItems();
+  if (selected.isEmpty() || table_->isRowHidden(selected.constFirst()->row())) return -1;
+  return selected.constFirst()->row();
+}
+
+namespace {
+
+// Why a statement cannot be drawn again, or nothing when its record can draw it.
+QString NoRecordReason(const IssuedStatement* statement) {
+  if (statement == nullptr) return QStringLiteral(u"一覧から明細書を選んで下さい");
+  if (statement->RecordUnreadable)
+    return QStringLiteral(u"この明細書の記録を読めないため、表示も再発行もできません:\n") +
+           QFile::decodeName(statement->Entry.Record.c_str());
+  if (!statement->Record)
+    return QStringLiteral(
+               u"この明細書には記録がないため "
+               u"(記録を残す前に発行されたもの)、表示も再発行もできません。"
+               u"PDF ファイルはそのまま開けます:\n") +
+           QFile::decodeName(statement->Entry.Path.c_str());
+  return {};
+}
+
+}  // namespace
+
+void IssuedListDialog::ShowStatement(int row) {
+  const IssuedStatement* statement = StatementAt(row);
+  if (const QString reason = NoRecordReason(statement); !reason.isEmpty()) {
+    boxes_.ShowMessage(this, kListTitle, reason);
+    return;
+  }
+  shown_ = RecordContent(*statement->Record);
+  delete preview_;
+  // The page is only shown here: a printer of its own, on the statement's paper, whatever the
+  // printers installed.
+  previewPrinter_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+  previewPrinter_->setOutputFormat(QPrinter::PdfFormat);
+  SetUpStatementPrinter(*previewPrinter_, QString());
+  preview_ = new StatementPreview(previewPrinter_.get(), this);
+  preview_->setAttribute(Qt::WA_DeleteOnClose);
+  const IssuedRecord& record = *statement->Record;
+  preview_->setWindowTitle(StatementTitle() +
+                           QStringLiteral(u" (発行済み %1)").arg(RecordText(record.IssuedAt)));
+  preview_->SetBanner(QStringLiteral(u"%1 に発行した明細書です。印刷すると再発行になります。")
+                          .arg(ListColumns(*statement)[Column::IssuedAt]));
+  preview_->resize(900, 1000);
+  connect(preview_, &StatementPreview::paintRequested, this, [this](QPrinter* printer) {
+    QPainter painter;
+    if (!painter.begin(printer)) return;
+    PaintStatement(painter, shown_, [printer] { return printer->newPage(); });
+    painter.end();
+  });
+  // Printing what is shown is a reprint of that statement.
+  const int at = table_->item(row, 0)->data(Qt::UserRole).toInt();
+  connect(preview_, &StatementPreview::printRequested, this, [this, at] {
+    for (int row = 0; row < table_->rowCount(); ++row) {
+      if (table_->item(row, 0)->data(Qt::UserRole).toInt() != at) continue;
+      if (preview_) preview_->close();
+      ReprintStatement(row);
+      return;
+    }
+  });
+  preview_->show();
+}
+
+bool IssuedListDialog::ChoosePdfFile(const IssuedRecord& record, std::filesystem::path& file) {
+  QFileDialog dialog(this, QStringLiteral(u"PDFファイルに保存"));
+  dialog.setObjectName(QStringLiteral("savePdf"));
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setNameFilter(QStringLiteral(u"PDFファイル (*.pdf)"));
+  dialog.setDefaultSuffix(QStringLiteral("pdf"));
+  dialog.setDirectory(QDir::homePath());
+  dialog.selectFile(StatementTitle() + u'_' +
+                    RecordText(FileNamePart(ToShiftJis(RecordText(record.ChartNumber)))) + u'_' +
+                    QStringLiteral(u"再発行.pdf"));
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+  file = QFile::encodeName(dialog.selectedFiles().constFirst()).toStdString();
+  return true;
+}
+
+void IssuedListDialog::ReprintStatement(int row) {
+  const IssuedStatement* statement = StatementAt(row);
+  if (const QString reason = NoRecordReason(statement); !reason.isEmpty()) {
+    boxes_.ShowMessage(this, kListTitle, reason);
+    return;
+  }
+  // Held by the pointer: the list is read again below.
+  const std::shared_ptr<const IssuedRecord> record = statement->Record;
+  const QString visit = QStringLiteral(u"%1 さん (カルテ番号 %2、診療日 %3) の明細書")
+                            .arg(RecordText(record->PatientName), RecordText(record->ChartNumber),
+                                 RecordText(record->VisitDate));
+  if (!boxes_.Ask(this, kListTitle, visit + QStringLiteral(u"を再発行しますか?"))) return;
+
+  IssueTarget target;
+  target.Printer = printer_.Printer;
+  if (printer_.ToFile && !ChoosePdfFile(*record, target.PdfFile)) return;
+  const IssueOutcome outcome = ReissueFromRecord(*record, workFolder_, target, printer_.Submit);
+  if (!outcome.Issued) {
+    boxes_.ShowError(this, kListTitle,
+                     visit + QStringLiteral(u"を再発行できませんでした。\n") + outcome.Error);
+    return;
+  }
+  QString said = target.PdfFile.empty() ? PrintedLine(outcome)
+                                        : QStringLiteral(u"PDF ファイルに書き込みました: %1")
+                                              .arg(QFile::decodeName(target.PdfFile.c_str()));
+  said += QStringLiteral(u"\n%1を%2回目の発行として再発行しました。").arg(visit).arg(outcome.Issue);
+  boxes_.ShowMessage(this, kListTitle, said);
+  if (!outcome.FilingError.isEmpty()) boxes_.ShowError(this, kListTitle, outcome.FilingError);
+  ReadArchive();
+}
+
+void ShowIssuedList(const std::filesystem::path& workFolder, const ReprintPrinter& printer,
+                    MessageBoxes& boxes, QWidget* owner) {
+  IssuedListDialog dialog(workFolder, printer, boxes, owner);
+  dialog.exec();
+}
+
+}  // namespace meisaisho
