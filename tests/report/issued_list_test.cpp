@@ -1,0 +1,274 @@
+// The list of issued statements from the window: the archive newest first and narrowed by its
+// filter, a statement drawn again from its record, and a reprint through the issuing path.
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+#include <ctime>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "decoder/statement_sink.h"
+#include "platform/fonts.h"
+#include "platform/no_printer_system.h"
+#include "report/issued_list_dialog.h"
+#include "report/statement_preview.h"
+#include "support/data_home.h"
+#include "support/pdf_text.h"
+#include "support/recording_message_boxes.h"
+#include "visit/headless_visit.h"
+#include "visit/load_sequence.h"
+
+using meisaisho::CupsJobRequest;
+using meisaisho::CupsJobResult;
+
+namespace {
+
+const QString kExample = QStringLiteral(MEISAISHO_EXAMPLE_DIR);
+const QString kFirstVisit = QStringLiteral(MEISAISHO_FIXTURES_DIR "/visits/first_visit");
+
+// The list's columns, as --issued has them.
+constexpr int kChartColumn = 1;
+constexpr int kIssueColumn = 4;
+
+// A print server that takes every job under the given number and keeps what it was handed.
+struct RecordedServer {
+  int Job = 0;
+  std::vector<QByteArray> Documents;
+
+  meisaisho::JobSubmission Submission() {
+    return [this](const CupsJobRequest& request, std::string_view pdf) {
+      Documents.emplace_back(pdf.data(), static_cast<qsizetype>(pdf.size()));
+      CupsJobResult answer;
+      answer.Result = CupsJobResult::Outcome::Accepted;
+      answer.Queue = request.Queue;
+      answer.JobId = Job;
+      return answer;
+    };
+  }
+};
+
+// Issues the visit in the folder once, into the archive of the example's work folder.
+void Issue(const QString& folder, RecordedServer& server) {
+  meisaisho::NoPrinterSystem printers;
+  meisaisho::HeadlessVisit visit;
+  QVERIFY(meisaisho::RunLoadSequence(visit, visit, printers, folder.toStdString()));
+  meisaisho::IssueTarget target;
+  target.Printer = QStringLiteral("Front");
+  const meisaisho::IssueOutcome outcome =
+      meisaisho::IssueStatement(visit, 1, kExample.toStdString(), target, server.Submission());
+  QVERIFY2(outcome.Issued && outcome.FilingError.isEmpty(), qPrintable(outcome.Error));
+}
+
+QJsonObject RecordOf(const meisaisho::IssuedStatement& statement) {
+  QFile file(QString::fromStdString(statement.Entry.Record));
+  return file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll()).object()
+                                        : QJsonObject();
+}
+
+QStringList RecordItems(const QJsonObject& record) {
+  QStringList items;
+  for (const QJsonValue row : record.value(QStringLiteral("rows")).toArray())
+    items << row.toArray().at(meisaisho::kNameColumn).toString();
+  return items;
+}
+
+QStringList ShownItems(const meisaisho::ReportContent& content) {
+  QStringList items;
+  for (const QString& line : content.Columns[meisaisho::kNameColumn]) {
+    if (!line.isEmpty()) items << line;
+  }
+  return items;
+}
+
+// The visible rows' texts in one column, top to bottom.
+QStringList VisibleColumn(const QTableWidget* table, int column) {
+  QStringList texts;
+  for (int row = 0; row < table->rowCount(); ++row) {
+    if (!table->isRowHidden(row)) texts << table->item(row, column)->text();
+  }
+  return texts;
+}
+
+int RowOfChart(const QTableWidget* table, const QString& chart) {
+  for (int row = 0; row < table->rowCount(); ++row) {
+    if (table->item(row, kChartColumn)->text() == chart) return row;
+  }
+  return -1;
+}
+
+// Returns once the clock has passed into the next second.
+void NextSecond() {
+  const std::time_t now = std::time(nullptr);
+  while (std::time(nullptr) == now)
+    QThread::msleep(20);
+}
+
+QString PdfWords(const QByteArray& pdf) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("page.pdf"));
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size()) return {};
+  file.close();
+  return meisaisho::testing::PdfText(path);
+}
+
+}  // namespace
+
+class IssuedListTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  // The example, the first visit, then the example again: three statements, the last a reissue,
+  // each in a second of its own, since the archive tells the order of issue by the second.
+  void initTestCase() {
+    meisaisho::InstallFontSubstitutions();
+    dataHome_ = std::make_unique<meisaisho::testing::DataHome>();
+    server_.Job = 5;
+    for (const QString& folder : {kExample, kFirstVisit, kExample}) {
+      NextSecond();
+      Issue(folder, server_);
+    }
+  }
+  void init() {
+    server_.Documents.clear();
+    boxes_.boxes.clear();
+  }
+  void cleanupTestCase() { dataHome_.reset(); }
+
+  void theListIsNewestFirstAndItsFilterNarrowsIt_data() {
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QStringList>("charts");
+    const QString example = QStringLiteral("0001234"), first = QStringLiteral("000777");
+    QTest::newRow("none") << QString() << QStringList{example, first, example};
+    QTest::newRow("chart number") << QStringLiteral("777") << QStringList{first};
+    QTest::newRow("patient name") << QStringLiteral(u"山田") << QStringList{example, example};
+    QTest::newRow("visit date") << QStringLiteral("2026/12/10") << QStringList{first};
+    QTest::newRow("nothing matches") << QStringLiteral(u"該当なし") << QStringList();
+  }
+  void theListIsNewestFirstAndItsFilterNarrowsIt() {
+    QFETCH(QString, filter);
+    QFETCH(QStringList, charts);
+    meisaisho::IssuedListDialog dialog(kExample.toStdString(), Printer(), boxes_, nullptr);
+    QCOMPARE(VisibleColumn(dialog.Table(), kIssueColumn),
+             (QStringList{QStringLiteral(u"再発行 (2)"), QStringLiteral(u"発行"),
+                          QStringLiteral(u"発行")}));
+    dialog.SetFilter(filter);
+    QCOMPARE(VisibleColumn(dialog.Table(), kChartColumn), charts);
+    QVERIFY(dialog.ErrorLabel()->isHidden());
+  }
+
+  // 表示 draws the record's own fields and rows, with the mark as issued.
+  void aStatementIsShownFromItsRecord() {
+    meisaisho::IssuedListDialog dialog(kExample.toStdString(), Printer(), boxes_, nullptr);
+    for (const int row : {0, 1}) {
+      const meisaisho::IssuedStatement* statement = dialog.StatementAt(row);
+      QVERIFY(statement != nullptr);
+      const QJsonObject record = RecordOf(*statement);
+      dialog.ShowStatement(row);
+      QVERIFY(dialog.Preview() != nullptr && dialog.Preview()->isVisible());
+      const meisaisho::ReportContent& shown = dialog.ShownContent();
+      QVERIFY(!RecordItems(record).isEmpty());
+      QCOMPARE(ShownItems(shown), RecordItems(record));
+      QCOMPARE(shown.Fields[static_cast<std::size_t>(meisaisho::Field::PatientName)],
+               record.value(QStringLiteral("patientName")).toString());
+      QCOMPARE(shown.Reissue, record.value(QStringLiteral("issue")).toInt() > 1);
+    }
+    QVERIFY(boxes_.boxes.empty());
+  }
+
+  // 再発行, once agreed to, hands the record's statement with the mark to the printer and files it
+  // as the visit's next issue; declined, nothing is printed or filed.
+  void aReprintIsTheVisitsNextIssue() {
+    meisaisho::IssuedListDialog dialog(kExample.toStdString(), Printer(), boxes_, nullptr);
+    const int row = RowOfChart(dialog.Table(), QStringLiteral("000777"));
+    const QJsonObject original = RecordOf(*dialog.StatementAt(row));
+    QCOMPARE(original.value(QStringLiteral("issue")).toInt(), 1);
+
+    boxes_.Answer = false;
+    dialog.ReprintStatement(row);
+    QVERIFY(server_.Documents.empty());
+    QCOMPARE(meisaisho::testing::ArchivedStatements(dataHome_->Archive()).size(), 3);
+    QCOMPARE(boxes_.boxes.size(), std::size_t{1});
+    QVERIFY(boxes_.boxes[0].Question);
+    QVERIFY(boxes_.boxes[0].Text.endsWith(QStringLiteral(u"を再発行しますか?")));
+
+    boxes_.boxes.clear();
+    boxes_.Answer = true;
+    server_.Job = 77;
+    const QStringList before = meisaisho::testing::ArchivedStatements(dataHome_->Archive());
+    NextSecond();
+    dialog.ReprintStatement(row);
+    QCOMPARE(server_.Documents.size(), std::size_t{1});
+    QVERIFY(PdfWords(server_.Documents[0]).contains(QStringLiteral(u"再発行")));
+    QCOMPARE(meisaisho::testing::ArchivedStatements(dataHome_->Archive()).size(), 4);
+
+    // The list is read again: the reprint stands first, with a record of its own.
+    const meisaisho::IssuedStatement* reprint = dialog.StatementAt(0);
+    QVERIFY(!before.contains(QString::fromStdString(reprint->Entry.Path)));
+    QVERIFY(reprint != nullptr && reprint->Record);
+    const QJsonObject record = RecordOf(*reprint);
+    QCOMPARE(record.value(QStringLiteral("chartNumber")).toString(), QStringLiteral("000777"));
+    QCOMPARE(record.value(QStringLiteral("issue")).toInt(), 2);
+    QCOMPARE(record.value(QStringLiteral("destination")).toObject().value(QStringLiteral("job")),
+             QJsonValue(77));
+    QCOMPARE(record.value(QStringLiteral("rows")), original.value(QStringLiteral("rows")));
+    QCOMPARE(record.value(QStringLiteral("fields")), original.value(QStringLiteral("fields")));
+    QFile filed(QString::fromStdString(reprint->Entry.Path));
+    QVERIFY(filed.open(QIODevice::ReadOnly));
+    QVERIFY(filed.readAll() == server_.Documents[0]);
+    QCOMPARE(dialog.Table()->item(0, kIssueColumn)->text(), QStringLiteral(u"再発行 (2)"));
+
+    QCOMPARE(boxes_.boxes.size(), std::size_t{2});
+    QVERIFY(!boxes_.boxes[1].Error);
+    QVERIFY2(boxes_.boxes[1].Text.contains(QStringLiteral("Front-77")),
+             qPrintable(boxes_.boxes[1].Text));
+  }
+
+  // A statement filed without a record is not drawn, and says why.
+  void aStatementWithoutARecordIsNotShown() {
+    meisaisho::IssuedListDialog dialog(kExample.toStdString(), Printer(), boxes_, nullptr);
+    const int row = RowOfChart(dialog.Table(), QStringLiteral("000777"));
+    QVERIFY(QFile::remove(QString::fromStdString(dialog.StatementAt(row)->Entry.Record)));
+    dialog.ReadArchive();
+    dialog.ShowStatement(RowOfChart(dialog.Table(), QStringLiteral("000777")));
+    QVERIFY(dialog.Preview() == nullptr);
+    QCOMPARE(boxes_.boxes.size(), std::size_t{1});
+    QVERIFY2(boxes_.boxes[0].Text.contains(QStringLiteral(u"記録がない")),
+             qPrintable(boxes_.boxes[0].Text));
+  }
+
+  // An archive= that names no folder: the dialog says so where the list would stand.
+  void anArchiveThatCannotBeReadIsSaid() {
+    QTemporaryDir work;
+    QFile settings(work.filePath(QStringLiteral("meisaisho.ini")));
+    QVERIFY(settings.open(QIODevice::WriteOnly));
+    settings.write("archive=\n");
+    settings.close();
+    meisaisho::IssuedListDialog dialog(work.path().toStdString(), Printer(), boxes_, nullptr);
+    QVERIFY(!dialog.ErrorLabel()->isHidden());
+    QVERIFY(!dialog.ErrorLabel()->text().isEmpty());
+    QVERIFY(dialog.Table()->isHidden());
+  }
+
+ private:
+  meisaisho::ReprintPrinter Printer() {
+    meisaisho::ReprintPrinter printer;
+    printer.Printer = QStringLiteral("Front");
+    printer.Submit = server_.Submission();
+    return printer;
+  }
+
+  std::unique_ptr<meisaisho::testing::DataHome> dataHome_;
+  RecordedServer server_;
+  meisaisho::testing::RecordingMessageBoxes boxes_;
+};
+
+QTEST_MAIN(IssuedListTest)
+#include "issued_list_test.moc"
