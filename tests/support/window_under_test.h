@@ -12,14 +12,14 @@
 namespace meisaisho::testing {
 
 // The statement window of a test: made on a visit folder with the printers given and message
-// boxes that are recorded, then loaded. The preview and report hooks are the test's.
+// boxes that are recorded, then loaded. The preview, report and issued list hooks are the test's.
 template <typename Printers>
 struct WindowUnderTest {
   explicit WindowUnderTest(Printers printerSystem) : printers(std::move(printerSystem)) {}
 
   void Load(const std::filesystem::path& folder, std::string firstArgument = {},
             std::function<void()> previewStatement = {}, std::function<void()> closeReport = {},
-            std::function<void()> documentChanged = {}) {
+            std::function<void()> documentChanged = {}, std::function<void()> showIssued = {}) {
     WindowServices services;
     services.Folder = folder;
     services.Printers = &printers;
@@ -28,6 +28,7 @@ struct WindowUnderTest {
     services.PreviewStatement = std::move(previewStatement);
     services.CloseReport = std::move(closeReport);
     services.DocumentChanged = std::move(documentChanged);
+    services.ShowIssued = std::move(showIssued);
     window = std::make_unique<StatementWindow>(std::move(services));
     window->Load();
   }

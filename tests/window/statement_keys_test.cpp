@@ -1,5 +1,5 @@
 // The statement window from the keyboard, on the offscreen platform: Return, Enter and Space on
-// its buttons, Ctrl+P from any control, and the frame that shows which button has the focus.
+// its buttons, Ctrl+P and F7 from any control, and the frame that shows which button has the focus.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolButton>
 
 #include "platform/fonts.h"
 #include "platform/qt_text.h"
@@ -57,6 +58,8 @@ class StatementKeysTest : public QObject {
   void aKeyPressesTheFocusedButton();
   void ctrlPPrintsFromAnyControl_data();
   void ctrlPPrintsFromAnyControl();
+  void f7OpensTheIssuedListFromAnyControl_data();
+  void f7OpensTheIssuedListFromAnyControl();
   void theFocusedButtonIsFramed_data();
   void theFocusedButtonIsFramed();
 };
@@ -148,6 +151,40 @@ void StatementKeysTest::ctrlPPrintsFromAnyControl() {
   QCOMPARE(nameWhenPrinted,
            focused.isEmpty() ? QStringLiteral(u"再診料（訂正）") : QStringLiteral(u"再診料"));
   QVERIFY(window->isVisible());
+}
+
+void StatementKeysTest::f7OpensTheIssuedListFromAnyControl_data() {
+  QTest::addColumn<QString>("focused");
+  for (const char* control :
+       {original::kChartNumberEdit, original::kRemarksSelector, original::kPrinterList,
+        original::kStatementGrid, original::kPrintButton}) {
+    QTest::newRow(control) << QString::fromLatin1(control);
+  }
+}
+
+// F7 opens the list of issued statements wherever the focus is, as 発行済み does; the button
+// stands outside the form's tab order and takes no focus from it.
+void StatementKeysTest::f7OpensTheIssuedListFromAnyControl() {
+  QFETCH(QString, focused);
+  meisaisho::testing::WindowUnderTest<FakePrinterSystem> under(
+      FakePrinterSystem({"PrinterA"}, "PrinterA,CUPS,"));
+  int lists = 0;
+  under.Load(kExample.toStdString(), {}, {}, {}, {}, [&lists] { ++lists; });
+  meisaisho::StatementWindow* window = under.window.get();
+  QVERIFY(ShowActive(window));
+  QWidget* target = window->findChild<QWidget*>(focused);
+  if (auto* combo = qobject_cast<QComboBox*>(target)) target = combo->lineEdit();
+  target->setFocus(Qt::TabFocusReason);
+  QVERIFY(target->hasFocus());
+
+  QTest::keyClick(target, Qt::Key_F7);
+  QCOMPARE(lists, 1);
+  auto* button = window->findChild<QToolButton*>(QStringLiteral("issuedButton"));
+  QCOMPARE(button->text(), QStringLiteral(u"発行済み (F7)"));
+  QCOMPARE(button->focusPolicy(), Qt::NoFocus);
+  QTest::mouseClick(button, Qt::LeftButton);
+  QCOMPARE(lists, 2);
+  QVERIFY(target->hasFocus());
 }
 
 void StatementKeysTest::theFocusedButtonIsFramed_data() {
