@@ -11,11 +11,14 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QListWidget>
 #include <QProcess>
 #include <QProgressDialog>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QTableWidget>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -26,6 +29,7 @@
 
 #include "platform/fonts.h"
 #include "platform/qt_printer_system.h"
+#include "report/issued_list_dialog.h"
 #include "report/statement_preview.h"
 #include "report/statement_report.h"
 #include "support/data_home.h"
@@ -553,6 +557,46 @@ class RealCupsTest : public QObject {
     QCOMPARE(unreadable.readAllStandardOutput(), QByteArray());
     QTest::qWait(300);
     QCOMPARE(output.JobDocuments(), QStringList());
+  }
+
+  // A reprint from the window's list of issued statements goes to the queue as a job of its own,
+  // with the reissue mark, and is filed with a record naming that job as the visit's second issue.
+  void aReprintFromTheIssuedListIsAJobAndARecord() {
+    const VisitFolder visit;
+    QueueOutput output;
+    output.Clear();
+    QProcess print;
+    print.start(QStringLiteral(MEISAISHO_BINARY), {"--print", "--dir", visit.Path()});
+    QVERIFY(print.waitForFinished(60000));
+    QVERIFY2(print.exitCode() == 0, print.readAllStandardError().constData());
+    ExpectOneJisB5Job(output, queue_);
+
+    output.Clear();
+    const QStringList before = meisaisho::testing::ArchivedStatements(dataHome_->Archive());
+    meisaisho::testing::RecordingMessageBoxes boxes;
+    boxes.Answer = true;
+    meisaisho::ReprintPrinter printer;
+    printer.Printer = queue_;
+    printer.Submit = meisaisho::SubmitPdfJob;
+    meisaisho::IssuedListDialog list(visit.Path().toStdString(), printer, boxes, nullptr);
+    QCOMPARE(list.Table()->rowCount(), 1);
+    list.ReprintStatement(0);
+    ExpectOneJisB5Job(output, queue_);
+    const QString filed = ExpectFiledAsPrinted(output, dataHome_->Archive(), before);
+    QVERIFY(filed.endsWith(QStringLiteral(u"_再発行.pdf")));
+    QVERIFY(PdfWords(output.JobDocuments().value(0)).contains(QStringLiteral(u"再発行")));
+
+    QFile recordFile(filed.chopped(4) + QStringLiteral(".json"));
+    QVERIFY(recordFile.open(QIODevice::ReadOnly));
+    const QJsonObject record = QJsonDocument::fromJson(recordFile.readAll()).object();
+    QCOMPARE(record.value(QStringLiteral("issue")).toInt(), 2);
+    const QJsonObject destination = record.value(QStringLiteral("destination")).toObject();
+    QCOMPARE(destination.value(QStringLiteral("queue")).toString(), queue_);
+    const int job = destination.value(QStringLiteral("job")).toInt();
+    QVERIFY(job > 0);
+    QCOMPARE(boxes.boxes.size(), std::size_t{2});
+    QVERIFY2(boxes.boxes[1].Text.contains(QStringLiteral("%1-%2").arg(queue_).arg(job)),
+             qPrintable(boxes.boxes[1].Text));
   }
 
   // A load that ends early prints nothing: its messages go to standard error, exit 3.
