@@ -380,7 +380,7 @@ int RunWindow(int argc, char** argv, const meisaisho::CommandLine& command) {
       meisaisho::ReprintPrinter printer;
       printer.Printer = printers.SelectedPrinterName();
       printer.ToFile = printers.PrinterNames().isEmpty();
-      printer.Submit = meisaisho::SubmitPdfJob;
+      printer.Submit = meisaisho::SubmitPdfJobWhileResponsive;
       meisaisho::ShowIssuedList(folder, printer, boxes, form);
     };
     services.DocumentChanged = [] {

@@ -2,9 +2,13 @@
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QEventLoop>
 #include <QFile>
+#include <QTimer>
+#include <atomic>
 #include <ctime>
 #include <optional>
+#include <thread>
 
 #include "platform/qt_text.h"
 #include "report/issued_statements.h"
@@ -40,6 +44,25 @@ QString NotPrinted(const CupsJobResult& job) {
 }
 
 }  // namespace
+
+CupsJobResult SubmitPdfJobWhileResponsive(const CupsJobRequest& request, std::string_view pdf) {
+  CupsJobResult result;
+  std::atomic<bool> done = false;
+  std::thread worker([&] {
+    result = SubmitPdfJob(request, pdf);
+    done = true;
+  });
+  QEventLoop waiting;
+  QTimer poll;
+  poll.setInterval(10);
+  QObject::connect(&poll, &QTimer::timeout, &waiting, [&] {
+    if (done) waiting.quit();
+  });
+  poll.start();
+  if (!done) waiting.exec(QEventLoop::ExcludeUserInputEvents);
+  worker.join();
+  return result;
+}
 
 QString PrintedLine(const IssueOutcome& outcome) {
   return QStringLiteral(u"印刷しました: %1-%2").arg(outcome.Queue).arg(outcome.JobId);

@@ -16,6 +16,10 @@ class VisitDocument;
 // Hands a finished document to the print server; SubmitPdfJob in the program, a recorder in tests.
 using JobSubmission = std::function<CupsJobResult(const CupsJobRequest&, std::string_view)>;
 
+// SubmitPdfJob for a window: the job is handed over on a thread of its own while the windows keep
+// drawing; input waits meanwhile, so nothing can be printed twice.
+CupsJobResult SubmitPdfJobWhileResponsive(const CupsJobRequest& request, std::string_view pdf);
+
 // Where an issued statement goes: a print server's queue (empty for the server's default), or,
 // where no printer is installed, a PDF file.
 struct IssueTarget {

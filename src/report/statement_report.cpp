@@ -8,10 +8,8 @@
 #include <QPainter>
 #include <QPrintPreviewWidget>
 #include <QProgressDialog>
-#include <atomic>
 #include <cstdio>
 #include <string_view>
-#include <thread>
 
 #include "platform/message_boxes.h"
 #include "platform/qt_text.h"
@@ -33,27 +31,6 @@ StatementReport* CurrentReport = nullptr;
 namespace {
 
 bool terminating = false;
-
-// The print server may take its time: the windows keep drawing meanwhile, while the job is handed
-// over on a thread of its own. Input waits, so nothing can be printed twice.
-CupsJobResult SubmitWhileResponsive(const CupsJobRequest& request, std::string_view pdf) {
-  CupsJobResult result;
-  std::atomic<bool> done = false;
-  std::thread worker([&] {
-    result = SubmitPdfJob(request, pdf);
-    done = true;
-  });
-  QEventLoop waiting;
-  QTimer poll;
-  poll.setInterval(10);
-  QObject::connect(&poll, &QTimer::timeout, &waiting, [&] {
-    if (done) waiting.quit();
-  });
-  poll.start();
-  if (!done) waiting.exec(QEventLoop::ExcludeUserInputEvents);
-  worker.join();
-  return result;
-}
 
 const QString kWindowTitle = QStringLiteral(u"診療明細書");
 
@@ -154,7 +131,7 @@ void StatementReport::PrintFromPreview() {
   if (toFile) target.PdfFile = QFile::encodeName(printer_.outputFileName()).toStdString();
   target.WithoutArchiveCheck = withoutArchiveCheck_;
   IssueOutcome outcome =
-      IssueStatement(document_, StartRow, workFolder_, target, SubmitWhileResponsive);
+      IssueStatement(document_, StartRow, workFolder_, target, SubmitPdfJobWhileResponsive);
   if (outcome.ArchiveUnchecked) {
     // The archive could be read when the preview opened, but not now: the user decides again.
     progress.close();
@@ -162,7 +139,7 @@ void StatementReport::PrintFromPreview() {
       return;
     withoutArchiveCheck_ = true;
     target.WithoutArchiveCheck = true;
-    outcome = IssueStatement(document_, StartRow, workFolder_, target, SubmitWhileResponsive);
+    outcome = IssueStatement(document_, StartRow, workFolder_, target, SubmitPdfJobWhileResponsive);
   }
   reissue_ = outcome.Reissue;
   progress.close();
