@@ -62,8 +62,21 @@ bool IsContinuation(unsigned char byte) {
   return byte >= 0x80 && byte <= 0xBF;
 }
 
-// The length of the valid UTF-8 sequence at the position, or 0 when none starts there (overlong
-// forms, surrogates and code points past U+10FFFF are none).
+// Whether the bytes are whole Shift-JIS characters: single bytes, half-width katakana, and lead
+// bytes each followed by a trail byte.
+bool IsShiftJisText(std::string_view bytes) {
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(bytes[i]);
+    if (byte < 0x80 || (byte >= 0xA1 && byte <= 0xDF)) continue;
+    if (!IsLeadByte(byte) || i + 1 >= bytes.size()) return false;
+    const auto trail = static_cast<unsigned char>(bytes[++i]);
+    if (trail < 0x40 || trail == 0x7F || trail > 0xFC) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 std::size_t Utf8SequenceAt(std::string_view bytes, std::size_t at) {
   const auto byte = [&](std::size_t k) {
     return static_cast<unsigned char>(ByteAt(bytes, at + k));
@@ -92,21 +105,6 @@ std::size_t Utf8SequenceAt(std::string_view bytes, std::size_t at) {
   }
   return length;
 }
-
-// Whether the bytes are whole Shift-JIS characters: single bytes, half-width katakana, and lead
-// bytes each followed by a trail byte.
-bool IsShiftJisText(std::string_view bytes) {
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    const auto byte = static_cast<unsigned char>(bytes[i]);
-    if (byte < 0x80 || (byte >= 0xA1 && byte <= 0xDF)) continue;
-    if (!IsLeadByte(byte) || i + 1 >= bytes.size()) return false;
-    const auto trail = static_cast<unsigned char>(bytes[++i]);
-    if (trail < 0x40 || trail == 0x7F || trail > 0xFC) return false;
-  }
-  return true;
-}
-
-}  // namespace
 
 bool IsValidUtf8(std::string_view bytes) {
   for (std::size_t i = 0; i < bytes.size();) {

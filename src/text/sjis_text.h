@@ -41,6 +41,10 @@ std::string WithoutBytes(std::string_view text, std::string_view bytes);
 // The text without carriage returns and line feeds.
 std::string WithoutLineEnds(std::string_view text);
 
+// The length of the valid UTF-8 sequence at the position, or 0 when none starts there (overlong
+// forms, surrogates and code points past U+10FFFF are none).
+std::size_t Utf8SequenceAt(std::string_view bytes, std::size_t at);
+
 // Whether the bytes are valid UTF-8 throughout (no overlong forms, surrogates or code points past
 // U+10FFFF).
 bool IsValidUtf8(std::string_view bytes);
