@@ -12,7 +12,8 @@
 
 namespace meisaisho {
 
-std::optional<QByteArray> StatementPdfBytes(const ReportContent& content) {
+std::optional<QByteArray> JisB5PdfBytes(const QString& title,
+                                        const std::function<bool(QPainter&, QPdfWriter&)>& paint) {
   // Painted into memory, where no write can fail unnoticed; the file is written in one checked
   // step afterwards. A PDF writer on a file reports no failed write of its own.
   QByteArray bytes;
@@ -25,10 +26,10 @@ std::optional<QByteArray> StatementPdfBytes(const ReportContent& content) {
     writer.setPageLayout(QPageLayout(QPageSize(QPageSize::JisB5), QPageLayout::Portrait,
                                      QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
     writer.setCreator(QStringLiteral("meisaisho"));
-    writer.setTitle(QStringLiteral(u"診療明細書兼領収書"));
+    writer.setTitle(title);
     QPainter painter;
     if (!painter.begin(&writer)) return std::nullopt;
-    painted = PaintStatement(painter, content, [&writer] { return writer.newPage(); });
+    painted = paint(painter, writer);
     painted = painter.end() && painted;
   }
   buffer.close();
@@ -36,12 +37,23 @@ std::optional<QByteArray> StatementPdfBytes(const ReportContent& content) {
   return bytes;
 }
 
-AtomicWriteResult WriteStatementPdf(const std::filesystem::path& path,
-                                    const ReportContent& content) {
-  const std::optional<QByteArray> bytes = StatementPdfBytes(content);
+AtomicWriteResult WritePdfFile(const std::filesystem::path& path,
+                               const std::optional<QByteArray>& bytes) {
   if (!bytes) return {EIO};
   return WriteFileAtomically(
       path, std::string_view(bytes->constData(), static_cast<std::size_t>(bytes->size())));
+}
+
+std::optional<QByteArray> StatementPdfBytes(const ReportContent& content) {
+  return JisB5PdfBytes(
+      QStringLiteral(u"診療明細書兼領収書"), [&content](QPainter& painter, QPdfWriter& writer) {
+        return PaintStatement(painter, content, [&writer] { return writer.newPage(); });
+      });
+}
+
+AtomicWriteResult WriteStatementPdf(const std::filesystem::path& path,
+                                    const ReportContent& content) {
+  return WritePdfFile(path, StatementPdfBytes(content));
 }
 
 }  // namespace meisaisho

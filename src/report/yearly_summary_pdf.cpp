@@ -1,15 +1,10 @@
 #include "report/yearly_summary_pdf.h"
 
-#include <QBuffer>
 #include <QFont>
 #include <QFontMetricsF>
-#include <QPageLayout>
-#include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <algorithm>
-#include <cerrno>
-#include <string_view>
 
 #include "platform/fonts.h"
 #include "platform/qt_text.h"
@@ -170,33 +165,14 @@ YearlyPage CollectYearlyPage(const VisitDocument& visit, int year, YearlySummary
 }
 
 std::optional<QByteArray> YearlySummaryPdfBytes(const YearlyPage& content) {
-  // Painted into memory and written in one checked step, as the statement is.
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  if (!buffer.open(QIODevice::WriteOnly)) return std::nullopt;
-  bool painted = false;
-  {
-    QPdfWriter writer(&buffer);
-    writer.setResolution(kPdfResolution);
-    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::JisB5), QPageLayout::Portrait,
-                                     QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
-    writer.setCreator(QStringLiteral("meisaisho"));
-    writer.setTitle(QStringLiteral(u"医療費の領収額のお知らせ (%1年)").arg(content.Year));
-    QPainter painter;
-    if (!painter.begin(&writer)) return std::nullopt;
-    painted = PaintPages(painter, writer, content);
-    painted = painter.end() && painted;
-  }
-  buffer.close();
-  if (!painted || bytes.isEmpty()) return std::nullopt;
-  return bytes;
+  return JisB5PdfBytes(QStringLiteral(u"医療費の領収額のお知らせ (%1年)").arg(content.Year),
+                       [&content](QPainter& painter, QPdfWriter& writer) {
+                         return PaintPages(painter, writer, content);
+                       });
 }
 
 AtomicWriteResult WriteYearlySummaryPdf(const std::filesystem::path& path, const YearlyPage& page) {
-  const std::optional<QByteArray> bytes = YearlySummaryPdfBytes(page);
-  if (!bytes) return {EIO};
-  return WriteFileAtomically(
-      path, std::string_view(bytes->constData(), static_cast<std::size_t>(bytes->size())));
+  return WritePdfFile(path, YearlySummaryPdfBytes(page));
 }
 
 }  // namespace meisaisho
