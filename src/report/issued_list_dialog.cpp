@@ -3,7 +3,6 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
@@ -220,18 +219,13 @@ void IssuedListDialog::ShowStatement(int row) {
 }
 
 bool IssuedListDialog::ChoosePdfFile(const IssuedRecord& record, std::filesystem::path& file) {
-  QFileDialog dialog(this, QStringLiteral(u"PDFファイルに保存"));
-  dialog.setObjectName(QStringLiteral("savePdf"));
-  dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setFileMode(QFileDialog::AnyFile);
-  dialog.setNameFilter(QStringLiteral(u"PDFファイル (*.pdf)"));
-  dialog.setDefaultSuffix(QStringLiteral("pdf"));
-  dialog.setDirectory(QDir::homePath());
-  dialog.selectFile(StatementTitle() + u'_' +
-                    RecordText(FileNamePart(ToShiftJis(RecordText(record.ChartNumber)))) + u'_' +
-                    QStringLiteral(u"再発行.pdf"));
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
-  file = QFile::encodeName(dialog.selectedFiles().constFirst()).toStdString();
+  const std::optional<QString> chosen =
+      AskPdfFile(this, QDir::homePath(),
+                 StatementTitle() + u'_' +
+                     RecordText(FileNamePart(ToShiftJis(RecordText(record.ChartNumber)))) + u'_' +
+                     QStringLiteral(u"再発行.pdf"));
+  if (!chosen) return false;
+  file = QFile::encodeName(*chosen).toStdString();
   return true;
 }
 

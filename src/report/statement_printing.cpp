@@ -1,5 +1,6 @@
 #include "report/statement_printing.h"
 
+#include <QFileDialog>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrinter>
@@ -14,6 +15,19 @@ void UseJisB5(QPrinter& printer) {
 }
 
 }  // namespace
+
+std::optional<QString> AskPdfFile(QWidget* parent, const QString& folder, const QString& name) {
+  QFileDialog dialog(parent, QStringLiteral(u"PDFファイルに保存"));
+  dialog.setObjectName(QStringLiteral("savePdf"));
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setNameFilter(QStringLiteral(u"PDFファイル (*.pdf)"));
+  dialog.setDefaultSuffix(QStringLiteral("pdf"));
+  dialog.setDirectory(folder);
+  dialog.selectFile(name);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  return dialog.selectedFiles().constFirst();
+}
 
 const QString& StatementTitle() {
   static const QString title = QStringLiteral(u"診療明細書兼領収書");

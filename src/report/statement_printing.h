@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 class QPrinter;
+class QWidget;
 
 namespace meisaisho {
 
@@ -11,6 +13,10 @@ namespace meisaisho {
 // margins so that the layout's millimetres count from the paper's corner, one copy, and the
 // report's title as the document's name. The print itself goes through IssueStatement.
 void SetUpStatementPrinter(QPrinter& printer, const QString& printerName);
+
+// Asks where a statement is saved as a PDF file, suggesting the name in the folder; nothing when
+// the user cancels.
+std::optional<QString> AskPdfFile(QWidget* parent, const QString& folder, const QString& name);
 
 // The report's title, which names the print job and a PDF saved in place of a print.
 const QString& StatementTitle();

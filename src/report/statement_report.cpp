@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
-#include <QFileDialog>
 #include <QPainter>
 #include <QPrintPreviewWidget>
 #include <QProgressDialog>
@@ -88,12 +87,6 @@ void StatementReport::RenderPreview(QPrinter* printer) {
 }
 
 bool StatementReport::ChoosePdfFile() {
-  QFileDialog dialog(preview_, QStringLiteral(u"PDFファイルに保存"));
-  dialog.setObjectName(QStringLiteral("savePdf"));
-  dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setFileMode(QFileDialog::AnyFile);
-  dialog.setNameFilter(QStringLiteral(u"PDFファイル (*.pdf)"));
-  dialog.setDefaultSuffix(QStringLiteral("pdf"));
   // Each patient's statement gets a name of its own, in the folder used last.
   static QString lastFolder = QDir::homePath();
   const QString suggested =
@@ -101,11 +94,10 @@ bool StatementReport::ChoosePdfFile() {
       QString::fromStdString(FileNamePart(document_.FieldText(Field::ChartNumber))) + u'_' +
       QString::fromStdString(FileNamePart(document_.FieldText(Field::VisitDate))) +
       QStringLiteral(".pdf");
-  dialog.setDirectory(lastFolder);
-  dialog.selectFile(suggested);
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
-  printer_.setOutputFileName(dialog.selectedFiles().constFirst());
-  lastFolder = QFileInfo(printer_.outputFileName()).absolutePath();
+  const std::optional<QString> chosen = AskPdfFile(preview_, lastFolder, suggested);
+  if (!chosen) return false;
+  printer_.setOutputFileName(*chosen);
+  lastFolder = QFileInfo(*chosen).absolutePath();
   return true;
 }
 
