@@ -110,15 +110,6 @@ void NextSecond() {
     QThread::msleep(20);
 }
 
-QString PdfWords(const QByteArray& pdf) {
-  QTemporaryDir dir;
-  const QString path = dir.filePath(QStringLiteral("page.pdf"));
-  QFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size()) return {};
-  file.close();
-  return meisaisho::testing::PdfText(path);
-}
-
 }  // namespace
 
 class IssuedListTest : public QObject {
@@ -206,7 +197,8 @@ class IssuedListTest : public QObject {
     NextSecond();
     dialog.ReprintStatement(row);
     QCOMPARE(server_.Documents.size(), std::size_t{1});
-    QVERIFY(PdfWords(server_.Documents[0]).contains(QStringLiteral(u"再発行")));
+    QVERIFY(
+        meisaisho::testing::PdfTextOf(server_.Documents[0]).contains(QStringLiteral(u"再発行")));
     QCOMPARE(meisaisho::testing::ArchivedStatements(dataHome_->Archive()).size(), 4);
 
     // The list is read again: the reprint stands first, with a record of its own.

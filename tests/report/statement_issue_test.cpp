@@ -129,15 +129,6 @@ class TimeZone {
   bool hadOld_;
 };
 
-QString PdfWords(const QByteArray& pdf) {
-  QTemporaryDir dir;
-  const QString path = dir.filePath(QStringLiteral("page.pdf"));
-  QFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size()) return {};
-  file.close();
-  return meisaisho::testing::PdfText(path);
-}
-
 }  // namespace
 
 class StatementIssueTest : public QObject {
@@ -181,14 +172,14 @@ class StatementIssueTest : public QObject {
     QCOMPARE(QString::fromStdString(first.Filed.string()), archived[0]);
     QVERIFY(ReadAll(archived[0]) == handedOver);
     QVERIFY(!first.Reissue);
-    QVERIFY(!PdfWords(handedOver).contains(QStringLiteral(u"再発行")));
+    QVERIFY(!meisaisho::testing::PdfTextOf(handedOver).contains(QStringLiteral(u"再発行")));
 
     server.Answer = Accepted(43);
     const meisaisho::IssueOutcome second = meisaisho::IssueStatement(
         loaded.visit, 1, kExample.toStdString(), target, server.Submission());
     QVERIFY(second.Issued);
     QVERIFY(second.Reissue);
-    QVERIFY(PdfWords(server.Documents[1]).contains(QStringLiteral(u"再発行")));
+    QVERIFY(meisaisho::testing::PdfTextOf(server.Documents[1]).contains(QStringLiteral(u"再発行")));
     QVERIFY(ReadAll(QString::fromStdString(second.Filed.string())) == server.Documents[1]);
   }
 
@@ -378,7 +369,7 @@ class StatementIssueTest : public QObject {
     QCOMPARE(unmarked, 1);
     int marked = 0;
     for (const QByteArray& pdf : documents)
-      marked += PdfWords(pdf).contains(QStringLiteral(u"再発行")) ? 1 : 0;
+      marked += meisaisho::testing::PdfTextOf(pdf).contains(QStringLiteral(u"再発行")) ? 1 : 0;
     QCOMPARE(marked, kIssuers - 1);
     QCOMPARE(meisaisho::testing::ArchivedStatements(dataHome_->Archive()).size(), kIssuers);
   }

@@ -457,11 +457,7 @@ void StatementReportTest::aStatementThatIsNotWholeSaysSoAboveThePage() {
   const std::optional<QByteArray> page =
       meisaisho::StatementPdfBytes(CurrentReport->CollectContent());
   QVERIFY(page.has_value());
-  QTemporaryDir dir;
-  QFile pdf(dir.filePath("page.pdf"));
-  QVERIFY(pdf.open(QIODevice::WriteOnly) && pdf.write(*page) == page->size());
-  pdf.close();
-  const QString text = PdfText(pdf.fileName());
+  const QString text = meisaisho::testing::PdfTextOf(*page);
   QVERIFY(text.contains(u"診療明細書兼領収書"_qs));
   QVERIFY(!text.contains(u"途中で"_qs));
 }

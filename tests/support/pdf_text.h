@@ -2,10 +2,13 @@
 
 // What the Qt tests read back from a PDF with poppler's pdftotext: its text, and its words with
 // their boxes on each page.
+#include <QByteArray>
+#include <QFile>
 #include <QList>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QString>
+#include <QTemporaryDir>
 #include <algorithm>
 
 namespace meisaisho::testing {
@@ -19,6 +22,15 @@ inline QString PdfText(const QString& path) {
                 {QStringLiteral("-layout"), path, QStringLiteral("-")});
   process.waitForFinished();
   return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// The text of a PDF held in memory, as PdfText reads a file.
+inline QString PdfTextOf(const QByteArray& pdf) {
+  QTemporaryDir dir;
+  QFile file(dir.filePath(QStringLiteral("page.pdf")));
+  if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size()) return {};
+  file.close();
+  return PdfText(file.fileName());
 }
 
 // A word on a page, its box in millimetres from the paper's corner.

@@ -25,7 +25,7 @@ TEST(CheckCopay, IsPointsTimesTenYenTimesTheRatioToTheNearestTenYen) {
       {"points that are no number", "abc 点", "3割", "7640 円", std::nullopt, false},
       {"full-width digits", "２５４５ 点", "3割", "7640 円", std::nullopt, false},
       {"points without their unit", "2545", "3割", "7640 円", std::nullopt, false},
-      {"a copay that is no number", "2545 点", "3割", "Edit6", 7640, false},
+      {"a copay that is no number", "2545 点", "3割", "未定", 7640, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.What);
