@@ -9,14 +9,17 @@
 #include "decoder/statement_writer.h"
 #include "readers/field_sink.h"
 #include "support/fuzz_check.h"
+#include "text/sjis_text.h"
 
 namespace meisaisho::fuzzing {
 
-// Keeps every field text a reader sets, in order.
+// Keeps every field text a reader sets, in order; each must be valid UTF-8, whatever the bytes
+// read.
 class RecordedFields : public FieldSink {
  public:
   void SetFieldText(Field field, const std::string& text) override {
     FUZZ_CHECK(static_cast<int>(field) >= 0 && static_cast<int>(field) < kFieldCount);
+    FUZZ_CHECK(IsValidUtf8(text));
     sets.emplace_back(field, text);
     last[field] = text;
   }
@@ -29,13 +32,14 @@ class RecordedFields : public FieldSink {
 
 // The statement grid as the decoder writes it, checking every write: one of the four columns, a
 // row below the header (row 0 belongs to the grid, the decoder leaves it alone), and never past
-// the writer's current row, the first row it has not yet written.
+// the writer's current row, the first row it has not yet written; the text valid UTF-8.
 class CheckedGrid : public StatementSink {
  public:
   void SetCell(int column, int row, const std::string& text) override {
     FUZZ_CHECK(column >= 0 && column < 4);
     FUZZ_CHECK(row >= StatementWriter::kFirstStatementRow);
     FUZZ_CHECK(writer == nullptr || row <= writer->CurrentRow());
+    FUZZ_CHECK(IsValidUtf8(text));
     cells[{column, row}] = text;
   }
 

@@ -40,6 +40,15 @@ ClinicSettings BlankedSettings(const ClinicSettings& settings) {
                         Blanked(settings.Tel),     Blanked(settings.Fax)};
 }
 
+// Whether every value has a Shift-JIS form, so that the file can hold it as it is.
+bool Fits(const ClinicSettings& settings) {
+  for (const std::string* value : {&settings.Prindex, &settings.Prname, &settings.Clinic,
+                                   &settings.Adr, &settings.Tel, &settings.Fax}) {
+    if (!FitsSettingsFile(*value)) return false;
+  }
+  return true;
+}
+
 // The file holds exactly six lines, each a key, '=' and the value, ended by CR LF.
 void CheckFileShape(const std::string& file) {
   static constexpr std::string_view kKeys[] = {
@@ -68,8 +77,17 @@ void SaveThroughWindow(const ClinicSettings& texts, unsigned char choice) {
   if (checked >= 0) window.CheckPrinterEntry(checked);
 
   const std::filesystem::path file = ProcessFolder() / kClinicSettingsFile;
-  FUZZ_CHECK(WriteClinicSettings(window, window, file));
-  FUZZ_CHECK(window.Shown().empty());
+  std::filesystem::remove(file);
+  // A clinic text the Shift-JIS file cannot hold is refused with a message, and nothing written.
+  const bool fits = FitsSettingsFile(texts.Clinic) && FitsSettingsFile(texts.Adr) &&
+                    FitsSettingsFile(texts.Tel) && FitsSettingsFile(texts.Fax);
+  FUZZ_CHECK(WriteClinicSettings(window, window, file) == fits);
+  FUZZ_CHECK(window.Shown().size() == (fits ? 0u : 1u));
+  if (!fits) {
+    FUZZ_CHECK(!std::filesystem::exists(file));
+    return;
+  }
+  if (!FitsSettingsFile(texts.Prname)) return;  // the printer's name is kept as '?' marks
   const std::optional<std::string> bytes = ReadFileBytes(file);
   FUZZ_CHECK(bytes.has_value());
   CheckFileShape(*bytes);
@@ -97,9 +115,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   }
   const int64_t position = PrinterPositionOf(read.Prindex);
   FUZZ_CHECK(position > -(int64_t{1} << 45) && position < (int64_t{1} << 45));
+  // The values are UTF-8: the bytes that no Shift-JIS character starts read as U+FFFD, which the
+  // file cannot hold and writes as '?'. Every other value reads back the same, and a file written
+  // once reads back the same every later time.
   const std::string rewritten = FormatClinicSettings(read);
   CheckFileShape(rewritten);
-  CheckSame(ReadClinicSettings(rewritten), read);
+  const ClinicSettings once = ReadClinicSettings(rewritten);
+  if (Fits(read)) CheckSame(once, read);
+  CheckSame(ReadClinicSettings(FormatClinicSettings(once)), once);
 
   // The input's pieces as the clinic's texts: written and read back, they are what was written
   // with every line break made a blank.
@@ -110,7 +133,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const ClinicSettings texts{piece(5), piece(4), piece(0), piece(1), piece(2), piece(3)};
   const std::string written = FormatClinicSettings(texts);
   CheckFileShape(written);
-  CheckSame(ReadClinicSettings(written), BlankedSettings(texts));
+  if (Fits(texts)) CheckSame(ReadClinicSettings(written), BlankedSettings(texts));
 
   // One input in sixteen, by its first byte, also goes through the window and the file.
   const unsigned char choice = size > 0 ? data[0] : 0;

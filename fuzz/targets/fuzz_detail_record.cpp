@@ -13,6 +13,7 @@
 #include "readers/host_config.h"
 #include "support/fuzz_check.h"
 #include "support/recorders.h"
+#include "text/cp932.h"
 #include "text/load_error.h"
 
 using namespace meisaisho;
@@ -24,7 +25,8 @@ namespace {
 const UnitTable& Units() {
   static const UnitTable units = [] {
     RecordedFields ignored;
-    return ReadHostConfig("unit=TCKHGM;錠,カプセル,個,包,g,枚\r\n", ignored).Units;
+    return ReadHostConfig(Utf8ToCp932Lossy("unit=TCKHGM;錠,カプセル,個,包,g,枚\r\n"), ignored)
+        .Units;
   }();
   return units;
 }

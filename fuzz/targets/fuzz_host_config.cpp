@@ -7,6 +7,7 @@
 #include "readers/host_config.h"
 #include "support/fuzz_check.h"
 #include "support/recorders.h"
+#include "text/cp932.h"
 #include "text/text_lines.h"
 
 using namespace meisaisho;
@@ -27,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   FUZZ_CHECK(fields.sets.size() == folderLines);
   for (const auto& [field, text] : fields.sets)
     FUZZ_CHECK(field == Field::WorkFolder);
-  if (folderLines > 0) FUZZ_CHECK(fields.Text(Field::WorkFolder) == host.WorkFolder);
+  if (folderLines > 0) FUZZ_CHECK(fields.Text(Field::WorkFolder) == Cp932ToUtf8(host.WorkFolder));
   FUZZ_CHECK(host.WorkFolder.find(',') == std::string::npos);
   FUZZ_CHECK(!HasLineEnd(host.WorkFolder));
 

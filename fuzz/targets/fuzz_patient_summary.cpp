@@ -10,6 +10,7 @@
 #include "support/recorders.h"
 #include "text/load_error.h"
 #include "text/numbers.h"
+#include "text/sjis_text.h"
 
 using namespace meisaisho;
 using namespace meisaisho::fuzzing;
@@ -28,6 +29,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   FUZZ_CHECK(fields.Has(Field::PatientName));
   FUZZ_CHECK(fields.Text(Field::PatientName) == summary.PatientName);
   FUZZ_CHECK(!HasLineEnd(summary.PatientName));
+  for (const std::string* text : {&summary.PatientName, &summary.ChartNumber, &summary.VisitDate,
+                                  &summary.PointsText, &summary.AmountText}) {
+    FUZZ_CHECK(IsValidUtf8(*text));
+  }
 
   // The billed amount is shown twice, the same both times: either the amount field as the host
   // wrote it, or the sum with the public-expense amount.

@@ -15,12 +15,10 @@
 #include "app/folder_choice.h"
 #include "app/help_text.h"
 #include "app/version.h"
-#include "platform/cp932.h"
 #include "platform/fonts.h"
 #include "platform/message_boxes.h"
 #include "platform/no_printer_system.h"
 #include "platform/qt_printer_system.h"
-#include "platform/qt_text.h"
 #include "platform/qt_translations.h"
 #include "report/issued_list_dialog.h"
 #include "report/issued_statements.h"
@@ -28,6 +26,7 @@
 #include "report/statement_pdf.h"
 #include "report/statement_report.h"
 #include "report/yearly_summary_pdf.h"
+#include "text/sjis_text.h"
 #include "visit/atomic_file.h"
 #include "visit/completeness.h"
 #include "visit/dump_json.h"
@@ -71,12 +70,12 @@ bool HasScreen() {
          !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
 
-// A Shift-JIS text of the program as one piece of standard error's UTF-8; a NUL byte of a host's
-// file shows as U+FFFD.
-std::string ErrorText(const std::string& sjis) {
-  std::string utf8 = meisaisho::Cp932ToUtf8(sjis);
+// A text of the program as one piece of standard error's UTF-8; a NUL byte of a host's file, or a
+// byte of a folder's name that is no UTF-8, shows as U+FFFD.
+std::string ErrorText(const std::string& text) {
+  std::string utf8 = meisaisho::ValidUtf8(text);
   for (std::size_t at = utf8.find('\0'); at != std::string::npos; at = utf8.find('\0', at))
-    utf8.replace(at, 1, "\xEF\xBF\xBD");
+    utf8.replace(at, 1, "\uFFFD");
   return utf8;
 }
 
@@ -281,10 +280,9 @@ int WriteYearlySummary(const meisaisho::HeadlessVisit& window,
     std::fprintf(stderr, "meisaisho: %s\n", ErrorText(read.Error).c_str());
     return kExitArchiveUnreadable;
   }
-  // The records hold the chart number as printed: the document's Shift-JIS as UTF-8.
+  // The records hold the chart number as printed.
   meisaisho::YearlySummary summary = meisaisho::SummarizeYear(
-      read.Statements, meisaisho::Cp932ToUtf8(window.FieldText(meisaisho::Field::ChartNumber)),
-      command.Year);
+      read.Statements, window.FieldText(meisaisho::Field::ChartNumber), command.Year);
   const meisaisho::AtomicWriteResult written = meisaisho::WriteYearlySummaryPdf(
       command.PdfFile, meisaisho::CollectYearlyPage(window, command.Year, std::move(summary)));
   if (!written) return NotWritten("PDF ファイル " + command.PdfFile + " ", written.Error);

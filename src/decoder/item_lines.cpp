@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "text/cp932.h"
 #include "text/load_error.h"
 #include "text/numbers.h"
 #include "text/sjis_text.h"
@@ -93,8 +94,10 @@ void ApplyUnitRule(std::string& line, const UnitTable& units) {
 // A guidance item shows the fixed name of the clinic's chronic disease management fee, or its
 // name cut to 30 bytes.
 std::string GuidanceName(const std::string& line) {
-  if (FindOnCharacterBoundary(line, "(特)  ") != std::string::npos) {
-    return "特定疾患療養管理料（診療所）";
+  static const std::string kChronicDiseaseMark = Utf8ToCp932Lossy("(特)  ");
+  static const std::string kChronicDiseaseFee = Utf8ToCp932Lossy("特定疾患療養管理料（診療所）");
+  if (FindOnCharacterBoundary(line, kChronicDiseaseMark) != std::string::npos) {
+    return kChronicDiseaseFee;
   }
   return line.substr(0, CharacterBoundaryAtOrBefore(line, kGuidanceNameBytes));
 }
@@ -129,19 +132,19 @@ constexpr ItemLineRules kItemRules = {
 // or before byte 48. The second part is not split again.
 void WriteNameLine(const std::string& line, StatementWriter& writer) {
   if (line.size() <= kNameRowBytes) {
-    writer.AddNameRow(line);
+    writer.AddNameRow(Cp932ToUtf8(line));
     return;
   }
   for (std::size_t k = kNameRowBytes - 2; k >= 1; --k) {
     if (line[k] == ' ') {
-      writer.AddNameRow(line.substr(0, k));
-      writer.AddNameRow(line.substr(k + 1));
+      writer.AddNameRow(Cp932ToUtf8(line.substr(0, k)));
+      writer.AddNameRow(Cp932ToUtf8(line.substr(k + 1)));
       return;
     }
   }
   const std::size_t cut = CharacterBoundaryAtOrBefore(line, kNameRowBytes);
-  writer.AddNameRow(line.substr(0, cut));
-  writer.AddNameRow(line.substr(cut));
+  writer.AddNameRow(Cp932ToUtf8(line.substr(0, cut)));
+  writer.AddNameRow(Cp932ToUtf8(line.substr(cut)));
 }
 
 }  // namespace
@@ -154,7 +157,7 @@ std::string ItemTextError(const ItemSource& source, std::size_t position, std::s
 std::string CodeEntryError(const ItemSource& source, std::string_view entry,
                            std::string_view what) {
   return "meistemp の " + std::to_string(source.Record.CodeLineNumber) +
-         " 行目 (コード行) の項目 '" + std::string(entry) + "': " + std::string(what);
+         " 行目 (コード行) の項目 '" + Cp932ToUtf8(entry) + "': " + std::string(what);
 }
 
 int FindItemStart(const ItemSource& source, std::string_view entry) {
@@ -257,17 +260,18 @@ void RenderItemLines(const ItemSource& source, int start, StatementWriter& write
         throw LoadError(
             ItemTextError(source, end.Position, "画像の金額の行の後に点数の行がありません"));
       }
-      writer.SetCell(kPointsColumn, writer.LastRow(), texts[end.Position + 1]);
+      writer.SetCell(kPointsColumn, writer.LastRow(), Cp932ToUtf8(texts[end.Position + 1]));
     } else {
       std::string points = amountText;
       if (!IsDigit(points.back())) points.pop_back();
-      writer.SetCell(kPointsColumn, writer.LastRow(), points);
+      writer.SetCell(kPointsColumn, writer.LastRow(), Cp932ToUtf8(points));
     }
     writer.SetCell(kCountColumn, writer.LastRow(),
                    walk.CountValue != 0 ? std::to_string(walk.CountValue) : "1");
   }
   if (walk.FilmCut != 0) {
-    writer.AddFeeRow("フィルム" + walk.FilmText, end.AtAmount ? amountText : end.LastLine);
+    writer.AddFeeRow("フィルム" + Cp932ToUtf8(walk.FilmText),
+                     Cp932ToUtf8(end.AtAmount ? amountText : end.LastLine));
   }
 }
 

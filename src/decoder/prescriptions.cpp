@@ -1,5 +1,6 @@
 #include "decoder/prescriptions.h"
 
+#include "text/cp932.h"
 #include "text/load_error.h"
 #include "text/sjis_text.h"
 
@@ -33,7 +34,9 @@ void RenderFeeEntry(const ItemSource& source, const std::string& entry, Statemen
   if (colon == std::string::npos) {
     throw LoadError(CodeEntryError(source, entry, "点数の前の ':' がありません"));
   }
-  if (writer.CurrentRow() != firstRow) writer.SetPointsAndCount(entry.substr(colon + 1), "1");
+  if (writer.CurrentRow() != firstRow) {
+    writer.SetPointsAndCount(Cp932ToUtf8(entry.substr(colon + 1)), "1");
+  }
 }
 
 // What a drug entry sets: its dispensing fee, internal or external.
@@ -66,14 +69,14 @@ void RenderDrugEntry(const ItemSource& source, const std::string& entry, Stateme
       WalkItemLines(source, static_cast<std::size_t>(ItemStartOf(source, entry)), kDrugRules,
                     [&](const std::string& line) {
                       std::string shown = DoseLine(line, source.Units);
-                      writer.AddNameRow(shown);
+                      writer.AddNameRow(Cp932ToUtf8(shown));
                       return shown;
                     });
   if (!end.AtAmount) return;
 
   const std::string& amountLine = end.LastLine;
   const std::string points = amountLine.substr(1, amountLine.find('b') - 1);
-  writer.SetCell(kPointsColumn, writer.LastRow(), points);
+  writer.SetCell(kPointsColumn, writer.LastRow(), Cp932ToUtf8(points));
 
   // The entry reads: number, '*', days or count, ';', ..., ':', dispensing fee. Positions are
   // byte offsets from 0; a missing mark stands at the entry's end.
@@ -91,8 +94,9 @@ void RenderDrugEntry(const ItemSource& source, const std::string& entry, Stateme
       fees.Internal = entry.substr(colon + 1, 2);
     }
   }
-  writer.SetCell(kCountColumn, writer.LastRow(),
-                 semicolon > star ? entry.substr(star + 1, semicolon - star - 1) : std::string());
+  writer.SetCell(
+      kCountColumn, writer.LastRow(),
+      semicolon > star ? Cp932ToUtf8(entry.substr(star + 1, semicolon - star - 1)) : std::string());
 }
 
 }  // namespace
@@ -107,13 +111,13 @@ void RenderPrescriptions(const ItemSource& source, const FragmentList& prescript
       case 'B': RenderFeeEntry(source, entry, writer); break;
       case 'w':
         writer.AddFeeRow("調剤・処方料（麻・向・覚・毒）加算",
-                         entry.substr(std::min<std::size_t>(2, entry.size()), 1));
+                         Cp932ToUtf8(entry.substr(std::min<std::size_t>(2, entry.size()), 1)));
         break;
       default: RenderDrugEntry(source, entry, writer, fees); break;
     }
   }
-  if (!fees.Internal.empty()) writer.AddFeeRow("調剤料（内服）", fees.Internal);
-  if (!fees.External.empty()) writer.AddFeeRow("調剤料（外用）", fees.External);
+  if (!fees.Internal.empty()) writer.AddFeeRow("調剤料（内服）", Cp932ToUtf8(fees.Internal));
+  if (!fees.External.empty()) writer.AddFeeRow("調剤料（外用）", Cp932ToUtf8(fees.External));
 }
 
 }  // namespace meisaisho

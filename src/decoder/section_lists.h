@@ -27,7 +27,7 @@ enum class Section {
 
 inline constexpr std::size_t kSectionCount = 9;
 
-// The section's title as the statement shows it (Shift-JIS).
+// The section's title as the statement shows it (UTF-8).
 std::string_view SectionTitle(Section section);
 
 // One section's fragments of the code line, in the order of the line. A damaged code line of

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "decoder/prescriptions.h"
+#include "text/cp932.h"
 #include "text/load_error.h"
 #include "text/numbers.h"
 #include "text/sjis_text.h"
@@ -54,10 +55,10 @@ std::string InjectionDrugLine(const ItemSource& source, const std::string& entry
 void RenderInjection(const ItemSource& source, const std::string& entry, StatementWriter& writer) {
   const int start = ItemStartOf(source, entry);
   RenderItemLines(source, start, writer, entry[0], 0);
-  const std::string name =
-      entry[0] == 'q' ? InjectionDrugLine(source, entry, start) : std::string("注射手技料");
+  const std::string name = entry[0] == 'q' ? Cp932ToUtf8(InjectionDrugLine(source, entry, start))
+                                           : std::string("注射手技料");
   const std::size_t colon = entry.find(':');
-  writer.AddFeeRow(name, colon == std::string::npos ? entry : entry.substr(colon + 1));
+  writer.AddFeeRow(name, Cp932ToUtf8(colon == std::string::npos ? entry : entry.substr(colon + 1)));
 }
 
 // A test entry's code: from its second byte up to its first ':', or its first ';' without one.
@@ -75,7 +76,7 @@ void RenderTest(const ItemSource& source, const std::string& entry, StatementWri
   std::size_t separator = 0;
   const int32_t code = TestCode(source, entry, separator);
   if (code >= kFirstFeeCode && code <= kLastFeeCode) {
-    writer.AddFeeRow(TestFeeName(code), entry.substr(separator + 1));
+    writer.AddFeeRow(TestFeeName(code), Cp932ToUtf8(entry.substr(separator + 1)));
   } else {
     RenderItemLines(source, ItemStartOf(source, entry), writer, 'i', count);
   }

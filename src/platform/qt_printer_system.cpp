@@ -3,7 +3,6 @@
 #include <QPrinterInfo>
 
 #include "platform/cups_job.h"
-#include "platform/qt_text.h"
 
 namespace meisaisho {
 
@@ -20,27 +19,26 @@ QtPrinterSystem::QtPrinterSystem() {
 std::string QtPrinterSystem::DefaultPrinterEntry() const {
   // Name, driver and port, as the entry is known to the clinic's staff; CUPS has no port.
   if (defaultName_.isEmpty()) return {};
-  return ToShiftJis(defaultName_) + ",CUPS,";
+  return defaultName_.toStdString() + ",CUPS,";
 }
 
 std::string QtPrinterSystem::NoDefaultPrinterDescription() const {
   if (serverSilent_) {
-    return ToShiftJis(
-        QStringLiteral(u"印刷サーバが %1 秒のうちに答えませんでした。プリンタを使えません")
-            .arg(PrintServerTimeout().count() / 1000.0));
+    return QStringLiteral(u"印刷サーバが %1 秒のうちに答えませんでした。プリンタを使えません")
+        .arg(PrintServerTimeout().count() / 1000.0)
+        .toStdString();
   }
   if (names_.isEmpty()) {
-    return ToShiftJis(QStringLiteral(
-        u"プリンタが1台も登録されていません。印刷するときはPDFファイルに保存できます"));
+    return "プリンタが1台も登録されていません。印刷するときはPDFファイルに保存できます";
   }
-  return ToShiftJis(QStringLiteral(u"通常使うプリンタが設定されていません"));
+  return "通常使うプリンタが設定されていません";
 }
 
 std::vector<std::string> QtPrinterSystem::PrinterEntries() const {
   std::vector<std::string> entries;
   entries.reserve(static_cast<std::size_t>(names_.size()));
   for (const QString& name : names_)
-    entries.push_back(ToShiftJis(name));
+    entries.push_back(name.toStdString());
   return entries;
 }
 
@@ -56,7 +54,7 @@ bool QtPrinterSystem::SelectPrinter(int position) {
 }
 
 std::string QtPrinterSystem::SelectedDeviceName() const {
-  return ToShiftJis(selected_);
+  return selected_.toStdString();
 }
 
 bool QtPrinterSystem::ForceJisB5Paper() {

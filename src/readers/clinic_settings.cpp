@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "text/cp932.h"
 #include "text/text_lines.h"
 
 namespace meisaisho {
@@ -36,7 +37,7 @@ ClinicSettings ReadClinicSettings(std::string_view fileBytes) {
   for (std::string* field : fields) {
     const std::optional<std::string> line = lines.Next();
     if (!line) break;
-    *field = ValueOf(*line);
+    *field = Cp932ToUtf8(ValueOf(*line));
   }
   return settings;
 }
@@ -53,7 +54,7 @@ std::string FormatClinicSettings(const ClinicSettings& settings) {
   std::string text;
   for (const auto& [key, value] : lines) {
     text += key;
-    text += WithoutLineBreaks(*value);
+    text += Utf8ToCp932Lossy(WithoutLineBreaks(*value));
     text += "\r\n";
   }
   return text;

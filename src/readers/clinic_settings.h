@@ -6,7 +6,8 @@
 
 namespace meisaisho {
 
-// The clinic's own data and its printer choice, as "dorvex.ini" keeps them. Texts are Shift-JIS.
+// The clinic's own data and its printer choice, as "dorvex.ini" keeps them. The file is
+// Shift-JIS; the texts here are UTF-8.
 struct ClinicSettings {
   std::string Prindex;  // position of the chosen printer in the printer list, in decimal
   std::string Prname;   // that printer list entry, whole (kept for the reader of the file only)
@@ -22,8 +23,9 @@ struct ClinicSettings {
 ClinicSettings ReadClinicSettings(std::string_view fileBytes);
 
 // The file's six lines "prindex=", "prname=", "clinic=", "adr=", "tel=", "fax=", each ended by a
-// carriage return and line feed. A line break inside a value would shift every later line, so
-// each carriage return or line feed in a value is written as a blank.
+// carriage return and line feed, in Shift-JIS: a character without a Shift-JIS form is written
+// as '?' (the caller refuses to save such a clinic text). A line break inside a value would shift
+// every later line, so each carriage return or line feed in a value is written as a blank.
 std::string FormatClinicSettings(const ClinicSettings& settings);
 
 // The printer position that "prindex" holds: leading white space skipped, then an optional sign

@@ -1,5 +1,6 @@
 #include "readers/detail_record.h"
 
+#include "text/cp932.h"
 #include "text/load_error.h"
 #include "text/numbers.h"
 #include "text/sjis_text.h"
@@ -58,7 +59,7 @@ bool StartsWith(std::string_view text, std::string_view prefix) {
 std::string CopayRatioText(std::string_view line) {
   const std::string text = WithoutLineEnds(line);
   const std::size_t paren = text.find('(');
-  if (paren != std::string::npos) return text.substr(paren + 1, 1) + "割";
+  if (paren != std::string::npos) return Cp932ToUtf8(text.substr(paren + 1, 1)) + "割";
   const int32_t digit = ParseInt32(text.substr(0, 1));
   return std::to_string(10 - digit) + "割";
 }

@@ -24,7 +24,8 @@ enum class Field {
 
 inline constexpr int kFieldCount = 14;
 
-// Where the readers put what they show: the window's text fields. Texts are Shift-JIS.
+// Where the readers put what they show: the window's text fields. Texts are UTF-8, converted from
+// the host's Shift-JIS by the reader that read them.
 class FieldSink {
  public:
   virtual ~FieldSink() = default;

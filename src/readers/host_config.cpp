@@ -1,5 +1,6 @@
 #include "readers/host_config.h"
 
+#include "text/cp932.h"
 #include "text/sjis_text.h"
 #include "text/text_lines.h"
 
@@ -48,7 +49,7 @@ HostConfig ReadHostConfig(std::string_view fileBytes, FieldSink& fields) {
     if (line->find("unit=") != std::string::npos) ReadUnitLine(*line, host.Units);
     if (line->find("wpath=") != std::string::npos) {
       host.WorkFolder = WorkFolderOf(*line);
-      fields.SetFieldText(Field::WorkFolder, host.WorkFolder);
+      fields.SetFieldText(Field::WorkFolder, Cp932ToUtf8(host.WorkFolder));
     }
   }
   return host;

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "text/cp932.h"
 #include "text/load_error.h"
 #include "text/numbers.h"
 #include "text/sjis_text.h"
@@ -18,7 +19,7 @@ std::string EndedEarlyMessage(int linesRead) {
 }
 
 std::string Yen(std::string_view amount) {
-  return std::string(amount) + " 円";
+  return Cp932ToUtf8(amount) + " 円";
 }
 
 }  // namespace
@@ -51,7 +52,7 @@ PatientSummary ReadPatientSummary(std::string_view fileBytes, FieldSink& fields)
 
   std::optional<std::string> nameLine = lines.Next();
   if (!nameLine) throw LoadError(EndedEarlyMessage(0));
-  summary.PatientName = WithoutLineEnds(*nameLine);
+  summary.PatientName = Cp932ToUtf8(WithoutLineEnds(*nameLine));
   fields.SetFieldText(Field::PatientName, summary.PatientName);
 
   lines.Next();
@@ -62,19 +63,19 @@ PatientSummary ReadPatientSummary(std::string_view fileBytes, FieldSink& fields)
       LineText(*mainLine),
       [&](int k, const std::string& field) {
         if (k == 1) {
-          summary.ChartNumber = field.size() > 2 ? field.substr(2) : std::string();
+          summary.ChartNumber = Cp932ToUtf8(field.size() > 2 ? field.substr(2) : std::string());
           fields.SetFieldText(Field::ChartNumber, summary.ChartNumber);
         } else if (k == 2) {
-          summary.VisitDate = field;
-          fields.SetFieldText(Field::VisitDate, field);
-          fields.SetFieldText(Field::ReceiptDate, field);
+          summary.VisitDate = Cp932ToUtf8(field);
+          fields.SetFieldText(Field::VisitDate, summary.VisitDate);
+          fields.SetFieldText(Field::ReceiptDate, summary.VisitDate);
         } else if (k == kPointsField) {
-          summary.PointsText = field;
-          fields.SetFieldText(Field::TotalPoints, field + " 点");
+          summary.PointsText = Cp932ToUtf8(field);
+          fields.SetFieldText(Field::TotalPoints, summary.PointsText + " 点");
         }
       },
       [&](const std::string& field) {
-        summary.AmountText = field;
+        summary.AmountText = Cp932ToUtf8(field);
         summary.BilledAmount = ParseInt32(field);
         fields.SetFieldText(Field::CopayAmount, Yen(field));
         fields.SetFieldText(Field::BilledAmount, Yen(field));
@@ -94,12 +95,12 @@ PatientSummary ReadPatientSummary(std::string_view fileBytes, FieldSink& fields)
           publicPoints = 0;
           return;
         }
-        summary.PointsText += "(公費分 " + field + ")";
+        summary.PointsText += "(公費分 " + Cp932ToUtf8(field) + ")";
         fields.SetFieldText(Field::TotalPoints, summary.PointsText + " 点");
         publicPoints = ParseInt32(field);
       },
       [&](const std::string& field) {
-        summary.PublicAmountText = field;
+        summary.PublicAmountText = Cp932ToUtf8(field);
         if (publicPoints == 0) return;
         const int64_t billed = int64_t{summary.BilledAmount} + ParseInt32(field);
         if (billed < INT32_MIN || billed > INT32_MAX) {

@@ -15,7 +15,6 @@
 #include <utility>
 
 #include "platform/message_boxes.h"
-#include "platform/qt_text.h"
 #include "report/issued_reprint.h"
 #include "report/statement_preview.h"
 #include "report/statement_printing.h"
@@ -106,12 +105,12 @@ void IssuedListDialog::ReadArchive() {
   QString error;
   const ArchiveLocation archive = FindArchive(workFolder_);
   if (!archive.Error.empty()) {
-    error = FromShiftJis(archive.Error);
+    error = QString::fromStdString(archive.Error);
   } else {
     IssuedStatements read = ReadIssued(archive.Folder);
     statements_ = std::move(read.Statements);
     std::reverse(statements_.begin(), statements_.end());
-    error = FromShiftJis(read.Error);
+    error = QString::fromStdString(read.Error);
   }
   error_->setText(error);
   error_->setVisible(!error.isEmpty());
@@ -222,7 +221,7 @@ bool IssuedListDialog::ChoosePdfFile(const IssuedRecord& record, std::filesystem
   const std::optional<QString> chosen =
       AskPdfFile(this, QDir::homePath(),
                  StatementTitle() + u'_' +
-                     RecordText(FileNamePart(ToShiftJis(RecordText(record.ChartNumber)))) + u'_' +
+                     RecordText(FileNamePart(RecordText(record.ChartNumber).toStdString())) + u'_' +
                      QStringLiteral(u"再発行.pdf"));
   if (!chosen) return false;
   file = QFile::encodeName(*chosen).toStdString();

@@ -5,7 +5,6 @@
 #include <QJsonObject>
 
 #include "decoder/statement_sink.h"
-#include "platform/qt_text.h"
 #include "visit/dump_json.h"
 #include "visit/issued_record.h"
 #include "visit/visit_document.h"
@@ -61,10 +60,10 @@ std::unique_ptr<VisitDocument> RecordDocument(const IssuedRecord& record) {
   auto document = std::make_unique<VisitDocument>();
   for (int i = 0; i < kFieldCount; ++i)
     document->SetFieldText(static_cast<Field>(i),
-                           ToShiftJis(texts.Fields[static_cast<std::size_t>(i)]));
+                           texts.Fields[static_cast<std::size_t>(i)].toStdString());
   for (std::size_t row = 0; row < texts.Rows.size(); ++row) {
     for (int column = 0; column < VisitDocument::kColumnCount; ++column)
-      document->SetCell(column, static_cast<int>(row) + 1, ToShiftJis(texts.Rows[row][column]));
+      document->SetCell(column, static_cast<int>(row) + 1, texts.Rows[row][column].toStdString());
   }
   document->FinishLoad(true);
   return document;

@@ -16,7 +16,7 @@ class VisitDocument;
 // lays them out; the reissue mark as it was issued (any issue after the visit's first).
 ReportContent RecordContent(const IssuedRecord& record);
 
-// A document holding the record's fields and rows (row 1 on) in Shift-JIS, as a load that ran to
+// A document holding the record's fields and rows (row 1 on), as a load that ran to
 // its end leaves it: what a reprint issues.
 std::unique_ptr<VisitDocument> RecordDocument(const IssuedRecord& record);
 

@@ -3,7 +3,6 @@
 #include <QFile>
 #include <string_view>
 
-#include "platform/qt_text.h"
 #include "visit/atomic_file.h"
 #include "visit/issued_archive.h"
 #include "visit/visit_document.h"
@@ -23,10 +22,10 @@ ReissueCheck CheckReissue(const VisitDocument& document, const std::filesystem::
   // A load that ended early names no visit to compare.
   if (!document.LoadComplete()) return {};
   const ArchiveLocation archive = FindArchive(workFolder);
-  if (!archive.Error.empty()) return {false, FromShiftJis(archive.Error), 1};
+  if (!archive.Error.empty()) return {false, QString::fromStdString(archive.Error), 1};
   const VisitHeld held = HoldsVisit(archive.Folder, document.FieldText(Field::ChartNumber),
                                     document.FieldText(Field::VisitDate));
-  return {held.Held, FromShiftJis(held.Error), held.Issues + 1};
+  return {held.Held, QString::fromStdString(held.Error), held.Issues + 1};
 }
 
 bool IssuedBefore(const VisitDocument& document, const std::filesystem::path& workFolder) {
@@ -45,7 +44,8 @@ FilingResult FileIssuedStatement(const VisitDocument& document, bool reissue,
                                  const std::filesystem::path& workFolder, std::time_t issued,
                                  std::string_view record) {
   const ArchiveLocation archive = FindArchive(workFolder);
-  if (!archive.Error.empty()) return {{}, NotFiled(QString(), FromShiftJis(archive.Error)), {}};
+  if (!archive.Error.empty())
+    return {{}, NotFiled(QString(), QString::fromStdString(archive.Error)), {}};
   const QString folder = QFile::decodeName(archive.Folder.c_str());
   const ArchivedFile filed = ArchiveIssued(
       archive, issued, document.FieldText(Field::ChartNumber), document.FieldText(Field::VisitDate),
@@ -54,7 +54,8 @@ FilingResult FileIssuedStatement(const VisitDocument& document, bool reissue,
       record);
   if (filed.Error != 0) {
     const QString where = filed.Path.empty() ? folder : QFile::decodeName(filed.Path.c_str());
-    return {filed.Path, NotFiled(where, FromShiftJis(WriteFailureCause(filed.Error))), {}};
+    return {
+        filed.Path, NotFiled(where, QString::fromStdString(WriteFailureCause(filed.Error))), {}};
   }
   return {filed.Path, {}, filed.Record};
 }

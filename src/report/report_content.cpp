@@ -1,6 +1,5 @@
 #include "report/report_content.h"
 
-#include "platform/qt_text.h"
 #include "visit/visit_document.h"
 
 namespace meisaisho {
@@ -9,7 +8,7 @@ ReportContent CollectReportContent(const VisitDocument& document, int startRow) 
   ReportContent content;
   for (int field = 0; field < kFieldCount; ++field) {
     content.Fields[static_cast<std::size_t>(field)] =
-        FromShiftJis(document.FieldText(static_cast<Field>(field)));
+        QString::fromStdString(document.FieldText(static_cast<Field>(field)));
   }
 
   const int rowCount = document.RowCount();
@@ -19,7 +18,8 @@ ReportContent CollectReportContent(const VisitDocument& document, int startRow) 
 
   for (int row = startRow; row < last; ++row) {
     for (int column = 0; column < ReportContent::kColumnCount; ++column)
-      content.Columns[static_cast<std::size_t>(column)] << FromShiftJis(document.Cell(column, row));
+      content.Columns[static_cast<std::size_t>(column)]
+          << QString::fromStdString(document.Cell(column, row));
     if (!document.Cell(kTitleColumn, row + 1).empty()) {
       for (QStringList& lines : content.Columns)
         lines << QString();

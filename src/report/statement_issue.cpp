@@ -10,7 +10,6 @@
 #include <optional>
 #include <thread>
 
-#include "platform/qt_text.h"
 #include "report/issued_statements.h"
 #include "report/report_content.h"
 #include "report/statement_pdf.h"
@@ -82,7 +81,7 @@ IssueOutcome IssueStatement(const VisitDocument& document, int startRow,
     if (!*lock && !target.WithoutArchiveCheck) {
       outcome.Error = QStringLiteral(u"発行した明細書の保存先 %1 を使えません: %2")
                           .arg(QFile::decodeName(archive.Folder.c_str()),
-                               FromShiftJis(WriteFailureCause(lock->Error())));
+                               QString::fromStdString(WriteFailureCause(lock->Error())));
       outcome.ArchiveUnchecked = true;
       return outcome;
     }
@@ -112,7 +111,7 @@ IssueOutcome IssueStatement(const VisitDocument& document, int startRow,
     if (!written) {
       outcome.Error = QStringLiteral(u"%1 に書き込めません: %2")
                           .arg(QFile::decodeName(target.PdfFile.c_str()),
-                               FromShiftJis(WriteFailureCause(written.Error)));
+                               QString::fromStdString(WriteFailureCause(written.Error)));
       return outcome;
     }
   } else {

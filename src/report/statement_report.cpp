@@ -11,7 +11,6 @@
 #include <string_view>
 
 #include "platform/message_boxes.h"
-#include "platform/qt_text.h"
 #include "report/issued_statements.h"
 #include "report/statement_issue.h"
 #include "report/statement_preview.h"
@@ -76,7 +75,7 @@ void StatementReport::RenderPreview(QPrinter* printer) {
     for (const std::string& warning :
          {CompletenessWarning(document_), PointsCheckWarning(CheckPoints(document_)),
           CopayCheckWarning(CheckCopay(document_))}) {
-      if (!warning.empty()) banner << FromShiftJis(warning);
+      if (!warning.empty()) banner << QString::fromStdString(warning);
     }
     preview_->SetBanner(banner.join(u'\n'));
   }
@@ -165,7 +164,7 @@ void StatementReport::Preview() {
   if (printer_.outputFormat() == QPrinter::NativeFormat) {
     QStringList printers;
     for (const std::string& entry : document_.Printers())
-      printers << FromShiftJis(entry);
+      printers << QString::fromStdString(entry);
     preview_->SetPrinters(printers, printerName_);
   }
 

@@ -7,7 +7,6 @@
 #include <algorithm>
 
 #include "platform/fonts.h"
-#include "platform/qt_text.h"
 #include "report/report_layout.h"
 #include "report/statement_pdf.h"
 
@@ -155,11 +154,11 @@ bool PaintPages(QPainter& painter, QPdfWriter& writer, const YearlyPage& content
 YearlyPage CollectYearlyPage(const VisitDocument& visit, int year, YearlySummary summary) {
   YearlyPage page;
   page.Year = year;
-  page.ClinicName = FromShiftJis(visit.FieldText(Field::ClinicName));
-  page.ClinicAddress = FromShiftJis(visit.FieldText(Field::ClinicAddress));
-  page.ClinicPhone = FromShiftJis(visit.FieldText(Field::ClinicPhone));
-  page.PatientName = FromShiftJis(visit.FieldText(Field::PatientName));
-  page.ChartNumber = FromShiftJis(visit.FieldText(Field::ChartNumber));
+  page.ClinicName = QString::fromStdString(visit.FieldText(Field::ClinicName));
+  page.ClinicAddress = QString::fromStdString(visit.FieldText(Field::ClinicAddress));
+  page.ClinicPhone = QString::fromStdString(visit.FieldText(Field::ClinicPhone));
+  page.PatientName = QString::fromStdString(visit.FieldText(Field::PatientName));
+  page.ChartNumber = QString::fromStdString(visit.FieldText(Field::ChartNumber));
   page.Summary = std::move(summary);
   return page;
 }

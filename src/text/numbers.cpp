@@ -1,5 +1,6 @@
 #include "text/numbers.h"
 
+#include "text/cp932.h"
 #include "text/load_error.h"
 
 namespace meisaisho {
@@ -11,7 +12,12 @@ std::string NotANumberMessage(std::string_view text) {
   return message;
 }
 
-int32_t ParseInt32(std::string_view text) {
+namespace {
+
+// The digits are ASCII in both encodings; only the error's quote of the text differs.
+template <typename Quote>
+int32_t ParseDecimal(std::string_view text, Quote quote) {
+  auto notANumber = [&] { return ConversionError(NotANumberMessage(quote(text))); };
   std::string_view digits = text;
   bool negative = false;
   if (!digits.empty() && (digits.front() == '+' || digits.front() == '-')) {
@@ -20,17 +26,27 @@ int32_t ParseInt32(std::string_view text) {
   }
   // A sign must be followed by a digit at once: " 12", "+-1" and "" are no numbers.
   if (digits.empty() || digits.front() < '0' || digits.front() > '9') {
-    throw ConversionError(NotANumberMessage(text));
+    throw notANumber();
   }
   int64_t value = 0;
   for (char c : digits) {
-    if (c < '0' || c > '9') throw ConversionError(NotANumberMessage(text));
+    if (c < '0' || c > '9') throw notANumber();
     value = value * 10 + (c - '0');
-    if (value > int64_t{INT32_MAX} + 1) throw ConversionError(NotANumberMessage(text));
+    if (value > int64_t{INT32_MAX} + 1) throw notANumber();
   }
   if (negative) value = -value;
-  if (value > INT32_MAX) throw ConversionError(NotANumberMessage(text));
+  if (value > INT32_MAX) throw notANumber();
   return static_cast<int32_t>(value);
+}
+
+}  // namespace
+
+int32_t ParseInt32(std::string_view hostText) {
+  return ParseDecimal(hostText, [](std::string_view text) { return Cp932ToUtf8(text); });
+}
+
+int32_t ParseUtf8Int32(std::string_view text) {
+  return ParseDecimal(text, [](std::string_view quoted) { return std::string(quoted); });
 }
 
 }  // namespace meisaisho

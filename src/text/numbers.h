@@ -6,11 +6,14 @@
 
 namespace meisaisho {
 
-// The conversion error's text: "'<text>' は数値ではありません".
+// The conversion error's text: "'<text>' は数値ではありません"; the text is UTF-8.
 std::string NotANumberMessage(std::string_view text);
 
-// Reads a whole text as a 32-bit signed decimal number: an optional sign and at least one digit,
-// nothing else. Anything other, a value outside 32 bits included, raises the conversion error.
-int32_t ParseInt32(std::string_view text);
+// Reads a whole text of the host's files (Shift-JIS) as a 32-bit signed decimal number: an
+// optional sign and at least one digit, nothing else. Anything other, a value outside 32 bits
+// included, raises the conversion error, which quotes the text in UTF-8.
+int32_t ParseInt32(std::string_view hostText);
+// The same for a text of the visit (UTF-8), such as one the staff typed.
+int32_t ParseUtf8Int32(std::string_view text);
 
 }  // namespace meisaisho

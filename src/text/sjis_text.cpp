@@ -115,6 +115,22 @@ bool IsValidUtf8(std::string_view bytes) {
   return true;
 }
 
+std::string ValidUtf8(std::string_view bytes) {
+  std::string valid;
+  valid.reserve(bytes.size());
+  for (std::size_t i = 0; i < bytes.size();) {
+    const std::size_t length = Utf8SequenceAt(bytes, i);
+    if (length == 0) {
+      valid += "\uFFFD";
+      ++i;
+    } else {
+      valid += bytes.substr(i, length);
+      i += length;
+    }
+  }
+  return valid;
+}
+
 bool SeemsUtf8(std::string_view bytes) {
   if (bytes.substr(0, 3) == "\xEF\xBB\xBF") return true;
   bool foreign = false;

@@ -49,6 +49,9 @@ std::size_t Utf8SequenceAt(std::string_view bytes, std::size_t at);
 // U+10FFFF).
 bool IsValidUtf8(std::string_view bytes);
 
+// The bytes as valid UTF-8: each byte that starts no valid sequence becomes U+FFFD. A path or a
+// text of unknown origin goes through it before it is shown or written where UTF-8 is required.
+std::string ValidUtf8(std::string_view bytes);
 // Whether a file's bytes seem to be UTF-8, not Shift-JIS: they start with UTF-8's byte-order mark,
 // or they are valid UTF-8 throughout and hold at least one multi-byte sequence whose bytes are no
 // valid Shift-JIS text on their own. Shift-JIS text with any Japanese in it is hardly ever valid

@@ -51,7 +51,7 @@ std::string TemporaryNamePrefix(const std::filesystem::path& file);
 using SyncCall = int (*)(int descriptor);
 SyncCall ReplaceSyncCall(SyncCall call);
 
-// The cause of a failed write as a short Shift-JIS text for the user ("ディスクがいっぱいです").
+// The cause of a failed write as a short text for the user ("ディスクがいっぱいです").
 std::string WriteFailureCause(int error);
 
 }  // namespace meisaisho

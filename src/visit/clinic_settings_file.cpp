@@ -4,6 +4,7 @@
 #include <string>
 
 #include "readers/clinic_settings.h"
+#include "text/cp932.h"
 #include "visit/atomic_file.h"
 
 namespace meisaisho {
@@ -23,10 +24,21 @@ constexpr std::array<SavedField, 4> kSavedFields = {{
 
 }  // namespace
 
+bool IsSavedInSettingsFile(Field field) {
+  for (const SavedField& saved : kSavedFields) {
+    if (saved.Source == field) return true;
+  }
+  return false;
+}
+
+bool FitsSettingsFile(std::string_view text) {
+  return Utf8ToCp932(text).has_value();
+}
+
 bool WriteClinicSettings(const VisitDocument& document, LoadPrompts& prompts,
                          const std::filesystem::path& file) {
   for (const SavedField& field : kSavedFields) {
-    if (!document.FieldFitsShiftJis(field.Source)) {
+    if (!FitsSettingsFile(document.FieldText(field.Source))) {
       prompts.ShowMessage(std::string("「") + field.Label +
                           "」に設定ファイルに書けない文字（絵文字など）があるので保存しません。"
                           "その文字を消してから、もう一度「設定保存」を押して下さい");

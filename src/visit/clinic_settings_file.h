@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string_view>
 
 #include "visit/visit_document.h"
 
@@ -17,6 +18,11 @@ inline constexpr const char* kClinicSettingsFile = "dorvex.ini";
 // file is a writable file rewritten in place. Returns whether the file was written.
 bool WriteClinicSettings(const VisitDocument& document, LoadPrompts& prompts,
                          const std::filesystem::path& file);
+
+// Whether the field is one of the clinic's texts that "設定保存" writes to the file.
+bool IsSavedInSettingsFile(Field field);
+// Whether the file can hold the text: every character has a Shift-JIS form.
+bool FitsSettingsFile(std::string_view text);
 
 // The message when the file cannot be written.
 inline constexpr const char* kSettingsNotWritableMessage = "dorvex.iniに書き込めません";

@@ -12,7 +12,7 @@ inline constexpr const char* kLoadEndedEarlyWarning =
 
 // What whoever prints must know before anything else: a host file cut short ("meistempが途中で
 // 切れています。…"), or a load that ended early, with the first line of the load's last message.
-// Empty when the statement was read whole. Shift-JIS.
+// Empty when the statement was read whole.
 std::string CompletenessWarning(const VisitDocument& document);
 
 }  // namespace meisaisho

@@ -21,11 +21,11 @@ struct CopayCheck {
 };
 
 CopayCheck CheckCopay(const VisitDocument& document);
-// The same from the three texts as the fields hold them (Shift-JIS).
+// The same from the three texts as the fields hold them.
 CopayCheck CheckCopay(std::string_view totalPoints, std::string_view copayRatio,
                       std::string_view copayAmount);
 
-// "負担金額は 7640 円になるはずです" (Shift-JIS) when the copay shown differs; empty otherwise.
+// "負担金額は 7640 円になるはずです" when the copay shown differs; empty otherwise.
 std::string CopayCheckWarning(const CopayCheck& check);
 
 }  // namespace meisaisho

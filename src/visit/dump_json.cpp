@@ -3,7 +3,8 @@
 #include <array>
 #include <cstdio>
 
-#include "platform/cp932.h"
+#include "text/cp932.h"
+#include "text/sjis_text.h"
 #include "visit/copay_check.h"
 #include "visit/points_check.h"
 
@@ -22,10 +23,11 @@ struct ByteCount {
   }
 };
 
-// Appends a JSON string holding the Shift-JIS text as UTF-8.
+// Appends a JSON string holding the text; a byte that is no UTF-8 (a folder's name in a message)
+// becomes U+FFFD, so the dump is always valid JSON.
 template <typename Out>
-void AppendString(Out& out, std::string_view sjis) {
-  const std::string utf8 = Cp932ToUtf8(sjis);
+void AppendString(Out& out, std::string_view text) {
+  const std::string utf8 = ValidUtf8(text);
   out.push_back('"');
   for (unsigned char c : utf8) {
     switch (c) {
@@ -113,7 +115,9 @@ void AppendDump(Out& out, const VisitDocument& document) {
       out += i == 0 ? "\n    " : ",\n    ";
       AppendString(out, SectionTitle(static_cast<Section>(i)));
       out += ": ";
-      AppendArray(out, visit.Sections->Lists[i], [&](std::string_view e) { AppendString(out, e); });
+      // The entries are the code line's own bytes, as the decoder scanned them.
+      AppendArray(out, visit.Sections->Lists[i],
+                  [&](std::string_view e) { AppendString(out, Cp932ToUtf8(e)); });
     }
     out += "\n  ";
   }

@@ -16,7 +16,7 @@
 #include <system_error>
 #include <tuple>
 
-#include "platform/cp932.h"
+#include "text/cp932.h"
 #include "text/sjis_text.h"
 #include "visit/atomic_file.h"
 #include "visit/file_bytes.h"
@@ -140,7 +140,7 @@ bool IsFolder(const fs::path& folder, const dirent& entry) {
   return ::stat((folder / entry.d_name).c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
-// Why a folder of the archive could not be read, naming it (Shift-JIS).
+// Why a folder of the archive could not be read, naming it.
 std::string UnreadableFolder(const fs::path& folder, int error) {
   std::string reason;
   switch (error) {
@@ -149,7 +149,7 @@ std::string UnreadableFolder(const fs::path& folder, int error) {
     case ENOTDIR: reason = "フォルダではありません"; break;
     default: reason = std::string("読み込みに失敗しました (") + std::strerror(error) + ")";
   }
-  return "発行した明細書の保存先 " + Utf8ToCp932Lossy(folder.string()) + " を読めません: " + reason;
+  return "発行した明細書の保存先 " + folder.string() + " を読めません: " + reason;
 }
 
 // Calls visit(entry) for each folder entry; an archive counts many thousand files, so the
@@ -268,8 +268,8 @@ ArchiveLocation FindArchive(const fs::path& workFolder) {
   return {folder, {}, true};
 }
 
-std::string FileNamePart(std::string_view shiftJis) {
-  const std::string utf8 = Cp932ToUtf8(shiftJis);
+std::string FileNamePart(std::string_view text) {
+  const std::string utf8 = ValidUtf8(text);
   std::string part;
   for (std::size_t at = 0; at < utf8.size();) {
     const unsigned char lead = static_cast<unsigned char>(utf8[at]);
@@ -382,8 +382,8 @@ IssuedStatements ReadIssued(const fs::path& archive, const std::optional<VisitNa
   std::string chartNumber, visitDate;  // the visit's, as its records hold them
   if (visit) {
     key = KeyOfVisit(visit->ChartNumber, visit->VisitDate);
-    chartNumber = Cp932ToUtf8(visit->ChartNumber);
-    visitDate = Cp932ToUtf8(visit->VisitDate);
+    chartNumber = visit->ChartNumber;
+    visitDate = visit->VisitDate;
   }
   IssuedListing listing = ListIssued(archive, key);
   read.Error = std::move(listing.Error);

@@ -18,7 +18,7 @@ namespace meisaisho {
 // with ";" or "#" and "[sections]" are passed over. UTF-8.
 inline constexpr const char* kOwnSettingsFile = "meisaisho.ini";
 
-// Where issued statements are kept, or why that cannot be known (Shift-JIS). Statements are
+// Where issued statements are kept, or why that cannot be known. Statements are
 // private: the folders made for them are the user's alone (0700) and so are their files (0600),
 // whatever the umask. The user's own data folder is private throughout, as XDG's rules for a
 // user's data folder ask. A folder that meisaisho.ini names may be the clinic's shared one (group
@@ -51,7 +51,7 @@ struct IssuedEntry {
   std::string Record;
 };
 
-// A chart number or visit date (Shift-JIS) as its part of a file name: UTF-8, every character a
+// A chart number or visit date as its part of a file name: UTF-8, every character a
 // file name cannot hold or that would blur the name's parts ("/", "\", ":", "*", "?", '"', "<",
 // ">", "|", "_", blanks and control characters) as "-", at most 64 bytes of whole characters, and
 // "-" for an empty text.
@@ -68,7 +68,7 @@ VisitKey KeyOfVisit(std::string_view chartNumber, std::string_view visitDate);
 struct IssuedListing {
   std::vector<IssuedEntry> Entries;
   // The first folder of the archive that could not be read (no permission, no folder, a read
-  // error) and why, in Shift-JIS ("発行した明細書の保存先 <folder> を読めません: <reason>"); empty
+  // error) and why ("発行した明細書の保存先 <folder> を読めません: <reason>"); empty
   // when every folder was read. The entries of the folders that were read are listed all the same.
   std::string Error;
   // Records whose PDF is not beside them (Path empty, Record set), in the same order.
@@ -81,7 +81,7 @@ struct IssuedListing {
 IssuedListing ListIssued(const std::filesystem::path& archive,
                          const std::optional<VisitKey>& visit = std::nullopt);
 
-// A visit as the document holds it (Shift-JIS): its chart number and visit date.
+// A visit as the document holds it: its chart number and visit date.
 struct VisitNames {
   std::string ChartNumber;
   std::string VisitDate;
@@ -117,7 +117,7 @@ struct VisitHeld {
   std::string Error;  // as IssuedListing's; Held is false then and tells nothing
 };
 
-// Whether the archive holds a statement of this chart number and visit date (Shift-JIS), as
+// Whether the archive holds a statement of this chart number and visit date, as
 // ReadIssued tells it; never when either is empty. An archive folder that cannot be read is said
 // in Error.
 VisitHeld HoldsVisit(const std::filesystem::path& archive, std::string_view chartNumber,

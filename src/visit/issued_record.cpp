@@ -4,7 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "decoder/statement_sink.h"
-#include "platform/cp932.h"
+#include "text/cp932.h"
 #include "text/sjis_text.h"
 #include "visit/dump_json.h"
 #include "visit/points_check.h"
@@ -19,8 +19,10 @@ using Json = nlohmann::ordered_json;
 constexpr const char* kColumnKeys[VisitDocument::kColumnCount] = {"section", "item", "points",
                                                                   "count"};
 
-std::string Utf8(const std::string& shiftJis) {
-  return Cp932ToUtf8(shiftJis);
+// The document's texts are UTF-8 already; JSON takes nothing else, so a stray byte (a folder's
+// name in a message) is replaced, not an error.
+std::string Utf8(const std::string& text) {
+  return ValidUtf8(text);
 }
 
 // Days from 1970-01-01 to a date of the proleptic Gregorian calendar.
@@ -196,7 +198,7 @@ std::string OnOneLine(std::string_view text) {
   while (!text.empty()) {
     const std::size_t length = Utf8SequenceAt(text, 0);
     if (length == 0) {
-      shown += "\xEF\xBF\xBD";  // U+FFFD
+      shown += "\uFFFD";
       text.remove_prefix(1);
       continue;
     }

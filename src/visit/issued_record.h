@@ -31,7 +31,7 @@ struct IssueFacts {
 // statement rows from startRow up to the first row without an item name, each [section, item,
 // points, count]), edits (each field or cell whose text is not what the load gave: what it gave
 // and what was printed), checks (the points check as the window shows it) and version. Every text
-// as printed: the document's Shift-JIS as UTF-8. The archive's PDF names are lossy labels; the
+// as printed. The archive's PDF names are lossy labels; the
 // record holds the visit exactly.
 std::string IssuedRecordJson(const VisitDocument& document, int startRow, const IssueFacts& facts);
 

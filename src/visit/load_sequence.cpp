@@ -10,7 +10,6 @@
 #include "decoder/code_scan.h"
 #include "decoder/sections.h"
 #include "decoder/statement_writer.h"
-#include "platform/cp932.h"
 #include "text/load_error.h"
 #include "text/sjis_text.h"
 #include "visit/clinic_settings_file.h"
@@ -109,7 +108,7 @@ class HostFiles {
 };
 
 std::string FolderLine(const std::filesystem::path& folder) {
-  return "フォルダ: " + Utf8ToCp932Lossy(folder.string());
+  return "フォルダ: " + folder.string();
 }
 
 // The host writes the patient summary and the detail record last. When either changed a moment

@@ -80,7 +80,7 @@ std::string PointsCheckLine(const PointsCheck& check) {
   if (!check.Sum) return {};
   std::string line = "明細の計 " + std::to_string(*check.Sum) + " 点";
   const std::string warning = PointsCheckWarning(check);
-  if (!warning.empty()) line += "\x81\x40" + warning;  // a full-width space between
+  if (!warning.empty()) line += "　" + warning;  // a full-width space between
   return line;
 }
 

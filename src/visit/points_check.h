@@ -26,13 +26,13 @@ struct PointsCheck {
 
 PointsCheck CheckPoints(const VisitDocument& document);
 
-// The status line, Shift-JIS: "明細の計 2545 点", with "　合計点数と 90 点違います" when the sum
+// The status line: "明細の計 2545 点", with "　合計点数と 90 点違います" when the sum
 // and the total differ.
 std::string PointsCheckLine(const PointsCheck& check);
-// Only the warning, Shift-JIS: "合計点数と 90 点違います"; empty when the statement adds up or
+// Only the warning: "合計点数と 90 点違います"; empty when the statement adds up or
 // there is nothing to compare.
 std::string PointsCheckWarning(const PointsCheck& check);
-// The rows left out, Shift-JIS, for a tooltip; empty when none was.
+// The rows left out, for a tooltip; empty when none was.
 std::string PointsLeftOutNote(const PointsCheck& check, const VisitDocument& document);
 
 }  // namespace meisaisho

@@ -10,18 +10,18 @@ namespace meisaisho {
 
 std::optional<std::string> BilledAmountWithFee(std::string_view selectorText,
                                                std::string_view copayText) {
-  const std::size_t yen = FindOnCharacterBoundary(selectorText, "円");
+  const std::size_t yen = selectorText.find("円");
   if (yen == std::string_view::npos) return std::nullopt;
   std::size_t digitsStart = yen;
   while (digitsStart > 0 && IsDigit(selectorText[digitsStart - 1]))
     --digitsStart;
-  const int32_t fee = ParseInt32(selectorText.substr(digitsStart, yen - digitsStart));
+  const int32_t fee = ParseUtf8Int32(selectorText.substr(digitsStart, yen - digitsStart));
 
   // The copay is everything before the first " 円"; without one the whole text is no number.
   const std::size_t copayEnd = copayText.find(" 円");
   const std::string_view copayDigits =
       copayEnd == std::string_view::npos ? std::string_view() : copayText.substr(0, copayEnd);
-  const int32_t copay = ParseInt32(copayDigits);
+  const int32_t copay = ParseUtf8Int32(copayDigits);
 
   const int64_t billed = int64_t{fee} + copay;
   if (billed > INT32_MAX || billed < INT32_MIN) {

@@ -18,7 +18,6 @@ void VisitDocument::ClearLoadedState() {
   // the screen, in the dump or on a patient's paper.
   for (std::string& field : fields_)
     field.clear();
-  fieldsFit_.fill(true);
   rows_.assign(kInitialRowCount, Row{});
   columnWidths_.fill(kDefaultColumnWidth);
   printers_.clear();
@@ -48,12 +47,7 @@ bool VisitDocument::HasEdits() const {
 }
 
 void VisitDocument::SetFieldText(Field field, const std::string& text) {
-  EditFieldText(field, text, true);
-}
-
-void VisitDocument::EditFieldText(Field field, const std::string& text, bool fitsShiftJis) {
   fields_[static_cast<std::size_t>(field)] = text;
-  fieldsFit_[static_cast<std::size_t>(field)] = fitsShiftJis;
 }
 
 const std::string& VisitDocument::FieldText(Field field) const {
@@ -62,10 +56,6 @@ const std::string& VisitDocument::FieldText(Field field) const {
 
 const std::string& VisitDocument::LoadedFieldText(Field field) const {
   return loadedFields_[static_cast<std::size_t>(field)];
-}
-
-bool VisitDocument::FieldFitsShiftJis(Field field) const {
-  return fieldsFit_[static_cast<std::size_t>(field)];
 }
 
 void VisitDocument::SetCell(int column, int row, const std::string& text) {

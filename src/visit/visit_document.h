@@ -31,7 +31,8 @@ struct VisitState {
 // is the header), the column widths, the printer list with its ticks, the messages the load
 // raised and whether it ran to its end. Every view reads it: the window, the dump, the printed
 // statement. Each field and cell keeps the value the load gave it beside its current value. Texts
-// are Shift-JIS.
+// are UTF-8: the host's Shift-JIS is converted where it leaves the readers and the decoder, so a
+// character the staff type that Shift-JIS lacks is kept and printed as typed.
 class VisitDocument : public FieldSink, public StatementSink {
  public:
   static constexpr int kColumnCount = 4;
@@ -41,11 +42,8 @@ class VisitDocument : public FieldSink, public StatementSink {
   VisitDocument();
 
   void SetFieldText(Field field, const std::string& text) override;
-  // A text the user typed; fitsShiftJis says whether all of it had a Shift-JIS form.
-  void EditFieldText(Field field, const std::string& text, bool fitsShiftJis);
   const std::string& FieldText(Field field) const;
   const std::string& LoadedFieldText(Field field) const;
-  bool FieldFitsShiftJis(Field field) const;
 
   // Cells outside the rows read as empty; writing below the last row adds rows.
   void SetCell(int column, int row, const std::string& text) override;
@@ -99,7 +97,6 @@ class VisitDocument : public FieldSink, public StatementSink {
 
   std::array<std::string, kFieldCount> fields_;
   std::array<std::string, kFieldCount> loadedFields_;
-  std::array<bool, kFieldCount> fieldsFit_{};
   std::vector<Row> rows_;
   std::vector<Row> loadedRows_;
   std::array<int, kColumnCount> columnWidths_;
@@ -113,7 +110,7 @@ class VisitDocument : public FieldSink, public StatementSink {
 };
 
 // What the load asks of whoever shows the visit: message boxes, the first command-line argument
-// and the print request. Texts are Shift-JIS.
+// and the print request. Texts are UTF-8.
 class LoadPrompts {
  public:
   virtual ~LoadPrompts() = default;

@@ -11,14 +11,14 @@ TextEdit::TextEdit(std::vector<TextChange> changes, ApplyChange apply, int typin
 
 void TextEdit::undo() {
   for (auto change = changes_.rbegin(); change != changes_.rend(); ++change)
-    apply_(*change, change->Before, change->BeforeShown);
+    apply_(*change, change->Before);
   done_ = false;
 }
 
 void TextEdit::redo() {
   if (done_) return;  // the edit itself made the change
   for (const TextChange& change : changes_)
-    apply_(change, change.After, change.AfterShown);
+    apply_(change, change.After);
   done_ = true;
 }
 
@@ -33,8 +33,7 @@ bool TextEdit::mergeWith(const QUndoCommand* other) {
   if (next->changes_.front().OfField != changes_.front().OfField) return false;
   TextChange& change = changes_.front();
   change.After = next->changes_.front().After;
-  change.AfterShown = next->changes_.front().AfterShown;
-  setObsolete(change.After == change.Before && change.AfterShown == change.BeforeShown);
+  setObsolete(change.After == change.Before);
   return true;
 }
 

@@ -10,8 +10,7 @@
 
 namespace meisaisho {
 
-// One change the user made: a field's or a cell's text before and after, Shift-JIS; for a field
-// also what it showed, which keeps a character that has no Shift-JIS form.
+// One change the user made: a field's or a cell's text before and after.
 struct TextChange {
   bool IsCell = false;
   Field OfField = Field::ChartNumber;
@@ -19,13 +18,10 @@ struct TextChange {
   int GridRow = 0;
   std::string Before;
   std::string After;
-  QString BeforeShown;
-  QString AfterShown;
 };
 
 // Puts a text back into the document and the window, without recording it again.
-using ApplyChange =
-    std::function<void(const TextChange& change, const std::string& text, const QString& shown)>;
+using ApplyChange = std::function<void(const TextChange& change, const std::string& text)>;
 
 // One step of the edit history: the changes of one committed edit (a field typed into, a cell,
 // the remarks with the billed amount they set). It is pushed once the edit is made, so its first

@@ -25,8 +25,9 @@ QString PlainToolTip(const QString& text) {
   return QStringLiteral("<p style=\"white-space:pre-wrap\">") + lines + QStringLiteral("</p>");
 }
 
-QString UnprintableCharacterTip() {
-  return QStringLiteral(u"Shift-JIS にない文字があります。明細書には「?」と印刷されます");
+QString SettingsFileCharacterTip() {
+  return QStringLiteral(
+      u"設定ファイルに書けない文字（絵文字など）があります。このままでは「設定保存」できません");
 }
 
 }  // namespace meisaisho

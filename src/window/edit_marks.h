@@ -19,8 +19,8 @@ QString LoadedValueTip(const QString& loaded);
 // the like. Such a text is escaped into HTML of the same lines; any other is kept as it is.
 QString PlainToolTip(const QString& text);
 
-// Said in a field's tooltip while it holds a character Shift-JIS has no form for: the statement,
-// which is printed from the Shift-JIS text, shows "?" in its place.
-QString UnprintableCharacterTip();
+// Said in a clinic field's tooltip while it holds a character the Shift-JIS settings file cannot
+// hold: "設定保存" refuses to save it. The statement prints every character as typed.
+QString SettingsFileCharacterTip();
 
 }  // namespace meisaisho

@@ -1,6 +1,5 @@
 #include "window/statement_model.h"
 
-#include "platform/qt_text.h"
 #include "visit/visit_document.h"
 #include "window/edit_marks.h"
 
@@ -10,7 +9,7 @@ StatementModel::StatementModel(VisitDocument& document, QObject* parent)
     : QAbstractTableModel(parent), document_(document) {}
 
 QString StatementModel::Cell(int column, int gridRow) const {
-  return FromShiftJis(document_.Cell(column, gridRow));
+  return QString::fromStdString(document_.Cell(column, gridRow));
 }
 
 int StatementModel::GridRowCount() const {
@@ -21,10 +20,10 @@ void StatementModel::SetCell(int column, int gridRow, const QString& text) {
   if (column < 0 || column >= kColumnCount || gridRow < 0) return;
   if (gridRow >= GridRowCount()) {
     beginInsertRows({}, GridRowCount() - 1, gridRow - 1);
-    document_.SetCell(column, gridRow, ToShiftJis(text));
+    document_.SetCell(column, gridRow, text.toStdString());
     endInsertRows();
   } else {
-    document_.SetCell(column, gridRow, ToShiftJis(text));
+    document_.SetCell(column, gridRow, text.toStdString());
   }
   if (gridRow == 0) {
     emit headerDataChanged(Qt::Horizontal, column, column);
@@ -67,7 +66,8 @@ QVariant StatementModel::data(const QModelIndex& index, int role) const {
       return document_.Cell(column, gridRow) != document_.LoadedCell(column, gridRow);
     case Qt::ToolTipRole:
       if (document_.Cell(column, gridRow) == document_.LoadedCell(column, gridRow)) return {};
-      return PlainToolTip(LoadedValueTip(FromShiftJis(document_.LoadedCell(column, gridRow))));
+      return PlainToolTip(
+          LoadedValueTip(QString::fromStdString(document_.LoadedCell(column, gridRow))));
     default: return {};
   }
 }

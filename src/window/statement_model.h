@@ -11,7 +11,7 @@ class VisitDocument;
 
 // The statement grid over the document's rows: grid row 0 is the header ("部", "項目名", "点数",
 // "回数,日数"), shown as the view's fixed header; grid rows 1 on are the statement rows, model
-// rows 0 on. An edit in the grid goes into the document as Shift-JIS.
+// rows 0 on. An edit in the grid goes into the document as typed.
 class StatementModel : public QAbstractTableModel {
   Q_OBJECT
 

@@ -23,7 +23,6 @@
 #include "decoder/statement_sink.h"
 #include "platform/fonts.h"
 #include "platform/message_boxes.h"
-#include "platform/qt_text.h"
 #include "text/load_error.h"
 #include "visit/clinic_settings_file.h"
 #include "visit/completeness.h"
@@ -177,10 +176,9 @@ StatementWindow::StatementWindow(WindowServices services, std::unique_ptr<VisitD
           if (showing_) return;
           const Field edited = static_cast<Field>(field);
           const std::string before = document_->FieldText(edited);
-          const QString shownBefore = std::exchange(shown_[static_cast<std::size_t>(field)], typed);
-          document_->EditFieldText(edited, ToShiftJis(typed), FitsShiftJis(typed));
+          document_->SetFieldText(edited, typed.toStdString());
           MarkField(edited);
-          Record({{false, edited, 0, 0, before, document_->FieldText(edited), shownBefore, typed}});
+          Record({{false, edited, 0, 0, before, document_->FieldText(edited)}});
           // The checks read the total points, the ratio and the copay.
           if (edited == Field::TotalPoints || edited == Field::CopayRatio ||
               edited == Field::CopayAmount) {
@@ -256,7 +254,7 @@ StatementWindow::StatementWindow(WindowServices services, std::unique_ptr<VisitD
   addAction(redo);
   grid_->Statement()->UserEdited = [this](int column, int gridRow, const std::string& before,
                                           const std::string& after) {
-    if (!showing_) Record({{true, Field::ChartNumber, column, gridRow, before, after, {}, {}}});
+    if (!showing_) Record({{true, Field::ChartNumber, column, gridRow, before, after}});
   };
   // The text boxes keep an undo of their own; the window's history answers the keys instead.
   for (QWidget* field : fields_) {
@@ -320,18 +318,14 @@ StatementWindow::StatementWindow(WindowServices services, std::unique_ptr<VisitD
     // The remarks and the billed amount they set are one step of the history.
     const std::string remarksBefore = document_->FieldText(Field::Remarks);
     const std::string billedBefore = document_->FieldText(Field::BilledAmount);
-    const QString remarksShown =
-        std::exchange(shown_[static_cast<std::size_t>(Field::Remarks)], typed);
-    const QString billedShown = shown_[static_cast<std::size_t>(Field::BilledAmount)];
-    document_->EditFieldText(Field::Remarks, ToShiftJis(typed), FitsShiftJis(typed));
+    document_->SetFieldText(Field::Remarks, typed.toStdString());
     MarkField(Field::Remarks);
     ApplyRemarks();
-    std::vector<TextChange> changes{{false, Field::Remarks, 0, 0, remarksBefore,
-                                     document_->FieldText(Field::Remarks), remarksShown, typed}};
+    std::vector<TextChange> changes{
+        {false, Field::Remarks, 0, 0, remarksBefore, document_->FieldText(Field::Remarks)}};
     if (document_->FieldText(Field::BilledAmount) != billedBefore) {
       changes.push_back({false, Field::BilledAmount, 0, 0, billedBefore,
-                         document_->FieldText(Field::BilledAmount), billedShown,
-                         shown_[static_cast<std::size_t>(Field::BilledAmount)]});
+                         document_->FieldText(Field::BilledAmount)});
     }
     Record(std::move(changes));
   });
@@ -439,12 +433,8 @@ void StatementWindow::SetFieldText(Field field, const std::string& text) {
 }
 
 void StatementWindow::ShowField(Field field) {
-  ShowFieldAs(field, FromShiftJis(document_->FieldText(field)));
-}
-
-void StatementWindow::ShowFieldAs(Field field, const QString& unicode) {
+  const QString unicode = QString::fromStdString(document_->FieldText(field));
   const bool wasShowing = std::exchange(showing_, true);
-  shown_[static_cast<std::size_t>(field)] = unicode;
   if (field == Field::Remarks) {
     if (unicode.isEmpty()) remarks_->setCurrentIndex(-1);
     remarks_->setEditText(unicode);
@@ -460,22 +450,18 @@ void StatementWindow::Record(std::vector<TextChange> changes) {
   recording_ = true;
   history_->push(new TextEdit(
       std::move(changes),
-      [this](const TextChange& change, const std::string& text, const QString& shown) {
-        Apply(change, text, shown);
-      },
+      [this](const TextChange& change, const std::string& text) { Apply(change, text); },
       typingGroup_));
   recording_ = false;
 }
 
-void StatementWindow::Apply(const TextChange& change, const std::string& text,
-                            const QString& shown) {
+void StatementWindow::Apply(const TextChange& change, const std::string& text) {
   const bool wasShowing = std::exchange(showing_, true);
   if (change.IsCell) {
-    grid_->Statement()->SetCell(change.Column, change.GridRow, FromShiftJis(text));
+    grid_->Statement()->SetCell(change.Column, change.GridRow, QString::fromStdString(text));
   } else {
-    // The field shows again what was typed, a character without a Shift-JIS form included.
-    document_->EditFieldText(change.OfField, text, FitsShiftJis(shown));
-    ShowFieldAs(change.OfField, shown);
+    document_->SetFieldText(change.OfField, text);
+    ShowField(change.OfField);
     ShowPointsCheck();
   }
   showing_ = wasShowing;
@@ -534,9 +520,10 @@ void StatementWindow::MarkField(Field field) {
   QPalette palette = this->palette();
   if (edited) palette.setColor(QPalette::Base, EditedTint(palette));
   box->setPalette(palette);
-  QString tip = edited ? LoadedValueTip(FromShiftJis(loaded)) : QString();
-  if (!document_->FieldFitsShiftJis(field))
-    tip += (tip.isEmpty() ? QString() : QStringLiteral("\n")) + UnprintableCharacterTip();
+  QString tip = edited ? LoadedValueTip(QString::fromStdString(loaded)) : QString();
+  // The clinic's texts are saved in the Shift-JIS settings file; everything else prints as typed.
+  if (IsSavedInSettingsFile(field) && !FitsSettingsFile(document_->FieldText(field)))
+    tip += (tip.isEmpty() ? QString() : QStringLiteral("\n")) + SettingsFileCharacterTip();
   tip = PlainToolTip(tip);
   box->setToolTip(tip);
   if (field == Field::Remarks) remarks_->setToolTip(tip);
@@ -557,7 +544,8 @@ void StatementWindow::ShowDocument() {
     ShowField(static_cast<Field>(field));
   printerList_->clear();
   for (int position = 0; position < document_->PrinterEntryCount(); ++position) {
-    auto* item = new QListWidgetItem(FromShiftJis(document_->PrinterEntry(position)), printerList_);
+    auto* item = new QListWidgetItem(QString::fromStdString(document_->PrinterEntry(position)),
+                                     printerList_);
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
     const bool ticked = document_->Checked()[static_cast<std::size_t>(position)];
     item->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
@@ -573,20 +561,21 @@ void StatementWindow::ShowPointsCheck() {
   if (pointsStatus_ == nullptr) return;
   const PointsCheck check = CheckPoints(*document_);
   // A statement that is not whole says so before anything else: its sum means nothing.
-  const QString incomplete = FromShiftJis(CompletenessWarning(*document_));
+  const QString incomplete = QString::fromStdString(CompletenessWarning(*document_));
   if (!incomplete.isEmpty()) {
     pointsStatus_->setText(QString(incomplete).replace(u'\n', u'　'));
     QStringList messages;
     for (const std::string& message : document_->Messages())
-      messages << FromShiftJis(message);
+      messages << QString::fromStdString(message);
     pointsStatus_->setToolTip(PlainToolTip(messages.isEmpty() ? incomplete : messages.join(u'\n')));
   }
   const std::string copayWarning = CopayCheckWarning(CheckCopay(*document_));
   if (incomplete.isEmpty()) {
-    QString line = FromShiftJis(PointsCheckLine(check));
-    if (!copayWarning.empty()) line += u"　"_qs + FromShiftJis(copayWarning);
+    QString line = QString::fromStdString(PointsCheckLine(check));
+    if (!copayWarning.empty()) line += u"　"_qs + QString::fromStdString(copayWarning);
     pointsStatus_->setText(line);
-    pointsStatus_->setToolTip(PlainToolTip(FromShiftJis(PointsLeftOutNote(check, *document_))));
+    pointsStatus_->setToolTip(
+        PlainToolTip(QString::fromStdString(PointsLeftOutNote(check, *document_))));
   }
   // Quiet while the statement adds up; a difference stands out in bold red.
   QPalette palette = this->palette();
@@ -603,18 +592,18 @@ void StatementWindow::ShowPointsCheck() {
 
 void StatementWindow::ShowMessage(const std::string& text) {
   if (loading_) ShowDocument();
-  services_.Boxes->ShowMessage(this, kWindowTitle, FromShiftJis(text));
+  services_.Boxes->ShowMessage(this, kWindowTitle, QString::fromStdString(text));
 }
 
 void StatementWindow::ShowUntitledMessage(const std::string& text) {
   // The system's words too stand in a box of this program's, under its title.
   if (loading_) ShowDocument();
-  services_.Boxes->ShowMessage(this, kWindowTitle, FromShiftJis(text));
+  services_.Boxes->ShowMessage(this, kWindowTitle, QString::fromStdString(text));
 }
 
 void StatementWindow::ShowError(const std::string& text) {
   if (loading_) ShowDocument();
-  services_.Boxes->ShowError(this, kWindowTitle, FromShiftJis(text));
+  services_.Boxes->ShowError(this, kWindowTitle, QString::fromStdString(text));
 }
 
 void StatementWindow::PreviewStatement() {

@@ -125,7 +125,7 @@ class StatementWindow : public QWidget, public LoadPrompts {
   void MarkField(Field field);
   // Records an edit in the history, or puts a recorded text back.
   void Record(std::vector<TextChange> changes);
-  void Apply(const TextChange& change, const std::string& text, const QString& shown);
+  void Apply(const TextChange& change, const std::string& text);
   bool eventFilter(QObject* watched, QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   // Puts the form's page, the status line, 発行済み and 読み直し in the window as it is sized now.
@@ -135,8 +135,6 @@ class StatementWindow : public QWidget, public LoadPrompts {
   // The document's column widths, the item names' widened by the grid's extra room.
   void ShowColumnWidths();
   void ShowField(Field field);
-  // Shows a text in the field as it was typed; the document holds its Shift-JIS form.
-  void ShowFieldAs(Field field, const QString& unicode);
 
   WindowServices services_;
   std::unique_ptr<VisitDocument> document_;
@@ -151,7 +149,6 @@ class StatementWindow : public QWidget, public LoadPrompts {
   QToolButton* reloadButton_ = nullptr;
   QToolButton* issuedButton_ = nullptr;
   std::array<QWidget*, kFieldCount> fields_{};
-  std::array<QString, kFieldCount> shown_;  // what each field shows, as typed
   QListWidget* printerList_ = nullptr;
   QLabel* pointsStatus_ = nullptr;  // the points check, below the form's own controls
   QUndoStack* history_ = nullptr;   // the user's edits, for 元に戻す and やり直し

@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/cp932.h"
 #include "platform/no_printer_system.h"
 #include "support/command_run.h"
 #include "support/meisaisho_run.h"
@@ -36,7 +35,7 @@ const fs::path kExample = MEISAISHO_EXAMPLE_DIR;
 struct Issue {
   std::string Chart, Date;
   int Number;
-  std::string Copay, Billed;  // UTF-8, as printed
+  std::string Copay, Billed;  // as printed
 };
 
 // An archive beside a copy of the example visit (chart 0001234), its records written by the same
@@ -54,10 +53,10 @@ class YearlyCommand : public ::testing::Test {
     std::time_t at = 1767225600;  // 2026-01-01
     for (const Issue& issue : issues) {
       at += 3600;
-      document_.SetFieldText(meisaisho::Field::ChartNumber, Sjis(issue.Chart));
-      document_.SetFieldText(meisaisho::Field::VisitDate, Sjis(issue.Date));
-      document_.SetFieldText(meisaisho::Field::CopayAmount, Sjis(issue.Copay));
-      document_.SetFieldText(meisaisho::Field::BilledAmount, Sjis(issue.Billed));
+      document_.SetFieldText(meisaisho::Field::ChartNumber, issue.Chart);
+      document_.SetFieldText(meisaisho::Field::VisitDate, issue.Date);
+      document_.SetFieldText(meisaisho::Field::CopayAmount, issue.Copay);
+      document_.SetFieldText(meisaisho::Field::BilledAmount, issue.Billed);
       meisaisho::IssueFacts facts;
       facts.IssuedAt = at;
       facts.Issue = issue.Number;
@@ -65,9 +64,9 @@ class YearlyCommand : public ::testing::Test {
       facts.Sha256 = std::string(64, '0');
       facts.Version = "0";
       const meisaisho::ArchiveLocation archive{archive_, "", true};
-      const meisaisho::ArchivedFile filed = meisaisho::ArchiveIssued(
-          archive, at, Sjis(issue.Chart), Sjis(issue.Date), issue.Number > 1, "%PDF-1.4\n",
-          meisaisho::IssuedRecordJson(document_, 1, facts));
+      const meisaisho::ArchivedFile filed =
+          meisaisho::ArchiveIssued(archive, at, issue.Chart, issue.Date, issue.Number > 1,
+                                   "%PDF-1.4\n", meisaisho::IssuedRecordJson(document_, 1, facts));
       ASSERT_EQ(filed.Error, 0) << issue.Date;
       ASSERT_FALSE(filed.Record.empty()) << issue.Date;
     }
@@ -90,8 +89,6 @@ class YearlyCommand : public ::testing::Test {
       pages.pop_back();
     return pages;
   }
-
-  static std::string Sjis(const std::string& utf8) { return meisaisho::Utf8ToCp932Lossy(utf8); }
 
   Outcome Yearly(const std::string& year) const {
     return Meisaisho("--yearly " + year + " --pdf " + Quoted(pdf_.string()) + " --dir " +
@@ -129,7 +126,7 @@ TEST_F(YearlyCommand, TheYearsFirstIssuesOfThePatientByVisitDateWithTheirTotals)
        {meisaisho::Field::ClinicName, meisaisho::Field::ClinicAddress,
         meisaisho::Field::ClinicPhone, meisaisho::Field::PatientName}) {
     // pdftotext gives the name's ideographic space as blanks.
-    std::string text = meisaisho::Cp932ToUtf8(document_.LoadedFieldText(field));
+    std::string text = document_.LoadedFieldText(field);
     for (std::size_t at = text.find("\u3000"); at != std::string::npos; at = text.find("\u3000"))
       text.erase(at, 3);
     text.erase(std::remove(text.begin(), text.end(), ' '), text.end());

@@ -4,6 +4,8 @@
 
 #include "support/recorders.h"
 
+#include "support/shift_jis.h"
+
 namespace meisaisho {
 namespace {
 
@@ -91,7 +93,8 @@ TEST(ScanCodeLine, StopsAtTheLineFeed) {
 
 TEST(ScanCodeLine, ADoubleByteLetterGoesToTheOtherList) {
   // "＃" is no '#'; after a '#', the first byte of "ア" is an unknown letter.
-  EXPECT_EQ(Scan("#ア1")[Section::Other], TextList{"ア1"});
+  // The lists keep the code line's own bytes.
+  EXPECT_EQ(Scan(testing::ShiftJis("#ア1"))[Section::Other], TextList{testing::ShiftJis("ア1")});
 }
 
 TEST(ScanCodeLine, WithoutCodesWritesNoRow) {

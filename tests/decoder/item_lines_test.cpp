@@ -132,7 +132,8 @@ TEST(RenderItemLines, NameLinesPointsAndCount) {
 }
 
 TEST(RenderItemLines, SectionRules) {
-  const std::string guidance40 = "特定疾患療養管理料と長い名前の指導料です";  // 40 bytes
+  // 20 characters: 40 bytes in the host's Shift-JIS.
+  const std::string guidance40 = "特定疾患療養管理料と長い名前の指導料です";
   const LinesCase cases[] = {
       {"guidance (特) line",
        {"特定疾患療養管理料(特)  診療所", " 225"},
@@ -143,12 +144,12 @@ TEST(RenderItemLines, SectionRules) {
        {guidance40, " 1"},
        'a',
        0,
-       {{"", guidance40.substr(0, 30), "1", "1"}}},
+       {{"", "特定疾患療養管理料と長い名前の", "1", "1"}}},  // 15 characters
       {"guidance cut on a character boundary",
        {"x" + guidance40, " 1"},
        'a',
        0,
-       {{"", "x" + guidance40.substr(0, 28), "1", "1"}}},
+       {{"", "x特定疾患療養管理料と長い名前", "1", "1"}}},  // 1 + 28 bytes
       {"guidance has no unit rule", {"指導 3T", " 1"}, 'a', 0, {{"", "指導 3T", "1", "1"}}},
       {"test count", {"尿一般", " 26"}, 'i', 3, {{"", "尿一般", "26", "3"}}},
       {"other letters ignore the count", {"尿一般", " 26"}, 'e', 3, {{"", "尿一般", "26", "1"}}},

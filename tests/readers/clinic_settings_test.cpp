@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "support/shift_jis.h"
+
 namespace meisaisho {
 namespace {
 
@@ -42,15 +44,16 @@ TEST(ReadClinicSettings, ReadsTheSixLinesByPosition) {
       {"an empty file", "", {"", "", "", "", "", ""}},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(Values(ReadClinicSettings(c.file)), c.values) << c.what;
+    EXPECT_EQ(Values(ReadClinicSettings(testing::ShiftJis(c.file))), c.values) << c.what;
   }
 }
 
 TEST(FormatClinicSettings, WritesSixCrLfLinesThatReadBackTheSame) {
   ClinicSettings settings{"1", "PrinterB, LPT1:", "山田医院", std::string(200, 'x'), "03-1", "a=b"};
   const std::string text = FormatClinicSettings(settings);
-  EXPECT_EQ(text, "prindex=1\r\nprname=PrinterB, LPT1:\r\nclinic=山田医院\r\nadr=" +
-                      std::string(200, 'x') + "\r\ntel=03-1\r\nfax=a=b\r\n");
+  EXPECT_EQ(text,
+            testing::ShiftJis("prindex=1\r\nprname=PrinterB, LPT1:\r\nclinic=山田医院\r\nadr=" +
+                              std::string(200, 'x') + "\r\ntel=03-1\r\nfax=a=b\r\n"));
   EXPECT_EQ(Values(ReadClinicSettings(text)), Values(settings));
 }
 
@@ -59,6 +62,13 @@ TEST(FormatClinicSettings, LineBreaksInAValueBecomeBlanksSoNoLineShifts) {
   const ClinicSettings back = ReadClinicSettings(FormatClinicSettings(settings));
   EXPECT_EQ(Values(back),
             (std::vector<std::string>{"0", "P", "山田  医院", "東京都 港区", "03 1", "F"}));
+}
+
+TEST(FormatClinicSettings, ACharacterWithoutAShiftJisFormIsWrittenAsAQuestionMark) {
+  // The window refuses to save such a clinic text; should one get here, the file stays Shift-JIS.
+  const ClinicSettings settings{"0", "P", "𠮷野家", "東京都", "03", "F"};
+  EXPECT_EQ(Values(ReadClinicSettings(FormatClinicSettings(settings))),
+            (std::vector<std::string>{"0", "P", "?野家", "東京都", "03", "F"}));
 }
 
 TEST(PrinterPositionOf, ReadsLikeTheCLibrary) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "support/recorders.h"
+#include "support/shift_jis.h"
 
 namespace meisaisho {
 namespace {
@@ -76,9 +77,9 @@ TEST(ReadHostConfig, WorkFolderIsShownInEdit12) {
   };
   for (const auto& [file, folder] : cases) {
     RecordedFields fields;
-    const HostConfig host = ReadHostConfig(file, fields);
-    EXPECT_EQ(host.WorkFolder, folder) << file;
-    EXPECT_EQ(fields.Text(Field::WorkFolder), folder) << file;
+    const HostConfig host = ReadHostConfig(testing::ShiftJis(file), fields);
+    EXPECT_EQ(host.WorkFolder, testing::ShiftJis(folder)) << file;  // as the file holds it
+    EXPECT_EQ(fields.Text(Field::WorkFolder), folder) << file;      // as the window shows it
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include "support/load_errors.h"
 #include "support/recorders.h"
+#include "support/shift_jis.h"
 #include "text/load_error.h"
 
 namespace meisaisho {
@@ -115,7 +116,7 @@ TEST(ReadPatientSummary, FillsThePatientFields) {
   };
   for (const auto& c : cases) {
     RecordedFields fields;
-    ReadPatientSummary(c.file, fields);
+    ReadPatientSummary(testing::ShiftJis(c.file), fields);
     for (const auto& [field, text] : c.shown)
       EXPECT_EQ(fields.Text(field), text) << c.what;
   }
@@ -179,7 +180,8 @@ TEST(ReadPatientSummary, ErrorsEndTheReadingAndKeepWhatWasShown) {
   };
   for (const auto& c : cases) {
     RecordedFields fields;
-    EXPECT_EQ(testing::LoadErrorOf([&] { ReadPatientSummary(c.file, fields); }), c.message)
+    EXPECT_EQ(testing::LoadErrorOf([&] { ReadPatientSummary(testing::ShiftJis(c.file), fields); }),
+              c.message)
         << c.what;
     for (Field field : c.shown)
       EXPECT_TRUE(fields.Has(field)) << c.what;

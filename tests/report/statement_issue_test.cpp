@@ -23,7 +23,6 @@
 #include "decoder/statement_sink.h"
 #include "platform/fonts.h"
 #include "platform/no_printer_system.h"
-#include "platform/qt_text.h"
 #include "report/statement_issue.h"
 #include "support/data_home.h"
 #include "support/pdf_text.h"
@@ -102,7 +101,7 @@ QString FieldsDiffer(const QJsonObject& fields, const meisaisho::VisitDocument& 
   for (int i = 0; i < meisaisho::kFieldCount; ++i) {
     const auto field = static_cast<meisaisho::Field>(i);
     const QString key = QString::fromLatin1(meisaisho::FieldJsonKey(field));
-    if (fields.value(key).toString() != meisaisho::FromShiftJis(document.FieldText(field)))
+    if (fields.value(key).toString() != QString::fromStdString(document.FieldText(field)))
       return key;
   }
   return {};
@@ -279,7 +278,7 @@ class StatementIssueTest : public QObject {
 
     // A cell and a field corrected before the reissue.
     loaded.visit.SetCell(meisaisho::kPointsColumn, 5, "560");
-    loaded.visit.EditFieldText(meisaisho::Field::BilledAmount, "7000 \x89\x7e", true);  // 円
+    loaded.visit.SetFieldText(meisaisho::Field::BilledAmount, "7000 円");
     server.Answer = Accepted(43);
     const meisaisho::IssueOutcome second = meisaisho::IssueStatement(
         loaded.visit, 1, kExample.toStdString(), target, server.Submission());
@@ -325,6 +324,27 @@ class StatementIssueTest : public QObject {
 
   // Issues of one visit at once, the print server slow to answer, take the archive's lock one
   // after another: they are numbered 1 to 4, and only the first goes without the reissue mark.
+  // A character that Shift-JIS lacks, typed by the staff (鷗 of a name, 剝 of an item), is printed
+  // and recorded as typed: the statement is drawn from the document's Unicode.
+  void aCharacterShiftJisLacksIsPrintedAsTyped() {
+    LoadedVisit loaded;
+    QVERIFY(loaded.complete);
+    loaded.visit.SetFieldText(meisaisho::Field::PatientName, "森　鷗子");
+    loaded.visit.SetCell(meisaisho::kNameColumn, 2, "剝離処置料");
+    RecordedServer server;
+    server.Answer = Accepted(44);
+    meisaisho::IssueTarget target;
+    target.Printer = QStringLiteral("Front");
+    const meisaisho::IssueOutcome issued = meisaisho::IssueStatement(
+        loaded.visit, 1, kExample.toStdString(), target, server.Submission());
+    QVERIFY2(issued.Issued, qPrintable(issued.Error));
+    const QString text = meisaisho::testing::PdfTextOf(server.Documents[0]);
+    QVERIFY2(text.contains(QStringLiteral(u"鷗子")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral(u"剝離処置料")), qPrintable(text));
+    QVERIFY(!text.contains(u'?'));
+    QCOMPARE(RecordAt(issued.Record).value("patientName").toString(), QStringLiteral(u"森　鷗子"));
+  }
+
   void issuesOfOneVisitAtOnceAreNumberedInTurn() {
     LoadedVisit loaded;
     QVERIFY(loaded.complete);

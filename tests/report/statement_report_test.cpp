@@ -25,7 +25,6 @@
 #include <optional>
 
 #include "platform/fonts.h"
-#include "platform/qt_text.h"
 #include "report/issued_statements.h"
 #include "report/statement_pdf.h"
 #include "report/statement_preview.h"
@@ -75,10 +74,10 @@ class GridSource : public meisaisho::VisitDocument {
               const QString& count = "1") {
     const QString cells[] = {section, name, points, count};
     for (int column = 0; column < 4; ++column)
-      SetCell(column, row, meisaisho::ToShiftJis(cells[column]));
+      SetCell(column, row, cells[column].toStdString());
   }
   void SetField(meisaisho::Field field, const QString& text) {
-    SetFieldText(field, meisaisho::ToShiftJis(text));
+    SetFieldText(field, text.toStdString());
   }
 };
 
@@ -388,8 +387,8 @@ void StatementReportTest::theCopayAndTheBilledAmountStandEachAtItsLabel() {
   PrintingWindow printing(kExample);
   auto* remarks = printing.window->findChild<QComboBox*>(original::kRemarksSelector);
   remarks->setCurrentIndex(1);  // インフルエンザ予防接種　3700円
-  const QString copay = meisaisho::FromShiftJis(printing.window->FieldText(Field::CopayAmount));
-  const QString billed = meisaisho::FromShiftJis(printing.window->FieldText(Field::BilledAmount));
+  const QString copay = QString::fromStdString(printing.window->FieldText(Field::CopayAmount));
+  const QString billed = QString::fromStdString(printing.window->FieldText(Field::BilledAmount));
   QCOMPARE(billed.section(u' ', 0, 0).toInt(), copay.section(u' ', 0, 0).toInt() + 3700);
   WhenShown([pdf] { PrintFromPreview(pdf); });
   printing.window->Print();

@@ -5,16 +5,22 @@
 
 #include "decoder/item_lines.h"
 #include "support/recorders.h"
+#include "support/shift_jis.h"
 
 namespace meisaisho::testing {
 
-// A record's two item blocks and a unit table, for rendering items without a file.
+// A record's two item blocks and a unit table, for rendering items without a file. The texts are
+// spelled in UTF-8 and held as the host's Shift-JIS.
 struct ItemBlocks {
   DetailRecord Record;
   UnitTable Units;
 
   ItemBlocks(TextList texts, TextList index, const std::string& unitCodes = "TKA",
              const std::vector<std::string>& unitNames = {"錠", "個", "管"}) {
+    for (std::string& text : texts)
+      text = ShiftJis(text);
+    for (std::string& line : index)
+      line = ShiftJis(line);
     Record.ItemTextList = std::move(texts);
     Record.ItemIndexList = std::move(index);
     Record.ItemTextLine = 30;
@@ -23,7 +29,7 @@ struct ItemBlocks {
     Units.Count = static_cast<int>(unitCodes.size());
     for (std::size_t k = 0; k < unitCodes.size(); ++k) {
       Units.Codes[k] = unitCodes[k];
-      Units.Names[k] = unitNames[k];
+      Units.Names[k] = ShiftJis(unitNames[k]);
     }
   }
 

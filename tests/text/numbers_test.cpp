@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/load_errors.h"
+#include "support/shift_jis.h"
 #include "text/load_error.h"
 
 namespace meisaisho {
@@ -27,7 +28,10 @@ TEST(ParseInt32, AnythingElseIsTheConversionErrorNamingTheText) {
       "+-1", "1.5", "０", "2147483648", "-2147483649", "99999999999999999999999",
   };
   for (const char* text : cases) {
-    EXPECT_EQ(testing::LoadErrorOf([&] { ParseInt32(text); }),
+    // The host's bytes are Shift-JIS; the error quotes them in UTF-8.
+    EXPECT_EQ(testing::LoadErrorOf([&] { ParseInt32(testing::ShiftJis(text)); }),
+              "'" + std::string(text) + "' は数値ではありません");
+    EXPECT_EQ(testing::LoadErrorOf([&] { ParseUtf8Int32(text); }),
               "'" + std::string(text) + "' は数値ではありません");
   }
 }

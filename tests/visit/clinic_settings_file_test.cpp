@@ -11,6 +11,7 @@
 #include "readers/clinic_settings.h"
 #include "support/as_nobody.h"
 #include "support/fake_printer_system.h"
+#include "support/shift_jis.h"
 #include "support/temp_folder.h"
 #include "visit/file_bytes.h"
 #include "visit/headless_visit.h"
@@ -54,9 +55,10 @@ TEST(WriteClinicSettings, SavesTheFirstTickedPrinterAndTheClinicFields) {
   window.CheckPrinterEntry(0);
   FillClinic(window, "山田医院", "東京都港区", "03-1234", "a=b");
   ASSERT_TRUE(WriteClinicSettings(window, window, folder.File()));
-  EXPECT_EQ(ReadFileBytes(folder.File()),
-            "prindex=0\r\nprname=PrinterA\r\nclinic=山田医院\r\nadr=東京都港区\r\n"
-            "tel=03-1234\r\nfax=a=b\r\n");
+  EXPECT_EQ(
+      ReadFileBytes(folder.File()),
+      testing::ShiftJis("prindex=0\r\nprname=PrinterA\r\nclinic=山田医院\r\nadr=東京都港区\r\n"
+                        "tel=03-1234\r\nfax=a=b\r\n"));
   EXPECT_TRUE(window.Shown().empty());
 }
 
@@ -111,9 +113,8 @@ TEST(WriteClinicSettings, ATextShiftJisCannotHoldIsSaidAndTheOldFileStays) {
   const std::string old = "prindex=0\r\nprname=P\r\nclinic=old\r\nadr=\r\ntel=\r\nfax=\r\n";
   ASSERT_TRUE(ReplaceFileBytes(folder.File(), old));
   HeadlessVisit window;
-  FillClinic(window, "new", "?", "T", "F");
   // The address field holds a character that Shift-JIS has no form for.
-  window.EditFieldText(Field::ClinicAddress, "?", false);
+  FillClinic(window, "new", "東京都\U0001F3E5", "T", "F");
   EXPECT_FALSE(WriteClinicSettings(window, window, folder.File()));
   ASSERT_EQ(window.Shown().size(), 1u);
   EXPECT_NE(window.Shown()[0].find("「診療所所在」"), std::string::npos);

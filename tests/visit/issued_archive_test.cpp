@@ -14,10 +14,10 @@
 #include <thread>
 #include <vector>
 
-#include "platform/cp932.h"
 #include "support/as_nobody.h"
 #include "support/command_run.h"
 #include "support/temp_folder.h"
+#include "text/sjis_text.h"
 #include "visit/atomic_file.h"
 #include "visit/issued_record.h"
 #include "visit/visit_document.h"
@@ -161,8 +161,8 @@ TEST_F(IssuedArchiveTest, ASettingsFileThatCannotBeReadIsSaid) {
 
 TEST(FileNamePart, KeepsWhatAFileNameCanHoldAndNothingThatBlursItsParts) {
   const struct {
-    std::string shiftJis;
-    std::string expected;  // Shift-JIS, compared in UTF-8
+    std::string text;
+    std::string expected;
   } cases[] = {
       {"0001234", "0001234"},
       {"2026/12/14", "2026-12-14"},
@@ -176,7 +176,7 @@ TEST(FileNamePart, KeepsWhatAFileNameCanHoldAndNothingThatBlursItsParts) {
       {"../../etc", "..-..-etc"},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(FileNamePart(c.shiftJis), Cp932ToUtf8(c.expected)) << c.expected;
+    EXPECT_EQ(FileNamePart(c.text), c.expected) << c.expected;
 
   // Long texts stop at 64 bytes, after a whole character.
   EXPECT_EQ(FileNamePart(std::string(100, '7')), std::string(64, '7'));
@@ -185,7 +185,7 @@ TEST(FileNamePart, KeepsWhatAFileNameCanHoldAndNothingThatBlursItsParts) {
     kanji += "漢";
   const std::string part = FileNamePart(kanji);
   EXPECT_EQ(part.size(), 63u);  // 21 characters of 3 bytes
-  EXPECT_EQ(Cp932ToUtf8(Utf8ToCp932(part).value_or("")), part);
+  EXPECT_TRUE(IsValidUtf8(part));
 }
 
 TEST_F(IssuedArchiveTest, FilesAStatementUnderItsMonthAndListsItBack) {

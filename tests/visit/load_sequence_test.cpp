@@ -14,10 +14,11 @@
 #include <mutex>
 #include <thread>
 
-#include "platform/cp932.h"
 #include "support/fake_printer_system.h"
+#include "support/shift_jis.h"
 #include "support/temp_folder.h"
 #include "support/visit_folder.h"
+#include "text/cp932.h"
 #include "visit/clinic_settings_file.h"
 #include "visit/dump_json.h"
 #include "visit/file_bytes.h"
@@ -127,7 +128,7 @@ TEST(RunLoadSequence, TheDocumentKeepsTheLoadedValuesBesideTheEdits) {
   ASSERT_TRUE(document.LoadComplete());
   const std::string item = document.Cell(kNameColumn, 1);
   ASSERT_FALSE(item.empty());
-  document.EditFieldText(Field::PatientName, "佐藤　花", true);
+  document.SetFieldText(Field::PatientName, "佐藤　花");
   document.SetCell(kNameColumn, 1, "訂正した項目");
   EXPECT_EQ(document.FieldText(Field::PatientName), "佐藤　花");
   EXPECT_EQ(document.LoadedFieldText(Field::PatientName), "佐藤　花子");
@@ -462,14 +463,15 @@ TEST(RunLoadSequence, SaysOnceWhenAHostFileSeemsUtf8OrNamesNoUnits) {
 TEST(RunLoadSequence, AnErrorTextKeepsEveryByteAfterANul) {
   VisitFolder folder(kVisits / "bad_amount");
   const std::string summary = folder.Read(kPatientSummaryFile);
-  const std::size_t amount = summary.find("４５０円");
+  const std::string yen = testing::ShiftJis("４５０円");
+  const std::size_t amount = summary.find(yen);
   ASSERT_NE(amount, std::string::npos);
   const std::string withNul = std::string(
       "76\0"
       "40",
       5);
-  folder.Write(kPatientSummaryFile, summary.substr(0, amount) + withNul +
-                                        summary.substr(amount + std::string("４５０円").size()));
+  folder.Write(kPatientSummaryFile,
+               summary.substr(0, amount) + withNul + summary.substr(amount + yen.size()));
   const auto loaded = Load(folder.Path());
   EXPECT_FALSE(loaded->complete);
   ASSERT_EQ(loaded->window.Messages().size(), 2u);

@@ -34,8 +34,8 @@ TEST(BilledAmountWithFee, WithoutAYenNothingChanges) {
   for (const char* selector : {"", "予防接種", "3700", "3700えん"}) {
     EXPECT_EQ(BilledAmountWithFee(selector, "1230 円"), std::nullopt) << selector;
   }
-  // "円" is 0x89 0x7E; a 0x89 0x7E that straddles two characters is no "円".
-  EXPECT_EQ(BilledAmountWithFee("\x81\x89\x7E", "1230 円"), std::nullopt);
+  // The texts are UTF-8: the Shift-JIS bytes of "円" (0x89 0x7E) are no "円".
+  EXPECT_EQ(BilledAmountWithFee("500\x89\x7E", "1230 円"), std::nullopt);
 }
 
 TEST(BilledAmountWithFee, TextsThatAreNoNumbersAreTheConversionError) {

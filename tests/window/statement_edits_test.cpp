@@ -12,9 +12,9 @@
 #include <QUndoStack>
 
 #include "platform/fonts.h"
-#include "platform/qt_text.h"
 #include "support/loaded_window.h"
 #include "support/visit_copy.h"
+#include "text/cp932.h"
 #include "visit/original_names.h"
 #include "window/edit_marks.h"
 #include "window/statement_grid.h"
@@ -51,7 +51,7 @@ class StatementEditsTest : public QObject {
   void editsAreUndoneAndRedoneOneStepEach();
   void theKeysUndoTheWindowsStepsWhileATextBoxHasFocus();
   void typingAfterAnUndoOrRedoIsAStepOfItsOwn();
-  void undoAndRedoKeepACharacterShiftJisCannotHold();
+  void aCharacterShiftJisLacksIsKeptAsTyped();
   void reloadingReadsTheHostFilesAgainAfterAskingWhenThereAreEdits_data();
   void reloadingReadsTheHostFilesAgainAfterAskingWhenThereAreEdits();
   void reloadingCompletesALoadThatFoundAFileMissing();
@@ -152,11 +152,10 @@ void StatementEditsTest::editedFieldsAndCellsAreMarkedUntilTheirLoadedTextIsBack
   model->setData(empty, QStringLiteral(u"追加"), Qt::EditRole);
   QCOMPARE(model->data(empty, Qt::ToolTipRole).toString(), QStringLiteral(u"読み込み時: （空欄）"));
 
-  // A character without a Shift-JIS form, which the statement prints as "?", is said too.
+  // A character without a Shift-JIS form is kept as typed and printed so: nothing more is said.
   name->setText(QStringLiteral(u"\U00020BB7野　太郎"));  // 𠮷
-  QCOMPARE(name->toolTip(),
-           QStringLiteral(u"読み込み時: 山田　太郎\n") + meisaisho::UnprintableCharacterTip());
-  QCOMPARE(loaded.window->Document().FieldText(Field::PatientName).substr(0, 1), "?");
+  QCOMPARE(name->toolTip(), QStringLiteral(u"読み込み時: 山田　太郎"));
+  QCOMPARE(loaded.window->Document().FieldText(Field::PatientName), "𠮷野　太郎");
   name->setText(QStringLiteral(u"山田　太郎"));
   QCOMPARE(name->toolTip(), QString());
 }
@@ -175,9 +174,9 @@ QString ShownTip(const QString& tip) {
 bool ReplaceInFile(const VisitCopy& visit, const QString& name, const QString& from,
                    const QString& to) {
   QByteArray bytes = visit.Read(name);
-  const QByteArray old = QByteArray::fromStdString(meisaisho::ToShiftJis(from));
+  const QByteArray old = QByteArray::fromStdString(meisaisho::Utf8ToCp932Lossy(from.toStdString()));
   if (!bytes.contains(old)) return false;
-  bytes.replace(old, QByteArray::fromStdString(meisaisho::ToShiftJis(to)));
+  bytes.replace(old, QByteArray::fromStdString(meisaisho::Utf8ToCp932Lossy(to.toStdString())));
   QFile file(visit.FilePath(name));
   return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
 }
@@ -196,9 +195,8 @@ void StatementEditsTest::hostTextsInTooltipsShowAsTheyStand() {
   QCOMPARE(nameBox->text(), name);
   nameBox->setText(QStringLiteral(u"山田　次郎"));
   QCOMPARE(ShownTip(nameBox->toolTip()), QStringLiteral(u"読み込み時: ") + name);
-  nameBox->setText(QStringLiteral(u"\U00020BB7野　太郎"));  // the second line of the tip
-  QCOMPARE(ShownTip(nameBox->toolTip()),
-           QStringLiteral(u"読み込み時: ") + name + u'\n' + meisaisho::UnprintableCharacterTip());
+  nameBox->setText(QStringLiteral(u"\U00020BB7野　太郎"));
+  QCOMPARE(ShownTip(nameBox->toolTip()), QStringLiteral(u"読み込み時: ") + name);
 
   StatementModel* model = loaded.Model();
   const QModelIndex itemCell = model->index(25, 1);
@@ -452,9 +450,9 @@ void StatementEditsTest::reloadingCompletesALoadThatFoundAFileMissing() {
   QCOMPARE(loaded.Find<QLabel>("pointsCheck")->text(), fresh.Find<QLabel>("pointsCheck")->text());
 }
 
-// Redone, a field shows again what was typed, with the note that the statement prints "?" for
-// the character Shift-JIS cannot hold.
-void StatementEditsTest::undoAndRedoKeepACharacterShiftJisCannotHold() {
+// A character Shift-JIS lacks is kept as typed, through undo and redo, and printed as typed; only a
+// clinic text, which "設定保存" writes to the Shift-JIS settings file, carries a note.
+void StatementEditsTest::aCharacterShiftJisLacksIsKeptAsTyped() {
   LoadedWindow loaded(kExample);
   auto* name = loaded.Find<QLineEdit>(original::kPatientNameEdit);
   const QString typed = QStringLiteral(u"\U00020BB7野　太郎");  // 𠮷
@@ -465,10 +463,17 @@ void StatementEditsTest::undoAndRedoKeepACharacterShiftJisCannotHold() {
   QCOMPARE(name->toolTip(), QString());
   history->redo();
   QCOMPARE(name->text(), typed);
-  QVERIFY2(name->toolTip().endsWith(meisaisho::UnprintableCharacterTip()),
+  QCOMPARE(loaded.window->FieldText(Field::PatientName), typed.toStdString());
+  QVERIFY2(!name->toolTip().contains(meisaisho::SettingsFileCharacterTip()),
            qPrintable(name->toolTip()));
-  QCOMPARE(loaded.window->FieldText(Field::PatientName).substr(0, 1), "?");
-  QVERIFY(!loaded.window->Document().FieldFitsShiftJis(Field::PatientName));
+
+  auto* clinic = loaded.Find<QLineEdit>(original::kClinicNameEdit);
+  clinic->setText(clinic->text() + QStringLiteral(u"\U0001F3E5"));  // 🏥
+  QVERIFY2(clinic->toolTip().endsWith(meisaisho::SettingsFileCharacterTip()),
+           qPrintable(clinic->toolTip()));
+  history->undo();
+  QVERIFY2(!clinic->toolTip().contains(meisaisho::SettingsFileCharacterTip()),
+           qPrintable(clinic->toolTip()));
 }
 
 QTEST_MAIN(StatementEditsTest)

@@ -12,11 +12,11 @@
 #include <QToolButton>
 
 #include "platform/fonts.h"
-#include "platform/qt_text.h"
 #include "support/fake_printer_system.h"
 #include "support/loaded_window.h"
 #include "support/visit_copy.h"
 #include "support/window_under_test.h"
+#include "text/cp932.h"
 #include "visit/original_names.h"
 #include "window/statement_grid.h"
 #include "window/statement_model.h"
@@ -100,7 +100,7 @@ void StatementKeysTest::aKeyPressesTheFocusedButton() {
   QCOMPARE(loaded.previews, print ? 1 : 0);
   QCOMPARE(loaded.reportCloses, cancel ? 1 : 0);
   QCOMPARE(loaded.window->isVisible(), !cancel);
-  QCOMPARE(visit.Read("dorvex.ini").contains(meisaisho::ToShiftJis(u"つばき内科"_qs).c_str()),
+  QCOMPARE(visit.Read("dorvex.ini").contains(meisaisho::Utf8ToCp932Lossy("つばき内科").c_str()),
            save);
 }
 

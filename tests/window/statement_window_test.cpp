@@ -598,7 +598,7 @@ void StatementWindowTest::typingIntoTheSelector() {
   TypeText(combo->lineEdit(), QStringLiteral(u"500円"));
   QCOMPARE(edit7->text(), QStringLiteral(u"8410 円"));  // 7910 + 500
   QCOMPARE(loaded.boxes.boxes.size(), std::size_t{0});
-  QCOMPARE(loaded.window->FieldText(Field::Remarks), std::string("500\x89\x7E"));
+  QCOMPARE(loaded.window->FieldText(Field::Remarks), std::string("500円"));
 
   combo->lineEdit()->clear();
   TypeText(combo->lineEdit(), QStringLiteral(u"円"));
