@@ -7,10 +7,10 @@
 #include <string_view>
 
 #include "readers/clinic_settings.h"
+#include "storage/file_bytes.h"
 #include "support/fuzz_check.h"
 #include "support/temp_folder.h"
 #include "visit/clinic_settings_file.h"
-#include "visit/file_bytes.h"
 #include "visit/headless_visit.h"
 
 using namespace meisaisho;

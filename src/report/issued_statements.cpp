@@ -3,9 +3,9 @@
 #include <QFile>
 #include <string_view>
 
-#include "visit/atomic_file.h"
 #include "visit/issued_archive.h"
 #include "visit/visit_document.h"
+#include "visit/write_failure.h"
 
 namespace meisaisho {
 namespace {

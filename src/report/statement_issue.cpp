@@ -14,10 +14,11 @@
 #include "report/report_content.h"
 #include "report/statement_pdf.h"
 #include "report/statement_printing.h"
-#include "visit/atomic_file.h"
+#include "storage/atomic_file.h"
 #include "visit/issued_archive.h"
 #include "visit/issued_record.h"
 #include "visit/visit_document.h"
+#include "visit/write_failure.h"
 
 namespace meisaisho {
 namespace {

@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "report/report_content.h"
-#include "visit/atomic_file.h"
+#include "storage/atomic_file.h"
 
 class QPainter;
 class QPdfWriter;

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "visit/atomic_file.h"
+#include "storage/atomic_file.h"
 #include "visit/visit_document.h"
 #include "visit/yearly_summary.h"
 

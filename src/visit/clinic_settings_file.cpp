@@ -4,8 +4,8 @@
 #include <string>
 
 #include "readers/clinic_settings.h"
+#include "storage/atomic_file.h"
 #include "text/cp932.h"
-#include "visit/atomic_file.h"
 
 namespace meisaisho {
 namespace {

@@ -16,10 +16,10 @@
 #include <system_error>
 #include <tuple>
 
+#include "storage/atomic_file.h"
+#include "storage/file_bytes.h"
 #include "text/cp932.h"
 #include "text/sjis_text.h"
-#include "visit/atomic_file.h"
-#include "visit/file_bytes.h"
 
 namespace meisaisho {
 namespace {

@@ -10,10 +10,10 @@
 #include "decoder/code_scan.h"
 #include "decoder/sections.h"
 #include "decoder/statement_writer.h"
+#include "storage/file_bytes.h"
 #include "text/load_error.h"
 #include "text/sjis_text.h"
 #include "visit/clinic_settings_file.h"
-#include "visit/file_bytes.h"
 #include "visit/printer_choice.h"
 
 namespace meisaisho {

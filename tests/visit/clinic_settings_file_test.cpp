@@ -9,11 +9,11 @@
 #include <filesystem>
 
 #include "readers/clinic_settings.h"
+#include "storage/file_bytes.h"
 #include "support/as_nobody.h"
 #include "support/fake_printer_system.h"
 #include "support/shift_jis.h"
 #include "support/temp_folder.h"
-#include "visit/file_bytes.h"
 #include "visit/headless_visit.h"
 #include "visit/load_sequence.h"
 

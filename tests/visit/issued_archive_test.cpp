@@ -14,11 +14,11 @@
 #include <thread>
 #include <vector>
 
+#include "storage/atomic_file.h"
 #include "support/as_nobody.h"
 #include "support/command_run.h"
 #include "support/temp_folder.h"
 #include "text/sjis_text.h"
-#include "visit/atomic_file.h"
 #include "visit/issued_record.h"
 #include "visit/visit_document.h"
 

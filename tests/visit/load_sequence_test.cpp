@@ -14,6 +14,7 @@
 #include <mutex>
 #include <thread>
 
+#include "storage/file_bytes.h"
 #include "support/fake_printer_system.h"
 #include "support/shift_jis.h"
 #include "support/temp_folder.h"
@@ -21,7 +22,6 @@
 #include "text/cp932.h"
 #include "visit/clinic_settings_file.h"
 #include "visit/dump_json.h"
-#include "visit/file_bytes.h"
 #include "visit/headless_visit.h"
 
 namespace meisaisho {

@@ -19,7 +19,7 @@ inline constexpr std::uint64_t kLargestSettingsFile = 64 * 1024;
 // One of the program's settings files: its content, or why a file that is there cannot be read.
 struct SettingsFileRead {
   std::optional<std::string> Bytes;  // nothing when missing or not read
-  std::string Error;  // "<name>を読めません: <reason>"; empty when read or missing
+  std::string Error;  // "<name>を読めません: <reason>" (UTF-8); empty when read or missing
 };
 
 // Reads a settings file whole without waiting for anyone: only a regular file (a link followed)
@@ -57,7 +57,7 @@ struct HostFileRead {
   Outcome Result = Outcome::Missing;
   std::string Bytes;
   FileStamp Stamp;  // as the file stood when it was opened
-  std::string Why;  // Unreadable: why, as the user is told ("読む権限がありません")
+  std::string Why;  // Unreadable: why, as the user is told (UTF-8, "読む権限がありません")
 };
 
 HostFileRead ReadHostFile(const std::filesystem::path& path, std::uint64_t largest);

@@ -1,4 +1,4 @@
-#include "visit/file_bytes.h"
+#include "storage/file_bytes.h"
 
 #include <sys/stat.h>
 #include <sys/wait.h>

@@ -1,4 +1,4 @@
-#include "visit/atomic_file.h"
+#include "storage/atomic_file.h"
 
 #include <sys/stat.h>
 #include <sys/time.h>
@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "storage/file_bytes.h"
 #include "support/as_nobody.h"
 #include "support/temp_folder.h"
-#include "visit/file_bytes.h"
 
 namespace meisaisho {
 namespace {
@@ -292,13 +292,6 @@ TEST(WriteFileAtomically, RemovesTemporaryFilesOfAKilledWriteOnceTheyAreAMinuteO
   EXPECT_EQ(ReadFileBytes(folder / "dorvex.ini"), kNew);
   EXPECT_EQ(Names(folder.Path()),
             (std::vector<std::string>{"dorvex.ini", young, "other.ini.new-1"}));
-}
-
-TEST(WriteFailureCause, NamesTheCommonCausesInJapanese) {
-  EXPECT_EQ(WriteFailureCause(ENOSPC), "ディスクがいっぱいです");
-  EXPECT_EQ(WriteFailureCause(EACCES), "書き込む権限がありません");
-  EXPECT_EQ(WriteFailureCause(EISDIR), "同じ名前のフォルダがあります");
-  EXPECT_NE(WriteFailureCause(ENXIO).find("書き込めません"), std::string::npos);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "visit/file_bytes.h"
+#include "storage/file_bytes.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "visit/atomic_file.h"
+#include "storage/atomic_file.h"
 
 namespace meisaisho {
 namespace {

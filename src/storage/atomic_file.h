@@ -25,7 +25,7 @@ struct AtomicWriteOptions {
 };
 
 // What became of a write: nothing went wrong when Error is 0; else the errno of the step that
-// failed.
+// failed, for the caller to word (WriteFailureCause).
 struct AtomicWriteResult {
   int Error = 0;
   explicit operator bool() const { return Error == 0; }
@@ -50,8 +50,5 @@ std::string TemporaryNamePrefix(const std::filesystem::path& file);
 // cannot be made on demand, so tests put a failing call in its place; returns the call replaced.
 using SyncCall = int (*)(int descriptor);
 SyncCall ReplaceSyncCall(SyncCall call);
-
-// The cause of a failed write as a short text for the user ("ディスクがいっぱいです").
-std::string WriteFailureCause(int error);
 
 }  // namespace meisaisho

@@ -1,4 +1,4 @@
-#include "visit/atomic_file.h"
+#include "storage/atomic_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -6,7 +6,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <ctime>
 #include <random>
 #include <system_error>
@@ -202,22 +201,6 @@ AtomicWriteResult WriteFileAtomically(const fs::path& path, std::string_view byt
   const int folderDescriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (folderDescriptor < 0) return {errno};
   return {Finish(folderDescriptor, SyncWhereItApplies(folderDescriptor))};
-}
-
-std::string WriteFailureCause(int error) {
-  switch (error) {
-    case ENOSPC:
-    case EDQUOT: return "ディスクがいっぱいです";
-    case EACCES:
-    case EPERM: return "書き込む権限がありません";
-    case EROFS: return "読み取り専用の場所です";
-    case ENOENT:
-    case ENOTDIR: return "フォルダがありません";
-    case EISDIR: return "同じ名前のフォルダがあります";
-    case EFBIG: return "ファイルが大きすぎます";
-    case EIO: return "ディスクの読み書きに失敗しました";
-    default: return std::string("書き込めません (") + std::strerror(error) + ")";
-  }
 }
 
 }  // namespace meisaisho
