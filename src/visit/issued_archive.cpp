@@ -1,11 +1,5 @@
 #include "visit/issued_archive.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -16,7 +10,7 @@
 #include <system_error>
 #include <tuple>
 
-#include "storage/atomic_file.h"
+#include "storage/archive_files.h"
 #include "storage/file_bytes.h"
 #include "text/cp932.h"
 #include "text/sjis_text.h"
@@ -27,9 +21,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::size_t kLongestNamePart = 64;
-constexpr int kMostInOneSecond = 1000;
-constexpr std::string_view kPdfSuffix = ".pdf";
-constexpr std::string_view kRecordSuffix = ".json";
 constexpr std::string_view kReissueSuffix = "_\xE5\x86\x8D\xE7\x99\xBA\xE8\xA1\x8C";  // _再発行
 constexpr std::string_view kIdeographicSpace = "\xE3\x80\x80";
 
@@ -109,8 +100,9 @@ struct EntryName {
   bool Reissue = false;
 };
 
-// An archived PDF's name, or with kRecordSuffix its record's.
-bool ParseEntryName(std::string_view name, EntryName& entry, std::string_view suffix = kPdfSuffix) {
+// An archived PDF's name, or with kArchivedRecordSuffix its record's.
+bool ParseEntryName(std::string_view name, EntryName& entry,
+                    std::string_view suffix = kArchivedPdfSuffix) {
   if (name.size() <= suffix.size() || !name.ends_with(suffix)) return false;
   name.remove_suffix(suffix.size());
   entry.Reissue = name.ends_with(kReissueSuffix);
@@ -125,21 +117,6 @@ bool ParseEntryName(std::string_view name, EntryName& entry, std::string_view su
   return IsIssuedAt(entry.IssuedAt) && !entry.ChartNumber.empty() && !entry.VisitDate.empty();
 }
 
-// Whether a folder entry is a regular file; links are followed.
-bool IsRegularFile(const fs::path& folder, const dirent& entry) {
-  if (entry.d_type == DT_REG) return true;
-  if (entry.d_type != DT_UNKNOWN && entry.d_type != DT_LNK) return false;
-  struct stat status {};
-  return ::stat((folder / entry.d_name).c_str(), &status) == 0 && S_ISREG(status.st_mode);
-}
-
-bool IsFolder(const fs::path& folder, const dirent& entry) {
-  if (entry.d_type == DT_DIR) return true;
-  if (entry.d_type != DT_UNKNOWN && entry.d_type != DT_LNK) return false;
-  struct stat status {};
-  return ::stat((folder / entry.d_name).c_str(), &status) == 0 && S_ISDIR(status.st_mode);
-}
-
 // Why a folder of the archive could not be read, naming it.
 std::string UnreadableFolder(const fs::path& folder, int error) {
   std::string reason;
@@ -150,84 +127,6 @@ std::string UnreadableFolder(const fs::path& folder, int error) {
     default: reason = std::string("読み込みに失敗しました (") + std::strerror(error) + ")";
   }
   return "発行した明細書の保存先 " + folder.string() + " を読めません: " + reason;
-}
-
-// Calls visit(entry) for each folder entry; an archive counts many thousand files, so the
-// entries are read as they stand, without a path or a status of their own. A folder that is not
-// there holds nothing; one that cannot be read is said in `error`, the first such only.
-template <typename Visit>
-void ForEachInFolder(const fs::path& folder, std::string& error, Visit visit) {
-  DIR* listing = ::opendir(folder.c_str());
-  if (listing == nullptr) {
-    if (errno != ENOENT && error.empty()) error = UnreadableFolder(folder, errno);
-    return;
-  }
-  for (;;) {
-    errno = 0;
-    const dirent* entry = ::readdir(listing);
-    if (entry == nullptr) break;
-    visit(*entry);
-  }
-  if (errno != 0 && error.empty()) error = UnreadableFolder(folder, errno);
-  ::closedir(listing);
-}
-
-// The folders under `folder` whose names are `width` digits.
-std::vector<fs::path> NumberedFolders(const fs::path& folder, std::size_t width,
-                                      std::string& error) {
-  std::vector<fs::path> found;
-  ForEachInFolder(folder, error, [&](const dirent& entry) {
-    const std::string_view name = entry.d_name;
-    if (name.size() == width && AllDigits(name) && IsFolder(folder, entry))
-      found.push_back(folder / name);
-  });
-  return found;
-}
-
-// Whether the clinic shares the folder between its accounts: group write or setgid. A folder
-// anyone may write to and that keeps each one's files (/tmp) is no one's to share.
-bool IsGroupShared(const struct stat& folder) {
-  if ((folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0) return false;
-  return (folder.st_mode & (S_IWGRP | S_ISGID)) != 0;
-}
-
-// Makes the folder and those above it that are missing. Each new folder is the user's alone
-// (0700), or, under a shared folder and unless the archive is private, takes the mode and group of
-// the folder above it; the umask of whoever files first plays no part. A folder another writer
-// made meanwhile counts as made.
-int MakeFolders(const fs::path& folder, bool alwaysPrivate) {
-  struct stat status {};
-  if (::stat(folder.c_str(), &status) == 0) return S_ISDIR(status.st_mode) ? 0 : ENOTDIR;
-  if (errno != ENOENT) return errno;
-  const fs::path parent = folder.parent_path().empty() ? fs::path(".") : folder.parent_path();
-  if (parent != folder) {
-    if (const int error = MakeFolders(parent, alwaysPrivate); error != 0) return error;
-  }
-  struct stat above {};
-  if (::stat(parent.c_str(), &above) != 0) return errno;
-  const bool shared = !alwaysPrivate && IsGroupShared(above);
-  const mode_t mode = shared ? above.st_mode & 07777 : 0700;
-  if (::mkdir(folder.c_str(), mode & 0777) != 0) {
-    if (errno != EEXIST) return errno;
-    if (::stat(folder.c_str(), &status) != 0) return errno;
-    return S_ISDIR(status.st_mode) ? 0 : ENOTDIR;
-  }
-  // Only the group's members may hand the folder to the group; anyone else's folder stays theirs.
-  if (shared && ::chown(folder.c_str(), static_cast<uid_t>(-1), above.st_gid) != 0 &&
-      errno != EPERM)
-    return errno;
-  // After the chown, which may clear setgid; mkdir took the umask's bits away.
-  if (::chmod(folder.c_str(), mode) != 0) return errno;
-  return 0;
-}
-
-// The mode of a statement filed in the folder: the user's alone (0600), or in a shared folder of
-// an archive that is not private, the folder's own read and write bits.
-mode_t FileModeIn(const ArchiveLocation& location, const fs::path& folder) {
-  struct stat status {};
-  if (location.Private || ::stat(folder.c_str(), &status) != 0 || !IsGroupShared(status))
-    return 0600;
-  return status.st_mode & 0666;
 }
 
 std::string TwoDigits(int value) {
@@ -254,18 +153,18 @@ ArchiveLocation FindArchive(const fs::path& workFolder) {
     if (*named == "~" || named->starts_with("~/")) {
       fs::path home = HomeOf(named->size() > 2 ? std::string_view(*named).substr(2) : "");
       if (home.empty()) return {{}, setting + "の ~ が指すホームがありません"};
-      return {home, {}};
+      return {{home}, {}};
     }
     const fs::path folder(*named);
-    return {folder.is_absolute() ? folder : workFolder / folder, {}};
+    return {{folder.is_absolute() ? folder : workFolder / folder}, {}};
   }
   const char* dataHome = std::getenv("XDG_DATA_HOME");
   if (dataHome != nullptr && *dataHome == '/')
-    return {fs::path(dataHome) / "meisaisho/issued", {}, true};
+    return {{fs::path(dataHome) / "meisaisho/issued", true}, {}};
   fs::path folder = HomeOf(".local/share/meisaisho/issued");
   if (folder.empty())
     return {{}, "発行した明細書の保存先が決まりません (HOME も XDG_DATA_HOME もありません)"};
-  return {folder, {}, true};
+  return {{folder, true}, {}};
 }
 
 std::string FileNamePart(std::string_view text) {
@@ -311,55 +210,50 @@ IssuedListing ListIssued(const fs::path& archive, const std::optional<VisitKey>&
   IssuedListing listing;
   std::vector<IssuedEntry>& entries = listing.Entries;
   std::vector<IssuedEntry> records;  // of one month, Path the record's until paired
-  const std::string firstMonth = visit ? FirstMonthOfIssues(visit->VisitDate) : std::string();
-  for (const fs::path& year : NumberedFolders(archive, 4, listing.Error)) {
-    const std::string yearName = year.filename().string();
-    if (yearName < firstMonth.substr(0, 4)) continue;
-    for (const fs::path& month : NumberedFolders(year, 2, listing.Error)) {
-      if (yearName + month.filename().string() < firstMonth) continue;
-      const std::size_t monthStart = entries.size();
-      records.clear();
-      ForEachInFolder(month, listing.Error, [&](const dirent& entry) {
-        const std::string_view file = entry.d_name;
-        const bool record = file.ends_with(kRecordSuffix);
-        EntryName name;
-        if (!ParseEntryName(file, name, record ? kRecordSuffix : kPdfSuffix) ||
-            !IsRegularFile(month, entry))
-          return;
-        if (visit && (name.ChartNumber != visit->ChartNumber || name.VisitDate != visit->VisitDate))
-          return;
-        (record ? records : entries)
-            .push_back({std::string(name.IssuedAt),
-                        std::string(name.ChartNumber),
-                        std::string(name.VisitDate),
-                        name.Reissue,
-                        (month / file).string(),
-                        {}});
-      });
-      // Each PDF with the record of its name; the records left over stand alone.
-      std::sort(records.begin(), records.end(),
-                [](const IssuedEntry& a, const IssuedEntry& b) { return a.Path < b.Path; });
-      std::vector<bool> paired(records.size(), false);
-      for (std::size_t at = monthStart; at < entries.size(); ++at) {
-        IssuedEntry& pdf = entries[at];
-        const std::string recordPath =
-            pdf.Path.substr(0, pdf.Path.size() - kPdfSuffix.size()) + std::string(kRecordSuffix);
-        const auto found = std::lower_bound(
-            records.begin(), records.end(), recordPath,
-            [](const IssuedEntry& record, const std::string& path) { return record.Path < path; });
-        if (found == records.end() || found->Path != recordPath) continue;
-        pdf.Record = recordPath;
-        paired[static_cast<std::size_t>(found - records.begin())] = true;
-      }
-      for (std::size_t at = 0; at < records.size(); ++at) {
-        if (paired[at]) continue;
-        IssuedEntry lone = std::move(records[at]);
-        lone.Record = std::move(lone.Path);
-        lone.Path.clear();
-        listing.LoneRecords.push_back(std::move(lone));
-      }
+  std::size_t monthStart = 0;
+  const auto file = [&](const fs::path& month, std::string_view file, bool record) {
+    EntryName name;
+    if (!ParseEntryName(file, name, record ? kArchivedRecordSuffix : kArchivedPdfSuffix)) return;
+    if (visit && (name.ChartNumber != visit->ChartNumber || name.VisitDate != visit->VisitDate))
+      return;
+    (record ? records : entries)
+        .push_back({std::string(name.IssuedAt),
+                    std::string(name.ChartNumber),
+                    std::string(name.VisitDate),
+                    name.Reissue,
+                    (month / file).string(),
+                    {}});
+  };
+  // Each PDF of the month with the record of its name; the records left over stand alone.
+  const auto monthDone = [&] {
+    std::sort(records.begin(), records.end(),
+              [](const IssuedEntry& a, const IssuedEntry& b) { return a.Path < b.Path; });
+    std::vector<bool> paired(records.size(), false);
+    for (std::size_t at = monthStart; at < entries.size(); ++at) {
+      IssuedEntry& pdf = entries[at];
+      const std::string recordPath =
+          pdf.Path.substr(0, pdf.Path.size() - kArchivedPdfSuffix.size()) +
+          std::string(kArchivedRecordSuffix);
+      const auto found = std::lower_bound(
+          records.begin(), records.end(), recordPath,
+          [](const IssuedEntry& record, const std::string& path) { return record.Path < path; });
+      if (found == records.end() || found->Path != recordPath) continue;
+      pdf.Record = recordPath;
+      paired[static_cast<std::size_t>(found - records.begin())] = true;
     }
-  }
+    for (std::size_t at = 0; at < records.size(); ++at) {
+      if (paired[at]) continue;
+      IssuedEntry lone = std::move(records[at]);
+      lone.Record = std::move(lone.Path);
+      lone.Path.clear();
+      listing.LoneRecords.push_back(std::move(lone));
+    }
+    records.clear();
+    monthStart = entries.size();
+  };
+  const UnreadFolder unread = ForEachArchivedFile(
+      archive, visit ? FirstMonthOfIssues(visit->VisitDate) : std::string(), file, monthDone);
+  if (unread.Error != 0) listing.Error = UnreadableFolder(unread.Folder, unread.Error);
   const auto byName = [](const IssuedEntry& a, const IssuedEntry& b) {
     const auto orderA = IssueOrder(a);
     const auto orderB = IssueOrder(b);
@@ -465,73 +359,18 @@ ArchivedFile ArchiveIssued(const ArchiveLocation& location, std::time_t issued,
                            std::string_view pdf, std::string_view record) {
   std::tm local{};
   if (::localtime_r(&issued, &local) == nullptr) return {{}, EINVAL, {}};
-  const std::string year = std::to_string(local.tm_year + 1900);
-  const fs::path folder = location.Folder / year / TwoDigits(local.tm_mon + 1);
-  if (const int error = MakeFolders(folder, location.Private); error != 0)
-    return {folder, error, {}};
-
-  const std::string stamp = year + TwoDigits(local.tm_mon + 1) + TwoDigits(local.tm_mday) + "-" +
-                            TwoDigits(local.tm_hour) + TwoDigits(local.tm_min) +
-                            TwoDigits(local.tm_sec);
+  const std::string stamp = std::to_string(local.tm_year + 1900) + TwoDigits(local.tm_mon + 1) +
+                            TwoDigits(local.tm_mday) + "-" + TwoDigits(local.tm_hour) +
+                            TwoDigits(local.tm_min) + TwoDigits(local.tm_sec);
   const std::string rest = "_" + FileNamePart(chartNumber) + "_" + FileNamePart(visitDate) +
                            (reissue ? std::string(kReissueSuffix) : std::string());
-  AtomicWriteOptions options;
-  options.NeverReplace = true;
-  options.Mode = FileModeIn(location, folder);
-  for (int number = 1; number <= kMostInOneSecond; ++number) {
-    const std::string name =
-        stamp + (number > 1 ? "-" + std::to_string(number) : std::string()) + rest;
-    const fs::path file = folder / (name + std::string(kPdfSuffix));
-    if (record.empty()) {
-      const AtomicWriteResult written = WriteFileAtomically(file, pdf, options);
-      if (written.Error != EEXIST) return {file, written.Error, {}};
-      continue;
-    }
-    // A PDF of the name filed before records were kept would seem to have this record.
-    struct stat status {};
-    if (::lstat(file.c_str(), &status) == 0) continue;
-    const fs::path recordFile = folder / (name + std::string(kRecordSuffix));
-    const AtomicWriteResult recorded = WriteFileAtomically(recordFile, record, options);
-    if (recorded.Error == EEXIST) continue;
-    if (!recorded) return {recordFile, recorded.Error, {}};
-    const AtomicWriteResult written = WriteFileAtomically(file, pdf, options);
-    if (written) return {file, 0, recordFile};
-    ::unlink(recordFile.c_str());
-    if (written.Error != EEXIST) return {file, written.Error, {}};
-  }
-  return {folder / (stamp + rest + std::string(kPdfSuffix)), EEXIST, {}};
-}
-
-ArchiveLock::ArchiveLock(const ArchiveLocation& location) {
-  if ((error_ = MakeFolders(location.Folder, location.Private)) != 0) return;
-  const fs::path file = location.Folder / kArchiveLockFile;
-  descriptor_ = ::open(file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (descriptor_ >= 0) {
-    // Whoever makes it first gives it the archive's mode, so every account of a shared archive
-    // can take the lock after.
-    if (::fchmod(descriptor_, FileModeIn(location, location.Folder)) != 0) {
-      error_ = errno;
-      return;
-    }
-  } else if (errno == EEXIST) {
-    descriptor_ = ::open(file.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
-    if (descriptor_ < 0 && errno == EACCES)
-      descriptor_ = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-  }
-  if (descriptor_ < 0) {
-    error_ = errno;
-    return;
-  }
-  while (::flock(descriptor_, LOCK_EX) != 0) {
-    if (errno != EINTR) {
-      error_ = errno;
-      return;
-    }
-  }
-}
-
-ArchiveLock::~ArchiveLock() {
-  if (descriptor_ >= 0) ::close(descriptor_);
+  // A second statement of the same second gets "-2" after the time, a third "-3", and so on.
+  return FileInArchive(
+      location, MonthFolder(location.Folder, local.tm_year + 1900, local.tm_mon + 1),
+      [&](int number) {
+        return stamp + (number > 1 ? "-" + std::to_string(number) : std::string()) + rest;
+      },
+      pdf, record);
 }
 
 std::string IssuedLine(const IssuedEntry& entry) {

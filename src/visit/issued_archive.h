@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "storage/archive_files.h"
 #include "visit/issued_record.h"
 
 namespace meisaisho {
@@ -18,16 +19,11 @@ namespace meisaisho {
 // with ";" or "#" and "[sections]" are passed over. UTF-8.
 inline constexpr const char* kOwnSettingsFile = "meisaisho.ini";
 
-// Where issued statements are kept, or why that cannot be known. Statements are
-// private: the folders made for them are the user's alone (0700) and so are their files (0600),
-// whatever the umask. The user's own data folder is private throughout, as XDG's rules for a
-// user's data folder ask. A folder that meisaisho.ini names may be the clinic's shared one (group
-// write or setgid): a folder made under a shared folder takes its mode and group, and a file filed
-// in one its read and write bits (2770 gives files 0660).
-struct ArchiveLocation {
-  std::filesystem::path Folder;
+// Where issued statements are kept, or why that cannot be known. The user's own data
+// folder is private throughout, as XDG's rules for a user's data folder ask; a folder that
+// meisaisho.ini names may be the clinic's shared one (ArchiveFolder tells the modes).
+struct ArchiveLocation : ArchiveFolder {
   std::string Error;
-  bool Private = false;
 };
 
 // The archive of the work folder: "archive=" of its meisaisho.ini, else
@@ -123,44 +119,17 @@ struct VisitHeld {
 VisitHeld HoldsVisit(const std::filesystem::path& archive, std::string_view chartNumber,
                      std::string_view visitDate);
 
-// The file an archived statement went to, or the errno of what failed.
-struct ArchivedFile {
-  std::filesystem::path Path;
-  int Error = 0;
-  std::filesystem::path Record;  // the record beside it, when one was given and filed
-};
-
 // Files one issued statement's PDF in the archive's folder of the local day `issued`, as
 // "YYYYMMDD-HHMMSS_<chart number>_<visit date>.pdf", "_再発行" before ".pdf" for a reissue. The
 // file is written whole or not at all and never over another: a second statement of the same
 // second gets "-2" after the time, a third "-3", and so on. A record, when given, is filed first
 // under the same name with ".json", so that no PDF ever stands without its record; when the PDF
-// then cannot be placed, the record is taken away again.
+// then cannot be placed, the record is taken away again (FileInArchive). Issuers that hold the
+// ArchiveLock one after another number a visit's issues 1, 2, 3... and each sees the statements
+// the others filed.
 ArchivedFile ArchiveIssued(const ArchiveLocation& archive, std::time_t issued,
                            std::string_view chartNumber, std::string_view visitDate, bool reissue,
                            std::string_view pdf, std::string_view record = {});
-
-// An exclusive hold on the archive (flock on its ".lock" file, made with the archive's file
-// mode) while it lives: issuers that hold it one after another number a visit's issues 1, 2, 3...
-// and each sees the statements the others filed. Error is the errno of what failed, the archive's
-// folder made first.
-class ArchiveLock {
- public:
-  explicit ArchiveLock(const ArchiveLocation& archive);
-  ~ArchiveLock();
-  ArchiveLock(const ArchiveLock&) = delete;
-  ArchiveLock& operator=(const ArchiveLock&) = delete;
-
-  int Error() const { return error_; }
-  explicit operator bool() const { return error_ == 0; }
-
- private:
-  int descriptor_ = -1;
-  int error_ = 0;
-};
-
-// The lock file in the archive's folder.
-inline constexpr const char* kArchiveLockFile = ".lock";
 
 // One line of the archive's list (UTF-8), apart by tabs: the date and time of issue, chart
 // number, patient name, visit date, "発行" or "再発行 (n)" (n the issue's number), the billed

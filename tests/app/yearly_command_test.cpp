@@ -63,7 +63,7 @@ class YearlyCommand : public ::testing::Test {
       facts.Destination.PdfFile = "statement.pdf";
       facts.Sha256 = std::string(64, '0');
       facts.Version = "0";
-      const meisaisho::ArchiveLocation archive{archive_, "", true};
+      const meisaisho::ArchiveLocation archive{{archive_, true}, ""};
       const meisaisho::ArchivedFile filed =
           meisaisho::ArchiveIssued(archive, at, issue.Chart, issue.Date, issue.Number > 1,
                                    "%PDF-1.4\n", meisaisho::IssuedRecordJson(document_, 1, facts));

@@ -5,8 +5,6 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
-#include <cerrno>
-#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <optional>
@@ -73,7 +71,7 @@ class IssuedArchiveTest : public ::testing::Test {
   EnvironmentVariable zone_{"TZ", "Asia/Tokyo"};
   TemporaryFolder folder_;
   fs::path archive_ = folder_ / "issued";
-  ArchiveLocation location_{archive_, {}, false};
+  ArchiveLocation location_{{archive_, false}, {}};
 };
 
 TEST_F(IssuedArchiveTest, TheArchiveIsTheWorkFoldersSettingElseTheUsersDataFolder) {
@@ -252,8 +250,8 @@ TEST_F(IssuedArchiveTest, TheReissueCheckFindsAVisitsStatementsFromItsMonthOn) {
 TEST_F(IssuedArchiveTest, FoldersMadeInTheUsersDataFolderAreTheUsersAlone) {
   const mode_t oldMask = ::umask(022);
   const fs::path dataHome = folder_ / "data";
-  const ArchivedFile own =
-      ArchiveIssued({dataHome / "meisaisho/issued", {}, true}, IssuedAt(), "1", "d", false, "%PDF");
+  const ArchivedFile own = ArchiveIssued({{dataHome / "meisaisho/issued", true}, {}}, IssuedAt(),
+                                         "1", "d", false, "%PDF");
   const ArchivedFile shared = ArchiveIssued(location_, IssuedAt(), "1", "d", false, "%PDF");
   ::umask(oldMask);
   ASSERT_EQ(own.Error, 0);
@@ -264,89 +262,6 @@ TEST_F(IssuedArchiveTest, FoldersMadeInTheUsersDataFolderAreTheUsersAlone) {
     EXPECT_EQ(fs::status(made).permissions(), fs::perms::owner_all) << made;
   for (const fs::path& made : {archive_, archive_ / "2026", archive_ / "2026/12"})
     EXPECT_EQ(fs::status(made).permissions(), fs::perms::owner_all) << made;
-}
-
-mode_t ModeOf(const fs::path& path) {
-  struct stat status {};
-  return ::stat(path.c_str(), &status) == 0 ? status.st_mode & 07777 : 07777;
-}
-
-gid_t GroupOf(const fs::path& path) {
-  struct stat status {};
-  return ::stat(path.c_str(), &status) == 0 ? status.st_gid : static_cast<gid_t>(-1);
-}
-
-// Whatever the umask, the folders and the file a statement makes are the user's alone, or under
-// a folder the clinic shares take its mode and group, and the file its read and write bits.
-TEST_F(IssuedArchiveTest, ModesOfTheArchivesFoldersAndFilesFollowNoUmask) {
-  const struct {
-    const char* What;
-    bool Private;
-    const char* Shared;  // a folder made first with the mode below, under folder_; none when ""
-    mode_t SharedMode;
-    const char* Archive;  // under folder_
-    const char* Made;     // the first folder the statement makes, under folder_
-    mode_t FolderMode;    // of every folder made
-    mode_t FileMode;
-  } cases[] = {
-      {"the user's data folder", true, "", 0, "data/meisaisho/issued", "data", 0700, 0600},
-      {"a private data folder under a shared one", true, "shared", 02770, "shared/issued",
-       "shared/issued", 0700, 0600},
-      {"an archive= folder not made yet", false, "", 0, "clinic/issued", "clinic", 0700, 0600},
-      {"an archive= folder that is not shared", false, "clinic", 0755, "clinic", "clinic/2026",
-       0700, 0600},
-      {"a shared archive", false, "shared", 02770, "shared", "shared/2026", 02770, 0660},
-      {"a shared archive open to all to read", false, "shared", 02775, "shared", "shared/2026",
-       02775, 0664},
-      {"group write without setgid", false, "shared", 0770, "shared", "shared/2026", 0770, 0660},
-      {"a folder not made yet under a shared one", false, "shared", 02770, "shared/issued",
-       "shared/issued", 02770, 0660},
-  };
-  for (const mode_t mask : {0000, 0022, 0077}) {
-    for (const auto& c : cases) {
-      char umaskText[8];
-      std::snprintf(umaskText, sizeof umaskText, "%04o", static_cast<unsigned>(mask));
-      const std::string what = std::string(c.What) + ", umask " + umaskText;
-      TemporaryFolder root;
-      // The shared folder belongs to a group of its own; what is made by others is the user's.
-      const gid_t group = c.FileMode != 0600 ? testing::kNoGroup : ::getegid();
-      if (c.Shared[0] != '\0') {
-        fs::create_directories(root / c.Shared);
-        ASSERT_EQ(::chown((root / c.Shared).c_str(), static_cast<uid_t>(-1), testing::kNoGroup), 0)
-            << what;
-        ASSERT_EQ(::chmod((root / c.Shared).c_str(), c.SharedMode), 0) << what;
-      }
-      const mode_t oldMask = ::umask(mask);
-      const ArchivedFile filed =
-          ArchiveIssued({root / c.Archive, {}, c.Private}, IssuedAt(), "1", "d", false, "%PDF");
-      ::umask(oldMask);
-      ASSERT_EQ(filed.Error, 0) << what;
-      EXPECT_EQ(FileText(filed.Path), "%PDF") << what;
-      EXPECT_EQ(ModeOf(filed.Path), c.FileMode) << what;
-      const fs::path made = root / c.Made;
-      for (fs::path folder = filed.Path.parent_path();; folder = folder.parent_path()) {
-        EXPECT_EQ(ModeOf(folder), c.FolderMode) << what << ": " << folder;
-        if (!c.Private) {
-          EXPECT_EQ(GroupOf(folder), group) << what << ": " << folder;
-        }
-        if (folder == made || folder == root.Path()) break;
-      }
-    }
-  }
-}
-
-// A shared archive's month folders take the archive's own permissions, whatever the umask of
-// whoever prints first in the month, so every account of the clinic can file into them.
-TEST_F(IssuedArchiveTest, MonthFoldersOfASharedArchiveTakeItsPermissions) {
-  fs::create_directories(archive_);
-  const fs::perms shared = fs::perms::owner_all | fs::perms::group_all | fs::perms::set_gid;
-  fs::permissions(archive_, shared);
-  const mode_t oldMask = ::umask(077);
-  const ArchivedFile filed = ArchiveIssued(location_, IssuedAt(), "1", "d", false, "%PDF");
-  ::umask(oldMask);
-  ASSERT_EQ(filed.Error, 0);
-  for (const fs::path& made : {archive_ / "2026", archive_ / "2026/12"})
-    EXPECT_EQ(fs::status(made).permissions(), shared) << made;
 }
 
 TEST_F(IssuedArchiveTest, StatementsOfTheSameSecondNeverReplaceOneAnother) {
@@ -512,52 +427,6 @@ TEST_F(IssuedArchiveTest, TheReissueCheckComparesTheRecordsExactly) {
   }
 }
 
-// A fsync that fails on its n-th call, and says whether the record stood and the PDF did not when
-// the PDF's own flush came.
-int syncCalls = 0;
-int failingCall = 0;
-bool recordStoodFirst = false;
-fs::path recordToSee, pdfToSee;
-
-TEST_F(IssuedArchiveTest, TheRecordStandsBeforeThePdfAndGoesWhenThePdfCannotBePlaced) {
-  const std::string record = RecordOf("1", "d", 1);
-  recordToSee = archive_ / "2026/12/20261216-071500_1_d.json";
-  pdfToSee = archive_ / "2026/12/20261216-071500_1_d.pdf";
-  // Each file written flushes itself, then its folder: the record's two calls, then the PDF's.
-  for (const int failing : {0, 3}) {
-    SCOPED_TRACE(failing);
-    fs::remove_all(archive_);
-    syncCalls = 0;
-    failingCall = failing;
-    recordStoodFirst = false;
-    const SyncCall old = ReplaceSyncCall([](int descriptor) {
-      if (++syncCalls == 3) recordStoodFirst = fs::exists(recordToSee) && !fs::exists(pdfToSee);
-      if (syncCalls == failingCall) {
-        errno = EIO;
-        return -1;
-      }
-      return ::fsync(descriptor);
-    });
-    const ArchivedFile filed =
-        ArchiveIssued(location_, IssuedAt(), "1", "d", false, "%PDF", record);
-    ReplaceSyncCall(old);
-    EXPECT_TRUE(recordStoodFirst);
-    if (failing == 0) {
-      ASSERT_EQ(filed.Error, 0);
-      EXPECT_EQ(filed.Path, pdfToSee);
-      EXPECT_EQ(filed.Record, recordToSee);
-      EXPECT_EQ(FileText(filed.Record), record);
-      EXPECT_EQ(FileText(filed.Path), "%PDF");
-      // The record takes the archive's file mode, as the PDF does.
-      EXPECT_EQ(ModeOf(filed.Record), 0600u);
-    } else {
-      EXPECT_EQ(filed.Error, EIO);
-      EXPECT_FALSE(fs::exists(recordToSee));
-      EXPECT_FALSE(fs::exists(pdfToSee));
-    }
-  }
-}
-
 // A name a statement of an older version took, without a record, is passed over: the new record
 // would otherwise seem to be that statement's.
 TEST_F(IssuedArchiveTest, ARecordNeverJoinsAStatementFiledWithoutOne) {
@@ -572,37 +441,6 @@ TEST_F(IssuedArchiveTest, ARecordNeverJoinsAStatementFiledWithoutOne) {
   EXPECT_EQ(listing.Entries[0].Record, "");
   EXPECT_EQ(listing.Entries[1].Record, filed.Record.string());
   EXPECT_TRUE(listing.LoneRecords.empty());
-}
-
-// The lock file is made with the mode of the archive's files, so that every account of a shared
-// archive can take it.
-TEST_F(IssuedArchiveTest, TheLockFileTakesTheArchivesFileMode) {
-  const struct {
-    const char* What;
-    mode_t FolderMode;
-    bool Private;
-    mode_t LockMode;
-  } cases[] = {
-      {"a private archive", 0700, true, 0600},
-      {"a shared archive", 02770, false, 0660},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.What);
-    TemporaryFolder root;
-    const fs::path archive = root / "issued";
-    fs::create_directories(archive);
-    ASSERT_EQ(::chmod(archive.c_str(), c.FolderMode), 0);
-    const mode_t oldMask = ::umask(077);
-    {
-      const ArchiveLock lock({archive, {}, c.Private});
-      EXPECT_EQ(lock.Error(), 0);
-    }
-    ::umask(oldMask);
-    EXPECT_EQ(ModeOf(archive / kArchiveLockFile), c.LockMode);
-    // Taken again once let go, by whoever comes next.
-    const ArchiveLock again({archive, {}, c.Private});
-    EXPECT_TRUE(again);
-  }
 }
 
 TEST(IssuedRecordText, ValuesAreShownOnOneLine) {

@@ -1,0 +1,214 @@
+#include "storage/archive_files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <vector>
+
+#include "storage/atomic_file.h"
+
+namespace meisaisho {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool AllDigits(std::string_view text) {
+  return !text.empty() &&
+         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+std::string TwoDigits(int value) {
+  const char digits[] = {static_cast<char>('0' + value / 10 % 10),
+                         static_cast<char>('0' + value % 10), '\0'};
+  return digits;
+}
+
+// Whether a folder entry is a regular file; links are followed.
+bool IsRegularFile(const fs::path& folder, const dirent& entry) {
+  if (entry.d_type == DT_REG) return true;
+  if (entry.d_type != DT_UNKNOWN && entry.d_type != DT_LNK) return false;
+  struct stat status {};
+  return ::stat((folder / entry.d_name).c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
+bool IsFolder(const fs::path& folder, const dirent& entry) {
+  if (entry.d_type == DT_DIR) return true;
+  if (entry.d_type != DT_UNKNOWN && entry.d_type != DT_LNK) return false;
+  struct stat status {};
+  return ::stat((folder / entry.d_name).c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+// Calls visit(entry) for each folder entry; an archive counts many thousand files, so the
+// entries are read as they stand, without a path or a status of their own. A folder that is not
+// there holds nothing; one that cannot be read is kept in `unread`, the first such only.
+template <typename Visit>
+void ForEachInFolder(const fs::path& folder, UnreadFolder& unread, Visit visit) {
+  const auto keep = [&](int error) {
+    if (unread.Error == 0) unread = {folder, error};
+  };
+  DIR* listing = ::opendir(folder.c_str());
+  if (listing == nullptr) {
+    if (errno != ENOENT) keep(errno);
+    return;
+  }
+  for (;;) {
+    errno = 0;
+    const dirent* entry = ::readdir(listing);
+    if (entry == nullptr) break;
+    visit(*entry);
+  }
+  if (errno != 0) keep(errno);
+  ::closedir(listing);
+}
+
+// The folders under `folder` whose names are `width` digits.
+std::vector<fs::path> NumberedFolders(const fs::path& folder, std::size_t width,
+                                      UnreadFolder& unread) {
+  std::vector<fs::path> found;
+  ForEachInFolder(folder, unread, [&](const dirent& entry) {
+    const std::string_view name = entry.d_name;
+    if (name.size() == width && AllDigits(name) && IsFolder(folder, entry))
+      found.push_back(folder / name);
+  });
+  return found;
+}
+
+// Whether the clinic shares the folder between its accounts: group write or setgid. A folder
+// anyone may write to and that keeps each one's files (/tmp) is no one's to share.
+bool IsGroupShared(const struct stat& folder) {
+  if ((folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0) return false;
+  return (folder.st_mode & (S_IWGRP | S_ISGID)) != 0;
+}
+
+}  // namespace
+
+fs::path MonthFolder(const fs::path& archive, int year, int month) {
+  return archive / std::to_string(year) / TwoDigits(month);
+}
+
+// The umask of whoever files first plays no part in the modes.
+int MakeArchiveFolders(const fs::path& folder, bool alwaysPrivate) {
+  struct stat status {};
+  if (::stat(folder.c_str(), &status) == 0) return S_ISDIR(status.st_mode) ? 0 : ENOTDIR;
+  if (errno != ENOENT) return errno;
+  const fs::path parent = folder.parent_path().empty() ? fs::path(".") : folder.parent_path();
+  if (parent != folder) {
+    if (const int error = MakeArchiveFolders(parent, alwaysPrivate); error != 0) return error;
+  }
+  struct stat above {};
+  if (::stat(parent.c_str(), &above) != 0) return errno;
+  const bool shared = !alwaysPrivate && IsGroupShared(above);
+  const mode_t mode = shared ? above.st_mode & 07777 : 0700;
+  if (::mkdir(folder.c_str(), mode & 0777) != 0) {
+    if (errno != EEXIST) return errno;
+    if (::stat(folder.c_str(), &status) != 0) return errno;
+    return S_ISDIR(status.st_mode) ? 0 : ENOTDIR;
+  }
+  // Only the group's members may hand the folder to the group; anyone else's folder stays theirs.
+  if (shared && ::chown(folder.c_str(), static_cast<uid_t>(-1), above.st_gid) != 0 &&
+      errno != EPERM)
+    return errno;
+  // After the chown, which may clear setgid; mkdir took the umask's bits away.
+  if (::chmod(folder.c_str(), mode) != 0) return errno;
+  return 0;
+}
+
+mode_t ArchiveFileMode(const ArchiveFolder& archive, const fs::path& folder) {
+  struct stat status {};
+  if (archive.Private || ::stat(folder.c_str(), &status) != 0 || !IsGroupShared(status))
+    return 0600;
+  return status.st_mode & 0666;
+}
+
+ArchivedFile FileInArchive(const ArchiveFolder& archive, const fs::path& folder,
+                           const std::function<std::string(int number)>& nameOf,
+                           std::string_view pdf, std::string_view record) {
+  if (const int error = MakeArchiveFolders(folder, archive.Private); error != 0)
+    return {folder, error, {}};
+  AtomicWriteOptions options;
+  options.NeverReplace = true;
+  options.Mode = ArchiveFileMode(archive, folder);
+  for (int number = 1; number <= kMostNumberedNames; ++number) {
+    const std::string name = nameOf(number);
+    const fs::path file = folder / (name + std::string(kArchivedPdfSuffix));
+    if (record.empty()) {
+      const AtomicWriteResult written = WriteFileAtomically(file, pdf, options);
+      if (written.Error != EEXIST) return {file, written.Error, {}};
+      continue;
+    }
+    // A PDF of the name filed before records were kept would seem to have this record.
+    struct stat status {};
+    if (::lstat(file.c_str(), &status) == 0) continue;
+    const fs::path recordFile = folder / (name + std::string(kArchivedRecordSuffix));
+    const AtomicWriteResult recorded = WriteFileAtomically(recordFile, record, options);
+    if (recorded.Error == EEXIST) continue;
+    if (!recorded) return {recordFile, recorded.Error, {}};
+    const AtomicWriteResult written = WriteFileAtomically(file, pdf, options);
+    if (written) return {file, 0, recordFile};
+    ::unlink(recordFile.c_str());
+    if (written.Error != EEXIST) return {file, written.Error, {}};
+  }
+  return {folder / (nameOf(1) + std::string(kArchivedPdfSuffix)), EEXIST, {}};
+}
+
+UnreadFolder ForEachArchivedFile(
+    const fs::path& archive, std::string_view firstMonth,
+    const std::function<void(const fs::path& month, std::string_view name, bool record)>& file,
+    const std::function<void()>& monthDone) {
+  UnreadFolder unread;
+  const std::string_view firstYear = firstMonth.substr(0, 4);
+  for (const fs::path& year : NumberedFolders(archive, 4, unread)) {
+    const std::string yearName = year.filename().string();
+    if (yearName < firstYear) continue;
+    for (const fs::path& month : NumberedFolders(year, 2, unread)) {
+      if (yearName + month.filename().string() < firstMonth) continue;
+      ForEachInFolder(month, unread, [&](const dirent& entry) {
+        const std::string_view name = entry.d_name;
+        const bool record = name.ends_with(kArchivedRecordSuffix);
+        if ((record || name.ends_with(kArchivedPdfSuffix)) && IsRegularFile(month, entry))
+          file(month, name, record);
+      });
+      monthDone();
+    }
+  }
+  return unread;
+}
+
+ArchiveLock::ArchiveLock(const ArchiveFolder& archive) {
+  if ((error_ = MakeArchiveFolders(archive.Folder, archive.Private)) != 0) return;
+  const fs::path file = archive.Folder / kArchiveLockFile;
+  descriptor_ = ::open(file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (descriptor_ >= 0) {
+    // Whoever makes it first gives it the archive's mode, so every account of a shared archive
+    // can take the lock after.
+    if (::fchmod(descriptor_, ArchiveFileMode(archive, archive.Folder)) != 0) {
+      error_ = errno;
+      return;
+    }
+  } else if (errno == EEXIST) {
+    descriptor_ = ::open(file.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+    if (descriptor_ < 0 && errno == EACCES)
+      descriptor_ = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  }
+  if (descriptor_ < 0) {
+    error_ = errno;
+    return;
+  }
+  while (::flock(descriptor_, LOCK_EX) != 0) {
+    if (errno != EINTR) {
+      error_ = errno;
+      return;
+    }
+  }
+}
+
+ArchiveLock::~ArchiveLock() {
+  if (descriptor_ >= 0) ::close(descriptor_);
+}
+
+}  // namespace meisaisho

@@ -1,0 +1,377 @@
+#include "storage/archive_files.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "storage/atomic_file.h"
+#include "support/as_nobody.h"
+#include "support/command_run.h"
+#include "support/temp_folder.h"
+
+namespace meisaisho {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::FileText;
+using testing::TemporaryFolder;
+
+void WriteText(const fs::path& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+std::vector<std::string> Names(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder))
+    names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+mode_t ModeOf(const fs::path& path) {
+  struct stat status {};
+  return ::stat(path.c_str(), &status) == 0 ? status.st_mode & 07777 : 07777;
+}
+
+gid_t GroupOf(const fs::path& path) {
+  struct stat status {};
+  return ::stat(path.c_str(), &status) == 0 ? status.st_gid : static_cast<gid_t>(-1);
+}
+
+// The names a statement of one second tries: "statement", "statement-2", "statement-3"...
+std::string NumberedName(int number) {
+  return "statement" + (number > 1 ? "-" + std::to_string(number) : std::string());
+}
+
+// Files one statement in the archive's month folder of December 2026.
+ArchivedFile FileDecember(const ArchiveFolder& archive, const std::string& pdf,
+                          const std::string& record = {}) {
+  return FileInArchive(archive, MonthFolder(archive.Folder, 2026, 12), NumberedName, pdf, record);
+}
+
+class ArchiveFilesTest : public ::testing::Test {
+ protected:
+  TemporaryFolder folder_;
+  fs::path archive_ = folder_ / "issued";
+  ArchiveFolder location_{archive_, false};
+};
+
+TEST(MonthFolder, IsTheYearAndTheMonthInTwoDigits) {
+  EXPECT_EQ(MonthFolder("/srv/issued", 2026, 12), fs::path("/srv/issued/2026/12"));
+  EXPECT_EQ(MonthFolder("issued", 2027, 1), fs::path("issued/2027/01"));
+}
+
+// Whatever the umask, the folders and the file a statement makes are the user's alone, or under
+// a folder the clinic shares take its mode and group, and the file its read and write bits.
+TEST_F(ArchiveFilesTest, ModesOfTheArchivesFoldersAndFilesFollowNoUmask) {
+  const struct {
+    const char* What;
+    bool Private;
+    const char* Shared;  // a folder made first with the mode below, under folder_; none when ""
+    mode_t SharedMode;
+    const char* Archive;  // under folder_
+    const char* Made;     // the first folder the statement makes, under folder_
+    mode_t FolderMode;    // of every folder made
+    mode_t FileMode;
+  } cases[] = {
+      {"the user's data folder", true, "", 0, "data/meisaisho/issued", "data", 0700, 0600},
+      {"a private data folder under a shared one", true, "shared", 02770, "shared/issued",
+       "shared/issued", 0700, 0600},
+      {"an archive= folder not made yet", false, "", 0, "clinic/issued", "clinic", 0700, 0600},
+      {"an archive= folder that is not shared", false, "clinic", 0755, "clinic", "clinic/2026",
+       0700, 0600},
+      {"a shared archive", false, "shared", 02770, "shared", "shared/2026", 02770, 0660},
+      {"a shared archive open to all to read", false, "shared", 02775, "shared", "shared/2026",
+       02775, 0664},
+      {"group write without setgid", false, "shared", 0770, "shared", "shared/2026", 0770, 0660},
+      {"a folder not made yet under a shared one", false, "shared", 02770, "shared/issued",
+       "shared/issued", 02770, 0660},
+  };
+  for (const mode_t mask : {0000, 0022, 0077}) {
+    for (const auto& c : cases) {
+      char umaskText[8];
+      std::snprintf(umaskText, sizeof umaskText, "%04o", static_cast<unsigned>(mask));
+      const std::string what = std::string(c.What) + ", umask " + umaskText;
+      TemporaryFolder root;
+      // The shared folder belongs to a group of its own; what is made by others is the user's.
+      const gid_t group = c.FileMode != 0600 ? testing::kNoGroup : ::getegid();
+      if (c.Shared[0] != '\0') {
+        fs::create_directories(root / c.Shared);
+        ASSERT_EQ(::chown((root / c.Shared).c_str(), static_cast<uid_t>(-1), testing::kNoGroup), 0)
+            << what;
+        ASSERT_EQ(::chmod((root / c.Shared).c_str(), c.SharedMode), 0) << what;
+      }
+      const mode_t oldMask = ::umask(mask);
+      const ArchivedFile filed = FileDecember({root / c.Archive, c.Private}, "%PDF");
+      ::umask(oldMask);
+      ASSERT_EQ(filed.Error, 0) << what;
+      EXPECT_EQ(FileText(filed.Path), "%PDF") << what;
+      EXPECT_EQ(ModeOf(filed.Path), c.FileMode) << what;
+      const fs::path made = root / c.Made;
+      for (fs::path folder = filed.Path.parent_path();; folder = folder.parent_path()) {
+        EXPECT_EQ(ModeOf(folder), c.FolderMode) << what << ": " << folder;
+        if (!c.Private) {
+          EXPECT_EQ(GroupOf(folder), group) << what << ": " << folder;
+        }
+        if (folder == made || folder == root.Path()) break;
+      }
+    }
+  }
+}
+
+// A shared archive's month folders take the archive's own permissions, whatever the umask of
+// whoever prints first in the month, so every account of the clinic can file into them.
+TEST_F(ArchiveFilesTest, MonthFoldersOfASharedArchiveTakeItsPermissions) {
+  fs::create_directories(archive_);
+  const fs::perms shared = fs::perms::owner_all | fs::perms::group_all | fs::perms::set_gid;
+  fs::permissions(archive_, shared);
+  const mode_t oldMask = ::umask(077);
+  const ArchivedFile filed = FileDecember(location_, "%PDF");
+  ::umask(oldMask);
+  ASSERT_EQ(filed.Error, 0);
+  for (const fs::path& made : {archive_ / "2026", archive_ / "2026/12"})
+    EXPECT_EQ(fs::status(made).permissions(), shared) << made;
+}
+
+// A name taken by a PDF or a record is passed over for the next number, and a PDF that stands
+// without its record is never given the new one; when every name is taken, nothing is written.
+TEST_F(ArchiveFilesTest, NamesTakenArePassedOverAndNothingIsWrittenWhenAllAre) {
+  const fs::path month = MonthFolder(archive_, 2026, 12);
+  ASSERT_EQ(FileDecember(location_, "%PDF-1").Error, 0);
+  fs::create_directories(month);
+  WriteText(month / "statement-2.json", "a record of its own");
+  const ArchivedFile filed = FileDecember(location_, "%PDF-3", "{}");
+  ASSERT_EQ(filed.Error, 0);
+  EXPECT_EQ(filed.Path, month / "statement-3.pdf");
+  EXPECT_EQ(filed.Record, month / "statement-3.json");
+  EXPECT_EQ(FileText(month / "statement.pdf"), "%PDF-1");
+  EXPECT_FALSE(fs::exists(month / "statement.json"));
+  EXPECT_FALSE(fs::exists(month / "statement-2.pdf"));
+  EXPECT_EQ(FileText(month / "statement-2.json"), "a record of its own");
+
+  const std::vector<std::string> before = Names(month);
+  for (const bool withRecord : {false, true}) {
+    SCOPED_TRACE(withRecord);
+    const ArchivedFile full = FileInArchive(
+        location_, month, [](int) { return std::string("statement"); }, "%PDF-x",
+        withRecord ? "{}" : "");
+    EXPECT_EQ(full.Error, EEXIST);
+    EXPECT_EQ(full.Path, month / "statement.pdf");
+    EXPECT_EQ(full.Record, fs::path());
+    EXPECT_EQ(Names(month), before);
+  }
+  EXPECT_EQ(FileText(month / "statement.pdf"), "%PDF-1");
+}
+
+TEST_F(ArchiveFilesTest, AFileWhereAFolderShouldBeIsTheErrorOfItsFolder) {
+  WriteText(archive_, "a file where the archive's folder should be");
+  const ArchivedFile filed = FileDecember(location_, "%PDF");
+  EXPECT_EQ(filed.Error, ENOTDIR);
+  EXPECT_EQ(filed.Path, MonthFolder(archive_, 2026, 12));
+  EXPECT_EQ(FileText(archive_), "a file where the archive's folder should be");
+}
+
+// A fsync that fails on its n-th call, and says whether the record stood and the PDF did not when
+// the PDF's own flush came.
+int syncCalls = 0;
+int failingCall = 0;
+bool recordStoodFirst = false;
+fs::path recordToSee, pdfToSee;
+
+TEST_F(ArchiveFilesTest, TheRecordStandsBeforeThePdfAndGoesWhenThePdfCannotBePlaced) {
+  const std::string record = "{\"issue\":1}";
+  recordToSee = archive_ / "2026/12/statement.json";
+  pdfToSee = archive_ / "2026/12/statement.pdf";
+  // Each file written flushes itself, then its folder: the record's two calls, then the PDF's.
+  for (const int failing : {0, 3}) {
+    SCOPED_TRACE(failing);
+    fs::remove_all(archive_);
+    syncCalls = 0;
+    failingCall = failing;
+    recordStoodFirst = false;
+    const SyncCall old = ReplaceSyncCall([](int descriptor) {
+      if (++syncCalls == 3) recordStoodFirst = fs::exists(recordToSee) && !fs::exists(pdfToSee);
+      if (syncCalls == failingCall) {
+        errno = EIO;
+        return -1;
+      }
+      return ::fsync(descriptor);
+    });
+    const ArchivedFile filed = FileDecember(location_, "%PDF", record);
+    ReplaceSyncCall(old);
+    EXPECT_TRUE(recordStoodFirst);
+    if (failing == 0) {
+      ASSERT_EQ(filed.Error, 0);
+      EXPECT_EQ(filed.Path, pdfToSee);
+      EXPECT_EQ(filed.Record, recordToSee);
+      EXPECT_EQ(FileText(filed.Record), record);
+      EXPECT_EQ(FileText(filed.Path), "%PDF");
+      // The record takes the archive's file mode, as the PDF does.
+      EXPECT_EQ(ModeOf(filed.Record), 0600u);
+    } else {
+      EXPECT_EQ(filed.Error, EIO);
+      EXPECT_FALSE(fs::exists(recordToSee));
+      EXPECT_FALSE(fs::exists(pdfToSee));
+    }
+  }
+}
+
+// What one walk of the archive saw: "MM/name" for a PDF, with " (record)" for a record, each
+// month's files sorted, and "done" after each month.
+struct Walk {
+  std::vector<std::string> Seen;
+  UnreadFolder Unread;
+};
+
+Walk WalkArchive(const fs::path& archive, std::string_view firstMonth = {}) {
+  Walk walk;
+  std::vector<std::string> month;
+  walk.Unread = ForEachArchivedFile(
+      archive, firstMonth,
+      [&](const fs::path& folder, std::string_view name, bool record) {
+        month.push_back(folder.parent_path().filename().string() + "/" +
+                        folder.filename().string() + "/" + std::string(name) +
+                        (record ? " (record)" : ""));
+      },
+      [&] {
+        std::sort(month.begin(), month.end());
+        walk.Seen.insert(walk.Seen.end(), month.begin(), month.end());
+        walk.Seen.push_back("done");
+        month.clear();
+      });
+  return walk;
+}
+
+// Only the PDFs and records that are regular files, links followed, in month folders under year
+// folders are walked; folders and other files are passed over.
+TEST_F(ArchiveFilesTest, TheWalkSeesTheMonthsPdfsAndRecordsAlone) {
+  const fs::path month = archive_ / "2026/12";
+  fs::create_directories(month);
+  WriteText(month / "a.pdf", "%PDF");
+  WriteText(month / "a.json", "{}");
+  WriteText(folder_ / "elsewhere.pdf", "%PDF");
+  fs::create_symlink(folder_ / "elsewhere.pdf", month / "linked.pdf");
+  fs::create_symlink(folder_ / "nowhere.pdf", month / "dangling.pdf");
+  for (const char* stray : {"notes.txt", "a.pdf.new-0123456789abcdef", "a.pdf.json.txt"})
+    WriteText(month / stray, "x");
+  fs::create_directories(month / "folder.pdf");
+  for (const char* notMonth : {"old/12", "2026/1", "2026/123", "26/12", "2026/ab"}) {
+    fs::create_directories(archive_ / notMonth);
+    WriteText(archive_ / notMonth / "b.pdf", "%PDF");
+  }
+  WriteText(archive_ / "2026" / "c.pdf", "%PDF");  // in a year, not a month
+
+  const Walk walk = WalkArchive(archive_);
+  EXPECT_EQ(walk.Unread.Error, 0);
+  EXPECT_EQ(walk.Seen, (std::vector<std::string>{"2026/12/a.json (record)", "2026/12/a.pdf",
+                                                 "2026/12/linked.pdf", "done"}));
+  // An archive not made yet holds nothing, and is no error.
+  const Walk none = WalkArchive(folder_ / "none yet");
+  EXPECT_EQ(none.Unread.Error, 0);
+  EXPECT_TRUE(none.Seen.empty());
+}
+
+TEST_F(ArchiveFilesTest, TheWalkStartsAtItsFirstMonth) {
+  for (const char* month : {"2025/12", "2026/01", "2026/11", "2026/12", "2027/01"}) {
+    fs::create_directories(archive_ / month);
+    WriteText(archive_ / month / "s.pdf", "%PDF");
+  }
+  const struct {
+    const char* FirstMonth;
+    std::size_t Months;
+  } cases[] = {{"", 5}, {"202512", 5}, {"202601", 4}, {"202602", 3}, {"202612", 2}, {"203001", 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.FirstMonth);
+    const Walk walk = WalkArchive(archive_, c.FirstMonth);
+    EXPECT_EQ(walk.Unread.Error, 0);
+    EXPECT_EQ(std::count(walk.Seen.begin(), walk.Seen.end(), "done"), static_cast<long>(c.Months));
+    EXPECT_EQ(walk.Seen.size(), 2 * c.Months);
+    for (const std::string& seen : walk.Seen) {
+      if (seen == "done") continue;
+      const std::string month = seen.substr(0, 4) + seen.substr(5, 2);
+      EXPECT_GE(month, std::string(c.FirstMonth)) << seen;
+    }
+  }
+}
+
+// A folder that cannot be read is passed over and the first such is said with its errno; the
+// others are walked all the same. Root reads every folder, so the walks run as nobody.
+TEST_F(ArchiveFilesTest, TheFirstFolderThatCannotBeReadIsSaidWithItsErrno) {
+  for (const char* month : {"2026/11", "2026/12"}) {
+    fs::create_directories(archive_ / month);
+    WriteText(archive_ / month / "s.pdf", "%PDF");
+  }
+  for (const fs::path& folder :
+       {folder_.Path(), archive_, archive_ / "2026", archive_ / "2026/11", archive_ / "2026/12"})
+    ASSERT_EQ(::chmod(folder.c_str(), 0755), 0);
+  const struct {
+    const char* What;
+    fs::path Closed;
+    std::size_t Files;
+  } cases[] = {
+      {"the archive", archive_, 0},
+      {"a year", archive_ / "2026", 0},
+      {"a month", archive_ / "2026/12", 1},
+  };
+  for (const auto& c : cases) {
+    ASSERT_EQ(::chmod(c.Closed.c_str(), 0), 0);
+    const int result = testing::RunAsNobody([&] {
+      const Walk walk = WalkArchive(archive_);
+      if (walk.Unread.Error != EACCES || walk.Unread.Folder != c.Closed) return 1;
+      const auto files = std::count_if(walk.Seen.begin(), walk.Seen.end(),
+                                       [](const std::string& seen) { return seen != "done"; });
+      return static_cast<std::size_t>(files) == c.Files ? 0 : 2;
+    });
+    ::chmod(c.Closed.c_str(), 0755);
+    EXPECT_EQ(result, 0) << c.What
+                         << " (1: the folder or errno said, 2: the files walked, 101: could not "
+                            "become nobody)";
+  }
+  // A file where the archive's folder should be is no archive.
+  WriteText(folder_ / "file", "x");
+  const Walk file = WalkArchive(folder_ / "file");
+  EXPECT_EQ(file.Unread.Error, ENOTDIR);
+  EXPECT_EQ(file.Unread.Folder, folder_ / "file");
+}
+
+// The lock file is made with the mode of the archive's files, so that every account of a shared
+// archive can take it.
+TEST_F(ArchiveFilesTest, TheLockFileTakesTheArchivesFileMode) {
+  const struct {
+    const char* What;
+    mode_t FolderMode;
+    bool Private;
+    mode_t LockMode;
+  } cases[] = {
+      {"a private archive", 0700, true, 0600},
+      {"a shared archive", 02770, false, 0660},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    TemporaryFolder root;
+    const fs::path archive = root / "issued";
+    fs::create_directories(archive);
+    ASSERT_EQ(::chmod(archive.c_str(), c.FolderMode), 0);
+    const mode_t oldMask = ::umask(077);
+    {
+      const ArchiveLock lock({archive, c.Private});
+      EXPECT_EQ(lock.Error(), 0);
+    }
+    ::umask(oldMask);
+    EXPECT_EQ(ModeOf(archive / kArchiveLockFile), c.LockMode);
+    // Taken again once let go, by whoever comes next.
+    const ArchiveLock again({archive, c.Private});
+    EXPECT_TRUE(again);
+  }
+}
+
+}  // namespace
+}  // namespace meisaisho
