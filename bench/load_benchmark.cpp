@@ -8,8 +8,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "visit/headless_visit.h"
 #include "visit/load_sequence.h"
+#include "visit/message_recorder.h"
 
 namespace {
 
@@ -51,24 +51,13 @@ fs::path MakeVisit(int codeBytes) {
   return folder;
 }
 
-// A machine without printers: the load's printer steps cost nothing to speak of.
-class NoPrinters : public meisaisho::PrinterSystem {
- public:
-  std::string DefaultPrinterEntry() const override { return {}; }
-  std::string NoDefaultPrinterDescription() const override { return "no printer"; }
-  std::vector<std::string> PrinterEntries() const override { return {}; }
-  bool SelectPrinter(int) override { return false; }
-  std::string SelectedDeviceName() const override { return {}; }
-  bool ForceJisB5Paper() override { return false; }
-};
-
 void BM_HeadlessLoad(benchmark::State& state) {
   const fs::path folder = MakeVisit(static_cast<int>(state.range(0)));
   for (auto _ : state) {
-    meisaisho::HeadlessVisit window;
-    NoPrinters printers;
-    benchmark::DoNotOptimize(meisaisho::RunLoadSequence(window, window, printers, folder,
-                                                        meisaisho::LoadPacing::NoWait()));
+    meisaisho::VisitDocument window;
+    meisaisho::MessageRecorder boxes;
+    benchmark::DoNotOptimize(
+        meisaisho::RunLoadSequence(window, boxes, folder, meisaisho::LoadPacing::NoWait()));
   }
   state.SetComplexityN(state.range(0));
   state.SetBytesProcessed(state.iterations() * state.range(0));

@@ -11,7 +11,7 @@
 #include "support/fuzz_check.h"
 #include "support/temp_folder.h"
 #include "visit/clinic_settings_file.h"
-#include "visit/headless_visit.h"
+#include "visit/message_recorder.h"
 
 using namespace meisaisho;
 using namespace meisaisho::fuzzing;
@@ -66,12 +66,13 @@ void CheckFileShape(const std::string& file) {
 
 // "設定保存" from an in-memory window, through the file: what the window held reads back.
 void SaveThroughWindow(const ClinicSettings& texts, unsigned char choice) {
-  HeadlessVisit window;
+  VisitDocument window;
+  MessageRecorder boxes;
   window.SetFieldText(Field::ClinicName, texts.Clinic);
   window.SetFieldText(Field::ClinicAddress, texts.Adr);
   window.SetFieldText(Field::ClinicPhone, texts.Tel);
   window.SetFieldText(Field::ClinicFax, texts.Fax);
-  window.AddPrinterEntry("PrinterA,winspool,Ne00:");
+  window.AddPrinterEntry("PrinterA");
   window.AddPrinterEntry(texts.Prname);
   const int checked = (choice >> 4) % 3 - 1;  // -1: nothing ticked
   if (checked >= 0) window.CheckPrinterEntry(checked);
@@ -81,8 +82,8 @@ void SaveThroughWindow(const ClinicSettings& texts, unsigned char choice) {
   // A clinic text the Shift-JIS file cannot hold is refused with a message, and nothing written.
   const bool fits = FitsSettingsFile(texts.Clinic) && FitsSettingsFile(texts.Adr) &&
                     FitsSettingsFile(texts.Tel) && FitsSettingsFile(texts.Fax);
-  FUZZ_CHECK(WriteClinicSettings(window, window, file) == fits);
-  FUZZ_CHECK(window.Shown().size() == (fits ? 0u : 1u));
+  FUZZ_CHECK(WriteClinicSettings(window, boxes, file) == fits);
+  FUZZ_CHECK(boxes.Shown().size() == (fits ? 0u : 1u));
   if (!fits) {
     FUZZ_CHECK(!std::filesystem::exists(file));
     return;

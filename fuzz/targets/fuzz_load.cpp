@@ -1,13 +1,13 @@
 // The whole load of a visit folder made from one input: the host's three files, the clinic's
 // settings and the printers. Input layout: one control byte, then the texts of "qor.ini",
 // "meisai.txt", "meistemp", "dorvex.ini" and a printer list, separated by kPieceSeparator. A file
-// whose text is missing is absent from the folder. The printer list, when given, is one entry a
-// line: the first line the default printer's entry (empty for none), the others the printers.
+// whose text is missing is absent from the folder. The printer list, when given, is one name a
+// line: the first line the default printer's name (empty for none), the others the printers.
 //
 // Control byte: bits 0-1 how many printers (0, 1, 2; 3 is 2) when no list is given, bit 2 whether
-// there is a default printer, bit 3 which of two printers is the default, bit 4 the first argument
-// "auto", bit 5 whether the printer's paper can be set, bit 6 leave "dorvex.ini" out, bit 7 leave
-// "qor.ini" out.
+// there is a default printer, bit 3 which of two printers is the default, bits 4 and 5 unused
+// (once the first argument and the paper), bit 6 leave "dorvex.ini" out, bit 7 leave "qor.ini"
+// out.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -21,8 +21,8 @@
 #include "support/temp_folder.h"
 #include "visit/clinic_settings_file.h"
 #include "visit/dump_json.h"
-#include "visit/headless_visit.h"
 #include "visit/load_sequence.h"
+#include "visit/message_recorder.h"
 #include "visit/printer_choice.h"
 
 using namespace meisaisho;
@@ -30,21 +30,9 @@ using namespace meisaisho::fuzzing;
 
 namespace {
 
-// The in-memory window, telling error boxes from messages.
-class ErrorCountingWindow : public HeadlessVisit {
- public:
-  using HeadlessVisit::HeadlessVisit;
-  void ShowError(const std::string& text) override {
-    errors.push_back(text);
-    HeadlessVisit::ShowError(text);
-  }
-  std::vector<std::string> errors;
-};
-
 constexpr const char* kHostFiles[] = {kHostConfigFile, kPatientSummaryFile, kDetailRecordFile};
 
 FakePrinters MakePrinters(unsigned char control, const std::vector<std::string_view>& pieces) {
-  const bool canSetPaper = (control & 0x20) != 0;
   if (pieces.size() > 4) {
     std::vector<std::string> lines;
     std::string_view list = pieces[4];
@@ -54,17 +42,17 @@ FakePrinters MakePrinters(unsigned char control, const std::vector<std::string_v
       if (end == std::string_view::npos) break;
       list.remove_prefix(end + 1);
     }
-    std::string defaultEntry = lines.front();
+    std::string defaultName = lines.front();
     lines.erase(lines.begin());
     if (lines.size() > 4) lines.resize(4);
-    return FakePrinters(std::move(lines), std::move(defaultEntry), canSetPaper);
+    return FakePrinters(std::move(lines), std::move(defaultName));
   }
-  const std::vector<std::string> all = {"PrinterA,winspool,Ne00:", "PrinterB,winspool,Ne01:"};
+  const std::vector<std::string> all = {"PrinterA", "PrinterB"};
   const std::size_t count = std::min<std::size_t>(control & 0x03, 2);
-  std::vector<std::string> entries(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(count));
-  std::string defaultEntry;
-  if ((control & 0x04) != 0) defaultEntry = all[(control >> 3) & 1];
-  return FakePrinters(std::move(entries), std::move(defaultEntry), canSetPaper);
+  std::vector<std::string> names(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(count));
+  std::string defaultName;
+  if ((control & 0x04) != 0) defaultName = all[(control >> 3) & 1];
+  return FakePrinters(std::move(names), std::move(defaultName));
 }
 
 // "The saved printer <name> is gone", whatever the name.
@@ -78,10 +66,8 @@ bool IsSavedPrinterGone(const std::string& text) {
          text.compare(text.size() - after.size(), after.size(), after) == 0;
 }
 
-bool IsKnownMessage(const std::string& text, const FakePrinters& printers) {
-  return text == kSettingsMissingMessage || text == kStoredPrinterMissingMessage ||
-         IsSavedPrinterGone(text) || text == printers.NoDefaultPrinterDescription() ||
-         text == "can not GlobalLock" || text == kNoUnitNamesMessage ||
+bool IsKnownMessage(const std::string& text) {
+  return text == kSettingsMissingMessage || text == kNoUnitNamesMessage ||
          text == std::string(kPatientSummaryFile) + kSeemsUtf8Note ||
          text == std::string(kDetailRecordFile) + kSeemsUtf8Note;
 }
@@ -107,47 +93,70 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     }
   }
 
-  FakePrinters printers = MakePrinters(control, pieces);
-  const bool autoPrint = (control & 0x10) != 0;
-  ErrorCountingWindow window(autoPrint ? "auto" : "");
-  const bool complete = RunLoadSequence(window, window, printers, folder, LoadPacing::NoWait());
+  const FakePrinters printers = MakePrinters(control, pieces);
+  VisitDocument window;
+  MessageRecorder boxes;
+  ListPrinters(window, boxes, printers);
+  const std::size_t listingMessages = window.Messages().size();
+  const bool complete = RunLoadSequence(window, boxes, folder, LoadPacing::NoWait());
+  const std::vector<std::string> messages(
+      window.Messages().begin() + static_cast<std::ptrdiff_t>(listingMessages),
+      window.Messages().end());
+  const std::vector<std::string> errors = boxes.Errors();
+  ApplyPrinterChoice(window, boxes);
+
+  // The printer step says only its own few things, before the load and after it.
+  if (printers.DefaultPrinterName().empty()) {
+    FUZZ_CHECK(listingMessages == 1);
+    FUZZ_CHECK(window.Messages().front() == FakePrinters::kNoDefaultDescription);
+  } else {
+    FUZZ_CHECK(listingMessages == 0);
+  }
+  for (std::size_t at = listingMessages + messages.size(); at < window.Messages().size(); ++at) {
+    const std::string& said = window.Messages()[at];
+    FUZZ_CHECK(said == kStoredPrinterMissingMessage || IsSavedPrinterGone(said));
+  }
+  FUZZ_CHECK(window.Messages().size() <= listingMessages + messages.size() + 1);
+  FUZZ_CHECK(boxes.Shown() == window.Messages());
 
   // Nothing fails in a way the load did not foresee.
-  const std::vector<std::string>& messages = window.Messages();
-  for (const std::string& error : window.errors) {
+  for (const std::string& error : errors) {
     FUZZ_CHECK(!error.empty());
     FUZZ_CHECK(!StartsWith(error, "読み込み中に予期しないエラーが起きました"));
   }
   if (complete) {
     // A load that ran to its end showed no error, only the fixed notes about printers, settings,
     // units and files that seem to be UTF-8.
-    FUZZ_CHECK(window.errors.empty());
+    FUZZ_CHECK(errors.empty());
     for (const std::string& message : messages)
-      FUZZ_CHECK(IsKnownMessage(message, printers));
+      FUZZ_CHECK(IsKnownMessage(message));
     for (std::size_t k = 0; k < 3; ++k)
       FUZZ_CHECK(present[k]);
   } else {
     // A load that ended early ended with one error box, or with the message naming the first
     // host file missing.
     FUZZ_CHECK(!messages.empty());
-    if (window.errors.empty()) {
+    if (errors.empty()) {
       std::size_t missing = 0;
       while (missing < 3 && present[missing])
         ++missing;
       FUZZ_CHECK(missing < 3);
       FUZZ_CHECK(messages.back() == MissingFileMessage(kHostFiles[missing], folder));
     } else {
-      FUZZ_CHECK(window.errors.size() == 1);
-      FUZZ_CHECK(messages.back() == window.errors.front());
+      FUZZ_CHECK(errors.size() == 1);
+      FUZZ_CHECK(messages.back() == errors.front());
     }
   }
-  FUZZ_CHECK(window.PreviewRequests() == (autoPrint && complete ? 1 : 0));
 
-  // The printer choice: asked of the system once, within its list; at most one printer ticked,
-  // the one the print goes to.
-  FUZZ_CHECK(printers.selectRequests == 1);
+  // The printer choice: every printer listed as the system gives it; at most one printer ticked,
+  // the one the print goes to, or none and the system's default.
+  FUZZ_CHECK(window.Printers() == printers.PrinterNames());
   FUZZ_CHECK(std::count(window.Checked().begin(), window.Checked().end(), true) <= 1);
-  FUZZ_CHECK(window.FirstCheckedPrinterEntry() == window.SelectedPrinterIndex());
+  const int selected = window.SelectedPrinterIndex();
+  FUZZ_CHECK(window.FirstCheckedPrinterEntry() == selected);
+  FUZZ_CHECK(window.ChosenPrinter() ==
+             (selected >= 0 ? window.PrinterEntry(selected) : printers.DefaultPrinterName()));
+  FUZZ_CHECK(!window.HasEdits());
 
   // The grid: four cells on every used row; the header as set up, once the summary was read.
   FUZZ_CHECK(window.UsedRowCount() <= window.RowCount());

@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QCryptographicHash>
 #include <QGuiApplication>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -17,7 +18,6 @@
 #include "app/version.h"
 #include "platform/fonts.h"
 #include "platform/message_boxes.h"
-#include "platform/no_printer_system.h"
 #include "platform/qt_printer_system.h"
 #include "platform/qt_translations.h"
 #include "report/issued_list_dialog.h"
@@ -31,9 +31,10 @@
 #include "text/sjis_text.h"
 #include "visit/completeness.h"
 #include "visit/dump_json.h"
-#include "visit/headless_visit.h"
 #include "visit/issued_archive.h"
 #include "visit/load_sequence.h"
+#include "visit/message_recorder.h"
+#include "visit/printer_choice.h"
 #include "visit/write_failure.h"
 #include "visit/yearly_summary.h"
 #include "window/statement_window.h"
@@ -81,9 +82,9 @@ std::string ErrorText(const std::string& text) {
 }
 
 // A load that ended early writes no output: its messages go to standard error, one after another.
-int LoadEndedEarly(const meisaisho::HeadlessVisit& window) {
+int LoadEndedEarly(const meisaisho::VisitDocument& window) {
   for (const std::string& message : window.Messages()) {
-    if (message.empty()) continue;  // the empty description of "no printer" of a PDF run
+    if (message.empty()) continue;
     const std::string text = ErrorText(message) + "\n";
     std::fwrite(text.data(), 1, text.size(), stderr);
   }
@@ -119,8 +120,8 @@ int WriteStandardOutput(const std::string& bytes) {
 // the same issuing path as the preview's print, and files what it printed in the archive. A
 // statement the archive holds already carries the reissue mark. Counts as printed only once the
 // print server has taken the job: its number goes to standard output.
-int PrintLoaded(const meisaisho::HeadlessVisit& window, const meisaisho::QtPrinterSystem& printers,
-                const std::filesystem::path& folder, const std::string& namedPrinter) {
+int PrintLoaded(const meisaisho::VisitDocument& window, const std::filesystem::path& folder,
+                const std::string& namedPrinter) {
   // What the load said (a saved printer that is gone, say) is said here too: nobody sees a window.
   for (const std::string& message : window.Messages()) {
     if (message.empty()) continue;
@@ -128,18 +129,19 @@ int PrintLoaded(const meisaisho::HeadlessVisit& window, const meisaisho::QtPrint
     std::fwrite(text.data(), 1, text.size(), stderr);
   }
   // A printer named on the command line must be one the window would list.
-  const QString printerName =
-      namedPrinter.empty() ? printers.SelectedPrinterName() : QString::fromStdString(namedPrinter);
-  if (!namedPrinter.empty() && !printers.PrinterNames().contains(printerName)) {
+  const std::string& printerName = namedPrinter.empty() ? window.ChosenPrinter() : namedPrinter;
+  const std::vector<std::string>& listed = window.Printers();
+  if (!namedPrinter.empty() &&
+      std::find(listed.begin(), listed.end(), namedPrinter) == listed.end()) {
     std::fprintf(stderr, "meisaisho: プリンタ %s が見つかりません\n", namedPrinter.c_str());
     return kExitNotPrinted;
   }
-  if (printerName.isEmpty()) {
+  if (printerName.empty()) {
     std::fprintf(stderr, "meisaisho: 印刷できるプリンタがありません\n");
     return kExitNotPrinted;
   }
   meisaisho::IssueTarget target;
-  target.Printer = printerName;
+  target.Printer = QString::fromStdString(printerName);
   const meisaisho::IssueOutcome outcome =
       meisaisho::IssueStatement(window, 1, folder, target, meisaisho::SubmitPdfJob);
   if (!outcome.Issued) {
@@ -226,10 +228,9 @@ int ListIssuedStatements(const meisaisho::CommandLine& command) {
   std::optional<meisaisho::VisitNames> visit;
   if (!command.AllIssued) {
     // The visit's own statements: its chart number and visit date as the load gives them.
-    meisaisho::NoPrinterSystem printers;
-    meisaisho::HeadlessVisit window;
-    if (!meisaisho::RunLoadSequence(window, window, printers, folder))
-      return LoadEndedEarly(window);
+    meisaisho::VisitDocument window;
+    meisaisho::MessageRecorder boxes;
+    if (!meisaisho::RunLoadSequence(window, boxes, folder)) return LoadEndedEarly(window);
     visit = meisaisho::VisitNames{window.FieldText(meisaisho::Field::ChartNumber),
                                   window.FieldText(meisaisho::Field::VisitDate)};
   }
@@ -268,7 +269,7 @@ int ListIssuedStatements(const meisaisho::CommandLine& command) {
 
 // Writes the year's summary of the loaded visit's patient from the archive's records: every first
 // issue of the chart number with a visit date in the year.
-int WriteYearlySummary(const meisaisho::HeadlessVisit& window,
+int WriteYearlySummary(const meisaisho::VisitDocument& window,
                        const meisaisho::CommandLine& command) {
   const meisaisho::ArchiveLocation archive = meisaisho::FindArchive(command.Folder);
   if (!archive.Error.empty()) {
@@ -301,24 +302,19 @@ int RunHeadless(int argc, char** argv, const meisaisho::CommandLine& command) {
   QGuiApplication application(argc, argv);
   meisaisho::InstallQtJapanese(application);
   meisaisho::InstallFontSubstitutions();
-  // The dump shows the printers as the window would list them; a PDF goes to no printer.
+  // The dump shows the printers as the window would list them; a PDF goes to no printer, so the
+  // print server is never asked.
   const bool yearly = command.RunMode == meisaisho::CommandLine::Mode::Yearly;
   const bool pdf = command.RunMode == meisaisho::CommandLine::Mode::Pdf || yearly;
-  std::unique_ptr<meisaisho::PrinterSystem> printers;
-  meisaisho::QtPrinterSystem* systemPrinters = nullptr;
-  if (pdf) {
-    printers = std::make_unique<meisaisho::NoPrinterSystem>();
-  } else {
-    auto system = std::make_unique<meisaisho::QtPrinterSystem>();
-    systemPrinters = system.get();
-    printers = std::move(system);
-  }
-  meisaisho::HeadlessVisit window;
-  const bool complete = meisaisho::RunLoadSequence(window, window, *printers, command.Folder);
+  meisaisho::VisitDocument window;
+  meisaisho::MessageRecorder boxes;
+  const bool complete = pdf ? meisaisho::RunLoadSequence(window, boxes, command.Folder)
+                            : meisaisho::LoadVisitAndPrinters(
+                                  window, boxes, meisaisho::QtPrinterSystem(), command.Folder);
   if (command.RunMode == meisaisho::CommandLine::Mode::Print) {
     if (!complete) return LoadEndedEarly(window);
     if (!window.Issuable()) return CutShort(window, command.Folder);
-    return PrintLoaded(window, *systemPrinters, command.Folder, command.Printer);
+    return PrintLoaded(window, command.Folder, command.Printer);
   }
   if (yearly) {
     // The patient and the clinic are the loaded visit's, loaded whole as for --pdf.
@@ -370,15 +366,16 @@ int RunWindow(int argc, char** argv, const meisaisho::CommandLine& command) {
     services.FirstArgument = command.FirstArgument;
     // The report reads the document of the window it stands over, once the window is made.
     meisaisho::StatementWindow* form = nullptr;
-    services.PreviewStatement = [&form, &printers, &boxes, folder] {
-      meisaisho::PreviewStatement(form->Document(), printers.SelectedPrinterName(), folder, boxes,
-                                  form);
+    services.PreviewStatement = [&form, &boxes, folder] {
+      meisaisho::PreviewStatement(form->Document(),
+                                  QString::fromStdString(form->Document().ChosenPrinter()), folder,
+                                  boxes, form);
     };
     // The list reprints to the printer the window would use now, or to a PDF file without any.
-    services.ShowIssued = [&form, &printers, &boxes, folder] {
+    services.ShowIssued = [&form, &boxes, folder] {
       meisaisho::ReprintPrinter printer;
-      printer.Printer = printers.SelectedPrinterName();
-      printer.ToFile = printers.PrinterNames().isEmpty();
+      printer.Printer = QString::fromStdString(form->Document().ChosenPrinter());
+      printer.ToFile = form->Document().Printers().empty();
       printer.Submit = meisaisho::SubmitPdfJobWhileResponsive;
       meisaisho::ShowIssuedList(folder, printer, boxes, form);
     };

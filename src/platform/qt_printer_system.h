@@ -1,8 +1,5 @@
 #pragma once
 
-#include <QString>
-#include <QStringList>
-
 #include "platform/printer_system.h"
 
 namespace meisaisho {
@@ -14,22 +11,13 @@ class QtPrinterSystem : public PrinterSystem {
  public:
   QtPrinterSystem();
 
-  std::string DefaultPrinterEntry() const override;
+  std::vector<std::string> PrinterNames() const override { return names_; }
+  std::string DefaultPrinterName() const override { return defaultName_; }
   std::string NoDefaultPrinterDescription() const override;
-  std::vector<std::string> PrinterEntries() const override;
-  bool SelectPrinter(int position) override;
-  std::string SelectedDeviceName() const override;
-  bool ForceJisB5Paper() override;
-
-  // The printer a print goes to: its system name, empty when none could be selected.
-  const QString& SelectedPrinterName() const { return selected_; }
-  // The printers' system names, in the list's order.
-  const QStringList& PrinterNames() const { return names_; }
 
  private:
-  QStringList names_;
-  QString defaultName_;
-  QString selected_;
+  std::vector<std::string> names_;
+  std::string defaultName_;
   bool serverSilent_ = false;  // the print server did not answer in time
 };
 

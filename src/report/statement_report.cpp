@@ -163,8 +163,8 @@ void StatementReport::Preview() {
   connect(preview_, &StatementPreview::printRequested, this, &StatementReport::PrintFromPreview);
   if (printer_.outputFormat() == QPrinter::NativeFormat) {
     QStringList printers;
-    for (const std::string& entry : document_.Printers())
-      printers << QString::fromStdString(entry);
+    for (const std::string& name : document_.Printers())
+      printers << QString::fromStdString(name);
     preview_->SetPrinters(printers, printerName_);
   }
 

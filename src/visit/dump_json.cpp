@@ -107,7 +107,7 @@ void AppendDump(Out& out, const VisitDocument& document) {
   AppendArray(out, document.Printers(), [&](const std::string& p) { AppendString(out, p); });
   out += ",\n  \"checked\": ";
   AppendArray(out, document.Checked(), [&](bool c) { out += c ? "true" : "false"; });
-  out += ",\n  \"selectedPrinterIndex\": " + std::to_string(visit.SelectedPrinterIndex);
+  out += ",\n  \"selectedPrinterIndex\": " + std::to_string(document.SelectedPrinterIndex());
 
   out += ",\n  \"sections\": {";
   if (visit.Sections) {

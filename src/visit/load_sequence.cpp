@@ -14,7 +14,6 @@
 #include "text/load_error.h"
 #include "text/sjis_text.h"
 #include "visit/clinic_settings_file.h"
-#include "visit/printer_choice.h"
 
 namespace meisaisho {
 namespace {
@@ -33,8 +32,6 @@ class HeldPrompts : public LoadPrompts {
     held_.push_back({Box::Untitled, text});
   }
   void ShowError(const std::string& text) override { held_.push_back({Box::Error, text}); }
-  std::string FirstArgument() const override { return prompts_.FirstArgument(); }
-  void PreviewStatement() override { prompts_.PreviewStatement(); }
 
   // Shows the held message boxes in the order the load showed them, and keeps them in the
   // document.
@@ -162,11 +159,9 @@ bool HasUnitNames(const UnitTable& units) {
   return false;
 }
 
-void LoadClinicSettings(VisitDocument& document, LoadPrompts& prompts, PrinterSystem& printers,
+void LoadClinicSettings(VisitDocument& document, LoadPrompts& prompts,
                         const std::filesystem::path& folder) {
   VisitState& visit = document.Visit();
-  visit.DefaultPrinterName = ListPrinters(document, prompts, printers);
-
   const SettingsFileRead settings = ReadSettingsFile(folder / kClinicSettingsFile);
   if (settings.Bytes) {
     visit.Settings = ReadClinicSettings(*settings.Bytes);
@@ -176,14 +171,11 @@ void LoadClinicSettings(VisitDocument& document, LoadPrompts& prompts, PrinterSy
   }
 
   ShowClinicFields(document, visit.Settings.value_or(ClinicSettings{}));
-  visit.SelectedPrinterIndex =
-      ApplyPrinterChoice(document, prompts, printers, visit.Settings ? &*visit.Settings : nullptr,
-                         visit.DefaultPrinterName);
 }
 
-bool LoadSteps(VisitDocument& document, LoadPrompts& prompts, PrinterSystem& printers,
-               const std::filesystem::path& folder, HostFiles& files) {
-  LoadClinicSettings(document, prompts, printers, folder);
+bool LoadSteps(VisitDocument& document, LoadPrompts& prompts, const std::filesystem::path& folder,
+               HostFiles& files) {
+  LoadClinicSettings(document, prompts, folder);
   VisitState& visit = document.Visit();
 
   const std::optional<std::string> hostConfig = files.Read(prompts, kHostConfigFile);
@@ -214,10 +206,10 @@ bool LoadSteps(VisitDocument& document, LoadPrompts& prompts, PrinterSystem& pri
 }
 
 // One load from the beginning; an error that ends it is shown (held) in the error box.
-bool LoadOnce(VisitDocument& document, LoadPrompts& prompts, PrinterSystem& printers,
-              const std::filesystem::path& folder, HostFiles& files) {
+bool LoadOnce(VisitDocument& document, LoadPrompts& prompts, const std::filesystem::path& folder,
+              HostFiles& files) {
   try {
-    return LoadSteps(document, prompts, printers, folder, files);
+    return LoadSteps(document, prompts, folder, files);
   } catch (const HostFileChanging&) {
   } catch (const ConversionError& error) {
     prompts.ShowError(error.Text());
@@ -225,23 +217,6 @@ bool LoadOnce(VisitDocument& document, LoadPrompts& prompts, PrinterSystem& prin
     prompts.ShowError(error.Text() + "\n" + kBrokenFileAdvice);
   } catch (const std::exception& error) {
     prompts.ShowError(std::string("読み込み中に予期しないエラーが起きました: ") + error.what());
-  }
-  return false;
-}
-
-// The print request of an "auto" start; an error in it is shown like one inside a step.
-bool RequestPrint(VisitDocument& document, LoadPrompts& prompts) {
-  try {
-    prompts.PreviewStatement();
-    return true;
-  } catch (const LoadError& error) {
-    document.AddMessage(error.Text());
-    prompts.ShowError(error.Text());
-  } catch (const std::exception& error) {
-    const std::string text =
-        std::string("読み込み中に予期しないエラーが起きました: ") + error.what();
-    document.AddMessage(text);
-    prompts.ShowError(text);
   }
   return false;
 }
@@ -256,6 +231,13 @@ std::string StillWritingMessage(const std::vector<std::string>& changed) {
 }
 
 }  // namespace
+
+void ShowClinicFields(FieldSink& fields, const ClinicSettings& settings) {
+  fields.SetFieldText(Field::ClinicName, settings.Clinic);
+  fields.SetFieldText(Field::ClinicPhone, settings.Tel);
+  fields.SetFieldText(Field::ClinicAddress, settings.Adr);
+  fields.SetFieldText(Field::ClinicFax, settings.Fax);
+}
 
 void SetUpStatementGrid(VisitDocument& document) {
   document.SetColumnWidth(kNameColumn, kItemNameColumnWidth);
@@ -278,7 +260,7 @@ std::string CutFileMessage(const std::string& name) {
   return name + "が途中で切れています。" + kStillWritingAdvice;
 }
 
-bool RunLoadSequence(VisitDocument& document, LoadPrompts& prompts, PrinterSystem& printers,
+bool RunLoadSequence(VisitDocument& document, LoadPrompts& prompts,
                      const std::filesystem::path& folder, const LoadPacing& pacing) {
   WaitForTheHostToFinish(folder, pacing);
   for (int reread = 0;; ++reread) {
@@ -288,17 +270,12 @@ bool RunLoadSequence(VisitDocument& document, LoadPrompts& prompts, PrinterSyste
     }
     HeldPrompts held(prompts);
     HostFiles files(folder);
-    const bool complete = LoadOnce(document, held, printers, folder, files);
+    const bool complete = LoadOnce(document, held, folder, files);
     const std::vector<std::string> changed = files.Changed();
     if (changed.empty()) {
       document.FinishLoad(complete);
       document.SetCutFiles(files.Cut());
       held.ShowHeldMessages(document);
-      if (complete && prompts.FirstArgument() == "auto") {
-        const bool printed = RequestPrint(document, prompts);
-        document.FinishLoad(printed);
-        return printed;
-      }
       return complete;
     }
     if (reread == kRereads) {

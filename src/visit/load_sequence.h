@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/printer_system.h"
+#include "readers/clinic_settings.h"
 #include "visit/visit_document.h"
 
 namespace meisaisho {
@@ -17,12 +17,12 @@ inline constexpr const char* kDetailRecordFile = "meistemp";
 // The item-name column's width once the grid is set up.
 inline constexpr int kItemNameColumnWidth = 420;
 
-// Runs the load into the document: the printers, the clinic settings and the printer choice, the
-// host configuration, the patient summary, the grid's header, the detail record and its
-// statement, from the files in the folder; then, when the first argument is exactly "auto", the
-// print request, both asked of the prompts. A missing settings file is said and the load goes on; a
-// missing host file is shown with its message and ends the load; so does an error inside a step,
-// shown in the error box. What was shown before stays. Returns whether the load ran to its end.
+// Runs the load into the document: the clinic settings and their fields, the host configuration,
+// the patient summary, the grid's header, the detail record and its statement, from the files in
+// the folder, with its messages shown in the prompts. A missing settings file is said and the load
+// goes on; a missing host file is shown with its message and ends the load; so does an error
+// inside a step, shown in the error box. What was shown before stays. Returns whether the load ran
+// to its end. The printers are no part of it (printer_choice.h).
 //
 // The host may still be writing its files when the program starts. Each host file must stand as
 // it stood when it was opened, after it was read and again once the load is over; when one does
@@ -44,8 +44,11 @@ struct LoadPacing {
   // For loads of files nobody writes any more, such as a fuzzer's.
   static constexpr LoadPacing NoWait() { return {0, 0, 0}; }
 };
-bool RunLoadSequence(VisitDocument& document, LoadPrompts& prompts, PrinterSystem& printers,
+bool RunLoadSequence(VisitDocument& document, LoadPrompts& prompts,
                      const std::filesystem::path& folder, const LoadPacing& pacing = {});
+
+// Shows the clinic name, telephone, address and fax, in this order.
+void ShowClinicFields(FieldSink& fields, const ClinicSettings& settings);
 
 // "<name>がありません", the folder, and what to do.
 std::string MissingFileMessage(const char* name, const std::filesystem::path& folder);

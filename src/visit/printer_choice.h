@@ -1,35 +1,48 @@
 #pragma once
 
+#include <filesystem>
+#include <optional>
 #include <string>
-#include <string_view>
+#include <vector>
 
 #include "platform/printer_system.h"
 #include "readers/clinic_settings.h"
+#include "visit/load_sequence.h"
 #include "visit/visit_document.h"
 
 namespace meisaisho {
 
-// A printer list entry up to, not including, its first ',', '.' or ':'; the whole entry when it
-// has none of them.
-std::string CutPrinterName(std::string_view entry);
+// The printer a print goes to, as the clinic's settings name it among the installed printers.
+struct PrinterChoice {
+  std::string Printer;       // UTF-8; empty when there is none (a print then writes a PDF file)
+  int Position = -1;         // its position in the printer list; -1 the system's default printer
+  std::vector<bool> Ticked;  // one per printer: the saved printer's tick
+  std::vector<std::string> Messages;  // what the choice says, in the order said
+};
 
-// Lists every installed printer in the document and returns the default printer's name: the last
-// entry whose cut name occurs in the system's default printer entry. Without a default printer
-// entry the system's own description is shown in an untitled message box and the name is empty.
-std::string ListPrinters(VisitDocument& document, LoadPrompts& prompts,
-                         const PrinterSystem& printers);
+// Chooses the printer from the saved settings (prindex and prname), the installed printers' names
+// and the system's default printer's name. The saved printer is found by its exact name when the
+// list has changed since the save; a saved printer the list no longer holds is said, and the
+// default is used. Without settings, with the stored position -1 (saved with no printer ticked),
+// or when a stored position without a name is outside the printer list, nothing is ticked and the
+// default printer is used; the last is said in a message.
+PrinterChoice ChoosePrinter(const std::optional<ClinicSettings>& settings,
+                            const std::vector<std::string>& printerNames,
+                            const std::string& defaultPrinterName);
 
-// Shows the clinic name, telephone, address and fax, in this order.
-void ShowClinicFields(FieldSink& fields, const ClinicSettings& settings);
+// Lists the system's printers in the document, none ticked, with its default printer; without a
+// default printer the system's own words for why are said and kept in the document.
+void ListPrinters(VisitDocument& document, LoadPrompts& prompts, const PrinterSystem& printers);
 
-// Ticks and selects the stored printer and returns the position the print goes to, -1 for the
-// system's default printer. The saved printer is found by its name when the list has changed
-// since the save; a saved printer the list no longer holds is said, and the default is used.
-// Without settings, with the stored position -1 (saved with no printer ticked), or when a stored
-// position without a name is outside the printer list, nothing is ticked and the default printer
-// is used; the last is said in a message. A printer that is not the default gets JIS B5 paper.
-int ApplyPrinterChoice(VisitDocument& document, LoadPrompts& prompts, PrinterSystem& printers,
-                       const ClinicSettings* settings, const std::string& defaultPrinterName);
+// Chooses the printer the document's settings name among its printers and ticks it; what the
+// choice says is said and kept in the document.
+void ApplyPrinterChoice(VisitDocument& document, LoadPrompts& prompts);
+
+// The visit as the program opens it: the printers listed, the load run (RunLoadSequence), then
+// the printer chosen from the settings the load read. Returns whether the load ran to its end.
+bool LoadVisitAndPrinters(VisitDocument& document, LoadPrompts& prompts,
+                          const PrinterSystem& printers, const std::filesystem::path& folder,
+                          const LoadPacing& pacing = {});
 
 // The message for a saved printer, named in the settings, that the printer list no longer holds.
 std::string SavedPrinterGoneMessage(const std::string& savedName);

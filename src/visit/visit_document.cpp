@@ -20,8 +20,6 @@ void VisitDocument::ClearLoadedState() {
     field.clear();
   rows_.assign(kInitialRowCount, Row{});
   columnWidths_.fill(kDefaultColumnWidth);
-  printers_.clear();
-  checked_.clear();
   visit_ = VisitState{};
   loadComplete_ = false;
   cutFiles_.clear();
@@ -104,8 +102,25 @@ int VisitDocument::ColumnWidth(int column) const {
   return columnWidths_.at(static_cast<std::size_t>(column));
 }
 
-void VisitDocument::AddPrinterEntry(const std::string& entry) {
-  printers_.push_back(entry);
+void VisitDocument::SetPrinters(std::vector<std::string> names, std::string defaultName) {
+  checked_.assign(names.size(), false);
+  loadedChecked_ = checked_;
+  printers_ = std::move(names);
+  defaultPrinterName_ = std::move(defaultName);
+  chosenPrinter_ = defaultPrinterName_;
+  selectedPrinterIndex_ = -1;
+}
+
+void VisitDocument::SetPrinterChoice(std::string printer, int position, std::vector<bool> ticked) {
+  ticked.resize(printers_.size(), false);
+  checked_ = std::move(ticked);
+  loadedChecked_ = checked_;
+  chosenPrinter_ = std::move(printer);
+  selectedPrinterIndex_ = position;
+}
+
+void VisitDocument::AddPrinterEntry(const std::string& name) {
+  printers_.push_back(name);
   checked_.push_back(false);
 }
 

@@ -18,8 +18,6 @@ namespace meisaisho {
 // What the load keeps of the host's and the clinic's files besides what the statement shows.
 struct VisitState {
   std::optional<ClinicSettings> Settings;  // none when "dorvex.ini" could not be read
-  std::string DefaultPrinterName;
-  int SelectedPrinterIndex = 0;  // the printer list position a print goes to; -1 the default
   HostConfig Host;
   PatientSummary Summary;
   DetailRecord Record;
@@ -28,11 +26,12 @@ struct VisitState {
 };
 
 // One visit as the load leaves it and the user edits it: the fields, the statement's rows (row 0
-// is the header), the column widths, the printer list with its ticks, the messages the load
-// raised and whether it ran to its end. Every view reads it: the window, the dump, the printed
-// statement. Each field and cell keeps the value the load gave it beside its current value. Texts
-// are UTF-8: the host's Shift-JIS is converted where it leaves the readers and the decoder, so a
-// character the staff type that Shift-JIS lacks is kept and printed as typed.
+// is the header), the column widths, the printer list with its ticks and the printer a print goes
+// to, the messages the load and the printers raised and whether the load ran to its end. Every
+// view reads it: the window, the dump, the printed statement. Each field and cell keeps the value
+// the load gave it beside its current value. Texts are UTF-8: the host's Shift-JIS is converted
+// where it leaves the readers and the decoder, so a character the staff type that Shift-JIS lacks
+// is kept and printed as typed; printer names are UTF-8 as the print server gives them.
 class VisitDocument : public FieldSink, public StatementSink {
  public:
   static constexpr int kColumnCount = 4;
@@ -55,7 +54,13 @@ class VisitDocument : public FieldSink, public StatementSink {
   void SetColumnWidth(int column, int pixels);
   int ColumnWidth(int column) const;
 
-  void AddPrinterEntry(const std::string& entry);
+  // The printer list, none ticked, and the system's default printer, which a print goes to until a
+  // printer is chosen; empty when the system has none.
+  void SetPrinters(std::vector<std::string> names, std::string defaultName);
+  // The printer a print goes to, and its position in the list, -1 for the system's default
+  // printer; ticked as the choice gave the ticks. Edits of the ticks start from these.
+  void SetPrinterChoice(std::string printer, int position, std::vector<bool> ticked);
+  void AddPrinterEntry(const std::string& name);
   void CheckPrinterEntry(int position);
   void SetPrinterTicked(int position, bool ticked);
   int PrinterEntryCount() const { return static_cast<int>(printers_.size()); }
@@ -72,11 +77,15 @@ class VisitDocument : public FieldSink, public StatementSink {
 
   VisitState& Visit() { return visit_; }
   const VisitState& Visit() const { return visit_; }
-  int SelectedPrinterIndex() const { return visit_.SelectedPrinterIndex; }
+  // The printer a print goes to: its name, empty when there is none (a print then writes a PDF
+  // file), and its position in the list, -1 when it is the system's default printer.
+  const std::string& ChosenPrinter() const { return chosenPrinter_; }
+  int SelectedPrinterIndex() const { return selectedPrinterIndex_; }
+  const std::string& DefaultPrinterName() const { return defaultPrinterName_; }
 
   // Back to how the document stood before the load, for a load that starts again: every field
-  // empty, 40 empty rows with their first column widths, no printers, no cut files. The messages
-  // stay.
+  // empty, 40 empty rows with their first column widths, no cut files. The printers and the
+  // messages stay.
   void ClearLoadedState();
   // The end of the load: its values become the ones the load gave.
   void FinishLoad(bool complete);
@@ -103,14 +112,16 @@ class VisitDocument : public FieldSink, public StatementSink {
   std::vector<std::string> printers_;
   std::vector<bool> checked_;
   std::vector<bool> loadedChecked_;
+  std::string defaultPrinterName_;
+  std::string chosenPrinter_;
+  int selectedPrinterIndex_ = -1;
   std::vector<std::string> messages_;
   VisitState visit_;
   bool loadComplete_ = false;
   std::vector<std::string> cutFiles_;
 };
 
-// What the load asks of whoever shows the visit: message boxes, the first command-line argument
-// and the print request. Texts are UTF-8.
+// How whoever shows the visit shows the load's and the printers' messages. Texts are UTF-8.
 class LoadPrompts {
  public:
   virtual ~LoadPrompts() = default;
@@ -120,10 +131,6 @@ class LoadPrompts {
   virtual void ShowUntitledMessage(const std::string& text) = 0;
   // The error box for an error that ended a step.
   virtual void ShowError(const std::string& text) = 0;
-  // The program's first command-line argument; empty when there is none.
-  virtual std::string FirstArgument() const = 0;
-  // Opens the printed statement's preview; returns when the preview has closed.
-  virtual void PreviewStatement() = 0;
 };
 
 }  // namespace meisaisho

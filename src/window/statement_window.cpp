@@ -29,6 +29,7 @@
 #include "visit/copay_check.h"
 #include "visit/original_names.h"
 #include "visit/points_check.h"
+#include "visit/printer_choice.h"
 #include "visit/vaccination_fee.h"
 #include "window/edit_marks.h"
 #include "window/statement_grid.h"
@@ -346,11 +347,45 @@ StatementWindow::~StatementWindow() {
   history_->disconnect(this);
 }
 
-void StatementWindow::Load() {
-  loading_ = true;
-  RunLoadSequence(*document_, *this, *services_.Printers, services_.Folder);
-  loading_ = false;
+// The load's and the printers' messages, each in a box over the window as the load left it so far.
+class StatementWindow::LoadBoxes : public LoadPrompts {
+ public:
+  explicit LoadBoxes(StatementWindow& window) : window_(window) {}
+  void ShowMessage(const std::string& text) override {
+    if (window_.loading_) window_.ShowDocument();
+    window_.services_.Boxes->ShowMessage(&window_, kWindowTitle, QString::fromStdString(text));
+  }
+  // The system's words too stand in a box of this program's, under its title.
+  void ShowUntitledMessage(const std::string& text) override { ShowMessage(text); }
+  void ShowError(const std::string& text) override {
+    if (window_.loading_) window_.ShowDocument();
+    window_.ShowError(text);
+  }
+
+ private:
+  StatementWindow& window_;
+};
+
+bool StatementWindow::LoadVisit() {
+  bool complete = false;
+  {
+    loading_ = true;
+    const auto loaded = qScopeGuard([this] { loading_ = false; });
+    LoadBoxes boxes(*this);
+    complete = LoadVisitAndPrinters(*document_, boxes, *services_.Printers, services_.Folder);
+  }
   ShowDocument();
+  return complete;
+}
+
+void StatementWindow::Load() {
+  const bool complete = LoadVisit();
+  // The billing system starts the program with "auto" to have the statement printed at once.
+  if (complete && services_.FirstArgument == "auto") {
+    RunHandler([this] {
+      if (services_.PreviewStatement) services_.PreviewStatement();
+    });
+  }
 }
 
 void StatementWindow::Cancel() {
@@ -364,13 +399,15 @@ void StatementWindow::Print() {
   RunHandler([this] {
     // A cell still being typed into is part of what is printed, though no click took the focus.
     grid_->CommitOpenEditor();
-    PreviewStatement();
+    if (services_.PreviewStatement) services_.PreviewStatement();
   });
 }
 
 void StatementWindow::SaveClinicSettings() {
-  RunHandler(
-      [this] { WriteClinicSettings(*document_, *this, services_.Folder / kClinicSettingsFile); });
+  RunHandler([this] {
+    LoadBoxes boxes(*this);
+    WriteClinicSettings(*document_, boxes, services_.Folder / kClinicSettingsFile);
+  });
 }
 
 void StatementWindow::Reload() {
@@ -388,12 +425,8 @@ void StatementWindow::Reload() {
     document_->ClearLoadedState();
     document_->ClearMessages();
     ShowDocument();  // the grid's model follows the cleared rows at once
-    reloading_ = true;
-    const auto reloaded = qScopeGuard([this] {
-      reloading_ = false;
-      history_->clear();
-    });
-    Load();
+    const auto reloaded = qScopeGuard([this] { history_->clear(); });
+    LoadVisit();
   });
 }
 
@@ -590,25 +623,8 @@ void StatementWindow::ShowPointsCheck() {
   pointsStatus_->setPalette(palette);
 }
 
-void StatementWindow::ShowMessage(const std::string& text) {
-  if (loading_) ShowDocument();
-  services_.Boxes->ShowMessage(this, kWindowTitle, QString::fromStdString(text));
-}
-
-void StatementWindow::ShowUntitledMessage(const std::string& text) {
-  // The system's words too stand in a box of this program's, under its title.
-  if (loading_) ShowDocument();
-  services_.Boxes->ShowMessage(this, kWindowTitle, QString::fromStdString(text));
-}
-
 void StatementWindow::ShowError(const std::string& text) {
-  if (loading_) ShowDocument();
   services_.Boxes->ShowError(this, kWindowTitle, QString::fromStdString(text));
-}
-
-void StatementWindow::PreviewStatement() {
-  if (loading_) ShowDocument();
-  if (services_.PreviewStatement) services_.PreviewStatement();
 }
 
 StatementModel* StatementWindow::Statement() const {

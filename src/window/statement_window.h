@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "visit/load_sequence.h"
+#include "visit/visit_document.h"
 #include "window/edit_history.h"
 
 class QComboBox;
@@ -32,6 +32,8 @@ struct WindowServices {
   std::filesystem::path Folder = ".";
   PrinterSystem* Printers = nullptr;
   MessageBoxes* Boxes = nullptr;
+  // The program's first command-line argument: exactly "auto" opens the preview as soon as the
+  // visit has loaded whole.
   std::string FirstArgument;
   // Opens the printed statement's preview; returns when it has closed.
   std::function<void()> PreviewStatement;
@@ -59,7 +61,7 @@ WindowPlacement PlaceStatementWindow(const QRect& available, int scrollBarExtent
 // scrolls when the window is smaller and gives the grid the room when it is larger. It shows the
 // visit's document and edits it: the load fills the document, and every edit in the window goes
 // into it.
-class StatementWindow : public QWidget, public LoadPrompts {
+class StatementWindow : public QWidget {
   Q_OBJECT
 
  public:
@@ -70,29 +72,21 @@ class StatementWindow : public QWidget, public LoadPrompts {
       QWidget* parent = nullptr);
   ~StatementWindow() override;
 
-  // The load sequence, run once before the window is shown.
+  // The printers, the load and the printer choice, run once before the window is shown; after a
+  // whole load of an "auto" start, the preview.
   void Load();
 
   void Cancel();              // キャンセル: the report closes, then the window
   void Print();               // 印刷 and Ctrl+P: the preview
   void SaveClinicSettings();  // 設定保存
   // 読み直し: the host files are read again into a window as it stood before the load, after the
-  // user has agreed to lose the edits, if there are any; the edit history starts afresh. An
-  // "auto" start does not print again.
+  // user has agreed to lose the edits, if there are any; the edit history starts afresh. The
+  // preview is not opened, whatever the program was started with.
   void Reload();
   // 発行済み: the list of issued statements, which shows or reprints them from their records.
   void ShowIssued();
   // 備考: a vaccination fee named in the remarks is added to the copay as the billed amount.
   void ApplyRemarks();
-
-  // The load's prompts.
-  void ShowMessage(const std::string& text) override;
-  void ShowUntitledMessage(const std::string& text) override;
-  void ShowError(const std::string& text) override;
-  std::string FirstArgument() const override {
-    return reloading_ ? std::string() : services_.FirstArgument;
-  }
-  void PreviewStatement() override;
 
   // Sets a field in the document and in the window, as the user's typing would.
   void SetFieldText(Field field, const std::string& text);
@@ -115,6 +109,13 @@ class StatementWindow : public QWidget, public LoadPrompts {
   QUndoStack* History() const { return history_; }
 
  private:
+  class LoadBoxes;
+
+  // The printers, the load and the printer choice into the document, each message in a box over
+  // the window as it stands; then the window shows the document. Returns whether the load ran to
+  // its end.
+  bool LoadVisit();
+  void ShowError(const std::string& text);
   QWidget* FieldWidget(Field field) const;
   void RunHandler(const std::function<void()>& handler);
   // Shows the document in every control; the controls' own changes are not taken back meanwhile.
@@ -140,7 +141,6 @@ class StatementWindow : public QWidget, public LoadPrompts {
   std::unique_ptr<VisitDocument> document_;
   bool loading_ = false;
   bool showing_ = false;
-  bool reloading_ = false;
   bool recording_ = false;  // a step is being pushed onto the history
   int typingGroup_ = 1;     // typing merges within a group; undo and redo start a new one
 

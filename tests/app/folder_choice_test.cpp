@@ -73,7 +73,7 @@ DialogSeen* AnswerFolderDialog(const QString& folder) {
 // A window loaded from the folder the services name, with what it showed.
 struct LoadedWindow : meisaisho::testing::WindowUnderTest<FakePrinterSystem> {
   explicit LoadedWindow(const std::filesystem::path& folder)
-      : WindowUnderTest(FakePrinterSystem({"PrinterA", "PrinterB"}, "PrinterB,CUPS,")) {
+      : WindowUnderTest(FakePrinterSystem({"PrinterA", "PrinterB"}, "PrinterB")) {
     Load(
         folder, {}, [] {}, [] {});
   }

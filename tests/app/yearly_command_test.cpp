@@ -11,14 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/no_printer_system.h"
 #include "support/command_run.h"
 #include "support/meisaisho_run.h"
 #include "support/temp_folder.h"
-#include "visit/headless_visit.h"
 #include "visit/issued_archive.h"
 #include "visit/issued_record.h"
 #include "visit/load_sequence.h"
+#include "visit/message_recorder.h"
 
 namespace {
 
@@ -45,8 +44,8 @@ class YearlyCommand : public ::testing::Test {
   void SetUp() override {
     fs::copy(kExample, visit_.Path());
     std::ofstream(visit_ / "meisaisho.ini") << "archive=" << archive_.string() << "\n";
-    meisaisho::NoPrinterSystem printers;
-    ASSERT_TRUE(meisaisho::RunLoadSequence(document_, document_, printers, visit_.Path()));
+    meisaisho::MessageRecorder boxes;
+    ASSERT_TRUE(meisaisho::RunLoadSequence(document_, boxes, visit_.Path()));
   }
 
   void File(const std::vector<Issue>& issues) {
@@ -99,7 +98,7 @@ class YearlyCommand : public ::testing::Test {
   fs::path archive_ = folder_ / "issued";
   fs::path pdf_ = folder_ / "summary.pdf";
   TemporaryFolder visit_;
-  meisaisho::HeadlessVisit document_;
+  meisaisho::VisitDocument document_;
 };
 
 bool Holds(const std::vector<std::string>& lines, const std::string& text) {

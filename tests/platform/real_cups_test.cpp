@@ -58,8 +58,8 @@ class VisitFolder {
   explicit VisitFolder(const QString& tickedQueue = {}) {
     if (tickedQueue.isEmpty()) return;
     QStringList names;
-    for (const std::string& entry : meisaisho::QtPrinterSystem().PrinterEntries())
-      names << QString::fromStdString(entry);
+    for (const std::string& name : meisaisho::QtPrinterSystem().PrinterNames())
+      names << QString::fromStdString(name);
     const int position = static_cast<int>(names.indexOf(tickedQueue));
     QVERIFY(position >= 0);
     QFile settings(copy_.FilePath(QStringLiteral("dorvex.ini")));
@@ -318,18 +318,14 @@ class RealCupsTest : public QObject {
 
   void thePrinterSystemSeesTheQueuesAndTheDefault() {
     meisaisho::QtPrinterSystem printers;
-    const std::vector<std::string> entries = printers.PrinterEntries();
-    QCOMPARE(entries.size(), std::size_t{3});
+    const std::vector<std::string> listed = printers.PrinterNames();
+    QCOMPARE(listed.size(), std::size_t{3});
     QStringList names;
-    for (const std::string& entry : entries)
-      names << QString::fromStdString(entry);
+    for (const std::string& name : listed)
+      names << QString::fromStdString(name);
     QVERIFY(names.contains(queue_));
     QVERIFY(names.contains(qEnvironmentVariable("MEISAISHO_CUPS_QUEUE_A4")));
-    QCOMPARE(QString::fromStdString(printers.DefaultPrinterEntry()), queue_ + ",CUPS,");
-    QVERIFY(printers.SelectPrinter(-1));
-    QCOMPARE(printers.SelectedPrinterName(), queue_);
-    QVERIFY(printers.SelectPrinter(2));
-    QVERIFY(!printers.SelectPrinter(3));
+    QCOMPARE(QString::fromStdString(printers.DefaultPrinterName()), queue_);
   }
 
   void theWindowListsTheQueuesAndKnowsTheDefault() {
@@ -337,9 +333,9 @@ class RealCupsTest : public QObject {
     QCOMPARE(loaded.boxes.Texts(), QStringList());  // a default printer: no message
     auto* list = loaded.window->findChild<QListWidget*>(original::kPrinterList);
     QCOMPARE(list->count(), 3);
-    QCOMPARE(QString::fromStdString(loaded.window->Visit().DefaultPrinterName), queue_);
-    QCOMPARE(loaded.window->Visit().SelectedPrinterIndex, -1);
-    QCOMPARE(loaded.printers.SelectedPrinterName(), queue_);
+    QCOMPARE(QString::fromStdString(loaded.window->Document().DefaultPrinterName()), queue_);
+    QCOMPARE(loaded.window->Document().SelectedPrinterIndex(), -1);
+    QCOMPARE(QString::fromStdString(loaded.window->Document().ChosenPrinter()), queue_);
   }
 
   void printingFromThePreviewGoesOutOnJisB5_data() { Destinations(); }
@@ -353,7 +349,7 @@ class RealCupsTest : public QObject {
     meisaisho::SetApplicationTerminating(false);
 
     LoadedWindow loaded(target.visit.Path());
-    QCOMPARE(loaded.printers.SelectedPrinterName(), queue);
+    QCOMPARE(QString::fromStdString(loaded.window->Document().ChosenPrinter()), queue);
     UnexpectedDialogs unexpected;
     QElapsedTimer sincePrint;
     QTimer::singleShot(0, [&sincePrint] {
@@ -362,7 +358,8 @@ class RealCupsTest : public QObject {
       sincePrint.start();
       preview->findChild<QAction*>(QStringLiteral("printStatement"))->trigger();
     });
-    meisaisho::PreviewStatement(loaded.window->Document(), loaded.printers.SelectedPrinterName(),
+    meisaisho::PreviewStatement(loaded.window->Document(),
+                                QString::fromStdString(loaded.window->Document().ChosenPrinter()),
                                 target.visit.Path().toStdString(), loaded.boxes,
                                 loaded.window.get());
     QCOMPARE(unexpected.Seen(), QStringList());
@@ -398,7 +395,8 @@ class RealCupsTest : public QObject {
       printers->setCurrentIndex(printers->findText(a4));
       preview->findChild<QAction*>(QStringLiteral("printStatement"))->trigger();
     });
-    meisaisho::PreviewStatement(loaded.window->Document(), loaded.printers.SelectedPrinterName(),
+    meisaisho::PreviewStatement(loaded.window->Document(),
+                                QString::fromStdString(loaded.window->Document().ChosenPrinter()),
                                 target.visit.Path().toStdString(), loaded.boxes,
                                 loaded.window.get());
     QCOMPARE(loaded.boxes.Texts(), QStringList());
@@ -407,7 +405,7 @@ class RealCupsTest : public QObject {
     QVERIFY(meisaisho::ApplicationTerminating());
     ExpectOneJisB5Job(target.output, a4);
     QVERIFY(!ExpectFiledAsPrinted(target.output, dataHome_->Archive()).isEmpty());
-    QCOMPARE(loaded.window->Visit().SelectedPrinterIndex, -1);
+    QCOMPARE(loaded.window->Document().SelectedPrinterIndex(), -1);
   }
 
   // Queues are listed by name, so a queue added before the saved one moves it: the saved printer
@@ -427,9 +425,9 @@ class RealCupsTest : public QObject {
       auto* list = loaded.window->findChild<QListWidget*>(original::kPrinterList);
       QCOMPARE(list->count(), 4);
       QCOMPARE(list->item(0)->text(), added);
-      QCOMPARE(loaded.window->Visit().SelectedPrinterIndex, 2);
+      QCOMPARE(loaded.window->Document().SelectedPrinterIndex(), 2);
       QCOMPARE(list->item(2)->checkState(), Qt::Checked);
-      QCOMPARE(loaded.printers.SelectedPrinterName(), letter);
+      QCOMPARE(QString::fromStdString(loaded.window->Document().ChosenPrinter()), letter);
     }
     QueueOutput output;
     output.Clear();
@@ -447,8 +445,8 @@ class RealCupsTest : public QObject {
     {
       LoadedWindow loaded(onAdded.Path());
       QCOMPARE(loaded.boxes.Texts(), QStringList{gone});
-      QCOMPARE(loaded.window->Visit().SelectedPrinterIndex, -1);
-      QCOMPARE(loaded.printers.SelectedPrinterName(), queue_);
+      QCOMPARE(loaded.window->Document().SelectedPrinterIndex(), -1);
+      QCOMPARE(QString::fromStdString(loaded.window->Document().ChosenPrinter()), queue_);
     }
     output.Clear();
     const PrintRun fallback = PrintCommand(onAdded.Path());
@@ -642,7 +640,8 @@ class RealCupsTest : public QObject {
       stillOpen = meisaisho::CurrentReport->PreviewWindow()->isVisible();
       meisaisho::CurrentReport->ClosePreview();
     });
-    meisaisho::PreviewStatement(loaded.window->Document(), loaded.printers.SelectedPrinterName(),
+    meisaisho::PreviewStatement(loaded.window->Document(),
+                                QString::fromStdString(loaded.window->Document().ChosenPrinter()),
                                 visit.Path().toStdString(), loaded.boxes, loaded.window.get());
     Run("cupsaccept", {queue_});
     QVERIFY(stillOpen);

@@ -16,14 +16,13 @@
 
 #include "decoder/statement_sink.h"
 #include "platform/fonts.h"
-#include "platform/no_printer_system.h"
 #include "report/issued_list_dialog.h"
 #include "report/statement_preview.h"
 #include "support/data_home.h"
 #include "support/pdf_text.h"
 #include "support/recording_message_boxes.h"
-#include "visit/headless_visit.h"
 #include "visit/load_sequence.h"
+#include "visit/message_recorder.h"
 
 using meisaisho::CupsJobRequest;
 using meisaisho::CupsJobResult;
@@ -56,9 +55,9 @@ struct RecordedServer {
 
 // Issues the visit in the folder once, into the archive of the example's work folder.
 void Issue(const QString& folder, RecordedServer& server) {
-  meisaisho::NoPrinterSystem printers;
-  meisaisho::HeadlessVisit visit;
-  QVERIFY(meisaisho::RunLoadSequence(visit, visit, printers, folder.toStdString()));
+  meisaisho::VisitDocument visit;
+  meisaisho::MessageRecorder boxes;
+  QVERIFY(meisaisho::RunLoadSequence(visit, boxes, folder.toStdString()));
   meisaisho::IssueTarget target;
   target.Printer = QStringLiteral("Front");
   const meisaisho::IssueOutcome outcome =

@@ -22,13 +22,12 @@
 
 #include "decoder/statement_sink.h"
 #include "platform/fonts.h"
-#include "platform/no_printer_system.h"
 #include "report/statement_issue.h"
 #include "support/data_home.h"
 #include "support/pdf_text.h"
 #include "visit/dump_json.h"
-#include "visit/headless_visit.h"
 #include "visit/load_sequence.h"
+#include "visit/message_recorder.h"
 #include "visit/points_check.h"
 
 using meisaisho::CupsJobRequest;
@@ -67,10 +66,10 @@ CupsJobResult Accepted(int job) {
 
 struct LoadedVisit {
   explicit LoadedVisit(const QString& folder = kExample) {
-    meisaisho::NoPrinterSystem printers;
-    complete = meisaisho::RunLoadSequence(visit, visit, printers, folder.toStdString());
+    meisaisho::MessageRecorder boxes;
+    complete = meisaisho::RunLoadSequence(visit, boxes, folder.toStdString());
   }
-  meisaisho::HeadlessVisit visit;
+  meisaisho::VisitDocument visit;
   bool complete = false;
 };
 

@@ -22,7 +22,7 @@ namespace meisaisho::testing {
 struct LoadedWindow : WindowUnderTest<FakePrinterSystem> {
   LoadedWindow(const QString& folder, std::string firstArgument = {},
                FakePrinterSystem fakePrinters = FakePrinterSystem({"PrinterA", "PrinterB"},
-                                                                  "PrinterB,CUPS,"))
+                                                                  "PrinterB"))
       : WindowUnderTest(std::move(fakePrinters)) {
     Load(
         folder.toStdString(), std::move(firstArgument),

@@ -14,8 +14,9 @@
 #include "support/fake_printer_system.h"
 #include "support/shift_jis.h"
 #include "support/temp_folder.h"
-#include "visit/headless_visit.h"
 #include "visit/load_sequence.h"
+#include "visit/message_recorder.h"
+#include "visit/printer_choice.h"
 
 namespace meisaisho {
 namespace {
@@ -38,7 +39,7 @@ class SettingsFolder {
   testing::TemporaryFolder folder_;
 };
 
-void FillClinic(HeadlessVisit& window, const std::string& clinic, const std::string& adr,
+void FillClinic(VisitDocument& window, const std::string& clinic, const std::string& adr,
                 const std::string& tel, const std::string& fax) {
   window.SetFieldText(Field::ClinicName, clinic);
   window.SetFieldText(Field::ClinicAddress, adr);
@@ -48,26 +49,28 @@ void FillClinic(HeadlessVisit& window, const std::string& clinic, const std::str
 
 TEST(WriteClinicSettings, SavesTheFirstTickedPrinterAndTheClinicFields) {
   SettingsFolder folder;
-  HeadlessVisit window;
+  VisitDocument window;
+  MessageRecorder boxes;
   for (const char* entry : {"PrinterA", "PrinterB", "PrinterC", "PrinterD"})
     window.AddPrinterEntry(entry);
   window.CheckPrinterEntry(3);
   window.CheckPrinterEntry(0);
   FillClinic(window, "山田医院", "東京都港区", "03-1234", "a=b");
-  ASSERT_TRUE(WriteClinicSettings(window, window, folder.File()));
+  ASSERT_TRUE(WriteClinicSettings(window, boxes, folder.File()));
   EXPECT_EQ(
       ReadFileBytes(folder.File()),
       testing::ShiftJis("prindex=0\r\nprname=PrinterA\r\nclinic=山田医院\r\nadr=東京都港区\r\n"
                         "tel=03-1234\r\nfax=a=b\r\n"));
-  EXPECT_TRUE(window.Shown().empty());
+  EXPECT_TRUE(boxes.Shown().empty());
 }
 
 TEST(WriteClinicSettings, WithNoPrinterTickedSavesTheDefaultPrinter) {
   SettingsFolder folder;
-  HeadlessVisit window;
+  VisitDocument window;
+  MessageRecorder boxes;
   window.AddPrinterEntry("PrinterA");
   FillClinic(window, "C", "A", "T", "F");
-  ASSERT_TRUE(WriteClinicSettings(window, window, folder.File()));
+  ASSERT_TRUE(WriteClinicSettings(window, boxes, folder.File()));
   EXPECT_EQ(ReadFileBytes(folder.File()),
             "prindex=-1\r\nprname=\r\nclinic=C\r\nadr=A\r\ntel=T\r\nfax=F\r\n");
 }
@@ -79,29 +82,59 @@ TEST(WriteClinicSettings, ASavedFileReadsBackAtTheNextStart) {
   const std::string longName = "医療法人社団" + std::string(120, 'x') + "クリニック";
   const std::string longAddress(400, 'a');
   {
-    HeadlessVisit window;
+    VisitDocument window;
+    MessageRecorder boxes;
     window.AddPrinterEntry("PrinterA");
     window.AddPrinterEntry("PrinterB. LPT1:");
     window.CheckPrinterEntry(1);
     FillClinic(window, longName, longAddress, "03-1234-5678", "03-1234-5679 (代表)");
-    ASSERT_TRUE(WriteClinicSettings(window, window, folder.File()));
+    ASSERT_TRUE(WriteClinicSettings(window, boxes, folder.File()));
   }
-  HeadlessVisit restarted;
-  testing::FakePrinterSystem printers({"PrinterA", "PrinterB. LPT1:"}, "PrinterA,cups,");
-  RunLoadSequence(restarted, restarted, printers, folder.Path());  // ends at the missing host files
+  VisitDocument restarted;
+  MessageRecorder boxes;
+  testing::FakePrinterSystem printers({"PrinterA", "PrinterB. LPT1:"}, "PrinterA");
+  // The load ends at the missing host files.
+  LoadVisitAndPrinters(restarted, boxes, printers, folder.Path());
   EXPECT_EQ(restarted.FieldText(Field::ClinicName), longName);
   EXPECT_EQ(restarted.FieldText(Field::ClinicAddress), longAddress);
   EXPECT_EQ(restarted.FieldText(Field::ClinicPhone), "03-1234-5678");
   EXPECT_EQ(restarted.FieldText(Field::ClinicFax), "03-1234-5679 (代表)");
   EXPECT_EQ(restarted.Checked(), (std::vector<bool>{false, true}));
   EXPECT_EQ(restarted.SelectedPrinterIndex(), 1);
+  EXPECT_EQ(restarted.ChosenPrinter(), "PrinterB. LPT1:");
+}
+
+// The print server names printers in UTF-8; the file holds the name in Shift-JIS, byte for byte as
+// ever, and the next start finds the printer by it again.
+TEST(WriteClinicSettings, SavesAJapanesePrinterNameInShiftJisAndFindsItAgain) {
+  const std::string served = "受付のプリンタ";
+  SettingsFolder folder;
+  {
+    VisitDocument window;
+    MessageRecorder boxes;
+    window.SetPrinters({"PrinterA", served}, "PrinterA");
+    window.SetPrinterTicked(1, true);
+    FillClinic(window, "C", "A", "T", "F");
+    ASSERT_TRUE(WriteClinicSettings(window, boxes, folder.File()));
+  }
+  EXPECT_EQ(ReadFileBytes(folder.File()),
+            testing::ShiftJis(
+                "prindex=1\r\nprname=受付のプリンタ\r\nclinic=C\r\nadr=A\r\ntel=T\r\nfax=F\r\n"));
+  VisitDocument restarted;
+  MessageRecorder boxes;
+  // Another printer added before it since the save.
+  LoadVisitAndPrinters(restarted, boxes, testing::FakePrinterSystem({"A", "PrinterA", served}, "A"),
+                       folder.Path());
+  EXPECT_EQ(restarted.SelectedPrinterIndex(), 2);
+  EXPECT_EQ(restarted.ChosenPrinter(), served);
 }
 
 TEST(WriteClinicSettings, AFieldWithALineBreakKeepsEveryLaterLineInPlace) {
   SettingsFolder folder;
-  HeadlessVisit window;
+  VisitDocument window;
+  MessageRecorder boxes;
   FillClinic(window, "山田\n医院", "A", "T", "F");
-  ASSERT_TRUE(WriteClinicSettings(window, window, folder.File()));
+  ASSERT_TRUE(WriteClinicSettings(window, boxes, folder.File()));
   const ClinicSettings back = ReadClinicSettings(*ReadFileBytes(folder.File()));
   EXPECT_EQ(back.Clinic, "山田 医院");
   EXPECT_EQ(back.Adr, "A");
@@ -112,12 +145,13 @@ TEST(WriteClinicSettings, ATextShiftJisCannotHoldIsSaidAndTheOldFileStays) {
   SettingsFolder folder;
   const std::string old = "prindex=0\r\nprname=P\r\nclinic=old\r\nadr=\r\ntel=\r\nfax=\r\n";
   ASSERT_TRUE(ReplaceFileBytes(folder.File(), old));
-  HeadlessVisit window;
+  VisitDocument window;
+  MessageRecorder boxes;
   // The address field holds a character that Shift-JIS has no form for.
   FillClinic(window, "new", "東京都\U0001F3E5", "T", "F");
-  EXPECT_FALSE(WriteClinicSettings(window, window, folder.File()));
-  ASSERT_EQ(window.Shown().size(), 1u);
-  EXPECT_NE(window.Shown()[0].find("「診療所所在」"), std::string::npos);
+  EXPECT_FALSE(WriteClinicSettings(window, boxes, folder.File()));
+  ASSERT_EQ(boxes.Shown().size(), 1u);
+  EXPECT_NE(boxes.Shown()[0].find("「診療所所在」"), std::string::npos);
   EXPECT_EQ(ReadFileBytes(folder.File()), old);
 }
 
@@ -125,7 +159,8 @@ TEST(WriteClinicSettings, AFailedWriteKeepsTheOldFileWholeAndLeavesNoTemporaryFi
   SettingsFolder folder;
   const std::string old = "prindex=0\r\nprname=P\r\nclinic=old clinic\r\nadr=\r\ntel=\r\nfax=\r\n";
   ASSERT_TRUE(ReplaceFileBytes(folder.File(), old));
-  HeadlessVisit window;
+  VisitDocument window;
+  MessageRecorder boxes;
   FillClinic(window, std::string(4096, 'n'), "A", "T", "F");
 
   // A file size limit makes the write fail part-way, as a full disk would.
@@ -135,24 +170,25 @@ TEST(WriteClinicSettings, AFailedWriteKeepsTheOldFileWholeAndLeavesNoTemporaryFi
   rlimit small = saved;
   small.rlim_cur = 100;
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  const bool written = WriteClinicSettings(window, window, folder.File());
+  const bool written = WriteClinicSettings(window, boxes, folder.File());
   setrlimit(RLIMIT_FSIZE, &saved);
   std::signal(SIGXFSZ, previousHandler);
 
   EXPECT_FALSE(written);
-  EXPECT_EQ(window.Shown(), std::vector<std::string>{kSettingsNotWritableMessage});
+  EXPECT_EQ(boxes.Shown(), std::vector<std::string>{kSettingsNotWritableMessage});
   EXPECT_EQ(ReadFileBytes(folder.File()), old);
   EXPECT_EQ(folder.Files(), std::vector<std::string>{kClinicSettingsFile});
 }
 
 TEST(WriteClinicSettings, AFolderThatCannotTakeTheFileIsSaid) {
   SettingsFolder folder;
-  HeadlessVisit window;
+  VisitDocument window;
+  MessageRecorder boxes;
   EXPECT_FALSE(
-      WriteClinicSettings(window, window, folder.Path() / "no-such-folder" / kClinicSettingsFile));
+      WriteClinicSettings(window, boxes, folder.Path() / "no-such-folder" / kClinicSettingsFile));
   fs::create_directory(folder.File());  // a folder stands where the file belongs
-  EXPECT_FALSE(WriteClinicSettings(window, window, folder.File()));
-  EXPECT_EQ(window.Shown(), std::vector<std::string>(2, kSettingsNotWritableMessage));
+  EXPECT_FALSE(WriteClinicSettings(window, boxes, folder.File()));
+  EXPECT_EQ(boxes.Shown(), std::vector<std::string>(2, kSettingsNotWritableMessage));
   EXPECT_TRUE(fs::is_directory(folder.File()));
 }
 
@@ -175,11 +211,12 @@ TEST(WriteClinicSettings, InAReadOnlyFolderAWritableFileIsRewrittenInPlace) {
     ASSERT_EQ(::chmod(folder.File().c_str(), c.FileMode), 0);
     ASSERT_EQ(::chmod(folder.Path().c_str(), 0555), 0);  // root's, closed to nobody
     const int result = testing::RunAsNobody([&] {
-      HeadlessVisit window;
+      VisitDocument window;
+      MessageRecorder boxes;
       FillClinic(window, "new clinic", "A", "T", "F");
-      const bool saved = WriteClinicSettings(window, window, folder.File());
-      const bool said = window.Shown() == std::vector<std::string>{kSettingsNotWritableMessage};
-      return saved && window.Shown().empty() ? 0 : !saved && said ? 1 : 2;
+      const bool saved = WriteClinicSettings(window, boxes, folder.File());
+      const bool said = boxes.Shown() == std::vector<std::string>{kSettingsNotWritableMessage};
+      return saved && boxes.Shown().empty() ? 0 : !saved && said ? 1 : 2;
     });
     EXPECT_EQ(result, c.Saved ? 0 : 1) << c.What << " (101: could not become nobody)";
     const std::optional<std::string> now = ReadFileBytes(folder.File());
@@ -204,9 +241,11 @@ TEST(WriteClinicSettings, KeepsALinkToASharedFileAndTheFilesModeAndOwner) {
   ASSERT_EQ(::chmod(shared.File().c_str(), 0600), 0);
   fs::create_symlink(shared.File(), folder.File());
 
-  HeadlessVisit window;
+  VisitDocument window;
+
+  MessageRecorder boxes;
   FillClinic(window, "shared clinic", "A", "T", "F");
-  ASSERT_TRUE(WriteClinicSettings(window, window, folder.File()));
+  ASSERT_TRUE(WriteClinicSettings(window, boxes, folder.File()));
   EXPECT_TRUE(fs::is_symlink(folder.File()));
   EXPECT_EQ(ReadClinicSettings(*ReadFileBytes(shared.File())).Clinic, "shared clinic");
   struct stat status {};

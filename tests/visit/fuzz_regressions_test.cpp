@@ -8,8 +8,9 @@
 
 #include "support/fake_printer_system.h"
 #include "support/visit_folder.h"
-#include "visit/headless_visit.h"
 #include "visit/load_sequence.h"
+#include "visit/message_recorder.h"
+#include "visit/printer_choice.h"
 
 namespace meisaisho {
 namespace {
@@ -29,9 +30,10 @@ std::string FileText(const fs::path& path) {
 
 // Loads the folder and checks what holds for any input.
 void ExpectASoundLoad(const fs::path& folder, const fs::path& input) {
-  HeadlessVisit window;
-  testing::FakePrinterSystem printers({"PrinterA"}, "PrinterA,CUPS,");
-  RunLoadSequence(window, window, printers, folder);
+  VisitDocument window;
+  MessageRecorder boxes;
+  testing::FakePrinterSystem printers({"PrinterA"}, "PrinterA");
+  LoadVisitAndPrinters(window, boxes, printers, folder);
   for (const std::string& message : window.Messages()) {
     EXPECT_EQ(message.find("予期しない"), std::string::npos) << input << ": " << message;
   }

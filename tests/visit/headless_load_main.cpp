@@ -5,17 +5,18 @@
 
 #include "support/fake_printer_system.h"
 #include "visit/dump_json.h"
-#include "visit/headless_visit.h"
-#include "visit/load_sequence.h"
+#include "visit/message_recorder.h"
+#include "visit/printer_choice.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: %s VISIT_FOLDER\n", argv[0]);
     return 2;
   }
-  meisaisho::HeadlessVisit window;
-  meisaisho::testing::FakePrinterSystem printers({"PrinterA", "PrinterB"}, "PrinterB,CUPS,");
-  meisaisho::RunLoadSequence(window, window, printers, argv[1]);
+  meisaisho::VisitDocument window;
+  meisaisho::MessageRecorder boxes;
+  meisaisho::testing::FakePrinterSystem printers({"PrinterA", "PrinterB"}, "PrinterB");
+  meisaisho::LoadVisitAndPrinters(window, boxes, printers, argv[1]);
   const std::string json = meisaisho::DumpJson(window);
   std::fwrite(json.data(), 1, json.size(), stdout);
   return 0;

@@ -22,7 +22,8 @@
 #include "text/cp932.h"
 #include "visit/clinic_settings_file.h"
 #include "visit/dump_json.h"
-#include "visit/headless_visit.h"
+#include "visit/message_recorder.h"
+#include "visit/printer_choice.h"
 
 namespace meisaisho {
 namespace {
@@ -32,16 +33,17 @@ using testing::VisitFolder;
 
 const fs::path kVisits = fs::path(MEISAISHO_FIXTURES_DIR) / "visits";
 
+// A visit opened as the program opens it: the printers, the load, the printer choice.
 struct Loaded {
-  explicit Loaded(const std::string& firstArgument) : window(firstArgument) {}
-  HeadlessVisit window;
-  testing::FakePrinterSystem printers{{"PrinterA", "PrinterB"}, "PrinterB,cups,"};
+  VisitDocument window;
+  MessageRecorder boxes;
+  testing::FakePrinterSystem printers{{"PrinterA", "PrinterB"}, "PrinterB"};
   bool complete = false;
 };
 
-std::unique_ptr<Loaded> Load(const fs::path& folder, const std::string& firstArgument = {}) {
-  auto loaded = std::make_unique<Loaded>(firstArgument);
-  loaded->complete = RunLoadSequence(loaded->window, loaded->window, loaded->printers, folder);
+std::unique_ptr<Loaded> Load(const fs::path& folder) {
+  auto loaded = std::make_unique<Loaded>();
+  loaded->complete = LoadVisitAndPrinters(loaded->window, loaded->boxes, loaded->printers, folder);
   return loaded;
 }
 
@@ -57,9 +59,9 @@ TEST(RunLoadSequence, AWholeVisitLoadsWithoutMessages) {
   EXPECT_EQ(loaded->window.FieldText(Field::ClinicFax), "03-1234-5679");
   EXPECT_EQ(loaded->window.Printers(), (std::vector<std::string>{"PrinterA", "PrinterB"}));
   EXPECT_EQ(loaded->window.Checked(), (std::vector<bool>{true, false}));
-  EXPECT_EQ(loaded->window.Visit().SelectedPrinterIndex, 0);
-  EXPECT_EQ(loaded->window.Visit().DefaultPrinterName, "PrinterB");
-  EXPECT_EQ(loaded->printers.jisB5ForcedOn, std::vector<std::string>{"PrinterA"});
+  EXPECT_EQ(loaded->window.SelectedPrinterIndex(), 0);
+  EXPECT_EQ(loaded->window.DefaultPrinterName(), "PrinterB");
+  EXPECT_EQ(loaded->window.ChosenPrinter(), "PrinterA");
   EXPECT_EQ(loaded->window.FieldText(Field::PatientName), "佐藤　花子");
   EXPECT_EQ(loaded->window.FieldText(Field::CopayRatio), "2割");
   EXPECT_EQ(loaded->window.FieldText(Field::WorkFolder), "C:\\QOR\\WORK");
@@ -88,7 +90,7 @@ TEST(RunLoadSequence, AMissingHostFileEndsTheLoadAtItsStep) {
     VisitFolder folder(kVisits / "first_visit");
     folder.Remove(c.missing);
     const auto loaded = Load(folder.Path());
-    const HeadlessVisit& window = loaded->window;
+    const VisitDocument& window = loaded->window;
     EXPECT_FALSE(loaded->complete) << c.missing;
     EXPECT_EQ(window.Messages(),
               std::vector<std::string>{MissingFileMessage(c.missing, folder.Path())});
@@ -173,7 +175,8 @@ TEST(RunLoadSequence, WithoutSettingsTheLoadSaysSoAndGoesOnWithEmptyClinicFields
     EXPECT_EQ(loaded->window.FieldText(field), "") << original::FieldControl(field);
   }
   EXPECT_EQ(loaded->window.Checked(), (std::vector<bool>{false, false}));
-  EXPECT_EQ(loaded->window.Visit().SelectedPrinterIndex, -1);
+  EXPECT_EQ(loaded->window.SelectedPrinterIndex(), -1);
+  EXPECT_EQ(loaded->window.ChosenPrinter(), "PrinterB");
   EXPECT_EQ(loaded->window.Cell(1, 1), "初診料");  // the statement is loaded as ever
 }
 
@@ -204,7 +207,7 @@ TEST(RunLoadSequence, ASettingsFileThatCannotBeReadIsSaidAndTheLoadGoesOnWithout
         << c.What;
     EXPECT_FALSE(loaded->window.Visit().Settings.has_value()) << c.What;
     EXPECT_EQ(loaded->window.FieldText(Field::ClinicName), "") << c.What;
-    EXPECT_EQ(loaded->window.Visit().SelectedPrinterIndex, -1) << c.What;
+    EXPECT_EQ(loaded->window.SelectedPrinterIndex(), -1) << c.What;
     EXPECT_EQ(loaded->window.Cell(1, 1), "初診料") << c.What;
   }
 }
@@ -213,32 +216,51 @@ TEST(RunLoadSequence, MessagesComeInTheOrderOfTheSteps) {
   VisitFolder folder(kVisits / "first_visit");
   folder.Remove(kClinicSettingsFile);
   folder.Remove(kPatientSummaryFile);
-  auto loaded = std::make_unique<Loaded>("auto");
+  auto loaded = std::make_unique<Loaded>();
   loaded->printers = testing::FakePrinterSystem({}, "");
   loaded->complete =
-      RunLoadSequence(loaded->window, loaded->window, loaded->printers, folder.Path());
+      LoadVisitAndPrinters(loaded->window, loaded->boxes, loaded->printers, folder.Path());
   EXPECT_EQ(loaded->window.Messages(),
             (std::vector<std::string>{"no default printer", kSettingsMissing,
                                       MissingFileMessage(kPatientSummaryFile, folder.Path())}));
-  EXPECT_EQ(loaded->window.PreviewRequests(), 0);
+  EXPECT_EQ(loaded->boxes.Shown(), loaded->window.Messages());
+  EXPECT_EQ(loaded->boxes.Errors(), std::vector<std::string>{});
 }
 
-TEST(RunLoadSequence, OnlyAFirstArgumentOfExactlyAutoPrintsAtTheEnd) {
-  const std::pair<std::string, int> cases[] = {{"auto", 1},  {"", 0},      {"AUTO", 0},
-                                               {"auto ", 0}, {"autox", 0}, {"Auto", 0}};
-  for (const auto& [argument, requests] : cases) {
-    const auto loaded = Load(kVisits / "first_visit", argument);
-    EXPECT_EQ(loaded->window.PreviewRequests(), requests) << argument;
-  }
-  // A load that ends early makes no print request.
-  VisitFolder folder(kVisits / "first_visit");
-  folder.Remove(kDetailRecordFile);
-  EXPECT_EQ(Load(folder.Path(), "auto")->window.PreviewRequests(), 0);
-  EXPECT_EQ(Load(kVisits / "bad_amount", "auto")->window.PreviewRequests(), 0);
+// The load reads the settings and the host's files and nothing else: the printers and their
+// ticks stay as the printer step left them, whatever the settings say.
+TEST(RunLoadSequence, LeavesThePrintersAlone) {
+  VisitDocument document;
+  document.SetPrinters({"PrinterA", "PrinterB"}, "PrinterB");
+  document.SetPrinterChoice("PrinterB", 1, {false, true});
+  MessageRecorder boxes;
+  ASSERT_TRUE(RunLoadSequence(document, boxes, kVisits / "first_visit"));
+  ASSERT_EQ(document.Visit().Settings->Prindex, "0");  // the file names another printer
+  EXPECT_EQ(document.Printers(), (std::vector<std::string>{"PrinterA", "PrinterB"}));
+  EXPECT_EQ(document.Checked(), (std::vector<bool>{false, true}));
+  EXPECT_EQ(document.ChosenPrinter(), "PrinterB");
+  EXPECT_EQ(document.SelectedPrinterIndex(), 1);
+  EXPECT_TRUE(boxes.Shown().empty());
+  EXPECT_TRUE(document.Messages().empty());
 }
 
-TEST(HeadlessVisit, StartsLikeTheWindowAndGrowsToHoldEveryRow) {
-  HeadlessVisit window;
+TEST(ShowClinicFields, FillsTheFourFieldsInTheirOrder) {
+  struct Recorder : FieldSink {
+    std::vector<std::pair<Field, std::string>> set;
+    void SetFieldText(Field field, const std::string& text) override {
+      set.emplace_back(field, text);
+    }
+  } recorder;
+  ShowClinicFields(recorder, ClinicSettings{"0", "P", "医院", "住所", "03", "04"});
+  const std::vector<std::pair<Field, std::string>> expected = {{Field::ClinicName, "医院"},
+                                                               {Field::ClinicPhone, "03"},
+                                                               {Field::ClinicAddress, "住所"},
+                                                               {Field::ClinicFax, "04"}};
+  EXPECT_EQ(recorder.set, expected);
+}
+
+TEST(VisitDocument, StartsLikeTheWindowAndGrowsToHoldEveryRow) {
+  VisitDocument window;
   EXPECT_EQ(window.FieldText(Field::ChartNumber), "");
   EXPECT_EQ(window.FieldText(Field::ReceiptDate), "");
   EXPECT_EQ(window.FieldText(Field::BilledAmount), "");
@@ -252,7 +274,7 @@ TEST(HeadlessVisit, StartsLikeTheWindowAndGrowsToHoldEveryRow) {
 }
 
 // The grid's used rows, header included.
-std::vector<std::array<std::string, 4>> GridOf(const HeadlessVisit& window) {
+std::vector<std::array<std::string, 4>> GridOf(const VisitDocument& window) {
   std::vector<std::array<std::string, 4>> rows;
   for (int row = 0; row < window.UsedRowCount(); ++row) {
     rows.push_back(
@@ -310,17 +332,16 @@ class HostAtWork {
 
 // A window during whose first loads the host writes one of its files, at the moment the load
 // shows what it read from a given file: after that file was read, before the load is over.
-class WindowWithHostAtWork : public HeadlessVisit {
+class WindowWithHostAtWork : public VisitDocument {
  public:
   WindowWithHostAtWork(Field trigger, fs::path file, std::string bytes, bool append, int loads)
-      : HeadlessVisit("auto"),
-        trigger_(trigger),
+      : trigger_(trigger),
         file_(std::move(file)),
         bytes_(std::move(bytes)),
         append_(append),
         loadsLeft_(loads) {}
   void SetFieldText(Field field, const std::string& text) override {
-    HeadlessVisit::SetFieldText(field, text);
+    VisitDocument::SetFieldText(field, text);
     if (field == trigger_ && loadsLeft_ > 0) {
       --loadsLeft_;
       host_.Write(file_, bytes_, append_);
@@ -365,26 +386,28 @@ TEST(RunLoadSequence, AHostFileThatChangesDuringTheLoadIsReadAgain) {
   for (const auto& c : cases) {
     VisitFolder folder(kVisits / c.Fixture);
     WindowWithHostAtWork window(c.Trigger, folder.Path() / c.File, c.Bytes, c.Append, c.Loads);
-    testing::FakePrinterSystem printers({"PrinterA", "PrinterB"}, "PrinterB,cups,");
-    const bool complete = RunLoadSequence(window, window, printers, folder.Path());
+    testing::FakePrinterSystem printers({"PrinterA", "PrinterB"}, "PrinterB");
+    MessageRecorder boxes;
+    const bool complete = LoadVisitAndPrinters(window, boxes, printers, folder.Path());
     EXPECT_EQ(complete, c.Complete) << c.What;
     EXPECT_EQ(window.Printers(), (std::vector<std::string>{"PrinterA", "PrinterB"})) << c.What;
     if (c.Complete) {
       // The same as a load of the files as they stand now.
-      const auto again = Load(folder.Path(), "auto");
+      const auto again = Load(folder.Path());
       EXPECT_EQ(window.Messages(), again->window.Messages()) << c.What;
       EXPECT_EQ(GridOf(window), GridOf(again->window)) << c.What;
       EXPECT_EQ(window.FieldText(Field::PatientName), again->window.FieldText(Field::PatientName))
           << c.What;
       EXPECT_EQ(window.Visit().CurrentRow, again->window.Visit().CurrentRow) << c.What;
-      EXPECT_EQ(window.PreviewRequests(), 1) << c.What;
+      // Each message shown once, after the files stood still.
+      EXPECT_EQ(boxes.Shown(), again->boxes.Shown()) << c.What;
     } else {
       ASSERT_EQ(window.Messages().size(), 1u) << c.What;
       const std::string& message = window.Messages()[0];
       EXPECT_NE(message.find(std::string("まだ ") + c.File + " を書いています"), std::string::npos)
           << c.What;
       EXPECT_NE(message.find(kStillWritingAdvice), std::string::npos) << c.What;
-      EXPECT_EQ(window.PreviewRequests(), 0) << c.What;
+      EXPECT_EQ(boxes.Errors(), window.Messages()) << c.What;
     }
   }
 }
@@ -489,9 +512,9 @@ namespace {
 const fs::path kExampleVisit = fs::path(MEISAISHO_SOURCE_DIR) / "examples" / "visit";
 
 std::unique_ptr<Loaded> LoadAtOnce(const fs::path& folder) {
-  auto loaded = std::make_unique<Loaded>(std::string());
-  loaded->complete = RunLoadSequence(loaded->window, loaded->window, loaded->printers, folder,
-                                     LoadPacing::NoWait());
+  auto loaded = std::make_unique<Loaded>();
+  loaded->complete = LoadVisitAndPrinters(loaded->window, loaded->boxes, loaded->printers, folder,
+                                          LoadPacing::NoWait());
   return loaded;
 }
 

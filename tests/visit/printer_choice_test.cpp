@@ -3,153 +3,151 @@
 #include <gtest/gtest.h>
 
 #include "support/fake_printer_system.h"
-#include "visit/headless_visit.h"
+#include "visit/message_recorder.h"
 
 namespace meisaisho {
 namespace {
 
 using testing::FakePrinterSystem;
 
-TEST(CutPrinterName, EndsAtTheFirstCommaPeriodOrColon) {
-  const std::pair<std::string, std::string> cases[] = {
-      {"PrinterA", "PrinterA"},
-      {"PrinterB. LPT1:", "PrinterB"},
-      {"Printer,winspool,LPT1:", "Printer"},
-      {"P:x.y", "P"},
-      {",lead", ""},
-      {"", ""},
-  };
-  for (const auto& [entry, name] : cases)
-    EXPECT_EQ(CutPrinterName(entry), name) << entry;
-}
-
-TEST(ListPrinters, ListsEveryEntryWholeAndFindsTheDefaultByItsCutName) {
-  struct Case {
+TEST(ListPrinters, ListsEveryNameWholeWithTheSystemsDefault) {
+  const struct {
     const char* what;
-    std::vector<std::string> entries;
-    std::string defaultEntry;
+    std::vector<std::string> names;
     std::string defaultName;
+  } cases[] = {
+      {"the default among the printers", {"PrinterA", "PrinterB"}, "PrinterB"},
+      {"names with blanks and Japanese", {"Office Laser", "受付のプリンタ"}, "受付のプリンタ"},
+      {"a name that begins another's is no match for it", {"Office", "Office2"}, "Office2"},
   };
-  const Case cases[] = {
-      {"the example pair", {"PrinterA", "PrinterB. LPT1:"}, "PrinterB,winspool,LPT1:", "PrinterB"},
-      {"an entry without separators is compared whole",
-       {"Office Laser", "Other"},
-       "Office Laser,winspool,Ne01:",
-       "Office Laser"},
-      {"a later match replaces an earlier one",
-       {"Print", "PrinterB"},
-       "PrinterB,winspool,LPT1:",
-       "PrinterB"},
-      {"no entry matches", {"PrinterA"}, "PrinterB,winspool,LPT1:", ""},
-      {"an empty cut name occurs in every entry", {"PrinterB", ":x"}, "PrinterB,w,p", ""},
-  };
-  for (const Case& c : cases) {
-    HeadlessVisit window;
-    const FakePrinterSystem printers(c.entries, c.defaultEntry);
-    EXPECT_EQ(ListPrinters(window, window, printers), c.defaultName) << c.what;
-    EXPECT_EQ(window.Printers(), c.entries) << c.what;
-    EXPECT_TRUE(window.Shown().empty()) << c.what;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    VisitDocument document;
+    MessageRecorder boxes;
+    ListPrinters(document, boxes, FakePrinterSystem(c.names, c.defaultName));
+    EXPECT_EQ(document.Printers(), c.names);
+    EXPECT_EQ(document.DefaultPrinterName(), c.defaultName);
+    EXPECT_EQ(document.ChosenPrinter(), c.defaultName);
+    EXPECT_EQ(document.SelectedPrinterIndex(), -1);
+    EXPECT_EQ(document.Checked(), std::vector<bool>(c.names.size(), false));
+    EXPECT_TRUE(boxes.Shown().empty());
+    EXPECT_TRUE(document.Messages().empty());
   }
 }
 
-TEST(ListPrinters, WithoutADefaultPrinterTheSystemsDescriptionIsShown) {
-  HeadlessVisit window;
-  const FakePrinterSystem printers({"PrinterA"}, "");
-  EXPECT_EQ(ListPrinters(window, window, printers), "");
-  EXPECT_EQ(window.Shown(), std::vector<std::string>{"no default printer"});
-  EXPECT_EQ(window.Printers(), std::vector<std::string>{"PrinterA"});
+TEST(ListPrinters, WithoutADefaultPrinterTheSystemsDescriptionIsShownUntitledAndKept) {
+  VisitDocument document;
+  MessageRecorder boxes;
+  ListPrinters(document, boxes, FakePrinterSystem({"PrinterA"}, ""));
+  EXPECT_EQ(boxes.Shown(), std::vector<std::string>{"no default printer"});
+  EXPECT_TRUE(boxes.Errors().empty());
+  EXPECT_EQ(document.Messages(), std::vector<std::string>{"no default printer"});
+  EXPECT_EQ(document.Printers(), std::vector<std::string>{"PrinterA"});
+  EXPECT_EQ(document.ChosenPrinter(), "");
 }
 
-struct Chosen {
-  HeadlessVisit window;
-  FakePrinterSystem printers;
-  int selected = 0;
-};
+// The system's words stand among the load's messages as the system gave them.
+TEST(ListPrinters, TheSystemsJapaneseDescriptionStandsAmongTheMessagesAsGiven) {
+  struct JapanesePrinters : FakePrinterSystem {
+    std::string NoDefaultPrinterDescription() const override {
+      return "通常使うプリンタが設定されていません";
+    }
+  };
+  VisitDocument document;
+  MessageRecorder boxes;
+  ListPrinters(document, boxes, JapanesePrinters());
+  ASSERT_EQ(document.Messages().size(), 1u);
+  EXPECT_EQ(document.Messages()[0], "通常使うプリンタが設定されていません");
+  EXPECT_EQ(boxes.Shown(), document.Messages());
+}
 
-std::unique_ptr<Chosen> Choose(std::vector<std::string> entries, std::string defaultEntry,
-                               const std::optional<std::string>& prindex,
-                               bool hasDeviceSettings = true) {
-  auto chosen = std::make_unique<Chosen>();
-  chosen->printers = FakePrinterSystem(std::move(entries), std::move(defaultEntry));
-  chosen->printers.hasDeviceSettings = hasDeviceSettings;
-  const std::string defaultName = ListPrinters(chosen->window, chosen->window, chosen->printers);
+ClinicSettings Saved(std::string prindex, std::string prname = {}) {
   ClinicSettings settings;
-  if (prindex) settings.Prindex = *prindex;
-  chosen->selected = ApplyPrinterChoice(chosen->window, chosen->window, chosen->printers,
-                                        prindex ? &settings : nullptr, defaultName);
-  return chosen;
+  settings.Prindex = std::move(prindex);
+  settings.Prname = std::move(prname);
+  return settings;
 }
 
-const std::vector<std::string> kThree = {"PrinterA", "PrinterB. LPT1:", "Label Printer"};
-const std::string kDefaultB = "PrinterB,winspool,LPT1:";
+const std::vector<std::string> kThree = {"PrinterA", "PrinterB", "Label Printer"};
 
-TEST(ApplyPrinterChoice, TicksAndSelectsTheStoredPrinterAndGivesItJisB5) {
-  const auto chosen = Choose(kThree, kDefaultB, "2");
-  EXPECT_EQ(chosen->selected, 2);
-  EXPECT_EQ(chosen->window.Checked(), (std::vector<bool>{false, false, true}));
-  EXPECT_EQ(chosen->printers.selectRequests, std::vector<int>{2});
-  EXPECT_EQ(chosen->printers.jisB5ForcedOn, std::vector<std::string>{"Label Printer"});
-  EXPECT_TRUE(chosen->window.Shown().empty());
-}
-
-TEST(ApplyPrinterChoice, TheDefaultPrintersPaperIsLeftAlone) {
-  const auto chosen = Choose(kThree, kDefaultB, "1");
-  EXPECT_EQ(chosen->selected, 1);
-  EXPECT_EQ(chosen->window.Checked(), (std::vector<bool>{false, true, false}));
-  EXPECT_TRUE(chosen->printers.jisB5ForcedOn.empty());
-}
-
-TEST(ApplyPrinterChoice, WithoutSettingsTheDefaultPrinterIsUsedAndNothingTicked) {
-  for (const std::optional<std::string>& prindex : {std::optional<std::string>(), {"-1"}}) {
-    const auto chosen = Choose(kThree, kDefaultB, prindex);
-    EXPECT_EQ(chosen->selected, -1);
-    EXPECT_EQ(chosen->window.Checked(), (std::vector<bool>{false, false, false}));
-    EXPECT_EQ(chosen->printers.selectRequests, std::vector<int>{-1});
-    EXPECT_TRUE(chosen->printers.jisB5ForcedOn.empty());
-    EXPECT_TRUE(chosen->window.Shown().empty());
+// The choice from the saved position alone, as older files hold it: the position's printer, or
+// the default's when there is none to tick.
+TEST(ChoosePrinter, TicksTheStoredPositionOrFallsBackToTheDefault) {
+  const struct {
+    const char* what;
+    std::optional<ClinicSettings> settings;
+    std::vector<std::string> names;
+    std::string defaultName;
+    int position;
+    std::string printer;
+    std::vector<std::string> messages;
+  } cases[] = {
+      {"a stored printer that is not the default",
+       Saved("2"),
+       kThree,
+       "PrinterB",
+       2,
+       "Label Printer",
+       {}},
+      {"the default printer stored", Saved("1"), kThree, "PrinterB", 1, "PrinterB", {}},
+      {"no settings", std::nullopt, kThree, "PrinterB", -1, "PrinterB", {}},
+      {"saved with nothing ticked", Saved("-1"), kThree, "PrinterB", -1, "PrinterB", {}},
+      {"a position past the list",
+       Saved("3"),
+       kThree,
+       "PrinterB",
+       -1,
+       "PrinterB",
+       {kStoredPrinterMissingMessage}},
+      {"a negative position",
+       Saved("-2"),
+       kThree,
+       "PrinterB",
+       -1,
+       "PrinterB",
+       {kStoredPrinterMissingMessage}},
+      {"a position past any int",
+       Saved("99999999999"),
+       kThree,
+       "PrinterB",
+       -1,
+       "PrinterB",
+       {kStoredPrinterMissingMessage}},
+      {"a position of 2^32",
+       Saved("4294967296"),
+       kThree,
+       "PrinterB",
+       -1,
+       "PrinterB",
+       {kStoredPrinterMissingMessage}},
+      {"no printer at all", std::nullopt, {}, "", -1, "", {}},
+      {"no default printer, nothing stored", Saved("-1"), kThree, "", -1, "", {}},
+      {"no default printer, a printer stored", Saved("2"), kThree, "", 2, "Label Printer", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const PrinterChoice choice = ChoosePrinter(c.settings, c.names, c.defaultName);
+    EXPECT_EQ(choice.Position, c.position);
+    EXPECT_EQ(choice.Printer, c.printer);
+    std::vector<bool> ticked(c.names.size(), false);
+    if (c.position >= 0) ticked[static_cast<std::size_t>(c.position)] = true;
+    EXPECT_EQ(choice.Ticked, ticked);
+    EXPECT_EQ(choice.Messages, c.messages);
   }
-}
-
-TEST(ApplyPrinterChoice, AStoredPrinterOutsideTheListFallsBackToTheDefaultWithAMessage) {
-  for (const char* prindex : {"3", "-2", "99999999999", "4294967296"}) {
-    const auto chosen = Choose(kThree, kDefaultB, prindex);
-    EXPECT_EQ(chosen->selected, -1) << prindex;
-    EXPECT_EQ(chosen->window.Checked(), (std::vector<bool>{false, false, false})) << prindex;
-    EXPECT_EQ(chosen->printers.selectRequests, std::vector<int>{-1}) << prindex;
-    EXPECT_EQ(chosen->window.Shown(), std::vector<std::string>{kStoredPrinterMissingMessage})
-        << prindex;
-  }
-}
-
-TEST(ApplyPrinterChoice, NoPrinterOrNoDefaultPrinterLetsTheLoadGoOn) {
-  const auto none = Choose({}, "", std::nullopt);
-  EXPECT_EQ(none->selected, -1);
-  EXPECT_EQ(none->window.Shown(), std::vector<std::string>{"no default printer"});
-  EXPECT_TRUE(none->printers.jisB5ForcedOn.empty());
-
-  // With no default printer entry the default name is empty and occurs in every device name.
-  const auto noDefault = Choose(kThree, "", "2");
-  EXPECT_EQ(noDefault->selected, 2);
-  EXPECT_TRUE(noDefault->printers.jisB5ForcedOn.empty());
-}
-
-TEST(ApplyPrinterChoice, APrinterWithoutDeviceSettingsIsSaidAndTheLoadGoesOn) {
-  const auto chosen = Choose(kThree, kDefaultB, "0", /*hasDeviceSettings=*/false);
-  EXPECT_EQ(chosen->selected, 0);
-  EXPECT_EQ(chosen->window.Shown(), std::vector<std::string>{"can not GlobalLock"});
+  EXPECT_EQ(std::string(kStoredPrinterMissingMessage),
+            "設定ファイルのプリンタが見つからないので通常使うプリンタで印刷します");
 }
 
 // The list a clinic saved with, then the list at a later start: the saved printer is found again
-// by its name; by its position only where the file names none or the name is not unique.
-TEST(ApplyPrinterChoice, FindsTheSavedPrinterByItsNameWhenTheListHasChanged) {
-  struct Case {
+// by its exact name; by its position only where the file names none or the name is not unique.
+TEST(ChoosePrinter, FindsTheSavedPrinterByItsExactNameWhenTheListHasChanged) {
+  const struct {
     const char* what;
-    std::vector<std::string> entries;
+    std::vector<std::string> names;
     std::string prindex, prname;
     int selected;
     bool goneMessage;
-  };
-  const Case cases[] = {
+  } cases[] = {
       {"the same list", {"Label", "Office", "Reception"}, "1", "Office", 1, false},
       {"a printer added before it",
        {"A-Label", "Label", "Office", "Reception"},
@@ -161,7 +159,7 @@ TEST(ApplyPrinterChoice, FindsTheSavedPrinterByItsNameWhenTheListHasChanged) {
       {"the saved printer removed", {"Label", "Reception"}, "1", "Office", -1, true},
       {"the saved printer removed from the end", {"Label"}, "2", "Reception", -1, true},
       {"no name saved: the position", {"A-Label", "Label", "Office"}, "1", "", 1, false},
-      {"two entries with the name: the position",
+      {"two printers with the name: the position",
        {"Office", "Label", "Office"},
        "1",
        "Office",
@@ -173,46 +171,83 @@ TEST(ApplyPrinterChoice, FindsTheSavedPrinterByItsNameWhenTheListHasChanged) {
        "Office",
        -1,
        true},
+      {"a name that the saved one only begins is another printer",
+       {"Office", "Label"},
+       "0",
+       "Office2",
+       -1,
+       true},
+      {"a name inside another's is another printer",
+       {"Label", "Office2,CUPS,"},
+       "1",
+       "Office",
+       -1,
+       true},
       {"saved with nothing ticked", {"Label", "Office"}, "-1", "", -1, false},
   };
-  for (const Case& c : cases) {
+  for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    auto chosen = std::make_unique<Chosen>();
-    chosen->printers = FakePrinterSystem(c.entries, c.entries.front() + ",CUPS,");
-    const std::string defaultName = ListPrinters(chosen->window, chosen->window, chosen->printers);
-    ClinicSettings settings;
-    settings.Prindex = c.prindex;
-    settings.Prname = c.prname;
-    const int selected = ApplyPrinterChoice(chosen->window, chosen->window, chosen->printers,
-                                            &settings, defaultName);
-    EXPECT_EQ(selected, c.selected);
-    std::vector<bool> ticked(c.entries.size(), false);
+    const std::string defaultName = c.names.front();
+    const PrinterChoice choice = ChoosePrinter(Saved(c.prindex, c.prname), c.names, defaultName);
+    EXPECT_EQ(choice.Position, c.selected);
+    EXPECT_EQ(choice.Printer,
+              c.selected >= 0 ? c.names[static_cast<std::size_t>(c.selected)] : defaultName);
+    std::vector<bool> ticked(c.names.size(), false);
     if (c.selected >= 0) ticked[static_cast<std::size_t>(c.selected)] = true;
-    EXPECT_EQ(chosen->window.Checked(), ticked);
-    EXPECT_EQ(chosen->printers.selectRequests, std::vector<int>{c.selected});
+    EXPECT_EQ(choice.Ticked, ticked);
     const std::vector<std::string> messages =
         c.goneMessage ? std::vector<std::string>{SavedPrinterGoneMessage(c.prname)}
                       : std::vector<std::string>{};
-    EXPECT_EQ(chosen->window.Shown(), messages);
+    EXPECT_EQ(choice.Messages, messages);
   }
   EXPECT_EQ(SavedPrinterGoneMessage("Office"),
             "設定保存したプリンタ「Office」が見つかりません。通常使うプリンタで印刷します。"
             "プリンタを選んで設定保存して下さい");
 }
 
-TEST(ShowClinicFields, FillsTheFourFieldsInTheirOrder) {
-  struct Recorder : FieldSink {
-    std::vector<std::pair<Field, std::string>> set;
-    void SetFieldText(Field field, const std::string& text) override {
-      set.emplace_back(field, text);
-    }
-  } recorder;
-  ShowClinicFields(recorder, ClinicSettings{"0", "P", "医院", "住所", "03", "04"});
-  const std::vector<std::pair<Field, std::string>> expected = {{Field::ClinicName, "医院"},
-                                                               {Field::ClinicPhone, "03"},
-                                                               {Field::ClinicAddress, "住所"},
-                                                               {Field::ClinicFax, "04"}};
-  EXPECT_EQ(recorder.set, expected);
+// A Japanese queue name is found again by its whole name, and the message names it as saved.
+TEST(ChoosePrinter, FindsASavedJapaneseNameAmongTheServersNames) {
+  const std::string saved = "受付のプリンタ";
+  const PrinterChoice found =
+      ChoosePrinter(Saved("0", saved), {"Label", "受付のプリンタ2", saved}, "Label");
+  EXPECT_EQ(found.Position, 2);
+  EXPECT_EQ(found.Printer, saved);
+  const PrinterChoice gone = ChoosePrinter(Saved("0", saved), {"Label", "受付"}, "Label");
+  EXPECT_EQ(gone.Position, -1);
+  EXPECT_EQ(gone.Messages, std::vector<std::string>{SavedPrinterGoneMessage(saved)});
+}
+
+TEST(ApplyPrinterChoice, TicksTheDocumentsPrinterAndSaysAndKeepsWhatTheChoiceSays) {
+  const struct {
+    const char* what;
+    std::optional<ClinicSettings> settings;
+    int selected;
+    std::string printer;
+    std::vector<std::string> messages;
+  } cases[] = {
+      {"a stored printer", Saved("2", "Label Printer"), 2, "Label Printer", {}},
+      {"a saved printer that is gone",
+       Saved("0", "Gone"),
+       -1,
+       "PrinterB",
+       {SavedPrinterGoneMessage("Gone")}},
+      {"no settings", std::nullopt, -1, "PrinterB", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    VisitDocument document;
+    MessageRecorder boxes;
+    ListPrinters(document, boxes, FakePrinterSystem(kThree, "PrinterB"));
+    document.Visit().Settings = c.settings;
+    ApplyPrinterChoice(document, boxes);
+    EXPECT_EQ(document.SelectedPrinterIndex(), c.selected);
+    EXPECT_EQ(document.FirstCheckedPrinterEntry(), c.selected);
+    EXPECT_EQ(document.ChosenPrinter(), c.printer);
+    EXPECT_EQ(boxes.Shown(), c.messages);
+    EXPECT_EQ(document.Messages(), c.messages);
+    // The ticks the choice gave are no edit of the user's.
+    EXPECT_FALSE(document.HasEdits());
+  }
 }
 
 }  // namespace

@@ -120,7 +120,7 @@ void StatementKeysTest::ctrlPPrintsFromAnyControl_data() {
 void StatementKeysTest::ctrlPPrintsFromAnyControl() {
   QFETCH(QString, focused);
   meisaisho::testing::WindowUnderTest<FakePrinterSystem> under(
-      FakePrinterSystem({"PrinterA", "PrinterB"}, "PrinterB,CUPS,"));
+      FakePrinterSystem({"PrinterA", "PrinterB"}, "PrinterB"));
   int previews = 0;
   QString nameWhenPrinted;
   under.Load(kExample.toStdString(), {}, [&under, &previews, &nameWhenPrinted] {
@@ -167,7 +167,7 @@ void StatementKeysTest::f7OpensTheIssuedListFromAnyControl_data() {
 void StatementKeysTest::f7OpensTheIssuedListFromAnyControl() {
   QFETCH(QString, focused);
   meisaisho::testing::WindowUnderTest<FakePrinterSystem> under(
-      FakePrinterSystem({"PrinterA"}, "PrinterA,CUPS,"));
+      FakePrinterSystem({"PrinterA"}, "PrinterA"));
   int lists = 0;
   under.Load(kExample.toStdString(), {}, {}, {}, {}, [&lists] { ++lists; });
   meisaisho::StatementWindow* window = under.window.get();

@@ -295,8 +295,8 @@ void StatementWindowTest::aFullLoadFillsEveryField() {
   QCOMPARE(printers->item(0)->text(), QStringLiteral("PrinterA"));
   QCOMPARE(printers->item(1)->text(), QStringLiteral("PrinterB"));
   QCOMPARE(loaded.window->FirstCheckedPrinterEntry(), -1);  // saved with no printer ticked
-  QCOMPARE(loaded.window->Visit().SelectedPrinterIndex, -1);
-  QCOMPARE(loaded.window->Visit().DefaultPrinterName, std::string("PrinterB"));
+  QCOMPARE(loaded.window->Document().SelectedPrinterIndex(), -1);
+  QCOMPARE(loaded.window->Document().DefaultPrinterName(), std::string("PrinterB"));
 
   StatementModel* model = loaded.Model();
   const QStringList header = {u"部"_qs, u"項目名"_qs, u"点数"_qs, u"回数,日数"_qs};
@@ -396,7 +396,7 @@ void StatementWindowTest::aStoredPrinterThatIsGoneFallsBackToTheDefault() {
                u"プリンタを選んで設定保存して下さい"_qs}));
   // The system's words, under the program's title as every box.
   QCOMPARE(loaded.boxes.boxes[0].Title, QStringLiteral(u"診療明細書"));
-  QCOMPARE(loaded.window->Visit().SelectedPrinterIndex, -1);
+  QCOMPARE(loaded.window->Document().SelectedPrinterIndex(), -1);
   QVERIFY(loaded.window->LoadComplete());
   QCOMPARE(loaded.Model()->Cell(1, 4), QStringLiteral(u"乳幼児指導"));
 }
@@ -665,7 +665,7 @@ void StatementWindowTest::settingsSaveRoundTripsThroughTheWindow() {
     loaded.Find<QLineEdit>(original::kClinicPhoneEdit)->setText(QStringLiteral("03-0000-0000"));
     loaded.Find<QLineEdit>(original::kClinicFaxEdit)->setText(QStringLiteral("03-0000-0001"));
     QTest::mouseClick(loaded.Find<QPushButton>(original::kSaveSettingsButton), Qt::LeftButton);
-    QCOMPARE(loaded.window->Visit().SelectedPrinterIndex, 0);  // saving changes nothing in use
+    QCOMPARE(loaded.window->Document().SelectedPrinterIndex(), 0);  // saving changes nothing in use
   }
   const QByteArray saved = visit.Read("dorvex.ini");
   QVERIFY(saved.startsWith("prindex=1\r\nprname=PrinterB\r\nclinic="));
@@ -677,7 +677,7 @@ void StatementWindowTest::settingsSaveRoundTripsThroughTheWindow() {
   QCOMPARE(restarted.Text(original::kClinicPhoneEdit), QStringLiteral("03-0000-0000"));
   QCOMPARE(restarted.Text(original::kClinicFaxEdit), QStringLiteral("03-0000-0001"));
   QCOMPARE(restarted.window->FirstCheckedPrinterEntry(), 1);
-  QCOMPARE(restarted.window->Visit().SelectedPrinterIndex, 1);
+  QCOMPARE(restarted.window->Document().SelectedPrinterIndex(), 1);
 }
 
 void StatementWindowTest::aTextShiftJisCannotHoldIsNotSaved() {
@@ -707,6 +707,14 @@ void StatementWindowTest::autoStartPreviewsBeforeTheWindowIsShown_data() {
                         << "" << 0;
   QTest::newRow("auto, no meistemp") << "auto"
                                      << "meistemp" << 0;
+  QTest::newRow("auto, no meisai.txt") << "auto"
+                                       << "meisai.txt" << 0;
+  QTest::newRow("trailing blank") << "auto "
+                                  << "" << 0;
+  QTest::newRow("first capital") << "Auto"
+                                 << "" << 0;
+  QTest::newRow("more letters") << "autox"
+                                << "" << 0;
 }
 
 void StatementWindowTest::autoStartPreviewsBeforeTheWindowIsShown() {
@@ -718,6 +726,9 @@ void StatementWindowTest::autoStartPreviewsBeforeTheWindowIsShown() {
   LoadedWindow loaded(visit.Path(), argument.toStdString());
   QCOMPARE(loaded.previews, previews);
   QCOMPARE(loaded.previewsWhileHidden, previews);
+  // Reading the files again is no start: it opens no preview.
+  loaded.window->Reload();
+  QCOMPARE(loaded.previews, previews);
 }
 
 void StatementWindowTest::printButtonRequestsThePreview() {
@@ -847,7 +858,7 @@ class DocumentRewrittenWhileLoading : public meisaisho::VisitDocument {
 void StatementWindowTest::aLoadThatSeesAHostFileChangeStartsAgainFromACleanWindow() {
   VisitCopy visit(kFixtures + "/visits/long_statement");
   VisitCopy shorter(kFixtures + "/visits/first_visit");
-  FakePrinterSystem printers({"PrinterA", "PrinterB"}, "PrinterB,CUPS,");
+  FakePrinterSystem printers({"PrinterA", "PrinterB"}, "PrinterB");
   RecordingMessageBoxes boxes;
   meisaisho::WindowServices services;
   services.Folder = visit.Path().toStdString();
