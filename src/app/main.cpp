@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QCryptographicHash>
 #include <QGuiApplication>
+#include <QScopeGuard>
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/command_line.h"
@@ -143,7 +145,7 @@ int PrintLoaded(const meisaisho::VisitDocument& window, const std::filesystem::p
   meisaisho::IssueTarget target;
   target.Printer = QString::fromStdString(printerName);
   const meisaisho::IssueOutcome outcome =
-      meisaisho::IssueStatement(window, 1, folder, target, meisaisho::SubmitPdfJob);
+      meisaisho::IssueStatement(window, folder, target, meisaisho::SubmitPdfJob);
   if (!outcome.Issued) {
     std::fprintf(stderr, "meisaisho: %s\n", outcome.Error.toUtf8().constData());
     // Without the archive nobody can tell a first issue from a reissue: nothing is printed.
@@ -328,7 +330,7 @@ int RunHeadless(int argc, char** argv, const meisaisho::CommandLine& command) {
     if (!complete) return LoadEndedEarly(window);
     if (!window.Issuable()) return CutShort(window, command.Folder);
     // A PDF is no issue of the statement: it files nothing, but shows a reissue as the print would.
-    meisaisho::ReportContent content = meisaisho::CollectReportContent(window, 1);
+    meisaisho::ReportContent content = meisaisho::CollectReportContent(window);
     if (command.CheckArchive) {
       const meisaisho::ReissueCheck check = meisaisho::CheckReissue(window, command.Folder);
       if (!check.Error.isEmpty())
@@ -364,12 +366,18 @@ int RunWindow(int argc, char** argv, const meisaisho::CommandLine& command) {
     services.Printers = &printers;
     services.Boxes = &boxes;
     services.FirstArgument = command.FirstArgument;
-    // The report reads the document of the window it stands over, once the window is made.
+    // The report reads the document of the window it stands over, once the window is made. Each
+    // print request makes one, which lives while its preview is open.
     meisaisho::StatementWindow* form = nullptr;
-    services.PreviewStatement = [&form, &boxes, folder] {
-      meisaisho::PreviewStatement(form->Document(),
-                                  QString::fromStdString(form->Document().ChosenPrinter()), folder,
-                                  boxes, form);
+    meisaisho::StatementReport* openReport = nullptr;
+    bool printed = false;
+    services.PreviewStatement = [&form, &boxes, &openReport, &printed, folder] {
+      meisaisho::StatementReport report(form->Document(),
+                                        QString::fromStdString(form->Document().ChosenPrinter()),
+                                        folder, boxes, form);
+      const auto restore = qScopeGuard(
+          [&openReport, outer = std::exchange(openReport, &report)] { openReport = outer; });
+      if (report.Preview()) printed = true;
     };
     // The list reprints to the printer the window would use now, or to a PDF file without any.
     services.ShowIssued = [&form, &boxes, folder] {
@@ -379,17 +387,17 @@ int RunWindow(int argc, char** argv, const meisaisho::CommandLine& command) {
       printer.Submit = meisaisho::SubmitPdfJobWhileResponsive;
       meisaisho::ShowIssuedList(folder, printer, boxes, form);
     };
-    services.DocumentChanged = [] {
-      if (meisaisho::CurrentReport != nullptr) meisaisho::CurrentReport->DocumentChanged();
+    services.DocumentChanged = [&openReport] {
+      if (openReport != nullptr) openReport->DocumentChanged();
     };
-    services.CloseReport = [] {
-      if (meisaisho::CurrentReport != nullptr) meisaisho::CurrentReport->ClosePreview();
+    services.CloseReport = [&openReport] {
+      if (openReport != nullptr) openReport->ClosePreview();
     };
     meisaisho::StatementWindow window(std::move(services));
     form = &window;
     window.Load();
-    // An "auto" print ends the application before its event loop has started.
-    if (!meisaisho::ApplicationTerminating()) {
+    // A print ends the application; an "auto" one, before its event loop has started.
+    if (!printed) {
       window.show();
       application.exec();
     }

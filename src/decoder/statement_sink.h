@@ -19,4 +19,7 @@ inline constexpr int kNameColumn = 1;
 inline constexpr int kPointsColumn = 2;
 inline constexpr int kCountColumn = 3;
 
+// The statement's first row: row 0 is the grid's header row.
+inline constexpr int kFirstStatementRow = 1;
+
 }  // namespace meisaisho

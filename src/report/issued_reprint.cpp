@@ -72,7 +72,7 @@ std::unique_ptr<VisitDocument> RecordDocument(const IssuedRecord& record) {
 IssueOutcome ReissueFromRecord(const IssuedRecord& record, const std::filesystem::path& workFolder,
                                const IssueTarget& target, const JobSubmission& submit) {
   const std::unique_ptr<VisitDocument> document = RecordDocument(record);
-  return IssueStatement(*document, 1, workFolder, target, submit);
+  return IssueStatement(*document, workFolder, target, submit);
 }
 
 }  // namespace meisaisho

@@ -4,7 +4,7 @@
 
 namespace meisaisho {
 
-ReportContent CollectReportContent(const VisitDocument& document, int startRow) {
+ReportContent CollectReportContent(const VisitDocument& document) {
   ReportContent content;
   for (int field = 0; field < kFieldCount; ++field) {
     content.Fields[static_cast<std::size_t>(field)] =
@@ -16,7 +16,7 @@ ReportContent CollectReportContent(const VisitDocument& document, int startRow) 
   while (last < rowCount && !document.Cell(kNameColumn, last).empty())
     ++last;
 
-  for (int row = startRow; row < last; ++row) {
+  for (int row = kFirstStatementRow; row < last; ++row) {
     for (int column = 0; column < ReportContent::kColumnCount; ++column)
       content.Columns[static_cast<std::size_t>(column)]
           << QString::fromStdString(document.Cell(column, row));

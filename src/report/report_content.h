@@ -21,10 +21,10 @@ struct ReportContent {
   bool Reissue = false;
 };
 
-// The data request, on the document as it stands now: the fields, and the statement rows from
-// startRow up to the first row with an empty item name, with an empty line before every later row
-// that carries a section label.
-ReportContent CollectReportContent(const VisitDocument& document, int startRow);
+// The data request, on the document as it stands now: the fields, and the statement rows from the
+// first (kFirstStatementRow) up to the first row with an empty item name, with an empty line
+// before every later row that carries a section label.
+ReportContent CollectReportContent(const VisitDocument& document);
 
 // Which page of how many a label stands on, for the page number.
 struct PagePlace {

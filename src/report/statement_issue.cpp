@@ -68,11 +68,10 @@ QString PrintedLine(const IssueOutcome& outcome) {
   return QStringLiteral(u"印刷しました: %1-%2").arg(outcome.Queue).arg(outcome.JobId);
 }
 
-IssueOutcome IssueStatement(const VisitDocument& document, int startRow,
-                            const std::filesystem::path& workFolder, const IssueTarget& target,
-                            const JobSubmission& submit) {
+IssueOutcome IssueStatement(const VisitDocument& document, const std::filesystem::path& workFolder,
+                            const IssueTarget& target, const JobSubmission& submit) {
   IssueOutcome outcome;
-  ReportContent content = CollectReportContent(document, startRow);
+  ReportContent content = CollectReportContent(document);
   // Held until the statement is filed: another issue of the visit meanwhile would take the same
   // number and go out as a first issue too.
   std::optional<ArchiveLock> lock;
@@ -138,7 +137,7 @@ IssueOutcome IssueStatement(const VisitDocument& document, int startRow,
   facts.Issue = outcome.Issue;
   facts.Sha256 = QCryptographicHash::hash(*pdf, QCryptographicHash::Sha256).toHex().toStdString();
   facts.Version = QCoreApplication::applicationVersion().toStdString();
-  const std::string record = IssuedRecordJson(document, startRow, facts);
+  const std::string record = IssuedRecordJson(document, facts);
   const FilingResult filed =
       FileIssuedStatement(document, content.Reissue, *pdf, workFolder, facts.IssuedAt, record);
   outcome.Filed = filed.File;

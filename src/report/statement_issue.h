@@ -54,9 +54,8 @@ struct IssueOutcome {
 // without the mark. A print counts only when the server has taken the whole document and given
 // it a job number; a copy that cannot be filed is told and the print still counts. The record
 // names the program's version as QCoreApplication::applicationVersion() gives it.
-IssueOutcome IssueStatement(const VisitDocument& document, int startRow,
-                            const std::filesystem::path& workFolder, const IssueTarget& target,
-                            const JobSubmission& submit);
+IssueOutcome IssueStatement(const VisitDocument& document, const std::filesystem::path& workFolder,
+                            const IssueTarget& target, const JobSubmission& submit);
 
 // The paper every statement is printed on, by its standard name.
 inline constexpr const char* kStatementMedia = "jis_b5_182x257mm";

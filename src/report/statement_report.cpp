@@ -9,6 +9,7 @@
 #include <QProgressDialog>
 #include <cstdio>
 #include <string_view>
+#include <utility>
 
 #include "platform/message_boxes.h"
 #include "report/issued_statements.h"
@@ -24,11 +25,7 @@
 
 namespace meisaisho {
 
-StatementReport* CurrentReport = nullptr;
-
 namespace {
-
-bool terminating = false;
 
 const QString kWindowTitle = QStringLiteral(u"診療明細書");
 
@@ -57,11 +54,10 @@ StatementReport::StatementReport(const VisitDocument& document, const QString& p
 
 StatementReport::~StatementReport() {
   delete preview_;
-  if (CurrentReport == this) CurrentReport = nullptr;
 }
 
 ReportContent StatementReport::CollectContent() const {
-  ReportContent content = CollectReportContent(document_, StartRow);
+  ReportContent content = CollectReportContent(document_);
   content.Reissue = reissue_;
   return content;
 }
@@ -122,7 +118,7 @@ void StatementReport::PrintFromPreview() {
   if (toFile) target.PdfFile = QFile::encodeName(printer_.outputFileName()).toStdString();
   target.WithoutArchiveCheck = withoutArchiveCheck_;
   IssueOutcome outcome =
-      IssueStatement(document_, StartRow, workFolder_, target, SubmitPdfJobWhileResponsive);
+      IssueStatement(document_, workFolder_, target, SubmitPdfJobWhileResponsive);
   if (outcome.ArchiveUnchecked) {
     // The archive could be read when the preview opened, but not now: the user decides again.
     progress.close();
@@ -130,7 +126,7 @@ void StatementReport::PrintFromPreview() {
       return;
     withoutArchiveCheck_ = true;
     target.WithoutArchiveCheck = true;
-    outcome = IssueStatement(document_, StartRow, workFolder_, target, SubmitPdfJobWhileResponsive);
+    outcome = IssueStatement(document_, workFolder_, target, SubmitPdfJobWhileResponsive);
   }
   reissue_ = outcome.Reissue;
   progress.close();
@@ -148,12 +144,13 @@ void StatementReport::PrintFromPreview() {
   preview_->accept();
 }
 
-void StatementReport::Preview() {
+bool StatementReport::Preview() {
   // Whether this is a reissue must be known before the page is shown as a first issue.
   const ReissueCheck check = CheckReissue(document_, workFolder_);
   if (!check.Error.isEmpty()) {
     std::fprintf(stderr, "meisaisho: %s\n", check.Error.toUtf8().constData());
-    if (!boxes_.Ask(owner_, kWindowTitle, check.Error + u'\n' + UncheckedReissueQuestion())) return;
+    if (!boxes_.Ask(owner_, kWindowTitle, check.Error + u'\n' + UncheckedReissueQuestion()))
+      return false;
     withoutArchiveCheck_ = true;
   }
   preview_ = new StatementPreview(&printer_, owner_);
@@ -174,9 +171,10 @@ void StatementReport::Preview() {
   preview_->show();
   loop.exec();
 
-  if (printed_) AfterPrint();
-  printed_ = false;
+  const bool printed = std::exchange(printed_, false);
+  if (printed) AfterPrint();
   if (preview_) preview_->hide();
+  return printed;
 }
 
 void StatementReport::ClosePreview() {
@@ -188,23 +186,7 @@ void StatementReport::DocumentChanged() {
 }
 
 void StatementReport::AfterPrint() {
-  terminating = true;
   QCoreApplication::quit();
-}
-
-void PreviewStatement(const VisitDocument& document, const QString& printerName,
-                      const std::filesystem::path& workFolder, MessageBoxes& boxes,
-                      QWidget* owner) {
-  CurrentReport = new StatementReport(document, printerName, workFolder, boxes, owner);
-  CurrentReport->Preview();
-}
-
-bool ApplicationTerminating() {
-  return terminating;
-}
-
-void SetApplicationTerminating(bool value) {
-  terminating = value;
 }
 
 const QString& NothingPrintedMessage() {

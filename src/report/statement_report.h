@@ -19,7 +19,8 @@ class VisitDocument;
 // page in a print preview, prints it on the chosen printer on JIS B5 without asking again, files
 // what it printed in the archive of issued statements, and ends the application once the page
 // has really been handed to a printer or written to a file. A statement the archive already
-// holds carries the reissue mark. The form is never shown itself.
+// holds carries the reissue mark. The form is never shown itself. Whoever asks for the print
+// makes the form and owns it.
 class StatementReport : public QObject {
   Q_OBJECT
 
@@ -32,12 +33,12 @@ class StatementReport : public QObject {
                   const std::filesystem::path& workFolder, MessageBoxes& boxes, QWidget* owner);
   ~StatementReport() override;
 
-  int StartRow = 1;  // the first statement grid row copied into the report
-
   // The data request: the report's texts from the document as it stands now.
   ReportContent CollectContent() const;
-  // Opens the preview; returns when it has closed or the application is ending.
-  void Preview();
+  // Opens the preview; returns when it has closed or the application is ending: true when the
+  // page went to a printer or a file. An application whose event loop has not started yet (an
+  // "auto" start) does not end by itself: the caller ends it on true.
+  bool Preview();
   // Closes the preview when it is open.
   void ClosePreview();
   // The document changed: an open preview draws its page and banner again once the edits pause.
@@ -70,19 +71,6 @@ class StatementReport : public QObject {
   // The user agreed to print without the reissue mark, as the archive could not be read.
   bool withoutArchiveCheck_ = false;
 };
-
-// The newest report form; null until the first print request.
-extern StatementReport* CurrentReport;
-
-// The print request: a new report form, stored in CurrentReport, and its preview. Returns when the
-// preview has closed.
-void PreviewStatement(const VisitDocument& document, const QString& printerName,
-                      const std::filesystem::path& workFolder, MessageBoxes& boxes, QWidget* owner);
-
-// Whether a finished print has ended the application. The start-up checks it after the load,
-// since an "auto" print ends the application before its event loop has started.
-bool ApplicationTerminating();
-void SetApplicationTerminating(bool terminating);
 
 // The message when printing from the preview put nothing on paper or in a file.
 const QString& NothingPrintedMessage();

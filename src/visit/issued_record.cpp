@@ -89,7 +89,7 @@ std::optional<long long> InstantOfIsoTime(std::string_view text) {
   return days * 86400 + *hour * 3600LL + *minute * 60LL + *second - offset;
 }
 
-std::string IssuedRecordJson(const VisitDocument& document, int startRow, const IssueFacts& facts) {
+std::string IssuedRecordJson(const VisitDocument& document, const IssueFacts& facts) {
   Json record;
   record["chartNumber"] = Utf8(document.FieldText(Field::ChartNumber));
   record["patientName"] = Utf8(document.FieldText(Field::PatientName));
@@ -118,7 +118,7 @@ std::string IssuedRecordJson(const VisitDocument& document, int startRow, const 
   while (end < document.RowCount() && !document.Cell(kNameColumn, end).empty())
     ++end;
   Json rows = Json::array();
-  for (int row = startRow; row < end; ++row) {
+  for (int row = kFirstStatementRow; row < end; ++row) {
     Json cells = Json::array();
     for (int column = 0; column < VisitDocument::kColumnCount; ++column)
       cells.push_back(Utf8(document.Cell(column, row)));

@@ -28,12 +28,12 @@ struct IssueFacts {
 // The record filed beside an archived statement's PDF, as JSON in UTF-8: chartNumber,
 // patientName, visitDate, issuedAt (local time with its UTC offset), issue, destination
 // ({"queue", "job"} or {"pdfFile"}), sha256, fields (every field by its dump name), rows (the
-// statement rows from startRow up to the first row without an item name, each [section, item,
+// statement rows from the first up to the first row without an item name, each [section, item,
 // points, count]), edits (each field or cell whose text is not what the load gave: what it gave
 // and what was printed), checks (the points check as the window shows it) and version. Every text
 // as printed. The archive's PDF names are lossy labels; the
 // record holds the visit exactly.
-std::string IssuedRecordJson(const VisitDocument& document, int startRow, const IssueFacts& facts);
+std::string IssuedRecordJson(const VisitDocument& document, const IssueFacts& facts);
 
 // A local time as ISO 8601 with its UTC offset: "2026-12-16T13:45:12+09:00".
 std::string IsoLocalTime(std::time_t time);

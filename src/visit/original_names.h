@@ -13,7 +13,7 @@
 //
 // Handlers and globals, original name: name here.
 //   TForm1: StatementWindow             TForm2: StatementReport
-//   Form1 (the one window): none        Form2 (the newest report): CurrentReport
+//   Form1 (the one window): none        Form2 (the newest report): none, its requester owns it
 //   FormCreate: StatementWindow::Load   Button1Click: StatementWindow::Cancel
 //   Button2Click: StatementWindow::Print
 //   Button3Click: StatementWindow::SaveClinicSettings

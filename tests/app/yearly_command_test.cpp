@@ -65,7 +65,7 @@ class YearlyCommand : public ::testing::Test {
       const meisaisho::ArchiveLocation archive{{archive_, true}, ""};
       const meisaisho::ArchivedFile filed =
           meisaisho::ArchiveIssued(archive, at, issue.Chart, issue.Date, issue.Number > 1,
-                                   "%PDF-1.4\n", meisaisho::IssuedRecordJson(document_, 1, facts));
+                                   "%PDF-1.4\n", meisaisho::IssuedRecordJson(document_, facts));
       ASSERT_EQ(filed.Error, 0) << issue.Date;
       ASSERT_FALSE(filed.Record.empty()) << issue.Date;
     }

@@ -45,6 +45,9 @@ namespace {
 
 const QString kExample = QStringLiteral(MEISAISHO_EXAMPLE_DIR);
 
+// The report whose preview a test has opened.
+meisaisho::StatementReport* openReport = nullptr;
+
 // The statement window loaded on a visit folder with the system's printers.
 struct LoadedWindow : meisaisho::testing::WindowUnderTest<meisaisho::QtPrinterSystem> {
   explicit LoadedWindow(const QString& folder) : WindowUnderTest(meisaisho::QtPrinterSystem()) {
@@ -346,25 +349,26 @@ class RealCupsTest : public QObject {
     QFETCH(QString, queue);
     QFETCH(bool, ticked);
     const PrintTarget target(queue, ticked);
-    meisaisho::SetApplicationTerminating(false);
 
     LoadedWindow loaded(target.visit.Path());
     QCOMPARE(QString::fromStdString(loaded.window->Document().ChosenPrinter()), queue);
     UnexpectedDialogs unexpected;
     QElapsedTimer sincePrint;
     QTimer::singleShot(0, [&sincePrint] {
-      meisaisho::StatementPreview* preview = meisaisho::CurrentReport->PreviewWindow();
+      meisaisho::StatementPreview* preview = openReport->PreviewWindow();
       QVERIFY(preview != nullptr && preview->isVisible());
       sincePrint.start();
       preview->findChild<QAction*>(QStringLiteral("printStatement"))->trigger();
     });
-    meisaisho::PreviewStatement(loaded.window->Document(),
-                                QString::fromStdString(loaded.window->Document().ChosenPrinter()),
-                                target.visit.Path().toStdString(), loaded.boxes,
-                                loaded.window.get());
+    meisaisho::StatementReport report(
+        loaded.window->Document(),
+        QString::fromStdString(loaded.window->Document().ChosenPrinter()),
+        target.visit.Path().toStdString(), loaded.boxes, loaded.window.get());
+    openReport = &report;
+    const bool printed = report.Preview();
     QCOMPARE(unexpected.Seen(), QStringList());
     QCOMPARE(loaded.boxes.Texts(), QStringList());
-    QVERIFY(meisaisho::ApplicationTerminating());
+    QVERIFY(printed);
     const qint64 handedOver = sincePrint.elapsed();
     ExpectOneJisB5Job(target.output, queue);
     QVERIFY(!ExpectFiledAsPrinted(target.output, dataHome_->Archive()).isEmpty());
@@ -378,12 +382,11 @@ class RealCupsTest : public QObject {
   void printingFromThePreviewGoesToThePrinterChosenInIt() {
     const QString a4 = qEnvironmentVariable("MEISAISHO_CUPS_QUEUE_A4");
     const PrintTarget target(queue_, false);
-    meisaisho::SetApplicationTerminating(false);
     LoadedWindow loaded(target.visit.Path());
     QStringList listed;
     QString first;
     QTimer::singleShot(0, [&listed, &first, a4] {
-      meisaisho::StatementPreview* preview = meisaisho::CurrentReport->PreviewWindow();
+      meisaisho::StatementPreview* preview = openReport->PreviewWindow();
       auto* printers = preview->findChild<QComboBox*>(QStringLiteral("printerChoice"));
       if (printers == nullptr || !printers->isVisible()) {
         preview->reject();
@@ -395,14 +398,16 @@ class RealCupsTest : public QObject {
       printers->setCurrentIndex(printers->findText(a4));
       preview->findChild<QAction*>(QStringLiteral("printStatement"))->trigger();
     });
-    meisaisho::PreviewStatement(loaded.window->Document(),
-                                QString::fromStdString(loaded.window->Document().ChosenPrinter()),
-                                target.visit.Path().toStdString(), loaded.boxes,
-                                loaded.window.get());
+    meisaisho::StatementReport report(
+        loaded.window->Document(),
+        QString::fromStdString(loaded.window->Document().ChosenPrinter()),
+        target.visit.Path().toStdString(), loaded.boxes, loaded.window.get());
+    openReport = &report;
+    const bool printed = report.Preview();
     QCOMPARE(loaded.boxes.Texts(), QStringList());
     QCOMPARE(listed.size(), 3);
     QCOMPARE(first, queue_);
-    QVERIFY(meisaisho::ApplicationTerminating());
+    QVERIFY(printed);
     ExpectOneJisB5Job(target.output, a4);
     QVERIFY(!ExpectFiledAsPrinted(target.output, dataHome_->Archive()).isEmpty());
     QCOMPARE(loaded.window->Document().SelectedPrinterIndex(), -1);
@@ -630,22 +635,22 @@ class RealCupsTest : public QObject {
     QCOMPARE(meisaisho::testing::ArchivedStatements(dataHome_->Archive()), QStringList());
 
     Run("cupsreject", {queue_});
-    meisaisho::SetApplicationTerminating(false);
     LoadedWindow loaded(visit.Path());
     bool stillOpen = false;
     QTimer::singleShot(0, [&stillOpen] {
-      meisaisho::CurrentReport->PreviewWindow()
-          ->findChild<QAction*>(QStringLiteral("printStatement"))
-          ->trigger();
-      stillOpen = meisaisho::CurrentReport->PreviewWindow()->isVisible();
-      meisaisho::CurrentReport->ClosePreview();
+      openReport->PreviewWindow()->findChild<QAction*>(QStringLiteral("printStatement"))->trigger();
+      stillOpen = openReport->PreviewWindow()->isVisible();
+      openReport->ClosePreview();
     });
-    meisaisho::PreviewStatement(loaded.window->Document(),
-                                QString::fromStdString(loaded.window->Document().ChosenPrinter()),
-                                visit.Path().toStdString(), loaded.boxes, loaded.window.get());
+    meisaisho::StatementReport report(
+        loaded.window->Document(),
+        QString::fromStdString(loaded.window->Document().ChosenPrinter()),
+        visit.Path().toStdString(), loaded.boxes, loaded.window.get());
+    openReport = &report;
+    const bool printed = report.Preview();
     Run("cupsaccept", {queue_});
     QVERIFY(stillOpen);
-    QVERIFY(!meisaisho::ApplicationTerminating());
+    QVERIFY(!printed);
     QCOMPARE(loaded.boxes.Texts().size(), 1);
     QVERIFY2(loaded.boxes.Texts()[0].startsWith(meisaisho::NothingPrintedMessage()),
              qPrintable(loaded.boxes.Texts()[0]));

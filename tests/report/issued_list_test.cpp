@@ -61,7 +61,7 @@ void Issue(const QString& folder, RecordedServer& server) {
   meisaisho::IssueTarget target;
   target.Printer = QStringLiteral("Front");
   const meisaisho::IssueOutcome outcome =
-      meisaisho::IssueStatement(visit, 1, kExample.toStdString(), target, server.Submission());
+      meisaisho::IssueStatement(visit, kExample.toStdString(), target, server.Submission());
   QVERIFY2(outcome.Issued && outcome.FilingError.isEmpty(), qPrintable(outcome.Error));
 }
 

@@ -148,7 +148,7 @@ class StatementIssueTest : public QObject {
     target.Printer = QStringLiteral("Front");
 
     const meisaisho::IssueOutcome first = meisaisho::IssueStatement(
-        loaded.visit, 1, kExample.toStdString(), target, server.Submission());
+        loaded.visit, kExample.toStdString(), target, server.Submission());
     QVERIFY2(first.Issued, qPrintable(first.Error));
     QCOMPARE(first.FilingError, QString());
     QCOMPARE(server.Requests.size(), std::size_t{1});
@@ -174,7 +174,7 @@ class StatementIssueTest : public QObject {
 
     server.Answer = Accepted(43);
     const meisaisho::IssueOutcome second = meisaisho::IssueStatement(
-        loaded.visit, 1, kExample.toStdString(), target, server.Submission());
+        loaded.visit, kExample.toStdString(), target, server.Submission());
     QVERIFY(second.Issued);
     QVERIFY(second.Reissue);
     QVERIFY(meisaisho::testing::PdfTextOf(server.Documents[1]).contains(QStringLiteral(u"再発行")));
@@ -208,7 +208,7 @@ class StatementIssueTest : public QObject {
     meisaisho::IssueTarget target;
     target.Printer = QStringLiteral("Front");
     const meisaisho::IssueOutcome refused = meisaisho::IssueStatement(
-        loaded.visit, 1, kExample.toStdString(), target, server.Submission());
+        loaded.visit, kExample.toStdString(), target, server.Submission());
     QVERIFY(!refused.Issued);
     QVERIFY2(refused.Error.contains(said), qPrintable(refused.Error));
     QVERIFY(refused.Filed.empty());
@@ -216,7 +216,7 @@ class StatementIssueTest : public QObject {
 
     server.Answer = Accepted(7);
     const meisaisho::IssueOutcome printed = meisaisho::IssueStatement(
-        loaded.visit, 1, kExample.toStdString(), target, server.Submission());
+        loaded.visit, kExample.toStdString(), target, server.Submission());
     QVERIFY(printed.Issued);
     QVERIFY(!printed.Reissue);
   }
@@ -235,7 +235,7 @@ class StatementIssueTest : public QObject {
     target.Printer = QStringLiteral("Front");
     const std::time_t before = std::time(nullptr);
     const meisaisho::IssueOutcome first = meisaisho::IssueStatement(
-        loaded.visit, 1, kExample.toStdString(), target, server.Submission());
+        loaded.visit, kExample.toStdString(), target, server.Submission());
     const std::time_t after = std::time(nullptr);
     QVERIFY2(first.Issued, qPrintable(first.Error));
     QCOMPARE(first.FilingError, QString());
@@ -280,7 +280,7 @@ class StatementIssueTest : public QObject {
     loaded.visit.SetFieldText(meisaisho::Field::BilledAmount, "7000 円");
     server.Answer = Accepted(43);
     const meisaisho::IssueOutcome second = meisaisho::IssueStatement(
-        loaded.visit, 1, kExample.toStdString(), target, server.Submission());
+        loaded.visit, kExample.toStdString(), target, server.Submission());
     QVERIFY2(second.Issued, qPrintable(second.Error));
     QCOMPARE(second.Issue, 2);
     QVERIFY(second.Record != first.Record);
@@ -312,8 +312,8 @@ class StatementIssueTest : public QObject {
     QTemporaryDir out;
     meisaisho::IssueTarget file;
     file.PdfFile = out.filePath(QStringLiteral("statement.pdf")).toStdString();
-    const meisaisho::IssueOutcome third = meisaisho::IssueStatement(
-        loaded.visit, 1, kExample.toStdString(), file, server.Submission());
+    const meisaisho::IssueOutcome third =
+        meisaisho::IssueStatement(loaded.visit, kExample.toStdString(), file, server.Submission());
     QVERIFY2(third.Issued, qPrintable(third.Error));
     const QJsonObject three = RecordAt(third.Record);
     QCOMPARE(three.value("issue").toInt(), 3);
@@ -335,7 +335,7 @@ class StatementIssueTest : public QObject {
     meisaisho::IssueTarget target;
     target.Printer = QStringLiteral("Front");
     const meisaisho::IssueOutcome issued = meisaisho::IssueStatement(
-        loaded.visit, 1, kExample.toStdString(), target, server.Submission());
+        loaded.visit, kExample.toStdString(), target, server.Submission());
     QVERIFY2(issued.Issued, qPrintable(issued.Error));
     const QString text = meisaisho::testing::PdfTextOf(server.Documents[0]);
     QVERIFY2(text.contains(QStringLiteral(u"鷗子")), qPrintable(text));
@@ -366,7 +366,7 @@ class StatementIssueTest : public QObject {
     for (int i = 0; i < kIssuers; ++i) {
       issuers.emplace_back([&, i] {
         outcomes[static_cast<std::size_t>(i)] =
-            meisaisho::IssueStatement(loaded.visit, 1, kExample.toStdString(), target, slow);
+            meisaisho::IssueStatement(loaded.visit, kExample.toStdString(), target, slow);
       });
     }
     for (std::thread& issuer : issuers)
@@ -402,7 +402,7 @@ class StatementIssueTest : public QObject {
     meisaisho::IssueTarget target;
     target.PdfFile = out.filePath(QStringLiteral("statement.pdf")).toStdString();
     const meisaisho::IssueOutcome outcome = meisaisho::IssueStatement(
-        loaded.visit, 1, kExample.toStdString(), target, server.Submission());
+        loaded.visit, kExample.toStdString(), target, server.Submission());
     QVERIFY2(outcome.Issued, qPrintable(outcome.Error));
     QVERIFY(server.Requests.empty());
     const QByteArray written = ReadAll(QString::fromStdString(target.PdfFile.string()));

@@ -42,7 +42,6 @@
 #include "window/statement_window.h"
 
 namespace original = meisaisho::original;
-using meisaisho::CurrentReport;
 using meisaisho::Field;
 using meisaisho::kCountColumn;
 using meisaisho::kNameColumn;
@@ -81,7 +80,10 @@ class GridSource : public meisaisho::VisitDocument {
   }
 };
 
-// A loaded window whose print button opens the real report.
+// The report the newest print request made, while its window stands.
+meisaisho::StatementReport* newestReport = nullptr;
+
+// A loaded window whose print button opens the real report, which the window's test owns.
 struct PrintingWindow : meisaisho::testing::WindowUnderTest<FakePrinterSystem> {
   // No printer: printing writes a PDF file.
   explicit PrintingWindow(const QString& folder, std::string firstArgument = {})
@@ -90,18 +92,25 @@ struct PrintingWindow : meisaisho::testing::WindowUnderTest<FakePrinterSystem> {
         folder.toStdString(), std::move(firstArgument),
         [this, folder] {
           previewOpenedWhileHidden = !window->isVisible();
-          meisaisho::PreviewStatement(window->Document(), QString(), folder.toStdString(), boxes,
-                                      window.get());
+          report = std::make_unique<meisaisho::StatementReport>(
+              window->Document(), QString(), folder.toStdString(), boxes, window.get());
+          newestReport = report.get();
+          printed = report->Preview();
         },
-        [] {
-          if (CurrentReport != nullptr) CurrentReport->ClosePreview();
+        [this] {
+          if (report) report->ClosePreview();
         },
-        [] {
-          if (CurrentReport != nullptr) CurrentReport->DocumentChanged();
+        [this] {
+          if (report) report->DocumentChanged();
         });
   }
+  ~PrintingWindow() {
+    if (newestReport == report.get()) newestReport = nullptr;
+  }
 
+  std::unique_ptr<meisaisho::StatementReport> report;
   bool previewOpenedWhileHidden = false;
+  bool printed = false;  // the newest preview's print went to a file: the program ends
 };
 
 // Runs the action as soon as the event loop of the preview (or of a dialog over it) runs.
@@ -112,7 +121,7 @@ void WhenShown(const std::function<void()>& action) {
 // Triggers "印刷" in the open preview and answers the file dialog, which without a printer asks
 // for the PDF file the page goes to. No print dialog may come between.
 void PrintFromPreview(const QString& pdfPath) {
-  meisaisho::StatementPreview* preview = CurrentReport->PreviewWindow();
+  meisaisho::StatementPreview* preview = newestReport->PreviewWindow();
   QVERIFY(preview != nullptr && preview->isVisible());
   meisaisho::testing::AnswerWhenShown<QFileDialog>([pdfPath](QFileDialog* save) {
     QCOMPARE(save->windowTitle(), QStringLiteral(u"PDFファイルに保存"));
@@ -153,10 +162,7 @@ class StatementReportTest : public QObject {
     meisaisho::InstallFontSubstitutions();
     meisaisho::InstallWindowFont();  // as the program does
   }
-  void init() {
-    meisaisho::SetApplicationTerminating(false);
-    dataHome_ = std::make_unique<meisaisho::testing::DataHome>();
-  }
+  void init() { dataHome_ = std::make_unique<meisaisho::testing::DataHome>(); }
   void cleanup() { dataHome_.reset(); }
 
   void dataRequestCopiesTheStatementUpToTheFirstEmptyItemName();
@@ -196,14 +202,14 @@ void StatementReportTest::dataRequestCopiesTheStatementUpToTheFirstEmptyItemName
   grid.SetRow(2, "", u"外来管理加算"_qs, "52", "1");
   grid.SetRow(3, "", "", "", "");            // the statement ends here
   grid.SetRow(4, "", u"残り"_qs, "9", "9");  // text after the end is not printed
-  const ReportContent content = meisaisho::CollectReportContent(grid, 1);
+  const ReportContent content = meisaisho::CollectReportContent(grid);
   QCOMPARE(content.Columns[kNameColumn], (QStringList{u"再診料"_qs, u"外来管理加算"_qs}));
   QCOMPARE(content.Columns[kPointsColumn], (QStringList{"73", "52"}));
   QCOMPARE(content.Columns[kCountColumn], (QStringList{"1", "1"}));
   QCOMPARE(content.Columns[kTitleColumn], (QStringList{u"基本"_qs, ""}));
 
   GridSource empty;
-  QVERIFY(meisaisho::CollectReportContent(empty, 1).Columns[kNameColumn].isEmpty());
+  QVERIFY(meisaisho::CollectReportContent(empty).Columns[kNameColumn].isEmpty());
 }
 
 void StatementReportTest::dataRequestPutsABlankLineBeforeEachLaterSection() {
@@ -215,7 +221,7 @@ void StatementReportTest::dataRequestPutsABlankLineBeforeEachLaterSection() {
   grid.SetRow(5, "", "e");
   // The row that ends the statement carries a section label: one blank line follows row 5.
   grid.SetRow(6, u"注射"_qs, "", "", "");
-  const ReportContent content = meisaisho::CollectReportContent(grid, 1);
+  const ReportContent content = meisaisho::CollectReportContent(grid);
   QCOMPARE(content.Columns[kNameColumn], (QStringList{"a", "b", "c", "", "d", "e", ""}));
   QCOMPARE(content.Columns[kTitleColumn],
            (QStringList{u"基本"_qs, "", "", "", u"処方"_qs, "", ""}));
@@ -231,7 +237,7 @@ void StatementReportTest::dataRequestReadsEveryRowOfAFullGridAndItsFields() {
   grid.SetField(meisaisho::Field::ClinicPhone, "");
   grid.SetField(meisaisho::Field::ClinicFax, "03-9");
   grid.SetField(meisaisho::Field::Remarks, u"予防接種"_qs);
-  const ReportContent content = meisaisho::CollectReportContent(grid, 1);
+  const ReportContent content = meisaisho::CollectReportContent(grid);
   QCOMPARE(content.Columns[kNameColumn].size(), 39);
   QCOMPARE(content.Columns[kNameColumn].last(), QStringLiteral("item 39"));
   QCOMPARE(LabelText(content, meisaisho::ReportItemNamed("ChartNumber")),
@@ -246,12 +252,12 @@ void StatementReportTest::closingThePreviewKeepsTheProgramRunning() {
   printing.window->show();
   bool shown = false;
   WhenShown([&shown] {
-    shown = CurrentReport != nullptr && CurrentReport->PreviewWindow()->isVisible();
-    CurrentReport->PreviewWindow()->close();
+    shown = newestReport != nullptr && newestReport->PreviewWindow()->isVisible();
+    newestReport->PreviewWindow()->close();
   });
   printing.window->Print();  // returns once the preview has closed
   QVERIFY(shown);
-  QVERIFY(!meisaisho::ApplicationTerminating());
+  QVERIFY(!printing.printed);
   QVERIFY(printing.window->isVisible());
   QCOMPARE(printing.boxes.Texts(), QStringList{"no default printer"});
 }
@@ -263,8 +269,8 @@ void StatementReportTest::thePreviewDrawsInTheWindowsFont() {
   QStringList otherFaces;
   QStringList drawn;
   WhenShown([&otherFaces, &drawn] {
-    const auto close = qScopeGuard([] { CurrentReport->ClosePreview(); });
-    StatementPreview* preview = CurrentReport->PreviewWindow();
+    const auto close = qScopeGuard([] { newestReport->ClosePreview(); });
+    StatementPreview* preview = newestReport->PreviewWindow();
     QList<QWidget*> widgets = preview->findChildren<QWidget*>();
     widgets << preview;
     for (QWidget* widget : widgets) {
@@ -290,7 +296,7 @@ void StatementReportTest::thePreviewOffersItsCommands() {
   QStringList everyAction;
   double zoomAfter100 = 0;
   WhenShown([&offered, &everyAction, &zoomAfter100] {
-    meisaisho::StatementPreview* dialog = CurrentReport->PreviewWindow();
+    meisaisho::StatementPreview* dialog = newestReport->PreviewWindow();
     for (QAction* action : dialog->actions())
       offered << action->text();
     for (QAction* action : dialog->findChildren<QAction*>())
@@ -320,7 +326,7 @@ void StatementReportTest::thePreviewOffersItsCommands() {
              qPrintable(text));
   }
   QCOMPARE(zoomAfter100, 1.0);
-  QVERIFY(!meisaisho::ApplicationTerminating());
+  QVERIFY(!printing.printed);
 }
 
 // However a page is reached, by a command or by its key, the counter names it.
@@ -329,7 +335,7 @@ void StatementReportTest::thePageCounterFollowsThePageShown() {
   QStringList seen;
   bool printerListShown = true;
   WhenShown([&seen, &printerListShown] {
-    meisaisho::StatementPreview* dialog = CurrentReport->PreviewWindow();
+    meisaisho::StatementPreview* dialog = newestReport->PreviewWindow();
     auto* counter = dialog->findChild<QLabel*>(QStringLiteral("pageNumber"));
     seen << counter->text().trimmed();
     dialog->findChild<QAction*>(QStringLiteral("nextPage"))->trigger();
@@ -362,7 +368,6 @@ void StatementReportTest::theSaveDialogSuggestsAFileOfThePatientInTheLastFolder(
     printing.window->Print();
     QVERIFY(QFile::exists(pdf));
   }
-  meisaisho::SetApplicationTerminating(false);
   PrintingWindow again(kExample);
   QString suggested;
   WhenShown([&suggested] {
@@ -370,10 +375,8 @@ void StatementReportTest::theSaveDialogSuggestsAFileOfThePatientInTheLastFolder(
       suggested = save->selectedFiles().value(0);
       save->reject();
     });
-    CurrentReport->PreviewWindow()
-        ->findChild<QAction*>(QStringLiteral("printStatement"))
-        ->trigger();
-    CurrentReport->ClosePreview();
+    newestReport->PreviewWindow()->findChild<QAction*>(QStringLiteral("printStatement"))->trigger();
+    newestReport->ClosePreview();
   });
   again.window->Print();
   QCOMPARE(suggested, QDir(dir.path()).filePath(u"診療明細書兼領収書_0001234_2026-12-14.pdf"_qs));
@@ -445,16 +448,16 @@ void StatementReportTest::aStatementThatIsNotWholeSaysSoAboveThePage() {
   QString shown;
   bool printable = false;
   WhenShown([&shown, &printable] {
-    shown = CurrentReport->PreviewWindow()->Banner();
-    printable = CurrentReport->PreviewWindow()->findChild<QAction*>("printStatement")->isEnabled();
-    CurrentReport->ClosePreview();
+    shown = newestReport->PreviewWindow()->Banner();
+    printable = newestReport->PreviewWindow()->findChild<QAction*>("printStatement")->isEnabled();
+    newestReport->ClosePreview();
   });
   printing.window->Print();
   QCOMPARE(shown.section(u'\n', 0, 0), banner);
   QVERIFY(printable);
   // The page itself carries no such words.
   const std::optional<QByteArray> page =
-      meisaisho::StatementPdfBytes(CurrentReport->CollectContent());
+      meisaisho::StatementPdfBytes(newestReport->CollectContent());
   QVERIFY(page.has_value());
   const QString text = meisaisho::testing::PdfTextOf(*page);
   QVERIFY(text.contains(u"診療明細書兼領収書"_qs));
@@ -467,7 +470,7 @@ void StatementReportTest::printingToAFileEndsTheProgram() {
   PrintingWindow printing(kExample);
   WhenShown([pdf] { PrintFromPreview(pdf); });
   printing.window->Print();
-  QVERIFY(meisaisho::ApplicationTerminating());
+  QVERIFY(printing.printed);
   QVERIFY(QFile::exists(pdf));
   const QString text = PdfText(pdf);
   QVERIFY(text.contains(u"診療明細書兼領収書"_qs));
@@ -484,11 +487,11 @@ void StatementReportTest::aPrintIsFiledInTheArchiveAndTheNextOneIsMarkedAsAReiss
     printing.boxes.boxes.clear();  // the load's own
     bool marked = true;
     WhenShown([&marked, first] {
-      marked = CurrentReport->CollectContent().Reissue;
+      marked = newestReport->CollectContent().Reissue;
       PrintFromPreview(first);
     });
     printing.window->Print();
-    QVERIFY(meisaisho::ApplicationTerminating());
+    QVERIFY(printing.printed);
     QVERIFY(!marked);
     QCOMPARE(printing.boxes.Texts(), QStringList());
   }
@@ -502,12 +505,11 @@ void StatementReportTest::aPrintIsFiledInTheArchiveAndTheNextOneIsMarkedAsAReiss
   QCOMPARE(PdfText(archived[0]), PdfText(first));
   QVERIFY(!PdfText(first).contains(u"再発行"_qs));
 
-  meisaisho::SetApplicationTerminating(false);
   const QString second = dir.filePath("second.pdf");
   PrintingWindow again(kExample);
   bool marked = false;
   WhenShown([&marked, second] {
-    marked = CurrentReport->CollectContent().Reissue;
+    marked = newestReport->CollectContent().Reissue;
     PrintFromPreview(second);
   });
   again.window->Print();
@@ -541,7 +543,7 @@ void StatementReportTest::anArchiveThatCannotBeWrittenIsToldAndThePrintStillCoun
   printing.boxes.boxes.clear();  // the load's own
   WhenShown([pdf] { PrintFromPreview(pdf); });
   printing.window->Print();
-  QVERIFY(meisaisho::ApplicationTerminating());
+  QVERIFY(printing.printed);
   QVERIFY(PdfText(pdf).contains(u"再診料"_qs));
   QCOMPARE(printing.boxes.boxes.size(), std::size_t{1});
   const RecordingMessageBoxes::Box& box = printing.boxes.boxes.front();
@@ -589,7 +591,7 @@ void StatementReportTest::anArchiveThatCannotTellIsAskedAboutBeforeThePreview() 
            qPrintable(question.Text));
   QVERIFY2(question.Text.contains(u"archive"_qs), qPrintable(question.Text));
   QCOMPARE(shown, agreed);
-  QCOMPARE(meisaisho::ApplicationTerminating(), agreed);
+  QCOMPARE(printing.printed, agreed);
   QCOMPARE(QFile::exists(pdf), agreed);
   if (agreed) QVERIFY(!PdfText(pdf).contains(u"再発行"_qs));
 }
@@ -623,12 +625,12 @@ void StatementReportTest::theReissueMarkFollowsTheVisitAsItIsPrinted() {
   PrintingWindow printing(kExample);
   bool opened = !markedWhenOpened;
   WhenShown([&] {
-    opened = CurrentReport->CollectContent().Reissue;
+    opened = newestReport->CollectContent().Reissue;
     printing.window->findChild<QLineEdit*>(original::kVisitDateEdit)->setText(editedVisitDate);
     PrintFromPreview(pdf);
   });
   printing.window->Print();
-  QVERIFY(meisaisho::ApplicationTerminating());
+  QVERIFY(printing.printed);
   QCOMPARE(opened, markedWhenOpened);
   QCOMPARE(PdfText(pdf).contains(u"再発行"_qs), markedWhenPrinted);
   QStringList archived = ArchivedStatements(dataHome_->Archive());
@@ -646,27 +648,26 @@ void StatementReportTest::thePreviewWarnsAboveThePageWhenThePointsDoNotAddUp() {
   PrintingWindow printing(kPointsDiffer);
   QString banner;
   WhenShown([&banner] {
-    banner = CurrentReport->PreviewWindow()->Banner();
-    CurrentReport->ClosePreview();
+    banner = newestReport->PreviewWindow()->Banner();
+    newestReport->ClosePreview();
   });
   printing.window->Print();
   QCOMPARE(banner, QStringLiteral(u"合計点数と 90 点違います"));
 
   printing.window->Statement()->SetCell(2, 26, QStringLiteral("10"));  // now it adds up
   WhenShown([&banner, pdf] {
-    banner = CurrentReport->PreviewWindow()->Banner();
+    banner = newestReport->PreviewWindow()->Banner();
     PrintFromPreview(pdf);
   });
   printing.window->Print();
   QCOMPARE(banner, QString());
-  QVERIFY(meisaisho::ApplicationTerminating());
+  QVERIFY(printing.printed);
 
   // The warning never reaches the page.
-  meisaisho::SetApplicationTerminating(false);
   printing.window->Statement()->SetCell(2, 26, QStringLiteral("100"));
   const QString warned = dir.filePath("warned.pdf");
   WhenShown([&banner, warned] {
-    banner = CurrentReport->PreviewWindow()->Banner();
+    banner = newestReport->PreviewWindow()->Banner();
     PrintFromPreview(warned);
   });
   printing.window->Print();
@@ -685,8 +686,8 @@ void StatementReportTest::anOpenPreviewFollowsEditsUndoAndRedo() {
   int drawn = 0;
   WhenShown([&] {
     // However the checks end, the preview closes and Print() returns.
-    const auto close = qScopeGuard([] { CurrentReport->ClosePreview(); });
-    StatementPreview* preview = CurrentReport->PreviewWindow();
+    const auto close = qScopeGuard([] { newestReport->ClosePreview(); });
+    StatementPreview* preview = newestReport->PreviewWindow();
     connect(preview->View(), &QPrintPreviewWidget::paintRequested, [&drawn] { ++drawn; });
     banners << preview->Banner();
     StatementModel* model = printing.window->Statement();
@@ -731,13 +732,13 @@ void StatementReportTest::aPrintThatPutsNothingOnPaperIsSaidAndTheProgramGoesOn(
   WhenShown([path, &stillOpen] {
     PrintFromPreview(path);
     QTimer::singleShot(200, [&stillOpen] {
-      stillOpen = CurrentReport->PreviewWindow()->isVisible();
-      CurrentReport->ClosePreview();
+      stillOpen = newestReport->PreviewWindow()->isVisible();
+      newestReport->ClosePreview();
     });
   });
   printing.window->Print();
   QVERIFY(stillOpen);
-  QVERIFY(!meisaisho::ApplicationTerminating());
+  QVERIFY(!printing.printed);
   // The message, then why: the file and the system's reason.
   QCOMPARE(printing.boxes.Texts().size(), 1);
   const QString said = printing.boxes.Texts()[0];
@@ -764,7 +765,7 @@ void StatementReportTest::editsMadeWhileThePreviewIsOpenReachThePrint() {
     PrintFromPreview(pdf);
   });
   printing.window->Print();
-  QVERIFY(meisaisho::ApplicationTerminating());
+  QVERIFY(printing.printed);
   const QString text = PdfText(pdf);
   QVERIFY2(text.contains(u"訂正"_qs) && text.contains(u"後子"_qs), qPrintable(text));
   QVERIFY(text.contains(u"訂正した項目"_qs));
@@ -774,13 +775,13 @@ void StatementReportTest::editsMadeWhileThePreviewIsOpenReachThePrint() {
 void StatementReportTest::autoOpensThePreviewBeforeTheWindowIsShown() {
   bool previewVisible = false;
   WhenShown([&previewVisible] {
-    previewVisible = CurrentReport != nullptr && CurrentReport->PreviewWindow()->isVisible();
-    CurrentReport->PreviewWindow()->close();
+    previewVisible = newestReport != nullptr && newestReport->PreviewWindow()->isVisible();
+    newestReport->PreviewWindow()->close();
   });
   PrintingWindow printing(kExample, "auto");  // the load makes the print request at its end
   QVERIFY(previewVisible);
   QVERIFY(printing.previewOpenedWhileHidden);
-  QVERIFY(!meisaisho::ApplicationTerminating());
+  QVERIFY(!printing.printed);
 }
 
 void StatementReportTest::cancelClosesThePreviewThenTheWindow() {
@@ -788,7 +789,7 @@ void StatementReportTest::cancelClosesThePreviewThenTheWindow() {
   printing.window->show();
   WhenShown([&printing] { printing.window->Cancel(); });
   printing.window->Print();
-  QVERIFY(!CurrentReport->PreviewWindow()->isVisible());
+  QVERIFY(!newestReport->PreviewWindow()->isVisible());
   QVERIFY(!printing.window->isVisible());
 }
 

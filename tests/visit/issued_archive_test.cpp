@@ -389,7 +389,7 @@ std::string RecordOf(const std::string& chartNumber, const std::string& visitDat
   facts.IssuedAt = IssuedAt(issue);
   facts.Issue = issue;
   facts.Sha256 = "00";
-  return IssuedRecordJson(document, 1, facts);
+  return IssuedRecordJson(document, facts);
 }
 
 // File names are labels that blur some characters ("_" and "-" alike); the records tell visits
