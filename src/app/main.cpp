@@ -1,14 +1,9 @@
 #include <QApplication>
-#include <QCryptographicHash>
 #include <QGuiApplication>
 #include <QScopeGuard>
-#include <algorithm>
-#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <exception>
 #include <filesystem>
-#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -22,23 +17,13 @@
 #include "platform/message_boxes.h"
 #include "platform/qt_printer_system.h"
 #include "platform/qt_translations.h"
+#include "report/headless_commands.h"
 #include "report/issued_list_dialog.h"
-#include "report/issued_statements.h"
-#include "report/statement_issue.h"
-#include "report/statement_pdf.h"
 #include "report/statement_report.h"
-#include "report/yearly_summary_pdf.h"
-#include "storage/atomic_file.h"
-#include "storage/file_bytes.h"
-#include "text/sjis_text.h"
-#include "visit/completeness.h"
 #include "visit/dump_json.h"
-#include "visit/issued_archive.h"
 #include "visit/load_sequence.h"
 #include "visit/message_recorder.h"
 #include "visit/printer_choice.h"
-#include "visit/write_failure.h"
-#include "visit/yearly_summary.h"
 #include "window/statement_window.h"
 
 namespace {
@@ -74,227 +59,20 @@ bool HasScreen() {
          !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
 
-// A text of the program as one piece of standard error's UTF-8; a NUL byte of a host's file, or a
-// byte of a folder's name that is no UTF-8, shows as U+FFFD.
-std::string ErrorText(const std::string& text) {
-  std::string utf8 = meisaisho::ValidUtf8(text);
-  for (std::size_t at = utf8.find('\0'); at != std::string::npos; at = utf8.find('\0', at))
-    utf8.replace(at, 1, "\uFFFD");
-  return utf8;
-}
-
-// A load that ended early writes no output: its messages go to standard error, one after another.
-int LoadEndedEarly(const meisaisho::VisitDocument& window) {
-  for (const std::string& message : window.Messages()) {
-    if (message.empty()) continue;
-    const std::string text = ErrorText(message) + "\n";
-    std::fwrite(text.data(), 1, text.size(), stderr);
+// A command's end as the program's exit status.
+int ExitStatus(meisaisho::CommandEnd end) {
+  switch (end) {
+    case meisaisho::CommandEnd::Done: return kExitComplete;
+    case meisaisho::CommandEnd::LoadEnded: return kExitLoadEnded;
+    case meisaisho::CommandEnd::NotWritten: return kExitNotWritten;
+    case meisaisho::CommandEnd::NotPrinted: return kExitNotPrinted;
+    case meisaisho::CommandEnd::ArchiveUnreadable: return kExitArchiveUnreadable;
   }
-  return kExitLoadEnded;
-}
-
-// A statement read from a host file cut short is not issued: why goes to standard error.
-int CutShort(const meisaisho::VisitDocument& document, const std::filesystem::path& folder) {
-  const std::string text = ErrorText(meisaisho::CompletenessWarning(document)) + "\n" +
-                           "フォルダ: " + folder.string() + "\n";
-  std::fwrite(text.data(), 1, text.size(), stderr);
-  return kExitLoadEnded;
-}
-
-// One line on standard error: what could not be written and why.
-int NotWritten(const std::string& what, int error) {
-  std::fprintf(stderr, "meisaisho: %sに書き込めません: %s\n", what.c_str(),
-               ErrorText(meisaisho::WriteFailureCause(error)).c_str());
   return kExitNotWritten;
 }
 
-// Standard output, every byte of it checked: a full disk or /dev/full is no success.
-int WriteStandardOutput(const std::string& bytes) {
-  errno = 0;
-  if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() ||
-      std::fflush(stdout) != 0) {
-    return NotWritten("標準出力", errno != 0 ? errno : EIO);
-  }
-  return kExitComplete;
-}
-
-// Prints the loaded statement straight to the printer the window would use, on JIS B5, through
-// the same issuing path as the preview's print, and files what it printed in the archive. A
-// statement the archive holds already carries the reissue mark. Counts as printed only once the
-// print server has taken the job: its number goes to standard output.
-int PrintLoaded(const meisaisho::VisitDocument& window, const std::filesystem::path& folder,
-                const std::string& namedPrinter) {
-  // What the load said (a saved printer that is gone, say) is said here too: nobody sees a window.
-  for (const std::string& message : window.Messages()) {
-    if (message.empty()) continue;
-    const std::string text = "meisaisho: " + ErrorText(message) + "\n";
-    std::fwrite(text.data(), 1, text.size(), stderr);
-  }
-  // A printer named on the command line must be one the window would list.
-  const std::string& printerName = namedPrinter.empty() ? window.ChosenPrinter() : namedPrinter;
-  const std::vector<std::string>& listed = window.Printers();
-  if (!namedPrinter.empty() &&
-      std::find(listed.begin(), listed.end(), namedPrinter) == listed.end()) {
-    std::fprintf(stderr, "meisaisho: プリンタ %s が見つかりません\n", namedPrinter.c_str());
-    return kExitNotPrinted;
-  }
-  if (printerName.empty()) {
-    std::fprintf(stderr, "meisaisho: 印刷できるプリンタがありません\n");
-    return kExitNotPrinted;
-  }
-  meisaisho::IssueTarget target;
-  target.Printer = QString::fromStdString(printerName);
-  const meisaisho::IssueOutcome outcome =
-      meisaisho::IssueStatement(window, folder, target, meisaisho::SubmitPdfJob);
-  if (!outcome.Issued) {
-    std::fprintf(stderr, "meisaisho: %s\n", outcome.Error.toUtf8().constData());
-    // Without the archive nobody can tell a first issue from a reissue: nothing is printed.
-    return outcome.ArchiveUnchecked ? kExitArchiveUnreadable : kExitNotPrinted;
-  }
-  // The print counts whatever becomes of its copy in the archive; a failure is only told.
-  if (!outcome.FilingError.isEmpty())
-    std::fprintf(stderr, "meisaisho: %s\n", outcome.FilingError.toUtf8().constData());
-  return WriteStandardOutput((meisaisho::PrintedLine(outcome) + u'\n').toStdString());
-}
-
-// Output of many thousand lines, written a block at a time.
-class BlockOutput {
- public:
-  int Add(const std::string& text) {
-    block_ += text;
-    return block_.size() < (1u << 16) ? kExitComplete : Flush();
-  }
-  int Flush() {
-    const int status = block_.empty() ? kExitComplete : WriteStandardOutput(block_);
-    block_.clear();
-    return status;
-  }
-
- private:
-  std::string block_;
-};
-
-// Checks every PDF of the listing against its record: each PDF without a record, record without
-// its PDF and PDF whose SHA-256 is not its record's is named on a line of its own.
-int VerifyIssued(const meisaisho::IssuedStatements& read) {
-  using meisaisho::OnOneLine;
-  BlockOutput out;
-  std::size_t disagreeing = 0;
-  const auto tell = [&](const char* what, const std::string& file) {
-    ++disagreeing;
-    return out.Add(std::string(what) + "\t" + OnOneLine(file) + "\n");
-  };
-  for (const meisaisho::IssuedStatement& statement : read.Statements) {
-    const meisaisho::IssuedEntry& entry = statement.Entry;
-    int status = kExitComplete;
-    if (entry.Record.empty()) {
-      status = tell("記録のない PDF", entry.Path);
-    } else if (statement.RecordUnreadable) {
-      status = tell("読めない記録", entry.Record);
-    } else if (const std::optional<std::string> pdf = meisaisho::ReadFileBytes(entry.Path); !pdf) {
-      status = tell("読めない PDF", entry.Path);
-    } else {
-      const QByteArray hash =
-          QCryptographicHash::hash(QByteArrayView(pdf->data(), static_cast<qsizetype>(pdf->size())),
-                                   QCryptographicHash::Sha256)
-              .toHex();
-      if (QString::fromLatin1(hash) != QString::fromStdString(statement.Record->Sha256).toLower())
-        status = tell("記録と違う PDF", entry.Path);
-    }
-    if (status != kExitComplete) return status;
-  }
-  for (const meisaisho::IssuedStatement& lone : read.LoneRecords) {
-    if (const int status = tell("PDF のない記録", lone.Entry.Record); status != kExitComplete)
-      return status;
-  }
-  if (const int status = out.Flush(); status != kExitComplete) return status;
-  const std::size_t checked = read.Statements.size() + read.LoneRecords.size();
-  if (disagreeing == 0) {
-    std::fprintf(stderr, "meisaisho: %zu 件の明細書がすべて記録と一致しました\n", checked);
-    return kExitComplete;
-  }
-  std::fprintf(stderr, "meisaisho: %zu 件のうち %zu 件が記録と一致しません\n", checked,
-               disagreeing);
-  return kExitArchiveUnreadable;
-}
-
-// Lists the archive's statements of the visit in the folder, or all of them, one line each, oldest
-// first; or prints their records as one JSON array; or checks them against their records.
-int ListIssuedStatements(const meisaisho::CommandLine& command) {
-  const std::filesystem::path folder = command.Folder;
-  const meisaisho::ArchiveLocation archive = meisaisho::FindArchive(folder);
-  if (!archive.Error.empty()) {
-    std::fprintf(stderr, "meisaisho: %s\n", ErrorText(archive.Error).c_str());
-    return kExitArchiveUnreadable;
-  }
-  std::optional<meisaisho::VisitNames> visit;
-  if (!command.AllIssued) {
-    // The visit's own statements: its chart number and visit date as the load gives them.
-    meisaisho::VisitDocument window;
-    meisaisho::MessageRecorder boxes;
-    if (!meisaisho::RunLoadSequence(window, boxes, folder)) return LoadEndedEarly(window);
-    visit = meisaisho::VisitNames{window.FieldText(meisaisho::Field::ChartNumber),
-                                  window.FieldText(meisaisho::Field::VisitDate)};
-  }
-  const meisaisho::IssuedStatements read = meisaisho::ReadIssued(archive.Folder, visit);
-  if (!read.Error.empty()) {
-    std::fprintf(stderr, "meisaisho: %s\n", ErrorText(read.Error).c_str());
-    return kExitArchiveUnreadable;
-  }
-  if (command.VerifyIssued) return VerifyIssued(read);
-
-  BlockOutput out;
-  if (command.IssuedJson) {
-    // The records as filed, one after another; statements without one have none to show.
-    int status = out.Add("[");
-    bool first = true;
-    for (const meisaisho::IssuedStatement& statement : read.Statements) {
-      if (!statement.Record || status != kExitComplete) continue;
-      std::string record = statement.Record->Json;
-      while (!record.empty() && (record.back() == '\n' || record.back() == ' '))
-        record.pop_back();
-      status = out.Add((first ? "\n" : ",\n") + record);
-      first = false;
-    }
-    if (status == kExitComplete) status = out.Add("\n]\n");
-    return status == kExitComplete ? out.Flush() : status;
-  }
-  if (read.Statements.empty())
-    std::fprintf(stderr, "meisaisho: %s に発行した明細書はありません\n", archive.Folder.c_str());
-  for (const meisaisho::IssuedStatement& statement : read.Statements) {
-    if (const int status = out.Add(meisaisho::IssuedLine(statement) + "\n");
-        status != kExitComplete)
-      return status;
-  }
-  return out.Flush();
-}
-
-// Writes the year's summary of the loaded visit's patient from the archive's records: every first
-// issue of the chart number with a visit date in the year.
-int WriteYearlySummary(const meisaisho::VisitDocument& window,
-                       const meisaisho::CommandLine& command) {
-  const meisaisho::ArchiveLocation archive = meisaisho::FindArchive(command.Folder);
-  if (!archive.Error.empty()) {
-    std::fprintf(stderr, "meisaisho: %s\n", ErrorText(archive.Error).c_str());
-    return kExitArchiveUnreadable;
-  }
-  // A summary of only the folders that could be read would leave visits out unseen.
-  const meisaisho::IssuedStatements read = meisaisho::ReadIssued(archive.Folder);
-  if (!read.Error.empty()) {
-    std::fprintf(stderr, "meisaisho: %s\n", ErrorText(read.Error).c_str());
-    return kExitArchiveUnreadable;
-  }
-  // The records hold the chart number as printed.
-  meisaisho::YearlySummary summary = meisaisho::SummarizeYear(
-      read.Statements, window.FieldText(meisaisho::Field::ChartNumber), command.Year);
-  const meisaisho::AtomicWriteResult written = meisaisho::WriteYearlySummaryPdf(
-      command.PdfFile, meisaisho::CollectYearlyPage(window, command.Year, std::move(summary)));
-  if (!written) return NotWritten("PDF ファイル " + command.PdfFile + " ", written.Error);
-  return kExitComplete;
-}
-
 // The headless commands: the load into the document, then the JSON, the PDF, the print or the
-// yearly summary.
+// yearly summary, each the report layer's.
 int RunHeadless(int argc, char** argv, const meisaisho::CommandLine& command) {
   std::error_code error;
   if (!std::filesystem::is_directory(command.Folder, error)) {
@@ -313,37 +91,26 @@ int RunHeadless(int argc, char** argv, const meisaisho::CommandLine& command) {
   const bool complete = pdf ? meisaisho::RunLoadSequence(window, boxes, command.Folder)
                             : meisaisho::LoadVisitAndPrinters(
                                   window, boxes, meisaisho::QtPrinterSystem(), command.Folder);
-  if (command.RunMode == meisaisho::CommandLine::Mode::Print) {
-    if (!complete) return LoadEndedEarly(window);
-    if (!window.Issuable()) return CutShort(window, command.Folder);
-    return PrintLoaded(window, command.Folder, command.Printer);
+  // A statement of a load that ended early, or of a file cut short, is not the visit: nothing is
+  // printed or written, and an old file stays. The dump shows whatever the load gave.
+  if (command.RunMode != meisaisho::CommandLine::Mode::Dump) {
+    if (!complete) return ExitStatus(meisaisho::LoadEndedEarly(window));
+    if (!window.Issuable()) return ExitStatus(meisaisho::CutShort(window, command.Folder));
   }
-  if (yearly) {
-    // The patient and the clinic are the loaded visit's, loaded whole as for --pdf.
-    if (!complete) return LoadEndedEarly(window);
-    if (!window.Issuable()) return CutShort(window, command.Folder);
-    return WriteYearlySummary(window, command);
+  switch (command.RunMode) {
+    case meisaisho::CommandLine::Mode::Print:
+      return ExitStatus(meisaisho::PrintLoadedStatement(window, command.Folder, command.Printer));
+    case meisaisho::CommandLine::Mode::Yearly:
+      // The patient and the clinic are the loaded visit's, loaded whole as for --pdf.
+      return ExitStatus(meisaisho::WriteLoadedYearlySummary(window, command.Folder, command.PdfFile,
+                                                            command.Year));
+    case meisaisho::CommandLine::Mode::Pdf:
+      return ExitStatus(meisaisho::WriteLoadedStatementPdf(window, command.Folder, command.PdfFile,
+                                                           command.CheckArchive));
+    default: break;
   }
-  if (pdf) {
-    // A statement of a load that ended early, or of a file cut short, is not the visit: no file
-    // is written and an old one stays.
-    if (!complete) return LoadEndedEarly(window);
-    if (!window.Issuable()) return CutShort(window, command.Folder);
-    // A PDF is no issue of the statement: it files nothing, but shows a reissue as the print would.
-    meisaisho::ReportContent content = meisaisho::CollectReportContent(window);
-    if (command.CheckArchive) {
-      const meisaisho::ReissueCheck check = meisaisho::CheckReissue(window, command.Folder);
-      if (!check.Error.isEmpty())
-        std::fprintf(stderr, "meisaisho: %s\n", check.Error.toUtf8().constData());
-      content.Reissue = check.Reissue;
-    }
-    const meisaisho::AtomicWriteResult written =
-        meisaisho::WriteStatementPdf(command.PdfFile, content);
-    if (!written) return NotWritten("PDF ファイル " + command.PdfFile + " ", written.Error);
-    return kExitComplete;
-  }
-  const int status = WriteStandardOutput(meisaisho::DumpJson(window));
-  if (status != kExitComplete) return status;
+  const meisaisho::CommandEnd written = meisaisho::WriteStandardOutput(meisaisho::DumpJson(window));
+  if (written != meisaisho::CommandEnd::Done) return ExitStatus(written);
   return window.Issuable() ? kExitComplete : kExitLoadEnded;
 }
 
@@ -423,7 +190,8 @@ int main(int argc, char** argv) {
       std::error_code error;
       if (!std::filesystem::is_directory(command.Folder, error))
         return UsageError("フォルダ「" + command.Folder + "」がありません");
-      return ListIssuedStatements(command);
+      return ExitStatus(meisaisho::ListIssued(command.Folder, command.AllIssued,
+                                              {command.IssuedJson, command.VerifyIssued}));
     }
     case meisaisho::CommandLine::Mode::UsageError: return UsageError(command.Error);
     case meisaisho::CommandLine::Mode::Help: return PrintText(meisaisho::HelpText());

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace meisaisho {
+
+class VisitDocument;
+
+// How a command without a window ended; the program's exit status tells the ends apart.
+enum class CommandEnd { Done, LoadEnded, NotWritten, NotPrinted, ArchiveUnreadable };
+
+// A text of the program as one piece of standard error's UTF-8; a NUL byte of a host's file, or a
+// byte of a folder's name that is no UTF-8, shows as U+FFFD.
+std::string ErrorText(const std::string& text);
+
+// Standard output, every byte of it checked: a full disk or /dev/full is no success.
+CommandEnd WriteStandardOutput(const std::string& bytes);
+
+// A load that ended early writes no output: its messages go to standard error, one after another.
+CommandEnd LoadEndedEarly(const VisitDocument& document);
+
+// A statement read from a host file cut short is not issued: why goes to standard error.
+CommandEnd CutShort(const VisitDocument& document, const std::filesystem::path& folder);
+
+// --print: prints the loaded statement straight to the printer the window would use (or the one
+// named, which must be one the window lists), on JIS B5, through the same issuing path as the
+// preview's print, and files what it printed in the archive. A statement the archive holds
+// already carries the reissue mark. Counts as printed only once the print server has taken the
+// job: its number goes to standard output.
+CommandEnd PrintLoadedStatement(const VisitDocument& document, const std::filesystem::path& folder,
+                                const std::string& namedPrinter);
+
+// --pdf: writes the loaded statement to the PDF file. A PDF is no issue of the statement: it
+// files nothing, but shows a reissue as the print would when the archive is to be checked.
+CommandEnd WriteLoadedStatementPdf(const VisitDocument& document,
+                                   const std::filesystem::path& folder, const std::string& pdfFile,
+                                   bool checkArchive);
+
+// --yearly: writes the year's summary of the loaded visit's patient from the archive's records:
+// every first issue of the chart number with a visit date in the year.
+CommandEnd WriteLoadedYearlySummary(const VisitDocument& document,
+                                    const std::filesystem::path& folder, const std::string& pdfFile,
+                                    int year);
+
+// --issued: lists the archive's statements of the visit in the folder (its chart number and visit
+// date as the load gives them), or all of them, one line each, oldest first; or prints their
+// records as one JSON array; or checks every PDF against its record.
+struct IssuedOutput {
+  bool Json = false;
+  bool Verify = false;
+};
+CommandEnd ListIssued(const std::filesystem::path& folder, bool allIssued,
+                      const IssuedOutput& output);
+
+}  // namespace meisaisho
