@@ -20,7 +20,7 @@ esac
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 separator=$'\xFF\xFE\xFD\xFC'
-# Two printers, the first one the default, paper settings allowed; no "auto".
+# Two printers, the first one the default; bit 5 (unused) stays set, as the seeds were made.
 control=$'\x26'
 
 # Adds the file to the target's seeds unless a seed with the same bytes is there already.
