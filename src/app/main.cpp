@@ -11,6 +11,7 @@
 
 #include "app/command_line.h"
 #include "app/folder_choice.h"
+#include "app/headless_application.h"
 #include "app/help_text.h"
 #include "app/version.h"
 #include "platform/fonts.h"
@@ -40,11 +41,6 @@ int UsageError(const std::string& message) {
   const std::string text = "meisaisho: " + message + "\n" + meisaisho::UsageText();
   std::fwrite(text.data(), 1, text.size(), stderr);
   return kExitUsage;
-}
-
-// The headless commands draw nothing on a screen; Qt still gives them the printers and fonts.
-void UseNoScreen() {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
 }
 
 // --help and --version need no display.
@@ -78,12 +74,12 @@ int RunHeadless(int argc, char** argv, const meisaisho::CommandLine& command) {
   if (!std::filesystem::is_directory(command.Folder, error)) {
     return UsageError("フォルダ「" + command.Folder + "」がありません");
   }
-  UseNoScreen();
-  QGuiApplication application(argc, argv);
-  meisaisho::InstallQtJapanese(application);
-  meisaisho::InstallFontSubstitutions();
-  // The dump shows the printers as the window would list them; a PDF goes to no printer, so the
-  // print server is never asked.
+  // Only a page needs fonts; the dump is text.
+  meisaisho::StartHeadlessApplication(argc, argv,
+                                      command.RunMode == meisaisho::CommandLine::Mode::Dump
+                                          ? meisaisho::HeadlessWork::Text
+                                          : meisaisho::HeadlessWork::Pages);
+  // The dump shows the printers as the window would list them; a PDF goes to no printer.
   const bool yearly = command.RunMode == meisaisho::CommandLine::Mode::Yearly;
   const bool pdf = command.RunMode == meisaisho::CommandLine::Mode::Pdf || yearly;
   meisaisho::VisitDocument window;
@@ -185,7 +181,8 @@ int main(int argc, char** argv) {
     case meisaisho::CommandLine::Mode::Dump:
     case meisaisho::CommandLine::Mode::Pdf:
     case meisaisho::CommandLine::Mode::Print:
-    case meisaisho::CommandLine::Mode::Yearly: return RunHeadless(argc, argv, command);
+    case meisaisho::CommandLine::Mode::Yearly:
+      meisaisho::EndHeadless(RunHeadless(argc, argv, command));
     case meisaisho::CommandLine::Mode::Issued: {
       std::error_code error;
       if (!std::filesystem::is_directory(command.Folder, error))
@@ -207,7 +204,7 @@ int main(int argc, char** argv) {
                  "meisaisho: 画面がないためウィンドウを開けません。読み込んだ内容を出力します\n");
     meisaisho::CommandLine dump = command;
     dump.RunMode = meisaisho::CommandLine::Mode::Dump;
-    return RunHeadless(argc, argv, dump);
+    meisaisho::EndHeadless(RunHeadless(argc, argv, dump));
   }
   std::error_code error;
   if (!std::filesystem::is_directory(command.Folder, error)) {
