@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/fonts.h"
 
@@ -14,19 +15,19 @@ namespace {
 
 // Qt keeps a reference to the count for the application's life, which outlasts the caller's.
 int applicationArgc = 0;
+QCoreApplication* application = nullptr;
 
 }  // namespace
 
 void StartHeadlessApplication(int argc, char** argv, HeadlessWork work) {
   applicationArgc = argc;
   if (work == HeadlessWork::Text) {
-    // Made on the heap and never deleted, like the GUI application below.
-    new QCoreApplication(applicationArgc, argv);
+    application = new QCoreApplication(applicationArgc, argv);
     return;
   }
   // Pages drawn need Qt's font database, which needs a platform; none draws on a screen.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  new QGuiApplication(applicationArgc, argv);
+  application = new QGuiApplication(applicationArgc, argv);
   InstallFontSubstitutions();
 }
 
@@ -34,7 +35,14 @@ void EndHeadless(int status) {
   // Output that did not get out now is lost either way: exit() would not report it either.
   std::fflush(stdout);
   std::fflush(stderr);
+#if defined(__SANITIZE_ADDRESS__)
+  // A sanitized build tears everything down as a normal end would, so that the leak check at
+  // exit() still sees whatever the command itself left behind.
+  delete application;
+  std::exit(status);
+#else
   ::_exit(status);
+#endif
 }
 
 }  // namespace meisaisho

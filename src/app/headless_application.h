@@ -9,8 +9,8 @@ enum class HeadlessWork {
           // application on the offscreen platform, with the fonts' substitutions
 };
 
-// Makes the one application object of a headless command. It is never destroyed: the command ends
-// through EndHeadless.
+// Makes the one application object of a headless command, which lives until EndHeadless ends the
+// process.
 void StartHeadlessApplication(int argc, char** argv, HeadlessWork work);
 
 // Ends the process with the command's exit status once everything it writes has been written:
