@@ -44,7 +44,7 @@ dpkg-deb --info "$deb"
 depends=$(dpkg-deb -f "$deb" Depends)
 depended=$(tr ',' '\n' <<< "$depends" | sed 's/^ *//; s/ .*//')
 for needed in fonts-ipafont-gothic fonts-ipafont-mincho qt6-translations-l10n \
-  libqt6core6 libqt6gui6 libqt6widgets6 libqt6printsupport6; do
+  libqt6core6 libqt6gui6 libqt6widgets6 libqt6printsupport6 libcups2; do
   grep -qxF "$needed" <<< "$depended" || fail "Depends does not name $needed: $depends"
 done
 

@@ -1,6 +1,5 @@
 #include "platform/cups_job.h"
 
-#include <cups/cups.h>
 #include <pthread.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -8,6 +7,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+
+#include "platform/cups_library.h"
 
 namespace meisaisho {
 namespace {
@@ -51,13 +52,14 @@ class SigpipeBlocked {
   sigset_t before_;
 };
 
-std::string LastErrorText() {
-  const char* text = cupsLastErrorString();
+std::string LastErrorText(const CupsLibrary& cups) {
+  const char* text = cups.LastErrorString();
   return text != nullptr ? text : "";
 }
 
 // noAnswer: the server gave no answer at all, whatever libcups's last status says.
-CupsJobResult Failed(const Deadline& deadline, CupsJobResult result, bool noAnswer = false) {
+CupsJobResult Failed(const CupsLibrary& cups, const Deadline& deadline, CupsJobResult result,
+                     bool noAnswer = false) {
   if (deadline.Passed) {
     result.Result = CupsJobResult::Outcome::TimedOut;
   } else if (noAnswer) {
@@ -66,28 +68,29 @@ CupsJobResult Failed(const Deadline& deadline, CupsJobResult result, bool noAnsw
     result.JobId = 0;
     return result;
   } else {
-    switch (cupsLastError()) {
+    switch (cups.LastError()) {
       case IPP_STATUS_ERROR_NOT_FOUND: result.Result = CupsJobResult::Outcome::NoSuchQueue; break;
       case IPP_STATUS_ERROR_SERVICE_UNAVAILABLE:
       case IPP_STATUS_ERROR_INTERNAL: result.Result = CupsJobResult::Outcome::NoServer; break;
       default: result.Result = CupsJobResult::Outcome::Refused; break;
     }
   }
-  result.Reason = LastErrorText();
+  result.Reason = LastErrorText(cups);
   result.JobId = 0;
   return result;
 }
 
 // A connection to the print server whose every wait ends at the deadline.
-std::unique_ptr<http_t, decltype(&httpClose)> Connect(std::chrono::milliseconds timeout,
-                                                      Deadline& deadline) {
+std::unique_ptr<http_t, void (*)(http_t*)> Connect(const CupsLibrary& cups,
+                                                   std::chrono::milliseconds timeout,
+                                                   Deadline& deadline) {
   const int connectMs = static_cast<int>(std::max<long long>(1, timeout.count()));
-  http_t* connection = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(),
-                                    1, connectMs, nullptr);
+  http_t* connection = cups.Connect(cups.Server(), cups.Port(), nullptr, AF_UNSPEC,
+                                    cups.Encryption(), 1, connectMs, nullptr);
   // libcups asks again after each second of silence; the deadline decides.
   if (connection != nullptr)
-    httpSetTimeout(connection, std::min(1.0, timeout.count() / 1000.0), KeepWaiting, &deadline);
-  return {connection, &httpClose};
+    cups.SetTimeout(connection, std::min(1.0, timeout.count() / 1000.0), KeepWaiting, &deadline);
+  return {connection, cups.Close};
 }
 
 // Only the successful statuses: libcups gives a negative one when no answer came at all.
@@ -112,19 +115,22 @@ CupsPrinterList ListCupsPrinters(std::chrono::milliseconds timeout) {
   const SigpipeBlocked noSigpipe;
   Deadline deadline{Clock::now() + timeout};
   CupsPrinterList list;
-  const auto connection = Connect(timeout, deadline);
+  // Without libcups there is no print server to ask.
+  const CupsLibrary* cups = LoadCups();
+  if (cups == nullptr) return list;
+  const auto connection = Connect(*cups, timeout, deadline);
   if (!connection) return list;
   cups_dest_t* dests = nullptr;
-  const int count = cupsGetDests2(connection.get(), &dests);
+  const int count = cups->GetDests(connection.get(), &dests);
   list.TimedOut = deadline.Passed;
-  list.Answered = !deadline.Passed && (count > 0 || Succeeded(cupsLastError()));
+  list.Answered = !deadline.Passed && (count > 0 || Succeeded(cups->LastError()));
   for (int i = 0; i < count; ++i) {
     std::string name = dests[i].name;
     if (dests[i].instance != nullptr) name += std::string("/") + dests[i].instance;
     if (dests[i].is_default) list.Default = name;
     list.Names.push_back(std::move(name));
   }
-  cupsFreeDests(count, dests);
+  cups->FreeDests(count, dests);
   return list;
 }
 
@@ -134,20 +140,26 @@ CupsJobResult SubmitPdfJob(const CupsJobRequest& request, std::string_view pdf) 
   CupsJobResult result;
   result.Queue = request.Queue;
 
-  const auto connected = Connect(request.Timeout, deadline);
+  const CupsLibrary* cups = LoadCups();
+  if (cups == nullptr) {
+    result.Result = CupsJobResult::Outcome::NoServer;
+    result.Reason = LoadCupsError();
+    return result;
+  }
+  const auto connected = Connect(*cups, request.Timeout, deadline);
   if (!connected) {
     result.Result = CupsJobResult::Outcome::NoServer;
-    result.Reason = LastErrorText();
+    result.Reason = LastErrorText(*cups);
     return result;
   }
   http_t* connection = connected.get();
 
   if (result.Queue.empty()) {
-    const char* queue = cupsGetDefault2(connection);
+    const char* queue = cups->GetDefault(connection);
     if (queue == nullptr) {
-      if (deadline.Passed) return Failed(deadline, result);
+      if (deadline.Passed) return Failed(*cups, deadline, result);
       result.Result = CupsJobResult::Outcome::NoSuchQueue;
-      result.Reason = LastErrorText();
+      result.Reason = LastErrorText(*cups);
       return result;
     }
     result.Queue = queue;
@@ -155,38 +167,38 @@ CupsJobResult SubmitPdfJob(const CupsJobRequest& request, std::string_view pdf) 
 
   cups_option_t* options = nullptr;
   int optionCount = 0;
-  optionCount = cupsAddOption("media", request.Media.c_str(), optionCount, &options);
-  optionCount = cupsAddOption("copies", "1", optionCount, &options);
-  const int job =
-      cupsCreateJob(connection, result.Queue.c_str(), request.Title.c_str(), optionCount, options);
-  cupsFreeOptions(optionCount, options);
-  if (job == 0) return Failed(deadline, result);
+  optionCount = cups->AddOption("media", request.Media.c_str(), optionCount, &options);
+  optionCount = cups->AddOption("copies", "1", optionCount, &options);
+  const int job = cups->CreateJob(connection, result.Queue.c_str(), request.Title.c_str(),
+                                  optionCount, options);
+  cups->FreeOptions(optionCount, options);
+  if (job == 0) return Failed(*cups, deadline, result);
 
   auto cancelled = [&](const CupsJobResult& failure) {
     // Best effort: a job that never got its whole document must not print a part of it.
-    cupsCancelJob2(connection, result.Queue.c_str(), job, 0);
+    cups->CancelJob(connection, result.Queue.c_str(), job, 0);
     return failure;
   };
-  if (cupsStartDocument(connection, result.Queue.c_str(), job, request.Title.c_str(),
-                        CUPS_FORMAT_PDF, 1) != HTTP_STATUS_CONTINUE) {
-    return cancelled(Failed(deadline, result));
+  if (cups->StartDocument(connection, result.Queue.c_str(), job, request.Title.c_str(),
+                          CUPS_FORMAT_PDF, 1) != HTTP_STATUS_CONTINUE) {
+    return cancelled(Failed(*cups, deadline, result));
   }
   constexpr std::size_t kChunk = 64 * 1024;
   for (std::size_t at = 0; at < pdf.size(); at += kChunk) {
     const std::size_t length = std::min(kChunk, pdf.size() - at);
-    if (cupsWriteRequestData(connection, pdf.data() + at, length) != HTTP_STATUS_CONTINUE) {
-      return cancelled(Failed(deadline, result, true));
+    if (cups->WriteRequestData(connection, pdf.data() + at, length) != HTTP_STATUS_CONTINUE) {
+      return cancelled(Failed(*cups, deadline, result, true));
     }
   }
   // The server's own answer to the whole document decides. cupsFinishDocument() alone would not
   // do: when the connection is gone its last write fails unreported, and it returns the status of
   // the request before.
   const std::string resource = "/printers/" + result.Queue;
-  ipp_t* answer = cupsGetResponse(connection, resource.c_str());
+  ipp_t* answer = cups->GetResponse(connection, resource.c_str());
   const bool answered = answer != nullptr;
-  const bool taken = answered && Succeeded(ippGetStatusCode(answer));
-  ippDelete(answer);
-  if (!taken) return cancelled(Failed(deadline, result, !answered));
+  const bool taken = answered && Succeeded(cups->GetStatusCode(answer));
+  cups->Delete(answer);
+  if (!taken) return cancelled(Failed(*cups, deadline, result, !answered));
   result.Result = CupsJobResult::Outcome::Accepted;
   result.JobId = job;
   return result;
