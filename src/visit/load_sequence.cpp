@@ -174,8 +174,9 @@ void LoadClinicSettings(VisitDocument& document, LoadPrompts& prompts,
 }
 
 bool LoadSteps(VisitDocument& document, LoadPrompts& prompts, const std::filesystem::path& folder,
-               HostFiles& files) {
+               HostFiles& files, const SettingsStep& afterSettings) {
   LoadClinicSettings(document, prompts, folder);
+  if (afterSettings) afterSettings(document, prompts);
   VisitState& visit = document.Visit();
 
   const std::optional<std::string> hostConfig = files.Read(prompts, kHostConfigFile);
@@ -207,9 +208,9 @@ bool LoadSteps(VisitDocument& document, LoadPrompts& prompts, const std::filesys
 
 // One load from the beginning; an error that ends it is shown (held) in the error box.
 bool LoadOnce(VisitDocument& document, LoadPrompts& prompts, const std::filesystem::path& folder,
-              HostFiles& files) {
+              HostFiles& files, const SettingsStep& afterSettings) {
   try {
-    return LoadSteps(document, prompts, folder, files);
+    return LoadSteps(document, prompts, folder, files, afterSettings);
   } catch (const HostFileChanging&) {
   } catch (const ConversionError& error) {
     prompts.ShowError(error.Text());
@@ -241,10 +242,8 @@ void ShowClinicFields(FieldSink& fields, const ClinicSettings& settings) {
 
 void SetUpStatementGrid(VisitDocument& document) {
   document.SetColumnWidth(kNameColumn, kItemNameColumnWidth);
-  document.SetCell(kTitleColumn, 0, "部");
-  document.SetCell(kNameColumn, 0, "項目名");
-  document.SetCell(kPointsColumn, 0, "点数");
-  document.SetCell(kCountColumn, 0, "回数,日数");
+  for (int column = 0; column < kColumnCount; ++column)
+    document.SetCell(column, 0, kColumnHeaders[static_cast<std::size_t>(column)]);
 }
 
 std::string MissingFileMessage(const char* name, const std::filesystem::path& folder) {
@@ -261,7 +260,8 @@ std::string CutFileMessage(const std::string& name) {
 }
 
 bool RunLoadSequence(VisitDocument& document, LoadPrompts& prompts,
-                     const std::filesystem::path& folder, const LoadPacing& pacing) {
+                     const std::filesystem::path& folder, const LoadPacing& pacing,
+                     const SettingsStep& afterSettings) {
   WaitForTheHostToFinish(folder, pacing);
   for (int reread = 0;; ++reread) {
     if (reread > 0) {
@@ -270,7 +270,7 @@ bool RunLoadSequence(VisitDocument& document, LoadPrompts& prompts,
     }
     HeldPrompts held(prompts);
     HostFiles files(folder);
-    const bool complete = LoadOnce(document, held, folder, files);
+    const bool complete = LoadOnce(document, held, folder, files, afterSettings);
     const std::vector<std::string> changed = files.Changed();
     if (changed.empty()) {
       document.FinishLoad(complete);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "readers/clinic_settings.h"
@@ -44,8 +45,13 @@ struct LoadPacing {
   // For loads of files nobody writes any more, such as a fuzzer's.
   static constexpr LoadPacing NoWait() { return {0, 0, 0}; }
 };
+// afterSettings, when given, is the caller's step once the clinic settings are read and before the
+// host's files (the printer choice): it says what it says through the prompts it is given, which
+// hold it and show it in the load's order, once, and keep it among the document's messages.
+using SettingsStep = std::function<void(VisitDocument& document, LoadPrompts& prompts)>;
 bool RunLoadSequence(VisitDocument& document, LoadPrompts& prompts,
-                     const std::filesystem::path& folder, const LoadPacing& pacing = {});
+                     const std::filesystem::path& folder, const LoadPacing& pacing = {},
+                     const SettingsStep& afterSettings = {});
 
 // Shows the clinic name, telephone, address and fax, in this order.
 void ShowClinicFields(FieldSink& fields, const ClinicSettings& settings);

@@ -65,11 +65,20 @@ void ListPrinters(VisitDocument& document, LoadPrompts& prompts, const PrinterSy
     Say(document, prompts, printers.NoDefaultPrinterDescription(), true);
 }
 
-void ApplyPrinterChoice(VisitDocument& document, LoadPrompts& prompts) {
+namespace {
+
+// The choice made; what it says is returned for the caller to say.
+std::vector<std::string> MakePrinterChoice(VisitDocument& document) {
   PrinterChoice choice =
       ChoosePrinter(document.Visit().Settings, document.Printers(), document.DefaultPrinterName());
   document.SetPrinterChoice(std::move(choice.Printer), choice.Position, std::move(choice.Ticked));
-  for (const std::string& message : choice.Messages)
+  return std::move(choice.Messages);
+}
+
+}  // namespace
+
+void ApplyPrinterChoice(VisitDocument& document, LoadPrompts& prompts) {
+  for (const std::string& message : MakePrinterChoice(document))
     Say(document, prompts, message, false);
 }
 
@@ -77,9 +86,13 @@ bool LoadVisitAndPrinters(VisitDocument& document, LoadPrompts& prompts,
                           const PrinterSystem& printers, const std::filesystem::path& folder,
                           const LoadPacing& pacing) {
   ListPrinters(document, prompts, printers);
-  const bool complete = RunLoadSequence(document, prompts, folder, pacing);
-  ApplyPrinterChoice(document, prompts);
-  return complete;
+  // The choice follows the clinic's settings at once, as the staff have always seen its messages:
+  // before any of the host's files is read. The load keeps what it says with its own messages.
+  return RunLoadSequence(document, prompts, folder, pacing,
+                         [](VisitDocument& loaded, LoadPrompts& loadPrompts) {
+                           for (const std::string& message : MakePrinterChoice(loaded))
+                             loadPrompts.ShowMessage(message);
+                         });
 }
 
 std::string SavedPrinterGoneMessage(const std::string& savedName) {

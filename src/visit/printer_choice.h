@@ -38,8 +38,10 @@ void ListPrinters(VisitDocument& document, LoadPrompts& prompts, const PrinterSy
 // choice says is said and kept in the document.
 void ApplyPrinterChoice(VisitDocument& document, LoadPrompts& prompts);
 
-// The visit as the program opens it: the printers listed, the load run (RunLoadSequence), then
-// the printer chosen from the settings the load read. Returns whether the load ran to its end.
+// The visit as the program opens it: the printers listed, then the load run (RunLoadSequence),
+// which chooses the printer from the clinic's settings as soon as it has read them, before the
+// host's files, so that what the choice says comes where it always came. Returns whether the load
+// ran to its end.
 bool LoadVisitAndPrinters(VisitDocument& document, LoadPrompts& prompts,
                           const PrinterSystem& printers, const std::filesystem::path& folder,
                           const LoadPacing& pacing = {});
