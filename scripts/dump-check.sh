@@ -9,6 +9,9 @@ cd "$(dirname "$0")/.."
 old=$(realpath "$1") new=$(realpath "$2") count=${3:-300}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# Qt warns on standard error without a runtime folder; both builds get one.
+export XDG_RUNTIME_DIR="$work/runtime"
+mkdir -m 0700 "$XDG_RUNTIME_DIR"
 python3 scripts/mutate_visits.py "$work/generated" "$count"
 mkdir -p "$work/fixed"
 cp -r examples/visit "$work/fixed/example"
@@ -22,7 +25,7 @@ for visit in "$work"/fixed/* "$work"/generated/*; do
   if [[ "$a" != "$b" ]]; then
     differ=$((differ + 1))
     echo "differs: ${visit#"$work"/}"
-    diff <(echo "$a") <(echo "$b") | head -20
+    diff <(echo "$a") <(echo "$b") | head -20 || true
   fi
 done
 echo "$total visits, $differ differ"
