@@ -37,7 +37,7 @@ class CheckedGrid : public StatementSink {
  public:
   void SetCell(int column, int row, const std::string& text) override {
     FUZZ_CHECK(column >= 0 && column < 4);
-    FUZZ_CHECK(row >= StatementWriter::kFirstStatementRow);
+    FUZZ_CHECK(row >= kFirstStatementRow);
     FUZZ_CHECK(writer == nullptr || row <= writer->CurrentRow());
     FUZZ_CHECK(IsValidUtf8(text));
     cells[{column, row}] = text;

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "statement/columns.h"
+
 namespace meisaisho {
 
 // The statement grid as the decoder sees it: cells addressed (column, row) from 0, written with
@@ -13,13 +15,5 @@ class StatementSink {
   virtual ~StatementSink() = default;
   virtual void SetCell(int column, int row, const std::string& text) = 0;
 };
-
-inline constexpr int kTitleColumn = 0;
-inline constexpr int kNameColumn = 1;
-inline constexpr int kPointsColumn = 2;
-inline constexpr int kCountColumn = 3;
-
-// The statement's first row: row 0 is the grid's header row.
-inline constexpr int kFirstStatementRow = 1;
 
 }  // namespace meisaisho

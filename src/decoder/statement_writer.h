@@ -10,7 +10,6 @@ namespace meisaisho {
 // written. An item's points and count go to the row before it, the item's last name row.
 class StatementWriter {
  public:
-  static constexpr int kFirstStatementRow = 1;  // row 0 is the grid's header
 
   explicit StatementWriter(StatementSink& sink) : sink_(sink) {}
 

@@ -4,7 +4,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include "decoder/statement_sink.h"
+#include "statement/columns.h"
 #include "visit/dump_json.h"
 #include "visit/issued_record.h"
 #include "visit/visit_document.h"

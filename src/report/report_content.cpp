@@ -11,12 +11,8 @@ ReportContent CollectReportContent(const VisitDocument& document) {
         QString::fromStdString(document.FieldText(static_cast<Field>(field)));
   }
 
-  const int rowCount = document.RowCount();
-  int last = 1;
-  while (last < rowCount && !document.Cell(kNameColumn, last).empty())
-    ++last;
-
-  for (int row = kFirstStatementRow; row < last; ++row) {
+  const int end = document.StatementEnd();
+  for (int row = kFirstStatementRow; row < end; ++row) {
     for (int column = 0; column < ReportContent::kColumnCount; ++column)
       content.Columns[static_cast<std::size_t>(column)]
           << QString::fromStdString(document.Cell(column, row));

@@ -4,7 +4,7 @@
 #include <QStringList>
 #include <array>
 
-#include "readers/field_sink.h"
+#include "statement/fields.h"
 #include "report/report_layout.h"
 
 namespace meisaisho {

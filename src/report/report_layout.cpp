@@ -3,7 +3,7 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "decoder/statement_sink.h"
+#include "statement/columns.h"
 
 namespace meisaisho {
 namespace {

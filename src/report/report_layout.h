@@ -3,7 +3,7 @@
 #include <QString>
 #include <span>
 
-#include "readers/field_sink.h"
+#include "statement/fields.h"
 
 namespace meisaisho {
 

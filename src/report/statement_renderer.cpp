@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "decoder/statement_sink.h"
+#include "statement/columns.h"
 #include "platform/fonts.h"
 #include "report/report_layout.h"
 

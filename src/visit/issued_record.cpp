@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
-#include "decoder/statement_sink.h"
+#include "statement/columns.h"
 #include "text/cp932.h"
 #include "text/sjis_text.h"
 #include "visit/dump_json.h"
@@ -113,10 +113,8 @@ std::string IssuedRecordJson(const VisitDocument& document, const IssueFacts& fa
   }
   record["fields"] = std::move(fields);
 
-  // The rows the page shows: the statement ends at its first row without an item name.
-  int end = 1;
-  while (end < document.RowCount() && !document.Cell(kNameColumn, end).empty())
-    ++end;
+  // The rows the page shows.
+  const int end = document.StatementEnd();
   Json rows = Json::array();
   for (int row = kFirstStatementRow; row < end; ++row) {
     Json cells = Json::array();

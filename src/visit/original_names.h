@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <utility>
 
-#include "readers/field_sink.h"
+#include "statement/fields.h"
 
 // The crosswalk to the original form: the names its statement window, report form, controls and
 // handlers had, by what each one is here. The window gives each control its original name as its

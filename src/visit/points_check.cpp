@@ -49,7 +49,7 @@ std::optional<std::int64_t> PointsCheck::Difference() const {
 PointsCheck CheckPoints(const VisitDocument& document) {
   PointsCheck check;
   check.Total = LeadingNumber(document.FieldText(Field::TotalPoints));
-  for (int row = 1; row < document.RowCount() && !document.Cell(kNameColumn, row).empty(); ++row) {
+  for (int row = kFirstStatementRow; row < document.StatementEnd(); ++row) {
     // A row without points (a name's second line, a title row) adds nothing and is no fault.
     const std::string pointsText = document.Cell(kPointsColumn, row);
     if (pointsText.find_first_not_of(" \t") == std::string::npos) continue;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "statement/statement_end.h"
 #include "text/load_error.h"
 
 namespace meisaisho {
@@ -92,6 +93,10 @@ int VisitDocument::UsedRowCount() const {
     }
   }
   return 0;
+}
+
+int VisitDocument::StatementEnd() const {
+  return meisaisho::StatementEnd(RowCount(), [this](int row) { return Cell(kNameColumn, row); });
 }
 
 void VisitDocument::SetColumnWidth(int column, int pixels) {

@@ -34,7 +34,7 @@ struct VisitState {
 // is kept and printed as typed; printer names are UTF-8 as the print server gives them.
 class VisitDocument : public FieldSink, public StatementSink {
  public:
-  static constexpr int kColumnCount = 4;
+  static constexpr int kColumnCount = meisaisho::kColumnCount;
   static constexpr int kInitialRowCount = 40;
   static constexpr int kDefaultColumnWidth = 60;
 
@@ -49,8 +49,11 @@ class VisitDocument : public FieldSink, public StatementSink {
   std::string Cell(int column, int row) const;
   std::string LoadedCell(int column, int row) const;
   int RowCount() const { return static_cast<int>(rows_.size()); }
-  // Rows 0 up to the last row that holds any text; none when no cell holds text.
+  // Rows 0 up to the last row that holds any text; none when no cell holds text. The dump shows
+  // these, all the decoder wrote, a section title without items included.
   int UsedRowCount() const;
+  // The row after the statement's last: see StatementEnd in statement/statement_end.h.
+  int StatementEnd() const;
   void SetColumnWidth(int column, int pixels);
   int ColumnWidth(int column) const;
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "readers/field_sink.h"
+#include "statement/fields.h"
 
 namespace meisaisho {
 

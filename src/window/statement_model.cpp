@@ -41,10 +41,7 @@ void StatementModel::Reload() {
 }
 
 int StatementModel::StatementEnd() const {
-  int row = 1;
-  while (row < GridRowCount() && !document_.Cell(kNameColumn, row).empty())
-    ++row;
-  return row;
+  return document_.StatementEnd();
 }
 
 int StatementModel::rowCount(const QModelIndex& parent) const {

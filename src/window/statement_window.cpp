@@ -20,7 +20,7 @@
 #include <utility>
 #include <vector>
 
-#include "decoder/statement_sink.h"
+#include "statement/columns.h"
 #include "platform/fonts.h"
 #include "platform/message_boxes.h"
 #include "text/load_error.h"

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "decoder/statement_sink.h"
+#include "statement/columns.h"
 #include "platform/fonts.h"
 #include "report/issued_list_dialog.h"
 #include "report/statement_preview.h"

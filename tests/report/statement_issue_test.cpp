@@ -20,7 +20,7 @@
 #include <thread>
 #include <vector>
 
-#include "decoder/statement_sink.h"
+#include "statement/columns.h"
 #include "platform/fonts.h"
 #include "report/statement_issue.h"
 #include "support/data_home.h"

@@ -10,7 +10,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "decoder/statement_sink.h"
+#include "statement/columns.h"
 #include "platform/fonts.h"
 #include "report/report_content.h"
 #include "report/report_layout.h"
