@@ -5,6 +5,7 @@
 #include <string>
 
 #include "support/command_run.h"
+#include "support/files.h"
 #include "support/temp_folder.h"
 #include "visit/original_names.h"
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "support/command_run.h"
+#include "support/files.h"
 
 namespace {
 

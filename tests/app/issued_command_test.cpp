@@ -4,11 +4,11 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 
 #include "support/command_run.h"
+#include "support/files.h"
 #include "support/meisaisho_run.h"
 #include "support/temp_folder.h"
 
@@ -19,13 +19,9 @@ using meisaisho::testing::Meisaisho;
 using meisaisho::testing::Outcome;
 using meisaisho::testing::Quoted;
 using meisaisho::testing::TemporaryFolder;
+using meisaisho::testing::WriteFileMakingFolders;
 
 const fs::path kExample = MEISAISHO_EXAMPLE_DIR;
-
-void Write(const fs::path& file, const std::string& bytes) {
-  fs::create_directories(file.parent_path());
-  std::ofstream(file, std::ios::binary) << bytes;
-}
 
 // An archive of five statements: the example visit's (chart 0001234, 2026/12/14) issued, then
 // reissued, the same patient's visit of another day, and two of another patient.
@@ -37,10 +33,10 @@ class IssuedCommand : public ::testing::Test {
                              "2026/11/20261130-170001_0001234_2026-11-30.pdf",
                              "2026/12/20261214-101500-2_0009999_2026-12-14.pdf",
                              "2027/01/20270105-083000_0009999_2027-01-05.pdf"})
-      Write(archive_ / name, "%PDF-1.4\n");
-    Write(archive_ / "2026/12/notes.txt", "not a statement");
+      WriteFileMakingFolders(archive_ / name, "%PDF-1.4\n");
+    WriteFileMakingFolders(archive_ / "2026/12/notes.txt", "not a statement");
     fs::copy(kExample, visit_.Path());
-    Write(visit_ / "meisaisho.ini", "archive=" + archive_.string() + "\n");
+    WriteFileMakingFolders(visit_ / "meisaisho.ini", "archive=" + archive_.string() + "\n");
   }
 
   // A statement filed without a record: its name tells neither the patient nor the amount.
@@ -132,10 +128,10 @@ TEST_F(IssuedCommand, AnArchiveThatCannotBeReadOrFoundExits6AndSaysWhy) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.What);
-    if (!c.Setting.empty()) Write(visit_ / "meisaisho.ini", c.Setting);
+    if (!c.Setting.empty()) WriteFileMakingFolders(visit_ / "meisaisho.ini", c.Setting);
     if (c.FileInItsPlace) {
       fs::remove_all(archive_);
-      Write(archive_, "not a folder");
+      WriteFileMakingFolders(archive_, "not a folder");
     }
     for (const char* all : {"", " --all"}) {
       const Outcome run =
@@ -172,14 +168,14 @@ class RecordedArchive : public ::testing::Test {
                 const std::string& date, const std::string& issuedAt, int issue,
                 const std::string& billed) {
     const fs::path pdf = archive_ / (name + ".pdf");
-    Write(pdf, "%PDF-1.4 " + name + "\n");
+    WriteFileMakingFolders(pdf, "%PDF-1.4 " + name + "\n");
     const nlohmann::ordered_json record = {
         {"chartNumber", chart},    {"patientName", patient},
         {"visitDate", date},       {"issuedAt", issuedAt},
         {"issue", issue},          {"destination", {{"queue", "Front"}, {"job", issue}}},
         {"sha256", Sha256Of(pdf)}, {"fields", {{"chartNumber", chart}, {"billedAmount", billed}}},
         {"version", "0.1.0"}};
-    Write(archive_ / (name + ".json"), record.dump(2) + "\n");
+    WriteFileMakingFolders(archive_ / (name + ".json"), record.dump(2) + "\n");
     return pdf;
   }
 
@@ -267,7 +263,7 @@ TEST_F(RecordedArchive, VerifyNamesEveryPdfThatDisagreesWithItsRecord) {
 
   std::string changed = FileText(first_);
   changed[5] ^= 1;
-  Write(first_, changed);
+  WriteFileMakingFolders(first_, changed);
   fs::path recordOfSecond = second_, recordOfOther = other_;
   fs::remove(recordOfSecond.replace_extension(".json"));
   fs::remove(other_);

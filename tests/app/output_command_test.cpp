@@ -7,39 +7,29 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "support/command_run.h"
+#include "support/files.h"
 #include "support/meisaisho_run.h"
 #include "support/temp_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using meisaisho::testing::FileNames;
 using meisaisho::testing::FileText;
 using meisaisho::testing::Quoted;
 using meisaisho::testing::SmallFileSystem;
 using meisaisho::testing::TemporaryFolder;
+using meisaisho::testing::WriteFile;
 
 const fs::path kFixtures = MEISAISHO_FIXTURES_DIR;
 const fs::path kExample = MEISAISHO_EXAMPLE_DIR;
 
 using meisaisho::testing::Meisaisho;
 using meisaisho::testing::Outcome;
-
-std::vector<std::string> Names(const fs::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder))
-    names.push_back(entry.path().filename());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
-void Write(const fs::path& file, const std::string& bytes) {
-  std::ofstream(file, std::ios::binary) << bytes;
-}
 
 int Lines(const std::string& text) {
   return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
@@ -51,9 +41,9 @@ TEST(PdfCommand, WritesNothingWhereItCannotOrMustNot) {
   SmallFileSystem disk("32k");
   if (!disk.Mounted()) GTEST_SKIP() << disk.Why();
   const std::string old = "%PDF-1.4 an old statement\n" + std::string(8 * 1024, 'o');
-  Write(disk / "statement.pdf", old);
+  WriteFile(disk / "statement.pdf", old);
   const TemporaryFolder folder;
-  Write(folder / "statement.pdf", old);
+  WriteFile(folder / "statement.pdf", old);
   const fs::path bad = kFixtures / "visits" / "bad_amount";
   const TemporaryFolder withoutRecord;
   fs::copy(kFixtures / "visits" / "first_visit", withoutRecord.Path());
@@ -61,7 +51,7 @@ TEST(PdfCommand, WritesNothingWhereItCannotOrMustNot) {
   const TemporaryFolder cutRecord;
   fs::copy(kExample, cutRecord.Path());
   const std::string record = FileText(cutRecord / "meistemp");
-  Write(cutRecord / "meistemp", record.substr(0, record.size() - 7));
+  WriteFile(cutRecord / "meistemp", record.substr(0, record.size() - 7));
 
   const struct {
     const char* What;
@@ -90,7 +80,7 @@ TEST(PdfCommand, WritesNothingWhereItCannotOrMustNot) {
   for (const auto& c : cases) {
     const fs::path parent = c.Target.parent_path();
     const std::vector<std::string> before =
-        fs::is_directory(parent) ? Names(parent) : std::vector<std::string>{};
+        fs::is_directory(parent) ? FileNames(parent) : std::vector<std::string>{};
     const Outcome run =
         Meisaisho("--pdf " + Quoted(c.Target.string()) + " --dir " + Quoted(c.Visit.string()));
     EXPECT_EQ(run.ExitCode, c.ExitCode) << c.What << ": " << run.Errors;
@@ -104,7 +94,7 @@ TEST(PdfCommand, WritesNothingWhereItCannotOrMustNot) {
     EXPECT_EQ(run.Out, "") << c.What;
     if (c.Target != "/dev/full" && fs::is_directory(parent)) {
       EXPECT_EQ(FileText(c.Target), old) << c.What;
-      EXPECT_EQ(Names(parent), before) << c.What;
+      EXPECT_EQ(FileNames(parent), before) << c.What;
     }
   }
   // The messages of a load that ended early are those the window would have shown, in order.
@@ -122,7 +112,7 @@ TEST(PdfCommand, WritesNothingWhereItCannotOrMustNot) {
 TEST(PdfCommand, ReplacesAnOldFileWholeOrWritesToStandardOutput) {
   const TemporaryFolder folder;
   const fs::path pdf = folder / "statement.pdf";
-  Write(pdf, "old");
+  WriteFile(pdf, "old");
   fs::permissions(pdf, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   const Outcome written = Meisaisho("--pdf " + Quoted(pdf.string()) + " --dir " + Quoted(kExample));
   EXPECT_EQ(written.ExitCode, 0) << written.Errors;
@@ -132,7 +122,7 @@ TEST(PdfCommand, ReplacesAnOldFileWholeOrWritesToStandardOutput) {
   EXPECT_NE(bytes.find("%%EOF"), std::string::npos);
   EXPECT_EQ(fs::status(pdf).permissions() & fs::perms::all,
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-  EXPECT_EQ(Names(folder.Path()), std::vector<std::string>{"statement.pdf"});
+  EXPECT_EQ(FileNames(folder.Path()), std::vector<std::string>{"statement.pdf"});
 
   const Outcome piped = Meisaisho("--pdf /dev/stdout --dir " + Quoted(kExample));
   EXPECT_EQ(piped.ExitCode, 0) << piped.Errors;
@@ -144,7 +134,7 @@ TEST(PdfCommand, ReplacesAnOldFileWholeOrWritesToStandardOutput) {
 TEST(DumpCommand, AWriteThatFailsExitsWith4AndSaysWhy) {
   SmallFileSystem disk("4k");
   if (!disk.Mounted()) GTEST_SKIP() << disk.Why();
-  Write(disk / "filler", std::string(4096, 'f'));  // the disk is full from the start
+  WriteFile(disk / "filler", std::string(4096, 'f'));  // the disk is full from the start
   const struct {
     const char* What;
     std::string Redirection;
@@ -177,7 +167,7 @@ TEST(PrintCommand, AStatementThatIsNotWholeIsNeverPrinted) {
   const TemporaryFolder cutSummary;
   fs::copy(kExample, cutSummary.Path());
   const std::string summary = FileText(cutSummary / "meisai.txt");
-  Write(cutSummary / "meisai.txt", summary.substr(0, summary.size() - 3));
+  WriteFile(cutSummary / "meisai.txt", summary.substr(0, summary.size() - 3));
   const struct {
     const char* What;
     fs::path Visit;

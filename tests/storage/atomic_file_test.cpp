@@ -6,36 +6,25 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cerrno>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "storage/file_bytes.h"
 #include "support/as_nobody.h"
+#include "support/files.h"
 #include "support/temp_folder.h"
 
 namespace meisaisho {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::FileNames;
 using testing::RunAsNobody;
 using testing::SmallFileSystem;
 using testing::TemporaryFolder;
-
-void Write(const fs::path& file, const std::string& bytes) {
-  std::ofstream(file, std::ios::binary) << bytes;
-}
-
-std::vector<std::string> Names(const fs::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder))
-    names.push_back(entry.path().filename());
-  std::sort(names.begin(), names.end());
-  return names;
-}
+using testing::WriteFile;
 
 struct stat StatusOf(const fs::path& path) {
   struct stat status {};
@@ -57,12 +46,12 @@ const std::string kNew = "prindex=-1\r\nprname=\r\nclinic=new\r\nadr=\r\ntel=\r\
 
 TEST(WriteFileAtomically, ReplacesTheFileWholeAndLeavesNoTemporaryFile) {
   TemporaryFolder folder;
-  Write(folder / "dorvex.ini", kOld);
+  WriteFile(folder / "dorvex.ini", kOld);
   ASSERT_TRUE(WriteFileAtomically(folder / "dorvex.ini", kNew));
   EXPECT_EQ(ReadFileBytes(folder / "dorvex.ini"), kNew);
   ASSERT_TRUE(WriteFileAtomically(folder / "new.pdf", "%PDF"));
   EXPECT_EQ(ReadFileBytes(folder / "new.pdf"), "%PDF");
-  EXPECT_EQ(Names(folder.Path()), (std::vector<std::string>{"dorvex.ini", "new.pdf"}));
+  EXPECT_EQ(FileNames(folder.Path()), (std::vector<std::string>{"dorvex.ini", "new.pdf"}));
 }
 
 TEST(WriteFileAtomically, NeverReplaceLeavesAnyFileThereAsItWas) {
@@ -76,7 +65,7 @@ TEST(WriteFileAtomically, NeverReplaceLeavesAnyFileThereAsItWas) {
   fs::create_symlink(folder / "nowhere", folder / "link.pdf");
   EXPECT_EQ(WriteFileAtomically(folder / "link.pdf", "%PDF-c", options).Error, EEXIST);
   EXPECT_FALSE(fs::exists(folder / "nowhere"));
-  EXPECT_EQ(Names(folder.Path()), (std::vector<std::string>{"a.pdf", "link.pdf"}));
+  EXPECT_EQ(FileNames(folder.Path()), (std::vector<std::string>{"a.pdf", "link.pdf"}));
 }
 
 TEST(WriteFileAtomically, TheNewFileKeepsTheOldOnesModeAndOwner) {
@@ -91,7 +80,7 @@ TEST(WriteFileAtomically, TheNewFileKeepsTheOldOnesModeAndOwner) {
   for (const auto& c : cases) {
     TemporaryFolder folder;
     const fs::path file = folder / "dorvex.ini";
-    Write(file, kOld);
+    WriteFile(file, kOld);
     ASSERT_EQ(::chown(file.c_str(), c.Owner, c.Group), 0);
     ASSERT_EQ(::chmod(file.c_str(), c.Mode), 0);
     ASSERT_TRUE(WriteFileAtomically(file, kNew)) << std::oct << c.Mode;
@@ -109,16 +98,16 @@ TEST(WriteFileAtomically, AFailedWriteLeavesTheOldFileAndNoTemporaryFile) {
   if (!disk.Mounted()) GTEST_SKIP() << disk.Why();
   const std::string big(256 * 1024, 'p');
   const std::string old(8 * 1024, 'o');
-  Write(disk / "statement.pdf", old);
+  WriteFile(disk / "statement.pdf", old);
   ASSERT_EQ(ReadFileBytes(disk / "statement.pdf"), old);
 
   TemporaryFolder folder;
   ::chmod(folder.Path().c_str(), 0755);  // open to nobody, but for the folder closed below
-  Write(folder / "statement.pdf", old);
+  WriteFile(folder / "statement.pdf", old);
   fs::create_directory(folder / "folder.pdf");
   const fs::path closed = folder / "closed";
   fs::create_directory(closed);
-  Write(closed / "statement.pdf", old);
+  WriteFile(closed / "statement.pdf", old);
   ::chmod(closed.c_str(), 0555);
 
   const struct {
@@ -135,7 +124,7 @@ TEST(WriteFileAtomically, AFailedWriteLeavesTheOldFileAndNoTemporaryFile) {
   for (const auto& c : cases) {
     const fs::path parent = c.Target.parent_path();
     const std::vector<std::string> before =
-        fs::exists(parent) ? Names(parent) : std::vector<std::string>{};
+        fs::exists(parent) ? FileNames(parent) : std::vector<std::string>{};
     int error = 0;
     if (c.AsNobody) {
       error = RunAsNobody([&] { return WriteFileAtomically(c.Target, big).Error; });
@@ -147,7 +136,7 @@ TEST(WriteFileAtomically, AFailedWriteLeavesTheOldFileAndNoTemporaryFile) {
       EXPECT_EQ(ReadFileBytes(c.Target), old) << c.What;
     }
     if (fs::exists(parent)) {
-      EXPECT_EQ(Names(parent), before) << c.What;
+      EXPECT_EQ(FileNames(parent), before) << c.What;
     }
   }
   EXPECT_TRUE(fs::is_directory(folder / "folder.pdf"));
@@ -185,8 +174,8 @@ TEST(WriteFileAtomically, AFailedFlushLeavesTheOldFileAsItWas) {
   for (const auto& c : cases) {
     TemporaryFolder folder;
     const fs::path file = folder / c.Name;
-    if (c.Exists) Write(file, kOld);
-    const std::vector<std::string> before = Names(folder.Path());
+    if (c.Exists) WriteFile(file, kOld);
+    const std::vector<std::string> before = FileNames(folder.Path());
     AtomicWriteResult written;
     {
       FailingSync failing;
@@ -195,7 +184,7 @@ TEST(WriteFileAtomically, AFailedFlushLeavesTheOldFileAsItWas) {
     EXPECT_EQ(written.Error, EIO) << c.What;
     EXPECT_EQ(ReadFileBytes(file), c.Exists ? std::optional<std::string>(kOld) : std::nullopt)
         << c.What;
-    EXPECT_EQ(Names(folder.Path()), before) << c.What;
+    EXPECT_EQ(FileNames(folder.Path()), before) << c.What;
   }
 }
 
@@ -207,7 +196,7 @@ TEST(WriteFileAtomically, AFileRewrittenInPlaceHoldsTheNewContentAlone) {
   const fs::path closed = folder / "closed";
   fs::create_directory(closed);
   const fs::path file = closed / "dorvex.ini";
-  Write(file, "");
+  WriteFile(file, "");
   ASSERT_EQ(::chown(file.c_str(), testing::kNobody, testing::kNoGroup), 0);
   ASSERT_EQ(::chmod(closed.c_str(), 0555), 0);
   const std::string longer = kOld + "clinic2=" + std::string(200, 'x') + "\r\n";
@@ -220,7 +209,7 @@ TEST(WriteFileAtomically, AFileRewrittenInPlaceHoldsTheNewContentAlone) {
     });
     ASSERT_EQ(result, 0) << "1: the write failed; 101: could not become nobody";
     EXPECT_EQ(ReadFileBytes(file), bytes);
-    EXPECT_EQ(Names(closed), std::vector<std::string>{"dorvex.ini"});
+    EXPECT_EQ(FileNames(closed), std::vector<std::string>{"dorvex.ini"});
   }
 }
 
@@ -239,7 +228,7 @@ TEST(WriteFileAtomically, ALinkIsFollowedAndItsTargetReplaced) {
   fs::create_directory(folder / "shared");
   fs::create_directory(folder / "clinic");
   const fs::path shared = folder / "shared" / "dorvex.ini";
-  Write(shared, kOld);
+  WriteFile(shared, kOld);
   ::chmod(shared.c_str(), 0640);
   const struct {
     const char* What;
@@ -260,8 +249,8 @@ TEST(WriteFileAtomically, ALinkIsFollowedAndItsTargetReplaced) {
     EXPECT_EQ(ReadFileBytes(shared), expected) << c.What;
     EXPECT_EQ(StatusOf(shared).st_mode & 07777, 0640u) << c.What;
   }
-  EXPECT_EQ(Names(folder / "shared"), std::vector<std::string>{"dorvex.ini"});
-  EXPECT_EQ(Names(folder / "clinic"),
+  EXPECT_EQ(FileNames(folder / "shared"), std::vector<std::string>{"dorvex.ini"});
+  EXPECT_EQ(FileNames(folder / "clinic"),
             (std::vector<std::string>{"absolute.ini", "chained.ini", "dorvex.ini"}));
 
   // A link to a file not yet made makes it.
@@ -275,22 +264,22 @@ TEST(WriteFileAtomically, ALinkIsFollowedAndItsTargetReplaced) {
 // removed, and its name does not stand in the way. A younger one may be another writer's.
 TEST(WriteFileAtomically, RemovesTemporaryFilesOfAKilledWriteOnceTheyAreAMinuteOld) {
   TemporaryFolder folder;
-  Write(folder / "dorvex.ini", kOld);
+  WriteFile(folder / "dorvex.ini", kOld);
   const std::string prefix = TemporaryNamePrefix(folder / "dorvex.ini");
   EXPECT_EQ(prefix, "dorvex.ini.new-");
   const std::string stale = prefix + std::to_string(::getpid()) + "-0";  // as once named
   const std::string staleToo = prefix + "0123456789abcdef";
   const std::string young = prefix + "fedcba9876543210";
   for (const std::string& name : {stale, staleToo, young})
-    Write(folder / name, "half");
-  Write(folder / "other.ini.new-1", "someone else's");
+    WriteFile(folder / name, "half");
+  WriteFile(folder / "other.ini.new-1", "someone else's");
   Age(folder / stale, 61);
   Age(folder / staleToo, 3600);
   Age(folder / "other.ini.new-1", 3600);
 
   ASSERT_TRUE(WriteFileAtomically(folder / "dorvex.ini", kNew));
   EXPECT_EQ(ReadFileBytes(folder / "dorvex.ini"), kNew);
-  EXPECT_EQ(Names(folder.Path()),
+  EXPECT_EQ(FileNames(folder.Path()),
             (std::vector<std::string>{"dorvex.ini", young, "other.ini.new-1"}));
 }
 

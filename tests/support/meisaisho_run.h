@@ -4,6 +4,7 @@
 #include <string>
 
 #include "support/command_run.h"
+#include "support/files.h"
 #include "support/temp_folder.h"
 
 namespace meisaisho::testing {

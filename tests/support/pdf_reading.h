@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "support/command_run.h"
+#include "support/files.h"
 
 namespace meisaisho::testing {
 

@@ -11,14 +11,22 @@
 
 namespace meisaisho::testing {
 
+// Makes a new folder under the root, its name the prefix and six characters no one could
+// foresee; throws when it cannot.
+inline std::filesystem::path MakeUniqueFolder(const std::filesystem::path& root,
+                                              const std::string& prefix) {
+  std::string made = (root / (prefix + "XXXXXX")).string();
+  if (::mkdtemp(made.data()) == nullptr) {
+    throw std::system_error(errno, std::generic_category(), "mkdtemp " + made);
+  }
+  return made;
+}
+
 // A new folder under a name no one could foresee, removed with everything in it at the end.
 class TemporaryFolder {
  public:
-  TemporaryFolder() {
-    std::string made = (std::filesystem::temp_directory_path() / "meisaisho-test-XXXXXX").string();
-    if (::mkdtemp(made.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = made;
-  }
+  TemporaryFolder()
+      : path_(MakeUniqueFolder(std::filesystem::temp_directory_path(), "meisaisho-test-")) {}
   ~TemporaryFolder() {
     std::error_code ignored;
     std::filesystem::remove_all(path_, ignored);

@@ -1,11 +1,10 @@
 #pragma once
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <string_view>
 
+#include "support/files.h"
 #include "support/temp_folder.h"
 
 namespace meisaisho::testing {
@@ -20,14 +19,11 @@ class VisitFolder {
   }
   const std::filesystem::path& Path() const { return folder_.Path(); }
   void Remove(const char* file) const { std::filesystem::remove(folder_ / file); }
-  void Write(const char* file, std::string_view bytes) const {
-    std::ofstream(folder_ / file, std::ios::binary | std::ios::trunc) << bytes;
+  bool Write(const char* file, std::string_view bytes) const {
+    return WriteFile(folder_ / file, bytes);
   }
   // The file's bytes; empty when it cannot be read.
-  std::string Read(const char* file) const {
-    std::ifstream in(folder_ / file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
+  std::string Read(const char* file) const { return FileText(folder_ / file); }
 
  private:
   TemporaryFolder folder_;

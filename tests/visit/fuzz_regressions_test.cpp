@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "support/fake_printer_system.h"
+#include "support/files.h"
 #include "support/visit_folder.h"
 #include "visit/load_sequence.h"
 #include "visit/message_recorder.h"
@@ -16,17 +18,11 @@ namespace meisaisho {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::FileText;
 using testing::VisitFolder;
 
 const fs::path kRegressions = fs::path(MEISAISHO_SOURCE_DIR) / "fuzz" / "regressions";
 const fs::path kExample = fs::path(MEISAISHO_SOURCE_DIR) / "examples" / "visit";
-
-std::string FileText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // Loads the folder and checks what holds for any input.
 void ExpectASoundLoad(const fs::path& folder, const fs::path& input) {

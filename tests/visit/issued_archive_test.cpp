@@ -5,7 +5,6 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
-#include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
@@ -14,7 +13,7 @@
 
 #include "storage/atomic_file.h"
 #include "support/as_nobody.h"
-#include "support/command_run.h"
+#include "support/files.h"
 #include "support/temp_folder.h"
 #include "text/sjis_text.h"
 #include "visit/issued_record.h"
@@ -26,6 +25,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::FileText;
 using testing::TemporaryFolder;
+using testing::WriteFile;
 
 // An environment variable set (or unset, for nullopt) while it lives.
 class EnvironmentVariable {
@@ -48,10 +48,6 @@ class EnvironmentVariable {
   const char* name_;
   std::optional<std::string> old_;
 };
-
-void WriteText(const fs::path& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
 
 // 2026-12-16 07:15:00 in the clinic's time zone, which the tests fix to Japan's.
 std::time_t IssuedAt(int second = 0) {
@@ -113,7 +109,7 @@ TEST_F(IssuedArchiveTest, TheArchiveIsTheWorkFoldersSettingElseTheUsersDataFolde
   };
   for (const auto& c : cases) {
     fs::remove(work / kOwnSettingsFile);
-    if (c.settings) WriteText(work / kOwnSettingsFile, *c.settings);
+    if (c.settings) WriteFile(work / kOwnSettingsFile, *c.settings);
     EnvironmentVariable dataHome("XDG_DATA_HOME", c.dataHome);
     EnvironmentVariable home("HOME", c.home);
     const ArchiveLocation location = FindArchive(work);
@@ -144,7 +140,7 @@ TEST_F(IssuedArchiveTest, ASettingsFileThatCannotBeReadIsSaid) {
       {"a link to /dev/zero", [&] { fs::create_symlink("/dev/zero", file); },
        "ファイルではなくデバイスです"},
       {"a folder", [&] { fs::create_directory(file); }, "ファイルではなくフォルダです"},
-      {"1 MiB", [&] { WriteText(file, std::string(1 << 20, ';')); },
+      {"1 MiB", [&] { WriteFile(file, std::string(1 << 20, ';')); },
        "1048576 バイトあり、大きすぎます (設定ファイルは 65536 バイトまでです)"},
   };
   EnvironmentVariable dataHome("XDG_DATA_HOME", "/data");
@@ -314,10 +310,10 @@ TEST_F(IssuedArchiveTest, TheListPassesOverFilesThatAreNoIssuedStatements) {
   for (const char* stray :
        {"notes.txt", "20261216-071500_1_d.pdf.new-0123456789abcdef", "20261216-0715_1_d.pdf",
         "20261216-071500_1.pdf", "20261216-071500_1_d_e.pdf", "20261216-071500-0_1_d.pdf", ".pdf"})
-    WriteText(month / stray, "x");
+    WriteFile(month / stray, "x");
   fs::create_directories(month / "20261216-071500_2_d.pdf");  // a folder
   fs::create_directories(archive_ / "old" / "12");
-  WriteText(archive_ / "old/12/20261216-071500_3_d.pdf", "x");  // not under a year
+  WriteFile(archive_ / "old/12/20261216-071500_3_d.pdf", "x");  // not under a year
   const std::vector<IssuedEntry> entries = ListIssued(archive_).Entries;
   ASSERT_EQ(entries.size(), 1u);
   EXPECT_EQ(entries[0].ChartNumber, "1");
@@ -329,7 +325,7 @@ TEST_F(IssuedArchiveTest, TheListPassesOverFilesThatAreNoIssuedStatements) {
 TEST_F(IssuedArchiveTest, AFolderOfTheArchiveThatCannotBeReadIsSaid) {
   ASSERT_EQ(ArchiveIssued(location_, IssuedAt(), "1", "d", false, "%PDF").Error, 0);  // 2026/12
   fs::create_directories(archive_ / "2026/11");
-  WriteText(archive_ / "2026/11/20261116-071500_2_d.pdf", "%PDF");
+  WriteFile(archive_ / "2026/11/20261116-071500_2_d.pdf", "%PDF");
   for (const fs::path& folder :
        {folder_.Path(), archive_, archive_ / "2026", archive_ / "2026/11", archive_ / "2026/12"})
     ASSERT_EQ(::chmod(folder.c_str(), 0755), 0);
@@ -366,14 +362,14 @@ TEST_F(IssuedArchiveTest, AFolderOfTheArchiveThatCannotBeReadIsSaid) {
   EXPECT_FALSE(missing.Held);
 
   // A file where the archive's folder should be is no archive.
-  WriteText(folder_ / "file", "x");
+  WriteFile(folder_ / "file", "x");
   EXPECT_EQ(ListIssued(folder_ / "file").Error, "発行した明細書の保存先 " +
                                                     (folder_ / "file").string() +
                                                     " を読めません: フォルダではありません");
 }
 
 TEST_F(IssuedArchiveTest, AnArchiveThatCannotBeWrittenSaysWhy) {
-  WriteText(archive_, "a file where the archive's folder should be");
+  WriteFile(archive_, "a file where the archive's folder should be");
   const ArchivedFile filed = ArchiveIssued(location_, IssuedAt(), "1", "d", false, "%PDF");
   EXPECT_NE(filed.Error, 0);
   EXPECT_EQ(FileText(archive_), "a file where the archive's folder should be");
