@@ -25,7 +25,7 @@ using meisaisho::kTitleColumn;
 using meisaisho::ReportContent;
 using meisaisho::testing::Find;
 using meisaisho::testing::PageCount;
-using meisaisho::testing::Word;
+using meisaisho::testing::PageWord;
 using meisaisho::testing::WordsOf;
 
 namespace {
@@ -67,33 +67,34 @@ bool WritePdf(const QString& path, const ReportContent& content) {
       meisaisho::WriteStatementPdf(QFile::encodeName(path).toStdString(), content));
 }
 
-QList<Word> OnPage(const QList<Word>& words, int page) {
-  QList<Word> on;
-  for (const Word& word : words) {
+QList<PageWord> OnPage(const QList<PageWord>& words, int page) {
+  QList<PageWord> on;
+  for (const PageWord& word : words) {
     if (word.Page == page) on << word;
   }
   return on;
 }
 
 // The first word that holds the text: poppler joins a label to a text drawn close after it.
-const Word* Holding(const QList<Word>& words, const QString& text) {
-  for (const Word& word : words) {
+const PageWord* Holding(const QList<PageWord>& words, const QString& text) {
+  for (const PageWord& word : words) {
     if (word.Text.contains(text)) return &word;
   }
   return nullptr;
 }
 
 // The words in the page's foot, from left to right.
-QString FootText(const QList<Word>& page) {
+QString FootText(const QList<PageWord>& page) {
   const double footTop = meisaisho::kPageHeightMm - meisaisho::kMarginBottomMm -
                          meisaisho::BandOf(meisaisho::Band::PageFoot).HeightMm;
-  QList<Word> foot;
-  for (const Word& word : page) {
+  QList<PageWord> foot;
+  for (const PageWord& word : page) {
     if (word.Top >= footTop) foot << word;
   }
-  std::sort(foot.begin(), foot.end(), [](const Word& a, const Word& b) { return a.Left < b.Left; });
+  std::sort(foot.begin(), foot.end(),
+            [](const PageWord& a, const PageWord& b) { return a.Left < b.Left; });
   QStringList texts;
-  for (const Word& word : foot)
+  for (const PageWord& word : foot)
     texts << word.Text;
   return texts.join(u' ');
 }
@@ -118,9 +119,9 @@ QString FittingOnlyAtTheSmallestSize(const char* item, QString text) {
 
 // What is wrong with the words of one page: a word past a margin, or two words overprinting each
 // other. Nothing when all is well.
-QString LayoutFault(const QList<Word>& page) {
+QString LayoutFault(const QList<PageWord>& page) {
   for (qsizetype i = 0; i < page.size(); ++i) {
-    const Word& a = page[i];
+    const PageWord& a = page[i];
     if (a.Left < meisaisho::kMarginLeftMm - 0.01 ||
         a.Right > meisaisho::kPageWidthMm - meisaisho::kMarginRightMm + 0.01 ||
         a.Top < meisaisho::kMarginTopMm - 0.01 ||
@@ -128,7 +129,7 @@ QString LayoutFault(const QList<Word>& page) {
       return a.Text + " passes a margin";
     }
     for (qsizetype j = i + 1; j < page.size(); ++j) {
-      const Word& b = page[j];
+      const PageWord& b = page[j];
       const bool overlap = a.Left < b.Right - 0.05 && b.Left < a.Right - 0.05 &&
                            a.Top < b.Bottom - 0.05 && b.Top < a.Bottom - 0.05;
       if (overlap) return a.Text + " overprints " + b.Text;
@@ -159,6 +160,8 @@ class StatementPagesTest : public QObject {
     // The first page of many, without the receipt, runs down to the foot with its number:
     // 203.31 mm below the column header, 49 lines after the memo's paddings.
     QTest::newRow("56 lines: the first page full") << 56 << 2 << 49;
+    // The first page could hold 49 lines without the receipt, but keeps one for the last page.
+    QTest::newRow("50 lines: one kept for the receipt") << 50 << 2 << 49;
   }
 
   // The item-name memo's 154.25 mm hold 39 lines at the form's pitch; one more continues the
@@ -171,24 +174,25 @@ class StatementPagesTest : public QObject {
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("statement.pdf"));
     QVERIFY(WritePdf(pdf, StatementOf(lines)));
-    const QList<Word> words = WordsOf(pdf);
+    const QList<PageWord> words = WordsOf(pdf);
     QCOMPARE(PageCount(words), pages);
-    const Word* lastOfFirst = Find(words, QStringLiteral("item%1").arg(lastOnFirstPage));
+    const PageWord* lastOfFirst = Find(words, QStringLiteral("item%1").arg(lastOnFirstPage));
     QVERIFY(lastOfFirst != nullptr);
     QCOMPARE(lastOfFirst->Page, 0);
     if (lastOnFirstPage < lines) {
-      const Word* firstOfSecond = Find(words, QStringLiteral("item%1").arg(lastOnFirstPage + 1));
+      const PageWord* firstOfSecond =
+          Find(words, QStringLiteral("item%1").arg(lastOnFirstPage + 1));
       QVERIFY(firstOfSecond != nullptr);
       QCOMPARE(firstOfSecond->Page, 1);
     }
-    const Word* last = Find(words, QStringLiteral("item%1").arg(lines));
-    const Word* receipt = Find(words, u"上記領収致しました"_qs);
-    const Word* clinic = Find(words, u"さくら内科クリニック"_qs);
+    const PageWord* last = Find(words, QStringLiteral("item%1").arg(lines));
+    const PageWord* receipt = Find(words, u"上記領収致しました"_qs);
+    const PageWord* clinic = Find(words, u"さくら内科クリニック"_qs);
     QVERIFY(last != nullptr && receipt != nullptr && clinic != nullptr);
     QCOMPARE(receipt->Page, pages - 1);
     QCOMPARE(last->Page, pages - 1);
     QVERIFY(receipt->Top > last->Bottom);
-    for (const Word& word : words) {
+    for (const PageWord& word : words) {
       QVERIFY2(word.Bottom <= meisaisho::kPageHeightMm - meisaisho::kMarginBottomMm + 0.01,
                qPrintable(word.Text + " runs into the bottom margin"));
     }
@@ -201,6 +205,7 @@ class StatementPagesTest : public QObject {
     QTest::newRow("40 lines: two pages") << 40 << 2;
     QTest::newRow("56 lines: two pages") << 56 << 2;
     QTest::newRow("90 lines: the receipt just above the foot") << 90 << 2;
+    QTest::newRow("91 lines: one line goes on with the receipt") << 91 << 3;
     QTest::newRow("120 lines: a full page between") << 120 << 3;
   }
 
@@ -216,14 +221,14 @@ class StatementPagesTest : public QObject {
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("statement.pdf"));
     QVERIFY(WritePdf(pdf, content));
-    const QList<Word> words = WordsOf(pdf);
+    const QList<PageWord> words = WordsOf(pdf);
     QCOMPARE(PageCount(words), pages);
     for (int page = 0; page < pages; ++page) {
-      const QList<Word> on = OnPage(words, page);
-      const Word* header = Find(on, u"項目名"_qs);
+      const QList<PageWord> on = OnPage(words, page);
+      const PageWord* header = Find(on, u"項目名"_qs);
       QVERIFY(header != nullptr);
       for (const QString& text : {u"0001234"_qs, u"山田"_qs, u"太郎"_qs, u"2026/12/11"_qs}) {
-        const Word* found = Holding(on, text);
+        const PageWord* found = Holding(on, text);
         QVERIFY2(found != nullptr && found->Bottom <= header->Top,
                  qPrintable(QStringLiteral("page %1 does not name %2 above its header")
                                 .arg(page + 1)
@@ -303,13 +308,13 @@ class StatementPagesTest : public QObject {
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("statement.pdf"));
     QVERIFY(WritePdf(pdf, content));
-    const QList<Word> words = WordsOf(pdf);
+    const QList<PageWord> words = WordsOf(pdf);
     QCOMPARE(PageCount(words), 1);
 
     // The text is whole, or cut with "…" after a whole character of it. Blanks split words.
     const QString compact = QString(text).remove(u' ').remove(u'\u3000');
-    const Word* first = nullptr;
-    for (const Word& word : words) {
+    const PageWord* first = nullptr;
+    for (const PageWord& word : words) {
       const QString start = word.Text.endsWith(u'…') ? word.Text.chopped(1) : word.Text;
       if (!start.isEmpty() && compact.startsWith(start)) {
         first = &word;
@@ -326,16 +331,16 @@ class StatementPagesTest : public QObject {
     QString printed;
     double drawnMm = meisaisho::kPageHeightMm;  // the smallest word's height: 1 em of its size
     for (int at = 0; at < (placed.DepthMm > 0 ? 2 : 1); ++at) {
-      QList<Word> line;
-      for (const Word& word : words) {
+      QList<PageWord> line;
+      for (const PageWord& word : words) {
         if (std::abs(word.Top - (first->Top + at * pitch)) < 1.0 &&
             word.Left >= first->Left - 0.05 && word.Right <= roomEnd) {
           line << word;
         }
       }
       std::sort(line.begin(), line.end(),
-                [](const Word& a, const Word& b) { return a.Left < b.Left; });
-      for (const Word& word : line) {
+                [](const PageWord& a, const PageWord& b) { return a.Left < b.Left; });
+      for (const PageWord& word : line) {
         if (printed == compact || printed.endsWith(u'…')) break;
         printed += word.Text;
         drawnMm = std::min(drawnMm, word.Bottom - word.Top);

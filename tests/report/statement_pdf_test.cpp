@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "support/command_run.h"
+#include "support/files.h"
 #include "support/meisaisho_run.h"
 #include "support/pdf_reading.h"
 #include "support/temp_folder.h"

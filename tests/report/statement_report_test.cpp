@@ -53,10 +53,10 @@ using meisaisho::StatementPreview;
 using meisaisho::StatementWindow;
 using meisaisho::testing::ArchivedStatements;
 using meisaisho::testing::FakePrinterSystem;
+using meisaisho::testing::PageWord;
 using meisaisho::testing::PdfText;
 using meisaisho::testing::RecordingMessageBoxes;
 using meisaisho::testing::VisitCopy;
-using meisaisho::testing::Word;
 using meisaisho::testing::WordsOf;
 
 namespace {
@@ -396,12 +396,12 @@ void StatementReportTest::theCopayAndTheBilledAmountStandEachAtItsLabel() {
   WhenShown([pdf] { PrintFromPreview(pdf); });
   printing.window->Print();
   QVERIFY(QFile::exists(pdf));
-  const QList<Word> words = WordsOf(pdf);
+  const QList<PageWord> words = WordsOf(pdf);
   // The first word right of the label, on its line.
   auto after = [&words](const QString& label) {
-    const Word* at = meisaisho::testing::Find(words, label);
-    const Word* next = nullptr;
-    for (const Word& word : words) {
+    const PageWord* at = meisaisho::testing::Find(words, label);
+    const PageWord* next = nullptr;
+    for (const PageWord& word : words) {
       if (at == nullptr || word.Page != at->Page || std::abs(word.Bottom - at->Bottom) > 1.5 ||
           word.Left < at->Right - 0.1)
         continue;

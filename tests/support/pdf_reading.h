@@ -1,17 +1,20 @@
 #pragma once
 
-// What the PDF tests read back: the expected dumps' fields and grid, and the words pdftotext finds
-// on each page with their boxes. A small JSON reader of its own: the dumps are flat and the test
-// has no Qt.
+// A PDF read back with poppler's pdftotext: its text laid out as on the page, and the words of
+// each page with their boxes. Standard library only; the Qt tests see the same reading through
+// pdf_text.h. Also the expected dumps the PDF tests compare the pages with.
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "support/command_run.h"
 #include "support/files.h"
+#include "support/temp_folder.h"
 
 namespace meisaisho::testing {
 
@@ -30,106 +33,29 @@ inline std::string Normalised(std::string text) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// The expected dumps: the window's fields and its grid.
+// The text of the pages.
 
-struct Dump {
-  std::map<std::string, std::string> Fields;
-  std::vector<std::vector<std::string>> Grid;
-};
-
-inline void AppendUtf8(std::string& out, unsigned code) {
-  if (code < 0x80) {
-    out += static_cast<char>(code);
-  } else if (code < 0x800) {
-    out += static_cast<char>(0xC0 | (code >> 6));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (code >> 12));
-    out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (code & 0x3F));
-  }
+// The PDF's text laid out as on the page, normalised.
+inline std::string PdfText(const std::filesystem::path& pdf) {
+  return Normalised(RunShell("pdftotext -layout " + Quoted(pdf.string()) + " - 2>/dev/null").Out);
 }
 
-// Reads the JSON string whose opening quote is at `at`; leaves `at` after its closing quote.
-inline std::string JsonString(const std::string& json, std::size_t& at) {
-  std::string value;
-  for (++at; at < json.size() && json[at] != '"'; ++at) {
-    if (json[at] != '\\') {
-      value += json[at];
-      continue;
-    }
-    const char escaped = json[++at];
-    switch (escaped) {
-      case 'n': value += '\n'; break;
-      case 't': value += '\t'; break;
-      case 'r': value += '\r'; break;
-      case 'b': value += '\b'; break;
-      case 'f': value += '\f'; break;
-      case 'u':
-        AppendUtf8(value, static_cast<unsigned>(std::stoul(json.substr(at + 1, 4), nullptr, 16)));
-        at += 4;
-        break;
-      default: value += escaped; break;
-    }
-  }
-  ++at;
-  return value;
-}
-
-inline std::size_t Skip(const std::string& json, std::size_t at) {
-  while (at < json.size() && std::isspace(static_cast<unsigned char>(json[at])))
-    ++at;
-  return at;
-}
-
-inline Dump ReadDumpFile(const std::filesystem::path& file) {
-  const std::string json = FileText(file);
-  Dump dump;
-  std::size_t at = json.find('{', json.find("\"fields\":"));
-  for (at = Skip(json, at + 1); at < json.size() && json[at] == '"'; at = Skip(json, at + 1)) {
-    const std::string key = JsonString(json, at);
-    at = Skip(json, json.find(':', at) + 1);
-    dump.Fields[key] = JsonString(json, at);
-    at = Skip(json, at);
-    if (json[at] != ',') break;
-  }
-  at = json.find('[', json.find("\"grid\":"));
-  for (at = Skip(json, at + 1); at < json.size() && json[at] == '['; at = Skip(json, at + 1)) {
-    std::vector<std::string> row;
-    for (at = Skip(json, at + 1); at < json.size() && json[at] == '"'; at = Skip(json, at + 1)) {
-      row.push_back(JsonString(json, at));
-      at = Skip(json, at);
-      if (json[at] != ',') break;
-    }
-    dump.Grid.push_back(row);
-    at = Skip(json, at + 1);
-    if (json[at] != ',') break;
-  }
-  return dump;
-}
-
-struct StatementRow {
-  std::string Section, Name, Points, Count;
-};
-
-// The printed rows: the grid's rows after its header, up to the first one without an item name.
-inline std::vector<StatementRow> StatementRows(const Dump& dump) {
-  std::vector<StatementRow> rows;
-  for (std::size_t r = 1; r < dump.Grid.size(); ++r) {
-    const std::vector<std::string>& cells = dump.Grid[r];
-    if (cells.size() != 4 || cells[1].empty()) break;
-    rows.push_back({cells[0], cells[1], cells[2], cells[3]});
-  }
-  return rows;
+// The text of a PDF held in memory, as PdfText reads a file; empty when it cannot be written.
+inline std::string PdfTextOf(std::string_view pdf) {
+  const TemporaryFolder folder;
+  const std::filesystem::path file = folder / "page.pdf";
+  return WriteFile(file, pdf) ? PdfText(file) : std::string();
 }
 
 // ---------------------------------------------------------------------------------------------
 // The words of the pages.
 
-// A word's box in millimetres. Its top is the top of the font's ascent: a top-aligned label's top.
+// A word's box in millimetres from the paper's corner. Its top is the top of the font's ascent: a
+// top-aligned label's top.
 struct Word {
   std::string Text;
-  double Left, Top, Right, Bottom;
+  double Left = 0, Top = 0, Right = 0, Bottom = 0;
+  int Page = 0;  // from 0
 };
 
 struct Page {
@@ -174,6 +100,7 @@ inline std::string HtmlText(const std::string& html) {
   return Normalised(text);
 }
 
+// The pages of pdftotext's -bbox HTML.
 inline std::vector<Page> ParseBboxHtml(const std::string& html) {
   std::vector<Page> pages;
   for (std::size_t at = html.find('<'); at != std::string::npos; at = html.find('<', at + 1)) {
@@ -189,7 +116,8 @@ inline std::vector<Page> ParseBboxHtml(const std::string& html) {
       const std::size_t end = html.find("</word>", close);
       pages.back().Words.push_back({HtmlText(html.substr(close + 1, end - close - 1)),
                                     AttributeMm(tag, "xMin"), AttributeMm(tag, "yMin"),
-                                    AttributeMm(tag, "xMax"), AttributeMm(tag, "yMax")});
+                                    AttributeMm(tag, "xMax"), AttributeMm(tag, "yMax"),
+                                    static_cast<int>(pages.size()) - 1});
       at = end;
     }
   }
@@ -198,6 +126,38 @@ inline std::vector<Page> ParseBboxHtml(const std::string& html) {
 
 inline std::vector<Page> ReadPages(const std::filesystem::path& pdf) {
   return ParseBboxHtml(RunShell("pdftotext -bbox " + Quoted(pdf.string()) + " - 2>/dev/null").Out);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The expected dumps: the window's fields and its grid.
+
+struct Dump {
+  std::map<std::string, std::string> Fields;
+  std::vector<std::vector<std::string>> Grid;
+};
+
+// The dump's fields and grid; throws when the file is not such a dump.
+inline Dump ReadDumpFile(const std::filesystem::path& file) {
+  const nlohmann::json json = nlohmann::json::parse(FileText(file));
+  Dump dump;
+  dump.Fields = json.at("fields").get<std::map<std::string, std::string>>();
+  dump.Grid = json.at("grid").get<std::vector<std::vector<std::string>>>();
+  return dump;
+}
+
+struct StatementRow {
+  std::string Section, Name, Points, Count;
+};
+
+// The printed rows: the grid's rows after its header, up to the first one without an item name.
+inline std::vector<StatementRow> StatementRows(const Dump& dump) {
+  std::vector<StatementRow> rows;
+  for (std::size_t r = 1; r < dump.Grid.size(); ++r) {
+    const std::vector<std::string>& cells = dump.Grid[r];
+    if (cells.size() != 4 || cells[1].empty()) break;
+    rows.push_back({cells[0], cells[1], cells[2], cells[3]});
+  }
+  return rows;
 }
 
 }  // namespace meisaisho::testing
