@@ -9,7 +9,7 @@
 #include "readers/clinic_settings.h"
 #include "storage/file_bytes.h"
 #include "support/fuzz_check.h"
-#include "support/temp_folder.h"
+#include "support/process_folder.h"
 #include "visit/clinic_settings_file.h"
 #include "visit/message_recorder.h"
 

@@ -18,7 +18,8 @@
 #include "support/fake_printers.h"
 #include "support/fuzz_check.h"
 #include "support/json_check.h"
-#include "support/temp_folder.h"
+#include "support/process_folder.h"
+#include "tests/support/files.h"
 #include "visit/clinic_settings_file.h"
 #include "visit/dump_json.h"
 #include "visit/load_sequence.h"
@@ -87,9 +88,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const char* const names[] = {kHostFiles[0], kHostFiles[1], kHostFiles[2], kClinicSettingsFile};
   for (std::size_t k = 0; k < 4; ++k) {
     if (present[k]) {
-      WriteWhole(folder / names[k], pieces[k]);
+      FUZZ_CHECK(testing::WriteFile(folder / names[k], pieces[k]));
     } else {
-      RemoveFile(folder / names[k]);
+      FUZZ_CHECK(testing::RemoveFile(folder / names[k]));
     }
   }
 

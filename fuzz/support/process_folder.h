@@ -1,15 +1,12 @@
 #pragma once
 
-#include <stdlib.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <string>
-#include <string_view>
 
 #include "support/fuzz_check.h"
+#include "tests/support/temp_folder.h"
 
 namespace meisaisho::fuzzing {
 
@@ -26,9 +23,9 @@ inline std::filesystem::path TemporaryRoot() {
 // ends normally (a crash leaves it, with what the run wrote).
 inline const std::filesystem::path& ProcessFolder() {
   static const std::filesystem::path* const folder = [] {
-    std::string pattern = TemporaryRoot() / "meisaisho-fuzz-XXXXXX";
-    FUZZ_CHECK(::mkdtemp(pattern.data()) != nullptr);
-    auto* made = new std::filesystem::path(pattern);  // kept to the end, for the exit handler
+    // kept to the end, for the exit handler
+    auto* made =
+        new std::filesystem::path(testing::MakeUniqueFolder(TemporaryRoot(), "meisaisho-fuzz-"));
     std::atexit([] {
       std::error_code ignored;
       std::filesystem::remove_all(ProcessFolder(), ignored);
@@ -36,21 +33,6 @@ inline const std::filesystem::path& ProcessFolder() {
     return made;
   }();
   return *folder;
-}
-
-// Writes the file whole, replacing what it held.
-inline void WriteWhole(const std::filesystem::path& file, std::string_view bytes) {
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  FUZZ_CHECK(!out.fail());
-}
-
-// The file is absent afterwards, whether it was there or not.
-inline void RemoveFile(const std::filesystem::path& file) {
-  std::error_code error;
-  std::filesystem::remove(file, error);
-  FUZZ_CHECK(!error);
 }
 
 }  // namespace meisaisho::fuzzing
