@@ -46,6 +46,7 @@ TEST(DumpCommand, MatchesTheExpectedDumpOfEachVisit) {
       {kFixtures / "visits" / "missing_item", "missing_item.json", 3},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.folder);
     const CommandRun run = Meisaisho("--dump --dir " + Quoted(c.folder.string()));
     EXPECT_EQ(run.ExitCode, c.exitCode) << c.folder;
     EXPECT_EQ(run.Out, FileText(kFixtures / "dumps" / c.expected)) << c.folder;
@@ -89,6 +90,7 @@ TEST(DumpCommand, UsageErrorsExitWith2AndPrintNothingOnStandardOutput) {
       {"--dump --dir /no/such/folder/anywhere", "フォルダ「/no/such/folder/anywhere」がありません"},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments);
     const CommandRun run =
         RunShell(Quoted(kBinary.string()) + " " + c.arguments + " 2>" + Quoted(errors.string()));
     EXPECT_EQ(run.ExitCode, 2) << c.arguments;

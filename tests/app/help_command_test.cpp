@@ -94,6 +94,7 @@ TEST(CommandLine, UsageErrorsExitWith2AndSayWhyOnStandardError) {
       {"--choose-folder", "", "画面がないため作業フォルダを選べません", false},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments);
     const CommandRun run = Meisaisho(c.arguments, Quoted(errors.string()));
     EXPECT_EQ(run.ExitCode, 2) << c.arguments;
     EXPECT_TRUE(run.Out.empty()) << c.arguments;

@@ -239,15 +239,17 @@ TEST_F(RecordedArchive, JsonPrintsTheRecordsAsOneArray) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Options);
-    const Outcome run = Run(c.Options);
-    EXPECT_EQ(run.ExitCode, 0) << run.Errors;
-    const nlohmann::json records = nlohmann::json::parse(run.Out, nullptr, false);
-    ASSERT_TRUE(records.is_array()) << run.Out;
-    ASSERT_EQ(records.size(), c.Statements.size());
-    for (std::size_t i = 0; i < records.size(); ++i) {
-      fs::path record = c.Statements[i];
-      EXPECT_EQ(records[i], nlohmann::json::parse(FileText(record.replace_extension(".json"))));
-    }
+    [&] {  // an assertion that fails ends this row, not the others
+      const Outcome run = Run(c.Options);
+      EXPECT_EQ(run.ExitCode, 0) << run.Errors;
+      const nlohmann::json records = nlohmann::json::parse(run.Out, nullptr, false);
+      ASSERT_TRUE(records.is_array()) << run.Out;
+      ASSERT_EQ(records.size(), c.Statements.size());
+      for (std::size_t i = 0; i < records.size(); ++i) {
+        fs::path record = c.Statements[i];
+        EXPECT_EQ(records[i], nlohmann::json::parse(FileText(record.replace_extension(".json"))));
+      }
+    }();
   }
 }
 

@@ -78,6 +78,7 @@ TEST(PdfCommand, WritesNothingWhereItCannotOrMustNot) {
            cutRecord.Path().string() + "\n"},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
     const fs::path parent = c.Target.parent_path();
     const std::vector<std::string> before =
         fs::is_directory(parent) ? FileNames(parent) : std::vector<std::string>{};
@@ -146,6 +147,7 @@ TEST(DumpCommand, AWriteThatFailsExitsWith4AndSaysWhy) {
        kFixtures / "visits" / "bad_amount"},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
     const Outcome run = Meisaisho("--dump --dir " + Quoted(c.Visit.string()) + " " + c.Redirection);
     EXPECT_EQ(run.ExitCode, 4) << c.What;
     EXPECT_EQ(run.Errors, "meisaisho: 標準出力に書き込めません: ディスクがいっぱいです\n")

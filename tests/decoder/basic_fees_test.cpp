@@ -30,6 +30,7 @@ const GridRow kHeader = {"", "", "", ""};
 template <std::size_t N>
 void ExpectAll(const FeeCase (&cases)[N]) {
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.stream);
     std::vector<GridRow> expected = {kHeader};
     expected.insert(expected.end(), c.rows.begin(), c.rows.end());
     EXPECT_EQ(RowsOf(c.stream), expected) << c.stream;
@@ -131,6 +132,7 @@ TEST(DecodeRevisit, WritesTheRevisitRows) {
 
 TEST(BasicFees, AHashEndsTheCodeAndStartsTheNext) {
   for (const std::string stream : {"#rj#a1", "#f0#a1", "#f5#a1"}) {
+    SCOPED_TRACE(stream);
     RecordedGrid grid;
     StatementWriter writer(grid);
     const SectionLists lists = ScanCodeLine("!234567890" + stream + "\n", false, writer);
@@ -186,8 +188,10 @@ TEST(ValueAfterColon, ReadsAsFarAsTheDigitsGo) {
       {":073", 73}, {":  12x", 12}, {":-5", -5}, {":+5", 5},
       {":", 0},     {":x1", 0},     {": -", 0},  {":2147483647", INT32_MAX},
   };
-  for (const auto& [text, value] : cases)
+  for (const auto& [text, value] : cases) {
+    SCOPED_TRACE(text);
     EXPECT_EQ(ValueAfterColon(text, 0), value) << text;
+  }
 }
 
 }  // namespace

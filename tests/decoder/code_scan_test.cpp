@@ -62,12 +62,14 @@ TEST(ScanCodeLine, CutsCodesIntoTheirSectionLists) {
       {"#a" + std::string(40, '7'), Section::Guidance, {"a" + std::string(40, '7')}},  // no cut
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.stream);
     EXPECT_EQ(Scan(c.stream)[c.section], c.entries) << c.stream;
   }
 }
 
 TEST(ScanCodeLine, SomeStreamsFillNoList) {
   for (const std::string stream : {"#G1#K2#l3", "no codes here", "?#a1#b2:3"}) {
+    SCOPED_TRACE(stream);
     const SectionLists lists = Scan(stream);
     for (const FragmentList& list : lists.Lists)
       EXPECT_EQ(list, TextList{}) << stream;
@@ -120,6 +122,7 @@ TEST(ScanCodeLine, OddBytesAreCutLikeAnyOther) {
       {std::string(3000, '#'), Section::Other, TextList(1500, "#")},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.stream.substr(0, 20));
     EXPECT_EQ(Scan(c.stream)[c.section], c.entries) << c.stream.substr(0, 20);
   }
 }

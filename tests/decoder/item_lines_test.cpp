@@ -29,6 +29,7 @@ TEST(FindItemStart, PicksTheNthIndexLineOfTheEntrysLetter) {
       {"q1:1", -1},   {"a0:1", -1},  // fewer lines of the letter
   };
   for (const auto& [entry, start] : cases) {
+    SCOPED_TRACE(entry);
     EXPECT_EQ(FindItemStart(blocks.Source(), entry), start) << entry;
   }
 }
@@ -49,6 +50,7 @@ TEST(FindItemStart, EntriesAndIndexLinesThatNameNoNumberAreErrors) {
       {"a3:1", "meistemp の 62 行目 (項目索引): 空の行です"},  // the walk reaches the empty line
   };
   for (const auto& [entry, message] : cases) {
+    SCOPED_TRACE(entry);
     EXPECT_EQ(testing::LoadErrorOf([&] { FindItemStart(blocks.Source(), entry); }), message)
         << entry;
   }
@@ -126,6 +128,7 @@ TEST(RenderItemLines, NameLinesPointsAndCount) {
        {{"", "(" + std::string(46, 'k'), "", ""}, {"", "ア" + std::string(10, 'k'), "1", "1"}}},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
     const ItemBlocks blocks(c.texts, {});
     EXPECT_EQ(Render(blocks, c.letter, c.count), c.rows) << c.what;
   }
@@ -199,6 +202,7 @@ TEST(RenderItemLines, SectionRules) {
        {{"", "a b", "", ""}, {"", "フィルムc d", "*z", "1"}}},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
     const ItemBlocks blocks(c.texts, {});
     EXPECT_EQ(Render(blocks, c.letter, c.count), c.rows) << c.what;
   }
@@ -212,6 +216,7 @@ TEST(RenderItemLines, AnItemThatStartsAtItsAmountLineIsAnErrorAndLeavesTheRowAbo
   StatementWriter writer(grid);
   RenderItemLines(blocks.Source(), 0, writer, 'e', 0);
   for (int start : {2, 3}) {
+    SCOPED_TRACE(start);
     EXPECT_EQ(
         testing::LoadErrorOf([&] { RenderItemLines(blocks.Source(), start, writer, 'e', 0); }),
         "meistemp の " + std::to_string(start == 2 ? 32 : 34) +
@@ -229,6 +234,7 @@ TEST(RenderItemLines, MalformedItemTextsAreErrors) {
        "meistemp の 31 行目 (項目テキスト): 画像の金額の行の後に点数の行がありません"},
   };
   for (const auto& [texts, message] : cases) {
+    SCOPED_TRACE(message);
     const ItemBlocks blocks(texts, {});
     EXPECT_EQ(testing::LoadErrorOf([&] { Render(blocks, 'x'); }), message);
   }

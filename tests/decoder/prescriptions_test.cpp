@@ -70,8 +70,10 @@ TEST(RenderPrescriptions, FeeEntries) {
         {"", "処方せん料", "68", "1"},
         {"", "調剤・処方料（麻・向・覚・毒）加算", "2", "1"}}},
   };
-  for (const auto& c : cases)
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.entries.front());
     EXPECT_EQ(Render(c.entries), c.rows) << c.entries.front();
+  }
 }
 
 TEST(RenderPrescriptions, AFeeEntryThatNamesNoFeeWritesNothing) {
@@ -111,8 +113,10 @@ TEST(RenderPrescriptions, DrugEntries) {
       {{"s1*2;:0"}, {{"", "名前に空白のない長い長い長い長い長い長い長い長い薬剤名T", "7", "2"}}},
       {{"p4*7;:11"}, {{"", "残り", "", ""}}},  // no amount line: no points, days or fee
   };
-  for (const auto& c : cases)
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.entries.front());
     EXPECT_EQ(Render(c.entries), c.rows) << c.entries.front();
+  }
 }
 
 // A drug whose text starts at its amount line has no row of its own; its points and days would
@@ -140,6 +144,7 @@ TEST(RenderPrescriptions, MalformedEntriesAreErrors) {
        "行) の外です"},
   };
   for (const auto& [entries, message] : cases) {
+    SCOPED_TRACE(message);
     EXPECT_EQ(testing::LoadErrorOf([&] { Render(entries); }), message);
   }
 }

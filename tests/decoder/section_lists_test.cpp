@@ -25,6 +25,7 @@ TEST(FragmentList, GivesBackEveryFragmentInOrder) {
       TextList(300, "y"),
   };
   for (const TextList& fragments : cases) {
+    SCOPED_TRACE(::testing::PrintToString(fragments));
     FragmentList list;
     for (const std::string& fragment : fragments)
       list.push_back(fragment);
@@ -52,6 +53,7 @@ TEST(FragmentList, ALongLineOfShortCodesTakesAboutItsOwnSize) {
       {"test codes", "#i1#i2"},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
     std::string line = "!234567890";
     while (line.size() < (4u << 20))
       line += c.Codes;

@@ -140,6 +140,7 @@ TEST(RenderSections, TestCodes41To48AreTheJudgementAndCollectionFees) {
       {"i47:1", "微生物判断料"},  {"i48;1", "病理判断料"},
   };
   for (const auto& [entry, name] : cases) {
+    SCOPED_TRACE(entry);
     EXPECT_EQ(Render(With({{Section::Tests, {entry}}})),
               (std::vector<GridRow>{{"検査", name, "1", "1"}}))
         << entry;
@@ -166,6 +167,7 @@ TEST(MergeTestEntries, TheFirstEightAbsorbEqualEntriesAnywhereLater) {
        {"i5X2", "i1", "i2", "i3", "i4", "i6", "i7", "i8:1", "i8:2"}},  // the ninth as collected
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.before.front());
     FragmentList tests = c.before;
     MergeTestEntries(tests);
     EXPECT_EQ(tests, c.after) << c.before.front();

@@ -44,6 +44,7 @@ TEST(ReadClinicSettings, ReadsTheSixLinesByPosition) {
       {"an empty file", "", {"", "", "", "", "", ""}},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     EXPECT_EQ(Values(ReadClinicSettings(testing::ShiftJis(c.file))), c.values) << c.what;
   }
 }
@@ -77,6 +78,7 @@ TEST(PrinterPositionOf, ReadsLikeTheCLibrary) {
       {"", 0},  {"abc", 0}, {"- 1", 0},  {"0", 0},   {"007", 7},
   };
   for (const auto& [text, position] : cases) {
+    SCOPED_TRACE(text);
     EXPECT_EQ(PrinterPositionOf(text), position) << text;
   }
   // Far beyond 32 bits stays far beyond: no wrap-around into a valid position.

@@ -46,8 +46,10 @@ TEST(CopayRatioText, TakesTheByteAfterTheParenthesisOrTenLessTheDigit) {
       {"(3)", "3割"}, {"xy(12)", "1割"}, {"abc(", "割"}, {"4", "6割"},
       {"7\r", "3割"}, {"0", "10割"},     {"9x", "1割"},
   };
-  for (const auto& [line, text] : cases)
+  for (const auto& [line, text] : cases) {
+    SCOPED_TRACE(line);
     EXPECT_EQ(CopayRatioText(line), text) << line;
+  }
 }
 
 TEST(CopayRatioText, ALineWithoutParenthesisOrDigitIsTheConversionError) {
@@ -55,6 +57,7 @@ TEST(CopayRatioText, ALineWithoutParenthesisOrDigitIsTheConversionError) {
                                                        {"", "'' は数値ではありません"},
                                                        {"-1", "'-' は数値ではありません"}};
   for (const auto& [line, message] : cases) {
+    SCOPED_TRACE(line);
     EXPECT_EQ(testing::LoadErrorOf([&] { CopayRatioText(line); }), message);
   }
 }
@@ -63,6 +66,7 @@ TEST(ReadDetailRecord, ShowsTheRatioAndReadsTheFlagOfLine24) {
   const std::pair<const char*, bool> flags[] = {{"*2", true},  {"*2xyz", true}, {"*3", false},
                                                 {"2*", false}, {"*", false},    {"", false}};
   for (const auto& [flag, suppressed] : flags) {
+    SCOPED_TRACE(flag);
     RecordedFields fields;
     const DetailRecord record = ReadDetailRecord(Record(kWellFormedTail, "(3)", flag), fields);
     EXPECT_EQ(record.BasicFeesSuppressed, suppressed) << flag;
@@ -99,6 +103,7 @@ TEST(ReadDetailRecord, MarkerLinesShareEmptyBlocks) {
       {{"$%&x"}, {}, {}, std::nullopt},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.tail.front());
     RecordedFields fields;
     const DetailRecord record = ReadDetailRecord(Record(c.tail), fields);
     EXPECT_EQ(record.ItemTextList, c.texts) << c.tail.front();
@@ -170,6 +175,7 @@ TEST(ReadDetailRecord, ARecordThatEndsEarlyIsAnErrorThatKeepsWhatWasShown) {
        true},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
     RecordedFields fields;
     EXPECT_EQ(testing::LoadErrorOf([&] { ReadDetailRecord(c.bytes, fields); }), c.message)
         << c.what;

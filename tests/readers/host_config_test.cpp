@@ -43,6 +43,7 @@ TEST(ReadHostConfig, UnitTable) {
       {"no units here\n", "", {}},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
     RecordedFields fields;
     const HostConfig host = ReadHostConfig(c.file, fields);
     EXPECT_EQ(std::string(host.Units.Codes.data(), static_cast<std::size_t>(host.Units.Count)),
@@ -76,6 +77,7 @@ TEST(ReadHostConfig, WorkFolderIsShownInEdit12) {
       {"wpath=" + std::string(700, 'p') + "\n", std::string(700, 'p')},  // a long line is whole
   };
   for (const auto& [file, folder] : cases) {
+    SCOPED_TRACE(file);
     RecordedFields fields;
     const HostConfig host = ReadHostConfig(testing::ShiftJis(file), fields);
     EXPECT_EQ(host.WorkFolder, testing::ShiftJis(folder)) << file;  // as the file holds it

@@ -115,6 +115,7 @@ TEST(ReadPatientSummary, FillsThePatientFields) {
         {Field::CopayAmount, "5 円"}}},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
     RecordedFields fields;
     ReadPatientSummary(testing::ShiftJis(c.file), fields);
     for (const auto& [field, text] : c.shown)
@@ -179,6 +180,7 @@ TEST(ReadPatientSummary, ErrorsEndTheReadingAndKeepWhatWasShown) {
        {}},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
     RecordedFields fields;
     EXPECT_EQ(testing::LoadErrorOf([&] { ReadPatientSummary(testing::ShiftJis(c.file), fields); }),
               c.message)

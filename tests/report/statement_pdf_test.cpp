@@ -532,34 +532,38 @@ TEST_F(StatementPdf, EveryPageIsJisB5) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Visit);
-    fs::path pdf;
-    ASSERT_TRUE(Printed(c.Visit, &pdf));
-    const PdfInfo info = ReadPdfInfo(pdf);
-    EXPECT_GE(info.Pages, c.MinPages);
-    EXPECT_LE(info.Pages, c.MaxPages);
-    ASSERT_EQ(info.PageSizesPt.size(), static_cast<std::size_t>(info.Pages));
-    for (const auto& [width, height] : info.PageSizesPt) {
-      // Qt rounds sizes to whole points: JIS B5 (182 x 257 mm) reads 516 x 729; ISO B5 499 x 709.
-      EXPECT_FALSE(width == 499 && height == 709) << "ISO B5 instead of JIS B5";
-      EXPECT_EQ(width, 516);
-      EXPECT_EQ(height, 729);
-    }
+    [&] {  // an assertion that fails ends this row, not the others
+      fs::path pdf;
+      ASSERT_TRUE(Printed(c.Visit, &pdf));
+      const PdfInfo info = ReadPdfInfo(pdf);
+      EXPECT_GE(info.Pages, c.MinPages);
+      EXPECT_LE(info.Pages, c.MaxPages);
+      ASSERT_EQ(info.PageSizesPt.size(), static_cast<std::size_t>(info.Pages));
+      for (const auto& [width, height] : info.PageSizesPt) {
+        // Qt rounds sizes to whole points: JIS B5 (182 x 257 mm) reads 516 x 729; ISO B5 499 x 709.
+        EXPECT_FALSE(width == 499 && height == 709) << "ISO B5 instead of JIS B5";
+        EXPECT_EQ(width, 516);
+        EXPECT_EQ(height, 729);
+      }
+    }();
   }
 }
 
 TEST_F(StatementPdf, EmbedsTheMinchoFontAndNoOther) {
   for (const fs::path& visit : {kExample, kLongStatement}) {
     SCOPED_TRACE(visit);
-    fs::path pdf;
-    ASSERT_TRUE(Printed(visit, &pdf));
-    const std::vector<PdfFont> fonts = ReadPdfFonts(pdf);
-    ASSERT_FALSE(fonts.empty()) << "pdffonts lists no font";
-    for (const PdfFont& font : fonts) {
-      // A second face would be a fallback for glyphs the mincho lacks.
-      EXPECT_EQ(font.Name, "IPAPMincho");
-      EXPECT_TRUE(font.Embedded) << font.Name << " is not embedded";
-      EXPECT_EQ(font.Type, "CID TrueType") << font.Name;
-    }
+    [&] {  // an assertion that fails ends this row, not the others
+      fs::path pdf;
+      ASSERT_TRUE(Printed(visit, &pdf));
+      const std::vector<PdfFont> fonts = ReadPdfFonts(pdf);
+      ASSERT_FALSE(fonts.empty()) << "pdffonts lists no font";
+      for (const PdfFont& font : fonts) {
+        // A second face would be a fallback for glyphs the mincho lacks.
+        EXPECT_EQ(font.Name, "IPAPMincho");
+        EXPECT_TRUE(font.Embedded) << font.Name << " is not embedded";
+        EXPECT_EQ(font.Type, "CID TrueType") << font.Name;
+      }
+    }();
   }
 }
 
@@ -682,28 +686,31 @@ TEST_F(StatementPdf, TelAndFaxStandAloneWithoutTheClinicsNumbers) {
   } cases[] = {{kSuppressed, "suppressed.json"}, {kLongStatement, "long_statement.json"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Visit);
-    const Dump dump = ReadDump(c.Dump);
-    ASSERT_EQ(dump.Fields.at("clinicPhone"), "");
-    ASSERT_EQ(dump.Fields.at("clinicFax"), "");
-    fs::path pdf;
-    ASSERT_TRUE(Printed(c.Visit, &pdf));
-    const std::vector<Page> pages = ReadPages(pdf);
-    ASSERT_FALSE(pages.empty());
-    const Page& last = pages.back();
-    const std::vector<const Word*> summary = WordsNamed(last, "合計点数：");
-    ASSERT_EQ(summary.size(), 1u);
-    // The summary band of the last page starts where its first label's offset says.
-    const double summaryTop = summary[0]->Top - 2.91;
-    if (pages.size() == 1) {
-      EXPECT_NEAR(summaryTop, BandTopMm(Band::Summary), kToleranceMm);
-    }
-    for (const char* prefix : {"Tel:", "Fax:"}) {
-      const std::vector<const Word*> words = WordsNamed(last, prefix);
-      ASSERT_EQ(words.size(), 1u) << prefix << " is not a word of its own:" << Listing(last);
-      const Spot at = FieldLabelOf(prefix == std::string("Tel:") ? "clinicPhone" : "clinicFax").At;
-      EXPECT_NEAR(words[0]->Left, at.X(), kToleranceMm) << prefix;
-      EXPECT_NEAR(words[0]->Top, summaryTop + at.TopMm, kToleranceMm) << prefix;
-    }
+    [&] {  // an assertion that fails ends this row, not the others
+      const Dump dump = ReadDump(c.Dump);
+      ASSERT_EQ(dump.Fields.at("clinicPhone"), "");
+      ASSERT_EQ(dump.Fields.at("clinicFax"), "");
+      fs::path pdf;
+      ASSERT_TRUE(Printed(c.Visit, &pdf));
+      const std::vector<Page> pages = ReadPages(pdf);
+      ASSERT_FALSE(pages.empty());
+      const Page& last = pages.back();
+      const std::vector<const Word*> summary = WordsNamed(last, "合計点数：");
+      ASSERT_EQ(summary.size(), 1u);
+      // The summary band of the last page starts where its first label's offset says.
+      const double summaryTop = summary[0]->Top - 2.91;
+      if (pages.size() == 1) {
+        EXPECT_NEAR(summaryTop, BandTopMm(Band::Summary), kToleranceMm);
+      }
+      for (const char* prefix : {"Tel:", "Fax:"}) {
+        const std::vector<const Word*> words = WordsNamed(last, prefix);
+        ASSERT_EQ(words.size(), 1u) << prefix << " is not a word of its own:" << Listing(last);
+        const Spot at =
+            FieldLabelOf(prefix == std::string("Tel:") ? "clinicPhone" : "clinicFax").At;
+        EXPECT_NEAR(words[0]->Left, at.X(), kToleranceMm) << prefix;
+        EXPECT_NEAR(words[0]->Top, summaryTop + at.TopMm, kToleranceMm) << prefix;
+      }
+    }();
   }
 }
 
@@ -720,26 +727,28 @@ TEST_F(StatementPdf, ALongStatementContinuesOnFurtherPages) {
   std::vector<double> headerBandTops;
   for (std::size_t p = 0; p < pages.size(); ++p) {
     SCOPED_TRACE("page " + std::to_string(p + 1));
-    const Page& page = pages[p];
-    const bool first = p == 0;
-    const bool last = p + 1 == pages.size();
-    EXPECT_EQ(WordsNamed(page, "診療明細書兼領収書").size(), first ? 1u : 0u);
-    EXPECT_EQ(WordsNamed(page, "カルテ番号：").size(), 1u);
-    EXPECT_EQ(WordsNamed(page, "合計点数：").size(), last ? 1u : 0u);
-    EXPECT_EQ(WordsNamed(page, "上記領収致しました").size(), last ? 1u : 0u);
-    const std::vector<const Word*> headers = WordsNamed(page, "項目名");
-    ASSERT_EQ(headers.size(), 1u);
-    // The first page keeps the form's place for the header; later pages start with the running
-    // head and the header under it.
-    headerBandTops.push_back(first ? BandTopMm(Band::ColumnHeader)
-                                   : kMarginTopMm + kRunningHeadHeightMm);
-    EXPECT_NEAR(headers[0]->Top, headerBandTops.back() + 1.85, kToleranceMm);
-    EXPECT_NEAR(headers[0]->Left, kMarginLeftMm + 42.07, kToleranceMm);
-    for (const char* caption : {"部", "点数", "回,日数"}) {
-      const std::vector<const Word*> captions = WordsNamed(page, caption);
-      ASSERT_EQ(captions.size(), 1u) << caption;
-      EXPECT_NEAR(captions[0]->Top, headers[0]->Top, kToleranceMm) << caption;
-    }
+    [&] {  // an assertion that fails ends this row, not the others
+      const Page& page = pages[p];
+      const bool first = p == 0;
+      const bool last = p + 1 == pages.size();
+      EXPECT_EQ(WordsNamed(page, "診療明細書兼領収書").size(), first ? 1u : 0u);
+      EXPECT_EQ(WordsNamed(page, "カルテ番号：").size(), 1u);
+      EXPECT_EQ(WordsNamed(page, "合計点数：").size(), last ? 1u : 0u);
+      EXPECT_EQ(WordsNamed(page, "上記領収致しました").size(), last ? 1u : 0u);
+      const std::vector<const Word*> headers = WordsNamed(page, "項目名");
+      ASSERT_EQ(headers.size(), 1u);
+      // The first page keeps the form's place for the header; later pages start with the running
+      // head and the header under it.
+      headerBandTops.push_back(first ? BandTopMm(Band::ColumnHeader)
+                                     : kMarginTopMm + kRunningHeadHeightMm);
+      EXPECT_NEAR(headers[0]->Top, headerBandTops.back() + 1.85, kToleranceMm);
+      EXPECT_NEAR(headers[0]->Left, kMarginLeftMm + 42.07, kToleranceMm);
+      for (const char* caption : {"部", "点数", "回,日数"}) {
+        const std::vector<const Word*> captions = WordsNamed(page, caption);
+        ASSERT_EQ(captions.size(), 1u) << caption;
+        EXPECT_NEAR(captions[0]->Top, headers[0]->Top, kToleranceMm) << caption;
+      }
+    }();
   }
 
   // Every row once, in order, across the pages, each line whole on one page, and no page empty.
@@ -784,19 +793,21 @@ TEST_F(StatementPdf, ALongStatementContinuesOnFurtherPages) {
 TEST_F(StatementPdf, TextStaysWithinTheMargins) {
   for (const fs::path& visit : {kExample, kSuppressed, kLongStatement}) {
     SCOPED_TRACE(visit);
-    fs::path pdf;
-    ASSERT_TRUE(Printed(visit, &pdf));
-    const std::vector<Page> pages = ReadPages(pdf);
-    ASSERT_FALSE(pages.empty());
-    for (std::size_t p = 0; p < pages.size(); ++p) {
-      for (const Word& word : pages[p].Words) {
-        SCOPED_TRACE("page " + std::to_string(p + 1) + ": " + word.Text);
-        EXPECT_GE(word.Top, kMarginTopMm);
-        EXPECT_LE(word.Bottom, kPaperHeightMm - kMarginBottomMm);
-        EXPECT_GE(word.Left, kMarginLeftMm);
-        EXPECT_LE(word.Right, kPaperWidthMm);
+    [&] {  // an assertion that fails ends this row, not the others
+      fs::path pdf;
+      ASSERT_TRUE(Printed(visit, &pdf));
+      const std::vector<Page> pages = ReadPages(pdf);
+      ASSERT_FALSE(pages.empty());
+      for (std::size_t p = 0; p < pages.size(); ++p) {
+        for (const Word& word : pages[p].Words) {
+          SCOPED_TRACE("page " + std::to_string(p + 1) + ": " + word.Text);
+          EXPECT_GE(word.Top, kMarginTopMm);
+          EXPECT_LE(word.Bottom, kPaperHeightMm - kMarginBottomMm);
+          EXPECT_GE(word.Left, kMarginLeftMm);
+          EXPECT_LE(word.Right, kPaperWidthMm);
+        }
       }
-    }
+    }();
   }
 }
 

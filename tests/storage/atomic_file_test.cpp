@@ -78,17 +78,20 @@ TEST(WriteFileAtomically, TheNewFileKeepsTheOldOnesModeAndOwner) {
                {0444, 0, 0},
                {0664, testing::kNobody, 0}};
   for (const auto& c : cases) {
-    TemporaryFolder folder;
-    const fs::path file = folder / "dorvex.ini";
-    WriteFile(file, kOld);
-    ASSERT_EQ(::chown(file.c_str(), c.Owner, c.Group), 0);
-    ASSERT_EQ(::chmod(file.c_str(), c.Mode), 0);
-    ASSERT_TRUE(WriteFileAtomically(file, kNew)) << std::oct << c.Mode;
-    const struct stat status = StatusOf(file);
-    EXPECT_EQ(status.st_mode & 07777, c.Mode) << std::oct << c.Mode;
-    EXPECT_EQ(status.st_uid, c.Owner) << std::oct << c.Mode;
-    EXPECT_EQ(status.st_gid, c.Group) << std::oct << c.Mode;
-    EXPECT_EQ(ReadFileBytes(file), kNew);
+    SCOPED_TRACE(::testing::Message() << std::oct << c.Mode);
+    [&] {  // an assertion that fails ends this row, not the others
+      TemporaryFolder folder;
+      const fs::path file = folder / "dorvex.ini";
+      WriteFile(file, kOld);
+      ASSERT_EQ(::chown(file.c_str(), c.Owner, c.Group), 0);
+      ASSERT_EQ(::chmod(file.c_str(), c.Mode), 0);
+      ASSERT_TRUE(WriteFileAtomically(file, kNew)) << std::oct << c.Mode;
+      const struct stat status = StatusOf(file);
+      EXPECT_EQ(status.st_mode & 07777, c.Mode) << std::oct << c.Mode;
+      EXPECT_EQ(status.st_uid, c.Owner) << std::oct << c.Mode;
+      EXPECT_EQ(status.st_gid, c.Group) << std::oct << c.Mode;
+      EXPECT_EQ(ReadFileBytes(file), kNew);
+    }();
   }
 }
 
@@ -122,6 +125,7 @@ TEST(WriteFileAtomically, AFailedWriteLeavesTheOldFileAndNoTemporaryFile) {
       {"a read-only folder", closed / "statement.pdf", EACCES, true},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
     const fs::path parent = c.Target.parent_path();
     const std::vector<std::string> before =
         fs::exists(parent) ? FileNames(parent) : std::vector<std::string>{};
@@ -172,6 +176,7 @@ TEST(WriteFileAtomically, AFailedFlushLeavesTheOldFileAsItWas) {
       {"a new file", "issued.pdf", false, neverReplace},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
     TemporaryFolder folder;
     const fs::path file = folder / c.Name;
     if (c.Exists) WriteFile(file, kOld);
@@ -202,14 +207,17 @@ TEST(WriteFileAtomically, AFileRewrittenInPlaceHoldsTheNewContentAlone) {
   const std::string longer = kOld + "clinic2=" + std::string(200, 'x') + "\r\n";
   const std::string shorter = "prindex=-1\r\n";
   for (const std::string& bytes : {longer, shorter}) {
-    const int result = RunAsNobody([&] {
-      AtomicWriteOptions options;
-      options.InPlaceWhenFolderIsClosed = true;
-      return WriteFileAtomically(file, bytes, options).Error == 0 ? 0 : 1;
-    });
-    ASSERT_EQ(result, 0) << "1: the write failed; 101: could not become nobody";
-    EXPECT_EQ(ReadFileBytes(file), bytes);
-    EXPECT_EQ(FileNames(closed), std::vector<std::string>{"dorvex.ini"});
+    SCOPED_TRACE(bytes.size());
+    [&] {  // an assertion that fails ends this row, not the others
+      const int result = RunAsNobody([&] {
+        AtomicWriteOptions options;
+        options.InPlaceWhenFolderIsClosed = true;
+        return WriteFileAtomically(file, bytes, options).Error == 0 ? 0 : 1;
+      });
+      ASSERT_EQ(result, 0) << "1: the write failed; 101: could not become nobody";
+      EXPECT_EQ(ReadFileBytes(file), bytes);
+      EXPECT_EQ(FileNames(closed), std::vector<std::string>{"dorvex.ini"});
+    }();
   }
 }
 
@@ -241,13 +249,16 @@ TEST(WriteFileAtomically, ALinkIsFollowedAndItsTargetReplaced) {
   };
   std::string expected = kOld;
   for (const auto& c : cases) {
-    fs::create_symlink(c.LinkText, c.Link);
-    expected = std::string("clinic=") + c.What + "\r\n";
-    ASSERT_TRUE(WriteFileAtomically(c.Link, expected)) << c.What;
-    EXPECT_TRUE(fs::is_symlink(c.Link)) << c.What;
-    EXPECT_EQ(fs::read_symlink(c.Link), c.LinkText) << c.What;
-    EXPECT_EQ(ReadFileBytes(shared), expected) << c.What;
-    EXPECT_EQ(StatusOf(shared).st_mode & 07777, 0640u) << c.What;
+    SCOPED_TRACE(c.What);
+    [&] {  // an assertion that fails ends this row, not the others
+      fs::create_symlink(c.LinkText, c.Link);
+      expected = std::string("clinic=") + c.What + "\r\n";
+      ASSERT_TRUE(WriteFileAtomically(c.Link, expected)) << c.What;
+      EXPECT_TRUE(fs::is_symlink(c.Link)) << c.What;
+      EXPECT_EQ(fs::read_symlink(c.Link), c.LinkText) << c.What;
+      EXPECT_EQ(ReadFileBytes(shared), expected) << c.What;
+      EXPECT_EQ(StatusOf(shared).st_mode & 07777, 0640u) << c.What;
+    }();
   }
   EXPECT_EQ(FileNames(folder / "shared"), std::vector<std::string>{"dorvex.ini"});
   EXPECT_EQ(FileNames(folder / "clinic"),

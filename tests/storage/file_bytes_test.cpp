@@ -101,6 +101,7 @@ TEST(ReadSettingsFile, ReadsOnlyASmallRegularFileAndSaysWhyNot) {
       {"zero.ini", std::nullopt, "ファイルではなくデバイスです"},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
     const SettingsFileRead read = ReadSettingsFile(folder / c.Name);
     EXPECT_EQ(read.Bytes, c.Bytes) << c.Name;
     EXPECT_EQ(read.Error, c.Reason.empty() ? "" : std::string(c.Name) + "を読めません: " + c.Reason)

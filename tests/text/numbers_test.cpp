@@ -18,8 +18,10 @@ TEST(ParseInt32, ReadsSignedDecimalWholeNumbers) {
       {"2147483647", INT32_MAX},
       {"-2147483648", INT32_MIN},
   };
-  for (const auto& [text, value] : cases)
+  for (const auto& [text, value] : cases) {
+    SCOPED_TRACE(text);
     EXPECT_EQ(ParseInt32(text), value) << text;
+  }
 }
 
 TEST(ParseInt32, AnythingElseIsTheConversionErrorNamingTheText) {
@@ -28,6 +30,7 @@ TEST(ParseInt32, AnythingElseIsTheConversionErrorNamingTheText) {
       "+-1", "1.5", "０", "2147483648", "-2147483649", "99999999999999999999999",
   };
   for (const char* text : cases) {
+    SCOPED_TRACE(text);
     // The host's bytes are Shift-JIS; the error quotes them in UTF-8.
     EXPECT_EQ(testing::LoadErrorOf([&] { ParseInt32(testing::ShiftJis(text)); }),
               "'" + std::string(text) + "' は数値ではありません");

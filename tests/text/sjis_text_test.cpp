@@ -35,6 +35,7 @@ TEST(SeemsUtf8, TellsUtf8FilesFromShiftJisOnes) {
       {"a four-byte sequence", "𠮟", true},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
     EXPECT_EQ(SeemsUtf8(c.Bytes), c.Utf8) << c.What;
   }
 }

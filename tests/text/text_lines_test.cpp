@@ -30,8 +30,10 @@ TEST(TextLines, SplitsLikeATextModeRead) {
       {"\r", {"\r"}},
       {std::string("x\0y\n", 4), {std::string("x\0y\n", 4)}},
   };
-  for (const auto& c : cases)
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bytes);
     EXPECT_EQ(AllLines(c.bytes), c.lines) << c.bytes;
+  }
 }
 
 TEST(TextLines, ReadsALongLineWhole) {

@@ -108,6 +108,7 @@ TEST_F(IssuedArchiveTest, TheArchiveIsTheWorkFoldersSettingElseTheUsersDataFolde
       {"archive= not in UTF-8", "archive=/srv/\x93\xFA\n", "/data", "/home/u", ""},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
     fs::remove(work / kOwnSettingsFile);
     if (c.settings) WriteFile(work / kOwnSettingsFile, *c.settings);
     EnvironmentVariable dataHome("XDG_DATA_HOME", c.dataHome);
@@ -145,6 +146,7 @@ TEST_F(IssuedArchiveTest, ASettingsFileThatCannotBeReadIsSaid) {
   };
   EnvironmentVariable dataHome("XDG_DATA_HOME", "/data");
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
     fs::remove_all(file);
     c.Make();
     const ArchiveLocation location = FindArchive(work);
@@ -169,8 +171,10 @@ TEST(FileNamePart, KeepsWhatAFileNameCanHoldAndNothingThatBlursItsParts) {
       {"..", "-"},
       {"../../etc", "..-..-etc"},
   };
-  for (const auto& c : cases)
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.expected);
     EXPECT_EQ(FileNamePart(c.text), c.expected) << c.expected;
+  }
 
   // Long texts stop at 64 bytes, after a whole character.
   EXPECT_EQ(FileNamePart(std::string(100, '7')), std::string(64, '7'));
@@ -340,19 +344,22 @@ TEST_F(IssuedArchiveTest, AFolderOfTheArchiveThatCannotBeReadIsSaid) {
       {"a month", archive_ / "2026/12", 1},
   };
   for (const auto& c : cases) {
-    ASSERT_EQ(::chmod(c.Closed.c_str(), 0), 0);
-    const std::string said = "発行した明細書の保存先 " + c.Closed.string() + " " + cannot;
-    const int result = testing::RunAsNobody([&] {
-      const IssuedListing listing = ListIssued(archive_);
-      const VisitHeld held = HoldsVisit(archive_, "1", "d");
-      if (listing.Error != said) return 1;
-      if (listing.Entries.size() != c.Listed) return 2;
-      return held.Error == said && !held.Held ? 0 : 3;
-    });
-    ::chmod(c.Closed.c_str(), 0755);
-    EXPECT_EQ(result, 0) << c.What
-                         << " (1: the list's error, 2: the entries listed, 3: the check's error, "
-                            "101: could not become nobody)";
+    SCOPED_TRACE(c.What);
+    [&] {  // an assertion that fails ends this row, not the others
+      ASSERT_EQ(::chmod(c.Closed.c_str(), 0), 0);
+      const std::string said = "発行した明細書の保存先 " + c.Closed.string() + " " + cannot;
+      const int result = testing::RunAsNobody([&] {
+        const IssuedListing listing = ListIssued(archive_);
+        const VisitHeld held = HoldsVisit(archive_, "1", "d");
+        if (listing.Error != said) return 1;
+        if (listing.Entries.size() != c.Listed) return 2;
+        return held.Error == said && !held.Held ? 0 : 3;
+      });
+      ::chmod(c.Closed.c_str(), 0755);
+      EXPECT_EQ(result, 0) << c.What
+                           << " (1: the list's error, 2: the entries listed, 3: the check's error, "
+                              "101: could not become nobody)";
+    }();
   }
   const IssuedListing readable = ListIssued(archive_);
   EXPECT_EQ(readable.Error, "");
@@ -456,8 +463,10 @@ TEST(IssuedRecordText, ValuesAreShownOnOneLine) {
       {"\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"},                  // overlong "/"
       {"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // a surrogate
   };
-  for (const auto& c : cases)
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Text);
     EXPECT_EQ(OnOneLine(c.Text), c.Shown) << c.Text;
+  }
 }
 
 TEST(IssuedRecordText, TimesOfIssueAreInstantsWhateverTheirOffset) {

@@ -26,12 +26,14 @@ TEST(BilledAmountWithFee, AddsTheFeeBeforeTheYenToTheCopay) {
       {"500円", "100 円 extra 円", "600 円"},  // the copay ends at its first " 円"
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.selector) + " " + c.copay);
     EXPECT_EQ(BilledAmountWithFee(c.selector, c.copay), c.billed) << c.selector << " " << c.copay;
   }
 }
 
 TEST(BilledAmountWithFee, WithoutAYenNothingChanges) {
   for (const char* selector : {"", "予防接種", "3700", "3700えん"}) {
+    SCOPED_TRACE(selector);
     EXPECT_EQ(BilledAmountWithFee(selector, "1230 円"), std::nullopt) << selector;
   }
   // The texts are UTF-8: the Shift-JIS bytes of "円" (0x89 0x7E) are no "円".
@@ -55,6 +57,7 @@ TEST(BilledAmountWithFee, TextsThatAreNoNumbersAreTheConversionError) {
       {"2147483647円", "1 円", "'2147483648' は数値ではありません"},  // the sum beyond 32 bits
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.selector) + " " + c.copay);
     EXPECT_EQ(LoadErrorOf([&] { BilledAmountWithFee(c.selector, c.copay); }), c.error)
         << c.selector << " " << c.copay;
   }

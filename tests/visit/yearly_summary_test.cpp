@@ -93,8 +93,10 @@ TEST(YearlySummary, OnlyPlainNumbersAreAmounts) {
       {kUndecided, std::nullopt},
       {"1234567890123456 " + kYen, std::nullopt},  // more digits than any amount
   };
-  for (const auto& c : cases)
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Text);
     EXPECT_EQ(YenOfAmount(c.Text), c.Yen) << c.Text;
+  }
 }
 
 TEST(YearlySummary, AVisitDatesYearIsItsFourDigitsBeforeTheSlash) {
@@ -105,8 +107,10 @@ TEST(YearlySummary, AVisitDatesYearIsItsFourDigitsBeforeTheSlash) {
       {"2026/12/14", 2026},       {"2026/1/5", 2026}, {"R8/12/14", std::nullopt},
       {"20261214", std::nullopt}, {"", std::nullopt}, {"202a/01/01", std::nullopt},
   };
-  for (const auto& c : cases)
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Date);
     EXPECT_EQ(YearOfVisitDate(c.Date), c.Year) << c.Date;
+  }
 }
 
 }  // namespace
