@@ -8,33 +8,22 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "storage/atomic_file.h"
 #include "support/as_nobody.h"
-#include "support/command_run.h"
+#include "support/files.h"
 #include "support/temp_folder.h"
 
 namespace meisaisho {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::FileNames;
 using testing::FileText;
 using testing::TemporaryFolder;
-
-void WriteText(const fs::path& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
-
-std::vector<std::string> Names(const fs::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder))
-    names.push_back(entry.path().filename());
-  std::sort(names.begin(), names.end());
-  return names;
-}
+using testing::WriteFile;
 
 mode_t ModeOf(const fs::path& path) {
   struct stat status {};
@@ -97,32 +86,35 @@ TEST_F(ArchiveFilesTest, ModesOfTheArchivesFoldersAndFilesFollowNoUmask) {
   };
   for (const mode_t mask : {0000, 0022, 0077}) {
     for (const auto& c : cases) {
-      char umaskText[8];
-      std::snprintf(umaskText, sizeof umaskText, "%04o", static_cast<unsigned>(mask));
-      const std::string what = std::string(c.What) + ", umask " + umaskText;
-      TemporaryFolder root;
-      // The shared folder belongs to a group of its own; what is made by others is the user's.
-      const gid_t group = c.FileMode != 0600 ? testing::kNoGroup : ::getegid();
-      if (c.Shared[0] != '\0') {
-        fs::create_directories(root / c.Shared);
-        ASSERT_EQ(::chown((root / c.Shared).c_str(), static_cast<uid_t>(-1), testing::kNoGroup), 0)
-            << what;
-        ASSERT_EQ(::chmod((root / c.Shared).c_str(), c.SharedMode), 0) << what;
-      }
-      const mode_t oldMask = ::umask(mask);
-      const ArchivedFile filed = FileDecember({root / c.Archive, c.Private}, "%PDF");
-      ::umask(oldMask);
-      ASSERT_EQ(filed.Error, 0) << what;
-      EXPECT_EQ(FileText(filed.Path), "%PDF") << what;
-      EXPECT_EQ(ModeOf(filed.Path), c.FileMode) << what;
-      const fs::path made = root / c.Made;
-      for (fs::path folder = filed.Path.parent_path();; folder = folder.parent_path()) {
-        EXPECT_EQ(ModeOf(folder), c.FolderMode) << what << ": " << folder;
-        if (!c.Private) {
-          EXPECT_EQ(GroupOf(folder), group) << what << ": " << folder;
+      [&] {  // an assertion that fails ends this row, not the others
+        char umaskText[8];
+        std::snprintf(umaskText, sizeof umaskText, "%04o", static_cast<unsigned>(mask));
+        const std::string what = std::string(c.What) + ", umask " + umaskText;
+        TemporaryFolder root;
+        // The shared folder belongs to a group of its own; what is made by others is the user's.
+        const gid_t group = c.FileMode != 0600 ? testing::kNoGroup : ::getegid();
+        if (c.Shared[0] != '\0') {
+          fs::create_directories(root / c.Shared);
+          ASSERT_EQ(::chown((root / c.Shared).c_str(), static_cast<uid_t>(-1), testing::kNoGroup),
+                    0)
+              << what;
+          ASSERT_EQ(::chmod((root / c.Shared).c_str(), c.SharedMode), 0) << what;
         }
-        if (folder == made || folder == root.Path()) break;
-      }
+        const mode_t oldMask = ::umask(mask);
+        const ArchivedFile filed = FileDecember({root / c.Archive, c.Private}, "%PDF");
+        ::umask(oldMask);
+        ASSERT_EQ(filed.Error, 0) << what;
+        EXPECT_EQ(FileText(filed.Path), "%PDF") << what;
+        EXPECT_EQ(ModeOf(filed.Path), c.FileMode) << what;
+        const fs::path made = root / c.Made;
+        for (fs::path folder = filed.Path.parent_path();; folder = folder.parent_path()) {
+          EXPECT_EQ(ModeOf(folder), c.FolderMode) << what << ": " << folder;
+          if (!c.Private) {
+            EXPECT_EQ(GroupOf(folder), group) << what << ": " << folder;
+          }
+          if (folder == made || folder == root.Path()) break;
+        }
+      }();
     }
   }
 }
@@ -147,7 +139,7 @@ TEST_F(ArchiveFilesTest, NamesTakenArePassedOverAndNothingIsWrittenWhenAllAre) {
   const fs::path month = MonthFolder(archive_, 2026, 12);
   ASSERT_EQ(FileDecember(location_, "%PDF-1").Error, 0);
   fs::create_directories(month);
-  WriteText(month / "statement-2.json", "a record of its own");
+  WriteFile(month / "statement-2.json", "a record of its own");
   const ArchivedFile filed = FileDecember(location_, "%PDF-3", "{}");
   ASSERT_EQ(filed.Error, 0);
   EXPECT_EQ(filed.Path, month / "statement-3.pdf");
@@ -157,7 +149,7 @@ TEST_F(ArchiveFilesTest, NamesTakenArePassedOverAndNothingIsWrittenWhenAllAre) {
   EXPECT_FALSE(fs::exists(month / "statement-2.pdf"));
   EXPECT_EQ(FileText(month / "statement-2.json"), "a record of its own");
 
-  const std::vector<std::string> before = Names(month);
+  const std::vector<std::string> before = FileNames(month);
   for (const bool withRecord : {false, true}) {
     SCOPED_TRACE(withRecord);
     const ArchivedFile full = FileInArchive(
@@ -166,13 +158,13 @@ TEST_F(ArchiveFilesTest, NamesTakenArePassedOverAndNothingIsWrittenWhenAllAre) {
     EXPECT_EQ(full.Error, EEXIST);
     EXPECT_EQ(full.Path, month / "statement.pdf");
     EXPECT_EQ(full.Record, fs::path());
-    EXPECT_EQ(Names(month), before);
+    EXPECT_EQ(FileNames(month), before);
   }
   EXPECT_EQ(FileText(month / "statement.pdf"), "%PDF-1");
 }
 
 TEST_F(ArchiveFilesTest, AFileWhereAFolderShouldBeIsTheErrorOfItsFolder) {
-  WriteText(archive_, "a file where the archive's folder should be");
+  WriteFile(archive_, "a file where the archive's folder should be");
   const ArchivedFile filed = FileDecember(location_, "%PDF");
   EXPECT_EQ(filed.Error, ENOTDIR);
   EXPECT_EQ(filed.Path, MonthFolder(archive_, 2026, 12));
@@ -193,34 +185,36 @@ TEST_F(ArchiveFilesTest, TheRecordStandsBeforeThePdfAndGoesWhenThePdfCannotBePla
   // Each file written flushes itself, then its folder: the record's two calls, then the PDF's.
   for (const int failing : {0, 3}) {
     SCOPED_TRACE(failing);
-    fs::remove_all(archive_);
-    syncCalls = 0;
-    failingCall = failing;
-    recordStoodFirst = false;
-    const SyncCall old = ReplaceSyncCall([](int descriptor) {
-      if (++syncCalls == 3) recordStoodFirst = fs::exists(recordToSee) && !fs::exists(pdfToSee);
-      if (syncCalls == failingCall) {
-        errno = EIO;
-        return -1;
+    [&] {  // an assertion that fails ends this row, not the others
+      fs::remove_all(archive_);
+      syncCalls = 0;
+      failingCall = failing;
+      recordStoodFirst = false;
+      const SyncCall old = ReplaceSyncCall([](int descriptor) {
+        if (++syncCalls == 3) recordStoodFirst = fs::exists(recordToSee) && !fs::exists(pdfToSee);
+        if (syncCalls == failingCall) {
+          errno = EIO;
+          return -1;
+        }
+        return ::fsync(descriptor);
+      });
+      const ArchivedFile filed = FileDecember(location_, "%PDF", record);
+      ReplaceSyncCall(old);
+      EXPECT_TRUE(recordStoodFirst);
+      if (failing == 0) {
+        ASSERT_EQ(filed.Error, 0);
+        EXPECT_EQ(filed.Path, pdfToSee);
+        EXPECT_EQ(filed.Record, recordToSee);
+        EXPECT_EQ(FileText(filed.Record), record);
+        EXPECT_EQ(FileText(filed.Path), "%PDF");
+        // The record takes the archive's file mode, as the PDF does.
+        EXPECT_EQ(ModeOf(filed.Record), 0600u);
+      } else {
+        EXPECT_EQ(filed.Error, EIO);
+        EXPECT_FALSE(fs::exists(recordToSee));
+        EXPECT_FALSE(fs::exists(pdfToSee));
       }
-      return ::fsync(descriptor);
-    });
-    const ArchivedFile filed = FileDecember(location_, "%PDF", record);
-    ReplaceSyncCall(old);
-    EXPECT_TRUE(recordStoodFirst);
-    if (failing == 0) {
-      ASSERT_EQ(filed.Error, 0);
-      EXPECT_EQ(filed.Path, pdfToSee);
-      EXPECT_EQ(filed.Record, recordToSee);
-      EXPECT_EQ(FileText(filed.Record), record);
-      EXPECT_EQ(FileText(filed.Path), "%PDF");
-      // The record takes the archive's file mode, as the PDF does.
-      EXPECT_EQ(ModeOf(filed.Record), 0600u);
-    } else {
-      EXPECT_EQ(filed.Error, EIO);
-      EXPECT_FALSE(fs::exists(recordToSee));
-      EXPECT_FALSE(fs::exists(pdfToSee));
-    }
+    }();
   }
 }
 
@@ -241,7 +235,7 @@ Walk WalkArchive(const fs::path& archive, std::string_view firstMonth = {}) {
                         folder.filename().string() + "/" + std::string(name) +
                         (record ? " (record)" : ""));
       },
-      [&] {
+      [&] {  // an assertion that fails ends this row, not the others
         std::sort(month.begin(), month.end());
         walk.Seen.insert(walk.Seen.end(), month.begin(), month.end());
         walk.Seen.push_back("done");
@@ -255,19 +249,19 @@ Walk WalkArchive(const fs::path& archive, std::string_view firstMonth = {}) {
 TEST_F(ArchiveFilesTest, TheWalkSeesTheMonthsPdfsAndRecordsAlone) {
   const fs::path month = archive_ / "2026/12";
   fs::create_directories(month);
-  WriteText(month / "a.pdf", "%PDF");
-  WriteText(month / "a.json", "{}");
-  WriteText(folder_ / "elsewhere.pdf", "%PDF");
+  WriteFile(month / "a.pdf", "%PDF");
+  WriteFile(month / "a.json", "{}");
+  WriteFile(folder_ / "elsewhere.pdf", "%PDF");
   fs::create_symlink(folder_ / "elsewhere.pdf", month / "linked.pdf");
   fs::create_symlink(folder_ / "nowhere.pdf", month / "dangling.pdf");
   for (const char* stray : {"notes.txt", "a.pdf.new-0123456789abcdef", "a.pdf.json.txt"})
-    WriteText(month / stray, "x");
+    WriteFile(month / stray, "x");
   fs::create_directories(month / "folder.pdf");
   for (const char* notMonth : {"old/12", "2026/1", "2026/123", "26/12", "2026/ab"}) {
     fs::create_directories(archive_ / notMonth);
-    WriteText(archive_ / notMonth / "b.pdf", "%PDF");
+    WriteFile(archive_ / notMonth / "b.pdf", "%PDF");
   }
-  WriteText(archive_ / "2026" / "c.pdf", "%PDF");  // in a year, not a month
+  WriteFile(archive_ / "2026" / "c.pdf", "%PDF");  // in a year, not a month
 
   const Walk walk = WalkArchive(archive_);
   EXPECT_EQ(walk.Unread.Error, 0);
@@ -282,7 +276,7 @@ TEST_F(ArchiveFilesTest, TheWalkSeesTheMonthsPdfsAndRecordsAlone) {
 TEST_F(ArchiveFilesTest, TheWalkStartsAtItsFirstMonth) {
   for (const char* month : {"2025/12", "2026/01", "2026/11", "2026/12", "2027/01"}) {
     fs::create_directories(archive_ / month);
-    WriteText(archive_ / month / "s.pdf", "%PDF");
+    WriteFile(archive_ / month / "s.pdf", "%PDF");
   }
   const struct {
     const char* FirstMonth;
@@ -307,7 +301,7 @@ TEST_F(ArchiveFilesTest, TheWalkStartsAtItsFirstMonth) {
 TEST_F(ArchiveFilesTest, TheFirstFolderThatCannotBeReadIsSaidWithItsErrno) {
   for (const char* month : {"2026/11", "2026/12"}) {
     fs::create_directories(archive_ / month);
-    WriteText(archive_ / month / "s.pdf", "%PDF");
+    WriteFile(archive_ / month / "s.pdf", "%PDF");
   }
   for (const fs::path& folder :
        {folder_.Path(), archive_, archive_ / "2026", archive_ / "2026/11", archive_ / "2026/12"})
@@ -322,21 +316,24 @@ TEST_F(ArchiveFilesTest, TheFirstFolderThatCannotBeReadIsSaidWithItsErrno) {
       {"a month", archive_ / "2026/12", 1},
   };
   for (const auto& c : cases) {
-    ASSERT_EQ(::chmod(c.Closed.c_str(), 0), 0);
-    const int result = testing::RunAsNobody([&] {
-      const Walk walk = WalkArchive(archive_);
-      if (walk.Unread.Error != EACCES || walk.Unread.Folder != c.Closed) return 1;
-      const auto files = std::count_if(walk.Seen.begin(), walk.Seen.end(),
-                                       [](const std::string& seen) { return seen != "done"; });
-      return static_cast<std::size_t>(files) == c.Files ? 0 : 2;
-    });
-    ::chmod(c.Closed.c_str(), 0755);
-    EXPECT_EQ(result, 0) << c.What
-                         << " (1: the folder or errno said, 2: the files walked, 101: could not "
-                            "become nobody)";
+    SCOPED_TRACE(c.What);
+    [&] {  // an assertion that fails ends this row, not the others
+      ASSERT_EQ(::chmod(c.Closed.c_str(), 0), 0);
+      const int result = testing::RunAsNobody([&] {
+        const Walk walk = WalkArchive(archive_);
+        if (walk.Unread.Error != EACCES || walk.Unread.Folder != c.Closed) return 1;
+        const auto files = std::count_if(walk.Seen.begin(), walk.Seen.end(),
+                                         [](const std::string& seen) { return seen != "done"; });
+        return static_cast<std::size_t>(files) == c.Files ? 0 : 2;
+      });
+      ::chmod(c.Closed.c_str(), 0755);
+      EXPECT_EQ(result, 0) << c.What
+                           << " (1: the folder or errno said, 2: the files walked, 101: could not "
+                              "become nobody)";
+    }();
   }
   // A file where the archive's folder should be is no archive.
-  WriteText(folder_ / "file", "x");
+  WriteFile(folder_ / "file", "x");
   const Walk file = WalkArchive(folder_ / "file");
   EXPECT_EQ(file.Unread.Error, ENOTDIR);
   EXPECT_EQ(file.Unread.Folder, folder_ / "file");
@@ -356,20 +353,22 @@ TEST_F(ArchiveFilesTest, TheLockFileTakesTheArchivesFileMode) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.What);
-    TemporaryFolder root;
-    const fs::path archive = root / "issued";
-    fs::create_directories(archive);
-    ASSERT_EQ(::chmod(archive.c_str(), c.FolderMode), 0);
-    const mode_t oldMask = ::umask(077);
-    {
-      const ArchiveLock lock({archive, c.Private});
-      EXPECT_EQ(lock.Error(), 0);
-    }
-    ::umask(oldMask);
-    EXPECT_EQ(ModeOf(archive / kArchiveLockFile), c.LockMode);
-    // Taken again once let go, by whoever comes next.
-    const ArchiveLock again({archive, c.Private});
-    EXPECT_TRUE(again);
+    [&] {  // an assertion that fails ends this row, not the others
+      TemporaryFolder root;
+      const fs::path archive = root / "issued";
+      fs::create_directories(archive);
+      ASSERT_EQ(::chmod(archive.c_str(), c.FolderMode), 0);
+      const mode_t oldMask = ::umask(077);
+      {
+        const ArchiveLock lock({archive, c.Private});
+        EXPECT_EQ(lock.Error(), 0);
+      }
+      ::umask(oldMask);
+      EXPECT_EQ(ModeOf(archive / kArchiveLockFile), c.LockMode);
+      // Taken again once let go, by whoever comes next.
+      const ArchiveLock again({archive, c.Private});
+      EXPECT_TRUE(again);
+    }();
   }
 }
 
