@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <numeric>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,11 @@ struct PlanCase {
   int Lines;
   std::vector<int> LinesPerPage;
 };
+
+// The row's name, as the test list shows it.
+void PrintTo(const PlanCase& row, std::ostream* out) {
+  *out << row.Name;
+}
 
 // At the form's pitch of 11 pt (3.88 mm), with the item-name memo's paddings of 0.53 mm above and
 // 10.85 mm below its lines:

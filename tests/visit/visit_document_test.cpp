@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -76,6 +77,11 @@ struct EditCase {
   void (*Change)(VisitDocument&);
   bool Edited;
 };
+
+// The row's name, as the test list shows it.
+void PrintTo(const EditCase& row, std::ostream* out) {
+  *out << row.Name;
+}
 
 class VisitDocumentEdits : public ::testing::TestWithParam<EditCase> {};
 
@@ -165,6 +171,11 @@ struct UsedRowsCase {
   int UsedRows;
 };
 
+// The row's name, as the test list shows it.
+void PrintTo(const UsedRowsCase& row, std::ostream* out) {
+  *out << row.Name;
+}
+
 class VisitDocumentUsedRows : public ::testing::TestWithParam<UsedRowsCase> {};
 
 TEST_P(VisitDocumentUsedRows, CountUpToTheLastRowHoldingText) {
@@ -196,6 +207,11 @@ struct FinishCase {
   std::vector<std::string> CutFiles;
   bool Issuable;
 };
+
+// The row's name, as the test list shows it.
+void PrintTo(const FinishCase& row, std::ostream* out) {
+  *out << row.Name;
+}
 
 class VisitDocumentFinish : public ::testing::TestWithParam<FinishCase> {};
 
