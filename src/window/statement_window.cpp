@@ -20,9 +20,9 @@
 #include <utility>
 #include <vector>
 
-#include "statement/columns.h"
 #include "platform/fonts.h"
 #include "platform/message_boxes.h"
+#include "statement/columns.h"
 #include "text/load_error.h"
 #include "visit/clinic_settings_file.h"
 #include "visit/completeness.h"
@@ -144,7 +144,15 @@ StatementWindow::StatementWindow(WindowServices services, std::unique_ptr<VisitD
   setObjectName(QString::fromLatin1(original::kStatementWindow));
   setWindowTitle(kWindowTitle);
   setFont(QFont(kWindowFontFamily, kWindowFontPointSize));
+  BuildForm();
+  BuildEditHistory();
+  BuildStatusLine();
+  PlaceOnScreen();
+  ConnectCommands();
+  ShowDocument();
+}
 
+void StatementWindow::BuildForm() {
   // The form's controls stand on a page of the form's own size that scrolls when the window is
   // smaller; a larger window gives the page, and so the grid, the extra room.
   scroll_ = new QScrollArea(this);
@@ -174,17 +182,7 @@ StatementWindow::StatementWindow(WindowServices services, std::unique_ptr<VisitD
         auto* edit = new QLineEdit(text, form_);
         const int field = FieldIndexOf(layout.Name);
         connect(edit, &QLineEdit::textChanged, this, [this, field](const QString& typed) {
-          if (showing_) return;
-          const Field edited = static_cast<Field>(field);
-          const std::string before = document_->FieldText(edited);
-          document_->SetFieldText(edited, typed.toStdString());
-          MarkField(edited);
-          Record({{false, edited, 0, 0, before, document_->FieldText(edited)}});
-          // The checks read the total points, the ratio and the copay.
-          if (edited == Field::TotalPoints || edited == Field::CopayRatio ||
-              edited == Field::CopayAmount) {
-            ShowPointsCheck();
-          }
+          FieldTyped(static_cast<Field>(field), typed);
         });
         control = edit;
         break;
@@ -236,7 +234,37 @@ StatementWindow::StatementWindow(WindowServices services, std::unique_ptr<VisitD
   for (std::size_t i = 1; i < tabOrder.size(); ++i) {
     QWidget::setTabOrder(tabOrder[i - 1].second, tabOrder[i].second);
   }
+}
 
+void StatementWindow::FieldTyped(Field field, const QString& typed) {
+  if (showing_) return;
+  const std::string before = document_->FieldText(field);
+  document_->SetFieldText(field, typed.toStdString());
+  MarkField(field);
+  Record({{false, field, 0, 0, before, document_->FieldText(field)}});
+  // The checks read the total points, the ratio and the copay.
+  if (field == Field::TotalPoints || field == Field::CopayRatio || field == Field::CopayAmount)
+    ShowPointsCheck();
+}
+
+void StatementWindow::RemarksTyped(const QString& typed) {
+  if (showing_) return;
+  // The remarks and the billed amount they set are one step of the history.
+  const std::string remarksBefore = document_->FieldText(Field::Remarks);
+  const std::string billedBefore = document_->FieldText(Field::BilledAmount);
+  document_->SetFieldText(Field::Remarks, typed.toStdString());
+  MarkField(Field::Remarks);
+  ApplyRemarks();
+  std::vector<TextChange> changes{
+      {false, Field::Remarks, 0, 0, remarksBefore, document_->FieldText(Field::Remarks)}};
+  if (document_->FieldText(Field::BilledAmount) != billedBefore) {
+    changes.push_back({false, Field::BilledAmount, 0, 0, billedBefore,
+                       document_->FieldText(Field::BilledAmount)});
+  }
+  Record(std::move(changes));
+}
+
+void StatementWindow::BuildEditHistory() {
   history_ = new QUndoStack(this);
   QAction* undo = history_->createUndoAction(this, QStringLiteral(u"元に戻す"));
   undo->setShortcut(QKeySequence::Undo);
@@ -262,7 +290,9 @@ StatementWindow::StatementWindow(WindowServices services, std::unique_ptr<VisitD
     if (field != nullptr) field->installEventFilter(this);
   }
   remarks_->lineEdit()->installEventFilter(this);
+}
 
+void StatementWindow::BuildStatusLine() {
   pointsStatus_ = new QLabel(this);
   pointsStatus_->setObjectName(QStringLiteral("pointsCheck"));
   pointsStatus_->setFrameShape(QFrame::StyledPanel);
@@ -291,7 +321,9 @@ StatementWindow::StatementWindow(WindowServices services, std::unique_ptr<VisitD
   issuedButton_->setObjectName(QStringLiteral("issuedButton"));
   issuedButton_->setDefaultAction(issued);
   issuedButton_->setFocusPolicy(Qt::NoFocus);
+}
 
+void StatementWindow::PlaceOnScreen() {
   // Opens inside the screen's free area, at any scale: where that is smaller than the form, the
   // form scrolls.
   QScreen* screen = QGuiApplication::screenAt(kWindowPosition);
@@ -302,7 +334,9 @@ StatementWindow::StatementWindow(WindowServices services, std::unique_ptr<VisitD
   move(placement.FramePosition);
   resize(placement.ClientSize);
   LayOut();
+}
 
+void StatementWindow::ConnectCommands() {
   // Ctrl+P prints from wherever the focus is, as the button does.
   auto* print = new QAction(QStringLiteral(u"印刷"), this);
   print->setObjectName(QStringLiteral("printStatement"));
@@ -314,27 +348,11 @@ StatementWindow::StatementWindow(WindowServices services, std::unique_ptr<VisitD
   connect(cancelButton_, &QPushButton::clicked, this, &StatementWindow::Cancel);
   connect(printButton_, &QPushButton::clicked, this, &StatementWindow::Print);
   connect(saveButton_, &QPushButton::clicked, this, &StatementWindow::SaveClinicSettings);
-  connect(remarks_, &QComboBox::editTextChanged, this, [this](const QString& typed) {
-    if (showing_) return;
-    // The remarks and the billed amount they set are one step of the history.
-    const std::string remarksBefore = document_->FieldText(Field::Remarks);
-    const std::string billedBefore = document_->FieldText(Field::BilledAmount);
-    document_->SetFieldText(Field::Remarks, typed.toStdString());
-    MarkField(Field::Remarks);
-    ApplyRemarks();
-    std::vector<TextChange> changes{
-        {false, Field::Remarks, 0, 0, remarksBefore, document_->FieldText(Field::Remarks)}};
-    if (document_->FieldText(Field::BilledAmount) != billedBefore) {
-      changes.push_back({false, Field::BilledAmount, 0, 0, billedBefore,
-                         document_->FieldText(Field::BilledAmount)});
-    }
-    Record(std::move(changes));
-  });
+  connect(remarks_, &QComboBox::editTextChanged, this, &StatementWindow::RemarksTyped);
   connect(printerList_, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
     if (showing_) return;
     document_->SetPrinterTicked(printerList_->row(item), item->checkState() == Qt::Checked);
   });
-  ShowDocument();
 }
 
 StatementWindow::~StatementWindow() {

@@ -109,6 +109,19 @@ class StatementWindow : public QWidget {
   QUndoStack* History() const { return history_; }
 
  private:
+  // The window's parts, built in this order by the constructor: the form's controls from the
+  // layout table with their tab order; the edit history with its keys; the status line with
+  // 読み直し and 発行済み; the window's place on the screen; the commands of the buttons, keys and
+  // lists.
+  void BuildForm();
+  void BuildEditHistory();
+  void BuildStatusLine();
+  void PlaceOnScreen();
+  void ConnectCommands();
+  // A field or the remarks typed into: the document takes the text and the history the step.
+  void FieldTyped(Field field, const QString& typed);
+  void RemarksTyped(const QString& typed);
+
   class LoadBoxes;
 
   // The printers, the load and the printer choice into the document, each message in a box over
