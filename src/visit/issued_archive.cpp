@@ -12,7 +12,6 @@
 
 #include "storage/archive_files.h"
 #include "storage/file_bytes.h"
-#include "text/cp932.h"
 #include "text/sjis_text.h"
 
 namespace meisaisho {

@@ -4,7 +4,6 @@
 #include <nlohmann/json.hpp>
 
 #include "statement/columns.h"
-#include "text/cp932.h"
 #include "text/sjis_text.h"
 #include "visit/dump_json.h"
 #include "visit/points_check.h"
