@@ -7,7 +7,7 @@
 
 #include "decoder/statement_sink.h"
 #include "decoder/statement_writer.h"
-#include "readers/field_sink.h"
+#include "visit/field_sink.h"
 #include "support/fuzz_check.h"
 #include "text/sjis_text.h"
 

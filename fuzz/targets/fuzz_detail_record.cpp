@@ -15,6 +15,7 @@
 #include "support/recorders.h"
 #include "text/cp932.h"
 #include "text/load_error.h"
+#include "visit/field_presenter.h"
 
 using namespace meisaisho;
 using namespace meisaisho::fuzzing;
@@ -24,9 +25,7 @@ namespace {
 // The unit table of the example visit's "qor.ini".
 const UnitTable& Units() {
   static const UnitTable units = [] {
-    RecordedFields ignored;
-    return ReadHostConfig(Utf8ToCp932Lossy("unit=TCKHGM;錠,カプセル,個,包,g,枚\r\n"), ignored)
-        .Units;
+    return ReadHostConfig(Utf8ToCp932Lossy("unit=TCKHGM;錠,カプセル,個,包,g,枚\r\n")).Units;
   }();
   return units;
 }
@@ -35,11 +34,16 @@ const UnitTable& Units() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  RecordedFields fields;
+  const ReadResult<DetailRecord> read = ReadDetailRecord(bytes);
+  RecordedFields fields;  // checks that the ratio shown is UTF-8
+  ShowDetailRecord(read.Value, fields);
+  if (read.Failure) {
+    FUZZ_CHECK(!read.Failure->Text.empty());
+    return 0;
+  }
+  const DetailRecord& record = read.Value;
   CheckedGrid grid;
   try {
-    const DetailRecord record = ReadDetailRecord(bytes, fields);
-
     // The copay ratio is shown once line 15 is read, which a record that reads has.
     FUZZ_CHECK(fields.Has(Field::CopayRatio) && EndsWith(fields.Text(Field::CopayRatio), "割"));
     FUZZ_CHECK(record.ItemTextList.size() <= 301 && record.ItemIndexList.size() <= 301);

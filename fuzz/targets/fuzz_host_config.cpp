@@ -1,5 +1,5 @@
-// The host configuration "qor.ini" read from any bytes: the reader never fails, shows only the work
-// folder, and keeps a unit table and a folder of the shapes the rest of the load relies on.
+// The host configuration "qor.ini" read from any bytes: the reader never fails, gives only the work
+// folder to show, and keeps a unit table and a folder of the shapes the rest of the load relies on.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -7,30 +7,35 @@
 #include "readers/host_config.h"
 #include "support/fuzz_check.h"
 #include "support/recorders.h"
-#include "text/cp932.h"
+#include "text/sjis_text.h"
 #include "text/text_lines.h"
+#include "visit/field_presenter.h"
 
 using namespace meisaisho;
 using namespace meisaisho::fuzzing;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  const HostConfig host = ReadHostConfig(bytes);
   RecordedFields fields;
-  const HostConfig host = ReadHostConfig(bytes, fields);
+  ShowHostConfig(host, fields);
 
-  // Each "wpath=" line shows its folder as the work folder, and the last one shown is the folder
-  // kept.
+  // There is a work folder when a "wpath=" line names one, and it is shown, the only field the
+  // file shows.
   std::size_t folderLines = 0;
   TextLines lines(bytes);
   while (const std::optional<std::string> line = lines.Next()) {
     if (line->find("wpath=") != std::string::npos) ++folderLines;
   }
-  FUZZ_CHECK(fields.sets.size() == folderLines);
+  FUZZ_CHECK(host.WorkFolder.has_value() == (folderLines > 0));
+  FUZZ_CHECK(fields.sets.size() == (host.WorkFolder ? 1u : 0u));
   for (const auto& [field, text] : fields.sets)
     FUZZ_CHECK(field == Field::WorkFolder);
-  if (folderLines > 0) FUZZ_CHECK(fields.Text(Field::WorkFolder) == Cp932ToUtf8(host.WorkFolder));
-  FUZZ_CHECK(host.WorkFolder.find(',') == std::string::npos);
-  FUZZ_CHECK(!HasLineEnd(host.WorkFolder));
+  if (host.WorkFolder) {
+    FUZZ_CHECK(fields.Text(Field::WorkFolder) == *host.WorkFolder);
+    FUZZ_CHECK(host.WorkFolder->find(',') == std::string::npos);
+    FUZZ_CHECK(!HasLineEnd(*host.WorkFolder));
+  }
 
   // The unit table: at most its capacity, codes without the ',' that separates them, names
   // without their separator and without line ends.

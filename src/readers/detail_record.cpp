@@ -56,22 +56,23 @@ bool StartsWith(std::string_view text, std::string_view prefix) {
 
 }  // namespace
 
-std::string CopayRatioText(std::string_view line) {
+std::string CopayRatioOf(std::string_view line) {
   const std::string text = WithoutLineEnds(line);
   const std::size_t paren = text.find('(');
-  if (paren != std::string::npos) return Cp932ToUtf8(text.substr(paren + 1, 1)) + "割";
+  if (paren != std::string::npos) return Cp932ToUtf8(text.substr(paren + 1, 1));
   const int32_t digit = ParseInt32(text.substr(0, 1));
-  return std::to_string(10 - digit) + "割";
+  return std::to_string(10 - digit);
 }
 
-DetailRecord ReadDetailRecord(std::string_view fileBytes, FieldSink& fields) {
-  DetailRecord record;
+namespace {
+
+void ReadRecord(std::string_view fileBytes, DetailRecord& record) {
   RecordLines lines(fileBytes);
 
   std::string line;
   for (int n = 1; n <= kRatioLine; ++n)
     line = lines.Read("15 行目 (負担割合の行) ");
-  fields.SetFieldText(Field::CopayRatio, CopayRatioText(line));
+  record.CopayRatio = CopayRatioOf(line);
 
   for (int n = kRatioLine + 1; n <= kFlagLine; ++n)
     line = lines.Read("24 行目 (基本料の指定の行) ");
@@ -98,7 +99,13 @@ DetailRecord ReadDetailRecord(std::string_view fileBytes, FieldSink& fields) {
     record.CodeLine = std::move(line);
     record.CodeLineNumber = lines.LinesRead();
   }
-  return record;
+}
+
+}  // namespace
+
+ReadResult<DetailRecord> ReadDetailRecord(std::string_view fileBytes) {
+  return ReadUntilFailure<DetailRecord>(
+      [&](DetailRecord& record) { ReadRecord(fileBytes, record); });
 }
 
 }  // namespace meisaisho

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "readers/field_sink.h"
+#include "text/load_error.h"
 
 namespace meisaisho {
 
@@ -13,10 +13,11 @@ using TextList = std::vector<std::string>;
 
 // What the program keeps of the host's "meistemp".
 struct DetailRecord {
-  bool BasicFeesSuppressed = false;     // line 24 begins "*2": no basic-fee rows
-  TextList ItemTextList;                // the item text block; entry 0 from its marker line
-  TextList ItemIndexList;               // the item index block; entry 0 from its marker line
-  std::optional<std::string> CodeLine;  // as read, line feed included; none when absent
+  std::optional<std::string> CopayRatio;  // line 15's ratio, in UTF-8 (CopayRatioOf)
+  bool BasicFeesSuppressed = false;       // line 24 begins "*2": no basic-fee rows
+  TextList ItemTextList;                  // the item text block; entry 0 from its marker line
+  TextList ItemIndexList;                 // the item index block; entry 0 from its marker line
+  std::optional<std::string> CodeLine;    // as read, line feed included; none when absent
 
   // Where the blocks and the code line stand in the file (line numbers from 1; 0 when absent),
   // so that a message can name the line it speaks of.
@@ -25,14 +26,14 @@ struct DetailRecord {
   int CodeLineNumber = 0;
 };
 
-// The copay ratio shown for line 15 of the record: the byte after its first '(' followed by "割",
-// or 10 less its first digit followed by "割". Raises the conversion error when the line has no
-// '(' and does not begin with a digit.
-std::string CopayRatioText(std::string_view line);
+// The copay ratio that line 15 of the record gives, in tenths: the byte after its first '(', or
+// 10 less its first digit. Raises the conversion error when the line has no '(' and does not
+// begin with a digit.
+std::string CopayRatioOf(std::string_view line);
 
-// Reads "meistemp": shows the copay ratio, and returns the basic-fee flag, the two item
-// blocks and the code line. Raises LoadError when the file ends before its code line is reached;
-// The copay ratio stays set when line 15 was read.
-DetailRecord ReadDetailRecord(std::string_view fileBytes, FieldSink& fields);
+// Reads "meistemp": the copay ratio, the basic-fee flag, the two item blocks and the code line.
+// The read stops with a LoadError when the file ends before its code line is reached, and keeps
+// what it read before.
+ReadResult<DetailRecord> ReadDetailRecord(std::string_view fileBytes);
 
 }  // namespace meisaisho

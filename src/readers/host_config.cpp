@@ -42,15 +42,13 @@ std::string WorkFolderOf(std::string_view line) {
 
 }  // namespace
 
-HostConfig ReadHostConfig(std::string_view fileBytes, FieldSink& fields) {
+HostConfig ReadHostConfig(std::string_view fileBytes) {
   HostConfig host;
   TextLines lines(fileBytes);
   while (std::optional<std::string> line = lines.Next()) {
     if (line->find("unit=") != std::string::npos) ReadUnitLine(*line, host.Units);
-    if (line->find("wpath=") != std::string::npos) {
-      host.WorkFolder = WorkFolderOf(*line);
-      fields.SetFieldText(Field::WorkFolder, Cp932ToUtf8(host.WorkFolder));
-    }
+    if (line->find("wpath=") != std::string::npos)
+      host.WorkFolder = Cp932ToUtf8(WorkFolderOf(*line));
   }
   return host;
 }

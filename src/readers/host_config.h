@@ -1,10 +1,9 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
-
-#include "readers/field_sink.h"
 
 namespace meisaisho {
 
@@ -18,12 +17,12 @@ struct UnitTable {
 
 // What the program takes from the host's "qor.ini".
 struct HostConfig {
-  UnitTable Units;
-  std::string WorkFolder;
+  UnitTable Units;                        // codes and names as the file holds them
+  std::optional<std::string> WorkFolder;  // in UTF-8; absent without a "wpath=" line
 };
 
-// Reads "qor.ini": every "unit=" line sets the unit table, every "wpath=" line the work folder,
-// which is shown as the work folder. All other lines belong to the host and are passed over.
-HostConfig ReadHostConfig(std::string_view fileBytes, FieldSink& fields);
+// Reads "qor.ini": every "unit=" line sets the unit table, every "wpath=" line the work folder.
+// All other lines belong to the host and are passed over.
+HostConfig ReadHostConfig(std::string_view fileBytes);
 
 }  // namespace meisaisho

@@ -18,10 +18,6 @@ std::string EndedEarlyMessage(int linesRead) {
          " 行で終わっています。3 行目 (点数と負担金額の行) がありません";
 }
 
-std::string Yen(std::string_view amount) {
-  return Cp932ToUtf8(amount) + " 円";
-}
-
 }  // namespace
 
 void ScanSummaryLine(std::string_view lineText,
@@ -46,14 +42,14 @@ void ScanSummaryLine(std::string_view lineText,
   onLineEnd(field);
 }
 
-PatientSummary ReadPatientSummary(std::string_view fileBytes, FieldSink& fields) {
-  PatientSummary summary;
+namespace {
+
+void ReadSummary(std::string_view fileBytes, PatientSummary& summary) {
   TextLines lines(fileBytes);
 
   std::optional<std::string> nameLine = lines.Next();
   if (!nameLine) throw LoadError(EndedEarlyMessage(0));
   summary.PatientName = Cp932ToUtf8(WithoutLineEnds(*nameLine));
-  fields.SetFieldText(Field::PatientName, summary.PatientName);
 
   lines.Next();
   std::optional<std::string> mainLine = lines.Next();
@@ -64,27 +60,21 @@ PatientSummary ReadPatientSummary(std::string_view fileBytes, FieldSink& fields)
       [&](int k, const std::string& field) {
         if (k == 1) {
           summary.ChartNumber = Cp932ToUtf8(field.size() > 2 ? field.substr(2) : std::string());
-          fields.SetFieldText(Field::ChartNumber, summary.ChartNumber);
         } else if (k == 2) {
           summary.VisitDate = Cp932ToUtf8(field);
-          fields.SetFieldText(Field::VisitDate, summary.VisitDate);
-          fields.SetFieldText(Field::ReceiptDate, summary.VisitDate);
         } else if (k == kPointsField) {
           summary.PointsText = Cp932ToUtf8(field);
-          fields.SetFieldText(Field::TotalPoints, summary.PointsText + " 点");
         }
       },
       [&](const std::string& field) {
-        summary.AmountText = Cp932ToUtf8(field);
         summary.BilledAmount = ParseInt32(field);
-        fields.SetFieldText(Field::CopayAmount, Yen(field));
-        fields.SetFieldText(Field::BilledAmount, Yen(field));
+        summary.AmountText = Cp932ToUtf8(field);
       });
 
   // Line 4 is passed over; the public-expense line, when there is one, is line 5.
-  if (!lines.Next()) return summary;
+  if (!lines.Next()) return;
   std::optional<std::string> publicLine = lines.Next();
-  if (!publicLine) return summary;
+  if (!publicLine) return;
 
   int32_t publicPoints = 0;
   ScanSummaryLine(
@@ -95,8 +85,9 @@ PatientSummary ReadPatientSummary(std::string_view fileBytes, FieldSink& fields)
           publicPoints = 0;
           return;
         }
-        summary.PointsText += "(公費分 " + Cp932ToUtf8(field) + ")";
-        fields.SetFieldText(Field::TotalPoints, summary.PointsText + " 点");
+        // The points show the public part even when it then proves no number.
+        summary.PointsText =
+            summary.PointsText.value_or("") + "(公費分 " + Cp932ToUtf8(field) + ")";
         publicPoints = ParseInt32(field);
       },
       [&](const std::string& field) {
@@ -108,10 +99,15 @@ PatientSummary ReadPatientSummary(std::string_view fileBytes, FieldSink& fields)
                           " は扱える金額を超えています");
         }
         summary.BilledAmount = static_cast<int32_t>(billed);
-        fields.SetFieldText(Field::CopayAmount, Yen(std::to_string(billed)));
-        fields.SetFieldText(Field::BilledAmount, Yen(std::to_string(billed)));
+        summary.PublicAmountAdded = true;
       });
-  return summary;
+}
+
+}  // namespace
+
+ReadResult<PatientSummary> ReadPatientSummary(std::string_view fileBytes) {
+  return ReadUntilFailure<PatientSummary>(
+      [&](PatientSummary& summary) { ReadSummary(fileBytes, summary); });
 }
 
 }  // namespace meisaisho

@@ -2,22 +2,27 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
-#include "readers/field_sink.h"
+#include "text/load_error.h"
 
 namespace meisaisho {
 
-// What the program takes from the host's "meisai.txt".
+// What the program takes from the host's "meisai.txt", in UTF-8. A value the file did not reach,
+// or that a read stopped before, is absent.
 struct PatientSummary {
-  std::string PatientName;
-  std::string ChartNumber;
-  std::string VisitDate;
-  std::string PointsText;
-  std::string AmountText;
-  std::string PublicAmountText;
-  int32_t BilledAmount = 0;
+  std::optional<std::string> PatientName;  // line 1 whole
+  std::optional<std::string> ChartNumber;  // line 3's first field without its first two bytes
+  std::optional<std::string> VisitDate;    // line 3's second field
+  // Line 3's 14th field, followed by "(公費分 <points>)" when line 5 has public points.
+  std::optional<std::string> PointsText;
+  // Line 3's last field as written; present once it has read as a number.
+  std::optional<std::string> AmountText;
+  std::string PublicAmountText;  // line 5's last field
+  int32_t BilledAmount = 0;      // the amount, the public amount added when there is one
+  bool PublicAmountAdded = false;
 };
 
 // Splits one summary line (its text, without the line feed) into fields. onField(k, field) is
@@ -29,9 +34,9 @@ void ScanSummaryLine(std::string_view lineText,
                      const std::function<void(int, const std::string&)>& onField,
                      const std::function<void(const std::string&)>& onLineEnd);
 
-// Reads "meisai.txt" and shows the patient's data: the chart number, name, visit date, total
-// points, copay, billed amount and receipt date. Raises LoadError when the file ends before its
-// summary line or a number is not one; the fields set before stay set.
-PatientSummary ReadPatientSummary(std::string_view fileBytes, FieldSink& fields);
+// Reads "meisai.txt": the patient's name, chart number, visit date, total points and amount. The
+// read stops with a LoadError when the file ends before its summary line or a number is not one,
+// and keeps what it read before.
+ReadResult<PatientSummary> ReadPatientSummary(std::string_view fileBytes);
 
 }  // namespace meisaisho

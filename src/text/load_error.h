@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -23,5 +24,44 @@ class ConversionError : public LoadError {
  public:
   using LoadError::LoadError;
 };
+
+// The error that stopped a reader, kept as a value beside what the reader read before it, so
+// that what was read is shown before the load ends with the error.
+struct ReadFailure {
+  std::string Text;
+  bool Conversion = false;  // the conversion error, shown as it stands
+
+  static ReadFailure Of(const LoadError& error) {
+    return {error.Text(), dynamic_cast<const ConversionError*>(&error) != nullptr};
+  }
+  // Raises the error again, of the kind it was raised as.
+  [[noreturn]] void Raise() const {
+    if (Conversion) throw ConversionError(Text);
+    throw LoadError(Text);
+  }
+};
+
+// What a reader gives: the record as far as it was read, and the error that stopped it, if one did.
+template <typename Record>
+struct ReadResult {
+  Record Value;
+  std::optional<ReadFailure> Failure;
+
+  void RaiseFailure() const {
+    if (Failure) Failure->Raise();
+  }
+};
+
+// Runs a reader's body on the record; an error it raises stops it and is kept beside what it read.
+template <typename Record, typename Body>
+ReadResult<Record> ReadUntilFailure(Body body) {
+  ReadResult<Record> result;
+  try {
+    body(result.Value);
+  } catch (const LoadError& error) {
+    result.Failure = ReadFailure::Of(error);
+  }
+  return result;
+}
 
 }  // namespace meisaisho

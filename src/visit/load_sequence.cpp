@@ -14,6 +14,7 @@
 #include "text/load_error.h"
 #include "text/sjis_text.h"
 #include "visit/clinic_settings_file.h"
+#include "visit/field_presenter.h"
 
 namespace meisaisho {
 namespace {
@@ -170,7 +171,7 @@ void LoadClinicSettings(VisitDocument& document, LoadPrompts& prompts,
                                                : settings.Error);
   }
 
-  ShowClinicFields(document, visit.Settings.value_or(ClinicSettings{}));
+  ShowClinicSettings(visit.Settings.value_or(ClinicSettings{}), document);
 }
 
 bool LoadSteps(VisitDocument& document, LoadPrompts& prompts, const std::filesystem::path& folder,
@@ -181,14 +182,18 @@ bool LoadSteps(VisitDocument& document, LoadPrompts& prompts, const std::filesys
 
   const std::optional<std::string> hostConfig = files.Read(prompts, kHostConfigFile);
   if (!hostConfig) return false;
-  visit.Host = ReadHostConfig(*hostConfig, document);
+  visit.Host = ReadHostConfig(*hostConfig);
+  ShowHostConfig(visit.Host, document);
   if (!HasUnitNames(visit.Host.Units)) prompts.ShowMessage(kNoUnitNamesMessage);
 
   const std::optional<std::string> summary = files.Read(prompts, kPatientSummaryFile);
   if (!summary) return false;
   files.CheckWhole(kPatientSummaryFile, *summary);
   WarnOfUtf8(prompts, kPatientSummaryFile, *summary);
-  visit.Summary = ReadPatientSummary(*summary, document);
+  const ReadResult<PatientSummary> patient = ReadPatientSummary(*summary);
+  visit.Summary = patient.Value;
+  ShowPatientSummary(visit.Summary, document);
+  patient.RaiseFailure();
 
   SetUpStatementGrid(document);
 
@@ -196,7 +201,10 @@ bool LoadSteps(VisitDocument& document, LoadPrompts& prompts, const std::filesys
   if (!detail) return false;
   files.CheckWhole(kDetailRecordFile, *detail);
   WarnOfUtf8(prompts, kDetailRecordFile, *detail);
-  visit.Record = ReadDetailRecord(*detail, document);
+  ReadResult<DetailRecord> record = ReadDetailRecord(*detail);
+  visit.Record = std::move(record.Value);
+  ShowDetailRecord(visit.Record, document);
+  record.RaiseFailure();
   if (visit.Record.CodeLine) {  // without a code line there are no statement rows
     StatementWriter writer(document);
     visit.Sections = ScanCodeLine(*visit.Record.CodeLine, visit.Record.BasicFeesSuppressed, writer);
@@ -232,13 +240,6 @@ std::string StillWritingMessage(const std::vector<std::string>& changed) {
 }
 
 }  // namespace
-
-void ShowClinicFields(FieldSink& fields, const ClinicSettings& settings) {
-  fields.SetFieldText(Field::ClinicName, settings.Clinic);
-  fields.SetFieldText(Field::ClinicPhone, settings.Tel);
-  fields.SetFieldText(Field::ClinicAddress, settings.Adr);
-  fields.SetFieldText(Field::ClinicFax, settings.Fax);
-}
 
 void SetUpStatementGrid(VisitDocument& document) {
   document.SetColumnWidth(kNameColumn, kItemNameColumnWidth);

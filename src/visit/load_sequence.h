@@ -53,9 +53,6 @@ bool RunLoadSequence(VisitDocument& document, LoadPrompts& prompts,
                      const std::filesystem::path& folder, const LoadPacing& pacing = {},
                      const SettingsStep& afterSettings = {});
 
-// Shows the clinic name, telephone, address and fax, in this order.
-void ShowClinicFields(FieldSink& fields, const ClinicSettings& settings);
-
 // "<name>がありません", the folder, and what to do.
 std::string MissingFileMessage(const char* name, const std::filesystem::path& folder);
 // "<name>を読めません: <why>" and the folder.

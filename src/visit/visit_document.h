@@ -9,7 +9,7 @@
 #include "decoder/statement_sink.h"
 #include "readers/clinic_settings.h"
 #include "readers/detail_record.h"
-#include "readers/field_sink.h"
+#include "visit/field_sink.h"
 #include "readers/host_config.h"
 #include "readers/patient_summary.h"
 

@@ -62,21 +62,21 @@ TEST(MutatedInput, ReadersAndTheScanNeverFailOtherThanWithALoadError) {
   const std::string record = FileBytes("meistemp");
   ASSERT_FALSE(record.empty());
 
-  testing::RecordedFields hostFields;
-  const UnitTable units = ReadHostConfig(hostConfig, hostFields).Units;
+  const UnitTable units = ReadHostConfig(hostConfig).Units;
 
   std::mt19937 random(20261215);
   for (int round = 0; round < 3000; ++round) {
-    testing::RecordedFields fields;
     const std::string host = Mutate(hostConfig, random);
-    ExpectReadOrLoadError([&] { ReadHostConfig(host, fields); }, host);
+    ExpectReadOrLoadError([&] { ReadHostConfig(host); }, host);
     const std::string patient = Mutate(summary, random);
-    ExpectReadOrLoadError([&] { ReadPatientSummary(patient, fields); }, patient);
+    ExpectReadOrLoadError([&] { ReadPatientSummary(patient).RaiseFailure(); }, patient);
 
     const std::string detail = Mutate(record, random);
     ExpectReadOrLoadError(
         [&] {
-          const DetailRecord read = ReadDetailRecord(detail, fields);
+          const ReadResult<DetailRecord> result = ReadDetailRecord(detail);
+          result.RaiseFailure();
+          const DetailRecord& read = result.Value;
           if (!read.CodeLine) return;
           testing::RecordedGrid grid;
           StatementWriter writer(grid);

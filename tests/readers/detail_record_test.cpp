@@ -3,13 +3,17 @@
 #include <gtest/gtest.h>
 
 #include "support/load_errors.h"
-#include "support/recorders.h"
 #include "text/load_error.h"
 
 namespace meisaisho {
 namespace {
 
-using testing::RecordedFields;
+// Reads a record that must read to its end.
+DetailRecord ReadWhole(std::string_view bytes) {
+  ReadResult<DetailRecord> record = ReadDetailRecord(bytes);
+  EXPECT_EQ(record.Failure ? record.Failure->Text : testing::kNoError, testing::kNoError);
+  return std::move(record.Value);
+}
 
 // A record whose line 15 is the ratio, line 24 the flag, and whose lines from 25 on are given.
 std::string Record(const std::vector<std::string>& fromLine25, const std::string& ratio = "7",
@@ -41,45 +45,41 @@ std::vector<std::string> Join(std::initializer_list<std::vector<std::string>> pa
 const std::vector<std::string> kWellFormedTail = {"$%", "name", " 10",
                                                   "&",  "a1",   "!123456789#a1:1"};
 
-TEST(CopayRatioText, TakesTheByteAfterTheParenthesisOrTenLessTheDigit) {
+TEST(CopayRatioOf, TakesTheByteAfterTheParenthesisOrTenLessTheDigit) {
   const std::pair<const char*, const char*> cases[] = {
-      {"(3)", "3割"}, {"xy(12)", "1割"}, {"abc(", "割"}, {"4", "6割"},
-      {"7\r", "3割"}, {"0", "10割"},     {"9x", "1割"},
+      {"(3)", "3"}, {"xy(12)", "1"}, {"abc(", ""}, {"4", "6"},
+      {"7\r", "3"}, {"0", "10"},     {"9x", "1"},
   };
   for (const auto& [line, text] : cases) {
     SCOPED_TRACE(line);
-    EXPECT_EQ(CopayRatioText(line), text) << line;
+    EXPECT_EQ(CopayRatioOf(line), text) << line;
   }
 }
 
-TEST(CopayRatioText, ALineWithoutParenthesisOrDigitIsTheConversionError) {
+TEST(CopayRatioOf, ALineWithoutParenthesisOrDigitIsTheConversionError) {
   const std::pair<const char*, const char*> cases[] = {{"x", "'x' は数値ではありません"},
                                                        {"", "'' は数値ではありません"},
                                                        {"-1", "'-' は数値ではありません"}};
   for (const auto& [line, message] : cases) {
     SCOPED_TRACE(line);
-    EXPECT_EQ(testing::LoadErrorOf([&] { CopayRatioText(line); }), message);
+    EXPECT_EQ(testing::LoadErrorOf([&] { CopayRatioOf(line); }), message);
   }
 }
 
-TEST(ReadDetailRecord, ShowsTheRatioAndReadsTheFlagOfLine24) {
+TEST(ReadDetailRecord, ReadsTheRatioAndTheFlagOfLine24) {
   const std::pair<const char*, bool> flags[] = {{"*2", true},  {"*2xyz", true}, {"*3", false},
                                                 {"2*", false}, {"*", false},    {"", false}};
   for (const auto& [flag, suppressed] : flags) {
     SCOPED_TRACE(flag);
-    RecordedFields fields;
-    const DetailRecord record = ReadDetailRecord(Record(kWellFormedTail, "(3)", flag), fields);
+    const DetailRecord record = ReadWhole(Record(kWellFormedTail, "(3)", flag));
     EXPECT_EQ(record.BasicFeesSuppressed, suppressed) << flag;
-    EXPECT_EQ(fields.Text(Field::CopayRatio), "3割");
+    EXPECT_EQ(record.CopayRatio, "3");
   }
 }
 
 TEST(ReadDetailRecord, ReadsTheBlocksAndTheCodeLine) {
-  RecordedFields fields;
-  const DetailRecord record =
-      ReadDetailRecord(Record({"skipped", "$%AB&C$D%", "E&F%", "x\ry", " 120", "&i", "a1", "i2",
-                               "!0123456789#a1\r"}),
-                       fields);
+  const DetailRecord record = ReadWhole(Record(
+      {"skipped", "$%AB&C$D%", "E&F%", "x\ry", " 120", "&i", "a1", "i2", "!0123456789#a1\r"}));
   EXPECT_EQ(record.ItemTextList, (TextList{"ABCD", "E&F%", "xy", " 120"}));
   EXPECT_EQ(record.ItemIndexList, (TextList{"i", "a1", "i2"}));
   // As read: the CR of the CR LF goes, the LF and a CR inside the line stay.
@@ -104,8 +104,7 @@ TEST(ReadDetailRecord, MarkerLinesShareEmptyBlocks) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.tail.front());
-    RecordedFields fields;
-    const DetailRecord record = ReadDetailRecord(Record(c.tail), fields);
+    const DetailRecord record = ReadWhole(Record(c.tail));
     EXPECT_EQ(record.ItemTextList, c.texts) << c.tail.front();
     EXPECT_EQ(record.ItemIndexList, c.index) << c.tail.front();
     EXPECT_EQ(record.CodeLine, c.codeLine) << c.tail.front();
@@ -113,26 +112,23 @@ TEST(ReadDetailRecord, MarkerLinesShareEmptyBlocks) {
 }
 
 TEST(ReadDetailRecord, TheTextMarkerIsSoughtUpToLine124) {
-  RecordedFields fields;
   // 99 lines, then the marker on line 124.
-  DetailRecord record = ReadDetailRecord(Record(Join({Lines(99, "pre"), kWellFormedTail})), fields);
+  DetailRecord record = ReadWhole(Record(Join({Lines(99, "pre"), kWellFormedTail})));
   EXPECT_EQ(record.ItemTextList, (TextList{"", "name", " 10"}));
   ASSERT_TRUE(record.CodeLine.has_value());
 
   // A marker on line 125 is not found: line 124 is tested as the marker line, and being none of
   // the markers it leaves both blocks empty and the record without a code line.
-  record = ReadDetailRecord(Record(Join({Lines(100, "pre"), kWellFormedTail})), fields);
+  record = ReadWhole(Record(Join({Lines(100, "pre"), kWellFormedTail})));
   EXPECT_TRUE(record.ItemTextList.empty());
   EXPECT_TRUE(record.ItemIndexList.empty());
   EXPECT_FALSE(record.CodeLine.has_value());
 }
 
 TEST(ReadDetailRecord, ABlockEndsAfter300LinesWithoutItsTerminator) {
-  RecordedFields fields;
   // 301 text lines: the block keeps the marker's entry and 300 lines; the 300th line is then
   // tested for the index marker and the code line, and is neither.
-  const DetailRecord record =
-      ReadDetailRecord(Record(Join({{"%"}, Lines(301, "t"), {"&", "!x"}})), fields);
+  const DetailRecord record = ReadWhole(Record(Join({{"%"}, Lines(301, "t"), {"&", "!x"}})));
   ASSERT_EQ(record.ItemTextList.size(), 301u);
   EXPECT_EQ(record.ItemTextList.back(), "t299");
   EXPECT_TRUE(record.ItemIndexList.empty());
@@ -140,12 +136,10 @@ TEST(ReadDetailRecord, ABlockEndsAfter300LinesWithoutItsTerminator) {
 }
 
 TEST(ReadDetailRecord, ALongCodeLineIsReadWhole) {
-  RecordedFields fields;
   std::string codeLine = "!123456789";
   for (int i = 0; i < 500; ++i)
     codeLine += "#a" + std::to_string(i);
-  const DetailRecord record =
-      ReadDetailRecord(Record({"%", std::string(800, 'n'), "&", codeLine}), fields);
+  const DetailRecord record = ReadWhole(Record({"%", std::string(800, 'n'), "&", codeLine}));
   EXPECT_EQ(record.ItemTextList[1], std::string(800, 'n'));
   EXPECT_EQ(record.CodeLine, codeLine + "\n");
 }
@@ -176,17 +170,19 @@ TEST(ReadDetailRecord, ARecordThatEndsEarlyIsAnErrorThatKeepsWhatWasShown) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    RecordedFields fields;
-    EXPECT_EQ(testing::LoadErrorOf([&] { ReadDetailRecord(c.bytes, fields); }), c.message)
-        << c.what;
-    EXPECT_EQ(fields.Has(Field::CopayRatio), c.ratioShown) << c.what;
+    const ReadResult<DetailRecord> record = ReadDetailRecord(c.bytes);
+    EXPECT_EQ(record.Failure ? record.Failure->Text : testing::kNoError, c.message) << c.what;
+    EXPECT_EQ(record.Value.CopayRatio.has_value(), c.ratioShown) << c.what;
   }
 }
 
 TEST(ReadDetailRecord, ARatioThatIsNoNumberEndsTheReadBeforeAnyBlock) {
-  RecordedFields fields;
-  EXPECT_THROW(ReadDetailRecord(Record(kWellFormedTail, "x"), fields), LoadError);
-  EXPECT_FALSE(fields.Has(Field::CopayRatio));
+  const ReadResult<DetailRecord> record = ReadDetailRecord(Record(kWellFormedTail, "x"));
+  ASSERT_TRUE(record.Failure.has_value());
+  EXPECT_EQ(record.Failure->Text, "'x' は数値ではありません");
+  EXPECT_TRUE(record.Failure->Conversion);
+  EXPECT_FALSE(record.Value.CopayRatio.has_value());
+  EXPECT_TRUE(record.Value.ItemTextList.empty());
 }
 
 }  // namespace

@@ -4,13 +4,10 @@
 
 #include <vector>
 
-#include "support/recorders.h"
 #include "support/shift_jis.h"
 
 namespace meisaisho {
 namespace {
-
-using testing::RecordedFields;
 
 struct UnitCase {
   std::string file;
@@ -44,8 +41,7 @@ TEST(ReadHostConfig, UnitTable) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
-    RecordedFields fields;
-    const HostConfig host = ReadHostConfig(c.file, fields);
+    const HostConfig host = ReadHostConfig(c.file);
     EXPECT_EQ(std::string(host.Units.Codes.data(), static_cast<std::size_t>(host.Units.Count)),
               c.codes)
         << c.file;
@@ -60,14 +56,13 @@ TEST(ReadHostConfig, KeepsTheFirst24CodesAndNames) {
     if (i > 0) names += ",";
     names += std::to_string(i);
   }
-  RecordedFields fields;
-  const HostConfig host = ReadHostConfig("unit=" + codes + ";" + names + "\n", fields);
+  const HostConfig host = ReadHostConfig("unit=" + codes + ";" + names + "\n");
   EXPECT_EQ(host.Units.Count, 24);
   EXPECT_EQ(host.Units.Names[0], "0");
   EXPECT_EQ(host.Units.Names[23], "23");
 }
 
-TEST(ReadHostConfig, WorkFolderIsShownInEdit12) {
+TEST(ReadHostConfig, ReadsTheWorkFolder) {
   const std::pair<std::string, std::string> cases[] = {
       {"wpath=C:\\QOR\\WORK\r\n", "C:\\QOR\\WORK"},
       {"wpath=D:\\qor,backup\n", "D:\\qor"},        // cut before the first ','
@@ -78,26 +73,21 @@ TEST(ReadHostConfig, WorkFolderIsShownInEdit12) {
   };
   for (const auto& [file, folder] : cases) {
     SCOPED_TRACE(file);
-    RecordedFields fields;
-    const HostConfig host = ReadHostConfig(testing::ShiftJis(file), fields);
-    EXPECT_EQ(host.WorkFolder, testing::ShiftJis(folder)) << file;  // as the file holds it
-    EXPECT_EQ(fields.Text(Field::WorkFolder), folder) << file;      // as the window shows it
+    const HostConfig host = ReadHostConfig(testing::ShiftJis(file));
+    EXPECT_EQ(host.WorkFolder, folder) << file;  // in UTF-8, as the window shows it
   }
 }
 
 TEST(ReadHostConfig, BothKeysOnOneLineFillBoth) {
-  RecordedFields fields;
-  const HostConfig host = ReadHostConfig("unit=a;錠 wpath=x\n", fields);
+  const HostConfig host = ReadHostConfig(testing::ShiftJis("unit=a;錠 wpath=x\n"));
   EXPECT_EQ(host.Units.Count, 1);
-  EXPECT_EQ(host.Units.Names[0], "錠 wpath=x");
+  EXPECT_EQ(host.Units.Names[0], testing::ShiftJis("錠 wpath=x"));
   EXPECT_EQ(host.WorkFolder, "a;錠 wpath=x");
 }
 
-TEST(ReadHostConfig, WithoutAWorkFolderLineEdit12IsNotTouched) {
-  RecordedFields fields;
-  const HostConfig host = ReadHostConfig("unit=T;錠\n", fields);
-  EXPECT_TRUE(host.WorkFolder.empty());
-  EXPECT_FALSE(fields.Has(Field::WorkFolder));
+TEST(ReadHostConfig, WithoutAWorkFolderLineThereIsNone) {
+  const HostConfig host = ReadHostConfig("unit=T;錠\n");
+  EXPECT_FALSE(host.WorkFolder.has_value());
 }
 
 }  // namespace

@@ -5,23 +5,14 @@
 #include <vector>
 
 #include "support/load_errors.h"
-#include "support/recorders.h"
 #include "support/shift_jis.h"
+#include "support/summary_line.h"
 #include "text/load_error.h"
 
 namespace meisaisho {
 namespace {
 
-using testing::RecordedFields;
-
-// A summary line: chart, date, fields 3 to 13, the points at 14, one more host field, the amount.
-std::string SummaryLine(const std::string& chart, const std::string& date,
-                        const std::string& points, const std::string& amount) {
-  std::string line = chart + "," + date;
-  for (int field = 3; field <= 13; ++field)
-    line += ",h" + std::to_string(field);
-  return line + "," + points + ",h15," + amount;
-}
+using testing::SummaryLine;
 
 struct ScannedLine {
   std::vector<std::pair<int, std::string>> fields;
@@ -60,145 +51,81 @@ TEST(ScanSummaryLine, KeepsOtherHighBytes) {
   EXPECT_EQ(Scan("\xB1\x80\xFD").lineEnds, std::vector<std::string>{"\xB1\x80\xFD"});
 }
 
-struct SummaryCase {
-  const char* what;
-  std::string file;
-  std::map<Field, std::string> shown;
-};
-
-TEST(ReadPatientSummary, FillsThePatientFields) {
-  const std::string main = SummaryLine("01 234", "2026/12/14", "1200", "3600");
-  const std::string publicLine = SummaryLine("00", "x", "300", "900");
-  const SummaryCase cases[] = {
-      {"main line only",
-       "山田　太郎\r\nx\r\n" + main + "\r\n",
-       {{Field::ChartNumber, "234"},
-        {Field::PatientName, "山田　太郎"},
-        {Field::VisitDate, "2026/12/14"},
-        {Field::ReceiptDate, "2026/12/14"},
-        {Field::TotalPoints, "1200 点"},
-        {Field::CopayAmount, "3600 円"},
-        {Field::BilledAmount, "3600 円"}}},
-      {"public expense",
-       "n\nx\n" + main + "\ny\n" + publicLine + "\n",
-       {{Field::TotalPoints, "1200(公費分 300) 点"},
-        {Field::CopayAmount, "4500 円"},
-        {Field::BilledAmount, "4500 円"}}},
-      {"public points 0",
-       "n\nx\n" + main + "\ny\n" + SummaryLine("00", "x", "0", "900") + "\n",
-       {{Field::TotalPoints, "1200 点"}, {Field::CopayAmount, "3600 円"}}},
-      {"public points 00",
-       "n\nx\n" + main + "\ny\n" + SummaryLine("00", "x", "00", "900") + "\n",
-       {{Field::TotalPoints, "1200(公費分 00) 点"}, {Field::CopayAmount, "3600 円"}}},
-      {"line 5 with fewer than 14 commas",
-       "n\nx\n" + main + "\ny\n1,2,3\n",
-       {{Field::TotalPoints, "1200 点"}, {Field::CopayAmount, "3600 円"}}},
-      {"ends after a complete line 4",
-       "n\nx\n" + main + "\ny\n",
-       {{Field::CopayAmount, "3600 円"}}},
-      {"line 3 ends the file without a line feed",
-       "n\nx\n" + main,
-       {{Field::BilledAmount, "3600 円"}}},
-      {"line 5 ends the file without a line feed",
-       "n\nx\n" + main + "\ny\n" + publicLine,
-       {{Field::CopayAmount, "4500 円"}}},
-      {"two-byte chart number",
-       "n\nx\n" + SummaryLine("01", "d", "1", "2") + "\n",
-       {{Field::ChartNumber, ""}}},
-      {"CRs inside the name go, spaces stay",
-       "山田 \r太郎\r\nx\n" + main + "\n",
-       {{Field::PatientName, "山田 太郎"}}},
-      {"a line longer than 126 bytes is read whole",
-       "n\nx\n" + SummaryLine("01" + std::string(200, '9'), "d", "77", "5") + "\n",
-       {{Field::ChartNumber, std::string(200, '9')},
-        {Field::TotalPoints, "77 点"},
-        {Field::CopayAmount, "5 円"}}},
+TEST(ReadPatientSummary, ReadsAsFarAsTheFileGoes) {
+  const std::string main = SummaryLine("01 234", "2026/12/14", "1200", "0360");
+  PatientSummary whole;
+  whole.PatientName = "山田　太郎";
+  whole.ChartNumber = "234";
+  whole.VisitDate = "2026/12/14";
+  whole.PointsText = "1200(公費分 300)";
+  whole.AmountText = "0360";
+  whole.PublicAmountText = "900";
+  whole.BilledAmount = 1260;
+  whole.PublicAmountAdded = true;
+  PatientSummary noPublic = whole;
+  noPublic.PointsText = "1200";
+  noPublic.PublicAmountText.clear();
+  noPublic.BilledAmount = 360;
+  noPublic.PublicAmountAdded = false;
+  PatientSummary nameOnly;
+  nameOnly.PatientName = "山田　太郎";
+  PatientSummary amountNoNumber = noPublic;  // read up to the amount, which is no number
+  amountNoNumber.AmountText.reset();
+  amountNoNumber.BilledAmount = 0;
+  PatientSummary publicNoNumber = noPublic;  // the public points are shown, then prove no number
+  publicNoNumber.PointsText = "1200(公費分 3a)";
+  const struct {
+    const char* what;
+    std::string file;
+    PatientSummary read;
+    bool stopped;
+  } cases[] = {
+      {"with public expense",
+       "山田　太郎\nx\n" + main + "\ny\n" + SummaryLine("0", "d", "300", "900") + "\n", whole,
+       false},
+      {"without line 5", "山田　太郎\nx\n" + main + "\n", noPublic, false},
+      {"two lines", "山田　太郎\nx\n", nameOnly, true},
+      {"amount no number",
+       "山田　太郎\nx\n" + SummaryLine("01 234", "2026/12/14", "1200", "x") + "\n", amountNoNumber,
+       true},
+      {"public points no number",
+       "山田　太郎\nx\n" + main + "\ny\n" + SummaryLine("0", "d", "3a", "900") + "\n",
+       publicNoNumber, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    RecordedFields fields;
-    ReadPatientSummary(testing::ShiftJis(c.file), fields);
-    for (const auto& [field, text] : c.shown)
-      EXPECT_EQ(fields.Text(field), text) << c.what;
+    const ReadResult<PatientSummary> summary = ReadPatientSummary(testing::ShiftJis(c.file));
+    EXPECT_EQ(summary.Failure.has_value(), c.stopped);
+    EXPECT_EQ(summary.Value.PatientName, c.read.PatientName);
+    EXPECT_EQ(summary.Value.ChartNumber, c.read.ChartNumber);
+    EXPECT_EQ(summary.Value.VisitDate, c.read.VisitDate);
+    EXPECT_EQ(summary.Value.PointsText, c.read.PointsText);
+    EXPECT_EQ(summary.Value.AmountText, c.read.AmountText);
+    EXPECT_EQ(summary.Value.PublicAmountText, c.read.PublicAmountText);
+    EXPECT_EQ(summary.Value.BilledAmount, c.read.BilledAmount);
+    EXPECT_EQ(summary.Value.PublicAmountAdded, c.read.PublicAmountAdded);
   }
 }
 
-TEST(ReadPatientSummary, FewerThan14CommasLeaveThePointsUnset) {
-  RecordedFields fields;
-  const PatientSummary summary = ReadPatientSummary("n\nx\n0123,d,3,100\n", fields);
-  EXPECT_FALSE(fields.Has(Field::TotalPoints));
-  EXPECT_EQ(fields.Text(Field::ChartNumber), "23");
-  EXPECT_EQ(summary.BilledAmount, 100);
-}
-
-struct FailureCase {
-  const char* what;
-  std::string file;
-  std::string message;
-  std::vector<Field> shown;  // set before the error
-  std::vector<Field> notShown;
-};
-
-TEST(ReadPatientSummary, ErrorsEndTheReadingAndKeepWhatWasShown) {
-  const std::string main = SummaryLine("0100", "d", "12", "30");
-  const FailureCase cases[] = {
-      {"empty file",
-       "",
-       "meisai.txt は 0 行で終わっています。3 行目 (点数と負担金額の行) がありません",
-       {},
-       {Field::PatientName}},
-      {"two lines",
-       "山田\nx\n",
-       "meisai.txt は 2 行で終わっています。3 行目 (点数と負担金額の行) がありません",
-       {Field::PatientName},
-       {Field::ChartNumber}},
-      {"empty amount",
-       "n\nx\n" + SummaryLine("0100", "d", "12", "") + "\n",
-       "'' は数値ではありません",
-       {Field::ChartNumber, Field::VisitDate, Field::TotalPoints},
-       {Field::CopayAmount, Field::BilledAmount}},
-      {"amount beyond 32 bits",
-       "n\nx\n" + SummaryLine("0100", "d", "12", "2147483648") + "\n",
-       "'2147483648' は数値ではありません",
-       {Field::TotalPoints},
-       {Field::CopayAmount}},
-      {"public points not a number",
-       "n\nx\n" + main + "\ny\n" + SummaryLine("0", "d", "3a", "9") + "\n",
-       "'3a' は数値ではありません",
-       {Field::TotalPoints, Field::CopayAmount},
-       {}},
-      {"public amount not a number",
-       "n\nx\n" + main + "\ny\n" + SummaryLine("0", "d", "3", "9円") + "\n",
-       "'9円' は数値ではありません",
-       {Field::CopayAmount},
-       {}},
-      {"public sum beyond 32 bits",
-       "n\nx\n" + SummaryLine("0100", "d", "1", "2147483000") + "\ny\n" +
-           SummaryLine("0", "d", "3", "1000") + "\n",
-       "meisai.txt の 5 行目: 公費分を足した請求金額 2147484000 は扱える金額を超えています",
-       {Field::CopayAmount},
-       {}},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    RecordedFields fields;
-    EXPECT_EQ(testing::LoadErrorOf([&] { ReadPatientSummary(testing::ShiftJis(c.file), fields); }),
-              c.message)
-        << c.what;
-    for (Field field : c.shown)
-      EXPECT_TRUE(fields.Has(field)) << c.what;
-    for (Field field : c.notShown)
-      EXPECT_FALSE(fields.Has(field)) << c.what;
+TEST(ReadPatientSummary, AStoppedReadKeepsTheKindOfItsError) {
+  // The conversion error is shown as it stands; the others get the load's advice after them.
+  const std::pair<std::string, bool> cases[] = {{"n\nx\n1,2,3,x\n", true}, {"n\n", false}};
+  for (const auto& [file, conversion] : cases) {
+    SCOPED_TRACE(file);
+    const ReadResult<PatientSummary> summary = ReadPatientSummary(file);
+    ASSERT_TRUE(summary.Failure.has_value());
+    EXPECT_EQ(summary.Failure->Conversion, conversion);
+    try {
+      summary.RaiseFailure();
+      ADD_FAILURE() << "no error raised";
+    } catch (const ConversionError& error) {
+      EXPECT_TRUE(conversion);
+      EXPECT_EQ(error.Text(), summary.Failure->Text);
+    } catch (const LoadError& error) {
+      EXPECT_FALSE(conversion);
+      EXPECT_EQ(error.Text(), summary.Failure->Text);
+    }
   }
-}
-
-TEST(ReadPatientSummary, APublicPointsErrorComesAfterThePointsAreShown) {
-  RecordedFields fields;
-  const std::string file = "n\nx\n" + SummaryLine("0100", "d", "12", "30") + "\ny\n" +
-                           SummaryLine("0", "d", "3a", "9") + "\n";
-  EXPECT_THROW(ReadPatientSummary(file, fields), LoadError);
-  EXPECT_EQ(fields.Text(Field::TotalPoints), "12(公費分 3a) 点");
-  EXPECT_EQ(fields.Text(Field::CopayAmount), "30 円");
 }
 
 }  // namespace

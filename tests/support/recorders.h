@@ -7,21 +7,8 @@
 #include <vector>
 
 #include "decoder/statement_sink.h"
-#include "readers/field_sink.h"
 
 namespace meisaisho::testing {
-
-// Keeps every field text a reader sets; a field never set is absent.
-class RecordedFields : public FieldSink {
- public:
-  void SetFieldText(Field field, const std::string& text) override { texts[field] = text; }
-  bool Has(Field field) const { return texts.count(field) != 0; }
-  std::string Text(Field field) const {
-    auto it = texts.find(field);
-    return it == texts.end() ? std::string("<unset>") : it->second;
-  }
-  std::map<Field, std::string> texts;
-};
 
 using GridRow = std::array<std::string, 4>;
 

@@ -244,21 +244,6 @@ TEST(RunLoadSequence, LeavesThePrintersAlone) {
   EXPECT_TRUE(document.Messages().empty());
 }
 
-TEST(ShowClinicFields, FillsTheFourFieldsInTheirOrder) {
-  struct Recorder : FieldSink {
-    std::vector<std::pair<Field, std::string>> set;
-    void SetFieldText(Field field, const std::string& text) override {
-      set.emplace_back(field, text);
-    }
-  } recorder;
-  ShowClinicFields(recorder, ClinicSettings{"0", "P", "医院", "住所", "03", "04"});
-  const std::vector<std::pair<Field, std::string>> expected = {{Field::ClinicName, "医院"},
-                                                               {Field::ClinicPhone, "03"},
-                                                               {Field::ClinicAddress, "住所"},
-                                                               {Field::ClinicFax, "04"}};
-  EXPECT_EQ(recorder.set, expected);
-}
-
 TEST(VisitDocument, StartsLikeTheWindowAndGrowsToHoldEveryRow) {
   VisitDocument window;
   EXPECT_EQ(window.FieldText(Field::ChartNumber), "");

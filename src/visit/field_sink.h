@@ -6,9 +6,8 @@
 
 namespace meisaisho {
 
-
-// Where the readers put what they show: the window's text fields. Texts are UTF-8, converted from
-// the host's Shift-JIS by the reader that read them.
+// Where the visit's fields are shown: the document's text fields, which the window shows. Texts
+// are UTF-8.
 class FieldSink {
  public:
   virtual ~FieldSink() = default;
