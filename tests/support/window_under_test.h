@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "support/recording_message_boxes.h"
+#include "visit/visit_document.h"
 #include "window/statement_window.h"
 
 namespace meisaisho::testing {
@@ -20,10 +21,7 @@ struct WindowUnderTest {
   void Load(const std::filesystem::path& folder, std::string firstArgument = {},
             std::function<void()> previewStatement = {}, std::function<void()> closeReport = {},
             std::function<void()> documentChanged = {}, std::function<void()> showIssued = {}) {
-    WindowServices services;
-    services.Folder = folder;
-    services.Printers = &printers;
-    services.Boxes = &boxes;
+    WindowServices services = Services(folder);
     services.FirstArgument = std::move(firstArgument);
     services.PreviewStatement = std::move(previewStatement);
     services.CloseReport = std::move(closeReport);
@@ -31,6 +29,21 @@ struct WindowUnderTest {
     services.ShowIssued = std::move(showIssued);
     window = std::make_unique<StatementWindow>(std::move(services));
     window->Load();
+  }
+
+  // The window as it stands before any load, showing and editing the document given: for a test
+  // of the bare form, or of a load the test runs itself.
+  void Make(const std::filesystem::path& folder,
+            std::unique_ptr<VisitDocument> document = std::make_unique<VisitDocument>()) {
+    window = std::make_unique<StatementWindow>(Services(folder), std::move(document));
+  }
+
+  WindowServices Services(const std::filesystem::path& folder) {
+    WindowServices services;
+    services.Folder = folder;
+    services.Printers = &printers;
+    services.Boxes = &boxes;
+    return services;
   }
 
   Printers printers;

@@ -45,6 +45,7 @@ using meisaisho::testing::RecordingMessageBoxes;
 using meisaisho::testing::ShowActive;
 using meisaisho::testing::TypeText;
 using meisaisho::testing::VisitCopy;
+using meisaisho::testing::WindowUnderTest;
 
 namespace {
 
@@ -160,12 +161,9 @@ void StatementWindowTest::controlsStandAtTheirLayoutPositions() {
   QFETCH(QString, name);
   QFETCH(QRect, geometry);
   QFETCH(QString, text);
-  FakePrinterSystem printers;
-  RecordingMessageBoxes boxes;
-  meisaisho::WindowServices services;
-  services.Printers = &printers;
-  services.Boxes = &boxes;
-  StatementWindow window(std::move(services));
+  WindowUnderTest<FakePrinterSystem> under{FakePrinterSystem()};
+  under.Make(".");  // never loaded: the folder is not read
+  StatementWindow& window = *under.window;
   window.show();  // the page's place in the window is settled as it is shown
   QVERIFY(QTest::qWaitForWindowExposed(&window));
   QWidget* control = window.findChild<QWidget*>(name);
@@ -858,15 +856,11 @@ class DocumentRewrittenWhileLoading : public meisaisho::VisitDocument {
 void StatementWindowTest::aLoadThatSeesAHostFileChangeStartsAgainFromACleanWindow() {
   VisitCopy visit(kFixtures + "/visits/long_statement");
   VisitCopy shorter(kFixtures + "/visits/first_visit");
-  FakePrinterSystem printers({"PrinterA", "PrinterB"}, "PrinterB");
-  RecordingMessageBoxes boxes;
-  meisaisho::WindowServices services;
-  services.Folder = visit.Path().toStdString();
-  services.Printers = &printers;
-  services.Boxes = &boxes;
-  StatementWindow window(std::move(services),
-                         std::make_unique<DocumentRewrittenWhileLoading>(visit.Path() + "/meistemp",
-                                                                         shorter.Read("meistemp")));
+  WindowUnderTest<FakePrinterSystem> under(FakePrinterSystem({"PrinterA", "PrinterB"}, "PrinterB"));
+  under.Make(visit.Path().toStdString(), std::make_unique<DocumentRewrittenWhileLoading>(
+                                             visit.Path() + "/meistemp", shorter.Read("meistemp")));
+  StatementWindow& window = *under.window;
+  const RecordingMessageBoxes& boxes = under.boxes;
   window.Load();
   QVERIFY(window.LoadComplete());
 
