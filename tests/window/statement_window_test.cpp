@@ -1,7 +1,7 @@
-// The statement window on the offscreen platform: the remarks selector, saving the settings and
-// the "auto" start. Its form is in statement_form_test.cpp, the load as it shows in
-// window_load_test.cpp, the grid in statement_grid_test.cpp, its help with corrections (the points
-// check, marks, undo, 読み直し) in statement_edits_test.cpp.
+// The statement window on the offscreen platform: saving the settings and the "auto" start. Its
+// form is in statement_form_test.cpp, the load as it shows in window_load_test.cpp, the grid in
+// statement_grid_test.cpp, the remarks selector in remarks_selector_test.cpp, its help with
+// corrections (the points check, marks, undo, 読み直し) in statement_edits_test.cpp.
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
@@ -65,9 +65,6 @@ class StatementWindowTest : public QObject {
   }
   void init() { QApplication::setActiveWindow(nullptr); }
 
-  void remarksSelectorAddsTheFeeToTheCopay();
-  void typingIntoTheSelector();
-  void theRemarksListOpensWideEnoughForItsEntries();
   void qtsOwnTextsAreJapanese();
 
   void settingsSaveRoundTripsThroughTheWindow();
@@ -83,67 +80,6 @@ class StatementWindowTest : public QObject {
   void messageBoxesDrawInTheWindowsFont_data();
   void messageBoxesDrawInTheWindowsFont();
 };
-
-void StatementWindowTest::remarksSelectorAddsTheFeeToTheCopay() {
-  LoadedWindow loaded(kExample);
-  auto* edit6 = loaded.Find<QLineEdit>(original::kCopayAmountEdit);
-  auto* edit7 = loaded.Find<QLineEdit>(original::kBilledAmountEdit);
-  auto* combo = loaded.Find<QComboBox>(original::kRemarksSelector);
-  edit6->setText(QStringLiteral(u"1230 円"));
-  combo->setCurrentIndex(1);
-  QCOMPARE(edit7->text(), QStringLiteral(u"4930 円"));
-  combo->setCurrentIndex(2);
-  QCOMPARE(edit7->text(), QStringLiteral(u"3080 円"));
-  combo->setCurrentIndex(0);  // "予防接種" names no fee: the billed amount stands
-  QCOMPARE(edit7->text(), QStringLiteral(u"3080 円"));
-  QCOMPARE(edit6->text(), QStringLiteral(u"1230 円"));
-
-  // A copay edited to a text without " 円": the conversion error, and the billed amount unchanged.
-  edit6->setText(QStringLiteral("1000"));
-  combo->setCurrentIndex(1);
-  QCOMPARE(edit7->text(), QStringLiteral(u"3080 円"));
-  QCOMPARE(loaded.boxes.boxes.size(), std::size_t{1});
-  QVERIFY(loaded.boxes.boxes[0].Error);
-  QCOMPARE(loaded.boxes.boxes[0].Text, QStringLiteral(u"'' は数値ではありません"));
-}
-
-void StatementWindowTest::typingIntoTheSelector() {
-  LoadedWindow loaded(kExample);
-  QVERIFY(ShowActive(loaded.window.get()));
-  auto* combo = loaded.Find<QComboBox>(original::kRemarksSelector);
-  auto* edit7 = loaded.Find<QLineEdit>(original::kBilledAmountEdit);
-  combo->setFocus();
-  TypeText(combo->lineEdit(), QStringLiteral(u"500円"));
-  QCOMPARE(edit7->text(), QStringLiteral(u"8410 円"));  // 7910 + 500
-  QCOMPARE(loaded.boxes.boxes.size(), std::size_t{0});
-  QCOMPARE(loaded.window->FieldText(Field::Remarks), std::string("500円"));
-
-  combo->lineEdit()->clear();
-  TypeText(combo->lineEdit(), QStringLiteral(u"円"));
-  QCOMPARE(loaded.boxes.Texts(), QStringList{u"'' は数値ではありません"_qs});
-  QCOMPARE(edit7->text(), QStringLiteral(u"8410 円"));
-}
-
-// The box is narrower than its entries; its list shows each one whole.
-void StatementWindowTest::theRemarksListOpensWideEnoughForItsEntries() {
-  LoadedWindow loaded(kExample);
-  QVERIFY(ShowActive(loaded.window.get()));
-  auto* combo = loaded.Find<QComboBox>(original::kRemarksSelector);
-  combo->showPopup();
-  QAbstractItemView* list = combo->view();
-  QTRY_VERIFY(list->isVisible());
-  const QFontMetrics metrics(list->font());
-  int widest = 0;
-  for (int row = 0; row < combo->count(); ++row) {
-    const QString entry = combo->itemText(row);
-    const int needed = metrics.horizontalAdvance(entry);
-    widest = std::max(widest, needed);
-    QVERIFY2(list->viewport()->width() >= needed,
-             qPrintable(entry + " does not fit the list's width"));
-  }
-  QVERIFY2(widest > combo->width() - 20, "no entry is as wide as the box");
-  combo->hidePopup();
-}
 
 // Qt's own buttons, dialogs and menus speak Japanese once its translations are installed.
 void StatementWindowTest::qtsOwnTextsAreJapanese() {
