@@ -1,7 +1,8 @@
-// The statement window on the offscreen platform: saving the settings and the "auto" start. Its
-// form is in statement_form_test.cpp, the load as it shows in window_load_test.cpp, the grid in
-// statement_grid_test.cpp, the remarks selector in remarks_selector_test.cpp, its help with
-// corrections (the points check, marks, undo, 読み直し) in statement_edits_test.cpp.
+// The statement window on the offscreen platform: the "auto" start, 印刷 and キャンセル, and the
+// message boxes. Its form is in statement_form_test.cpp, the load as it shows in
+// window_load_test.cpp, the grid in statement_grid_test.cpp, the remarks selector in
+// remarks_selector_test.cpp, 設定保存 in clinic_settings_save_test.cpp, its help with corrections
+// (the points check, marks, undo, 読み直し) in statement_edits_test.cpp.
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
@@ -67,9 +68,6 @@ class StatementWindowTest : public QObject {
 
   void qtsOwnTextsAreJapanese();
 
-  void settingsSaveRoundTripsThroughTheWindow();
-  void aTextShiftJisCannotHoldIsNotSaved();
-
   void autoStartPreviewsBeforeTheWindowIsShown_data();
   void autoStartPreviewsBeforeTheWindowIsShown();
   void printButtonRequestsThePreview();
@@ -103,48 +101,6 @@ void StatementWindowTest::qtsOwnTextsAreJapanese() {
       japanese = japanese || c.unicode() >= 0x3000;
     QVERIFY2(japanese, qPrintable(text + " is not Japanese"));
   }
-}
-
-void StatementWindowTest::settingsSaveRoundTripsThroughTheWindow() {
-  VisitCopy visit(kFixtures + "/visits/first_visit");
-  const QString longName = QStringLiteral(u"医療法人社団") + QString(60, u'栄') + u"クリニック"_qs;
-  {
-    LoadedWindow loaded(visit.Path());
-    auto* printers = loaded.Find<QListWidget>(original::kPrinterList);
-    QCOMPARE(printers->item(0)->checkState(), Qt::Checked);  // as the fixture saved it
-    printers->item(0)->setCheckState(Qt::Unchecked);
-    printers->item(1)->setCheckState(Qt::Checked);
-    loaded.Find<QLineEdit>(original::kClinicNameEdit)->setText(longName);
-    loaded.Find<QLineEdit>(original::kClinicAddressEdit)->setText(QStringLiteral(u"東京都港区1-1"));
-    loaded.Find<QLineEdit>(original::kClinicPhoneEdit)->setText(QStringLiteral("03-0000-0000"));
-    loaded.Find<QLineEdit>(original::kClinicFaxEdit)->setText(QStringLiteral("03-0000-0001"));
-    QTest::mouseClick(loaded.Find<QPushButton>(original::kSaveSettingsButton), Qt::LeftButton);
-    QCOMPARE(loaded.window->Document().SelectedPrinterIndex(), 0);  // saving changes nothing in use
-  }
-  const QByteArray saved = visit.Read("dorvex.ini");
-  QVERIFY(saved.startsWith("prindex=1\r\nprname=PrinterB\r\nclinic="));
-  QVERIFY(saved.endsWith("tel=03-0000-0000\r\nfax=03-0000-0001\r\n"));
-
-  LoadedWindow restarted(visit.Path());
-  QCOMPARE(restarted.Text(original::kClinicNameEdit), longName);
-  QCOMPARE(restarted.Text(original::kClinicAddressEdit), QStringLiteral(u"東京都港区1-1"));
-  QCOMPARE(restarted.Text(original::kClinicPhoneEdit), QStringLiteral("03-0000-0000"));
-  QCOMPARE(restarted.Text(original::kClinicFaxEdit), QStringLiteral("03-0000-0001"));
-  QCOMPARE(restarted.window->FirstCheckedPrinterEntry(), 1);
-  QCOMPARE(restarted.window->Document().SelectedPrinterIndex(), 1);
-}
-
-void StatementWindowTest::aTextShiftJisCannotHoldIsNotSaved() {
-  VisitCopy visit(kFixtures + "/visits/first_visit");
-  const QByteArray before = visit.Read("dorvex.ini");
-  LoadedWindow loaded(visit.Path());
-  loaded.boxes.boxes.clear();
-  loaded.Find<QLineEdit>(original::kClinicNameEdit)
-      ->setText(QStringLiteral(u"さくら内科 \U0001F600"));
-  loaded.window->SaveClinicSettings();
-  QCOMPARE(visit.Read("dorvex.ini"), before);
-  QCOMPARE(loaded.boxes.boxes.size(), std::size_t{1});
-  QVERIFY(loaded.boxes.Texts()[0].contains(u"「診療所名」"_qs));
 }
 
 void StatementWindowTest::autoStartPreviewsBeforeTheWindowIsShown_data() {

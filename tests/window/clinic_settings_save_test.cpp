@@ -1,0 +1,83 @@
+// 設定保存 from the statement window, on the offscreen platform: the clinic's fields and the ticked
+// printer go to dorvex.ini and come back at the next start, and a text Shift-JIS cannot hold is
+// not saved.
+#include <QApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+#include "platform/fonts.h"
+#include "support/loaded_window.h"
+#include "support/visit_copy.h"
+#include "visit/original_names.h"
+#include "window/statement_window.h"
+
+namespace original = meisaisho::original;
+using meisaisho::testing::LoadedWindow;
+using meisaisho::testing::VisitCopy;
+
+namespace {
+
+const QString kFixtures = QStringLiteral(MEISAISHO_FIXTURES_DIR);
+
+}  // namespace
+
+class ClinicSettingsSaveTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() {
+    meisaisho::InstallFontSubstitutions();
+    meisaisho::InstallWindowFont();  // as the program does
+  }
+  void init() { QApplication::setActiveWindow(nullptr); }
+
+  void settingsSaveRoundTripsThroughTheWindow();
+  void aTextShiftJisCannotHoldIsNotSaved();
+};
+
+void ClinicSettingsSaveTest::settingsSaveRoundTripsThroughTheWindow() {
+  VisitCopy visit(kFixtures + "/visits/first_visit");
+  const QString longName = QStringLiteral(u"医療法人社団") + QString(60, u'栄') + u"クリニック"_qs;
+  {
+    LoadedWindow loaded(visit.Path());
+    auto* printers = loaded.Find<QListWidget>(original::kPrinterList);
+    QCOMPARE(printers->item(0)->checkState(), Qt::Checked);  // as the fixture saved it
+    printers->item(0)->setCheckState(Qt::Unchecked);
+    printers->item(1)->setCheckState(Qt::Checked);
+    loaded.Find<QLineEdit>(original::kClinicNameEdit)->setText(longName);
+    loaded.Find<QLineEdit>(original::kClinicAddressEdit)->setText(QStringLiteral(u"東京都港区1-1"));
+    loaded.Find<QLineEdit>(original::kClinicPhoneEdit)->setText(QStringLiteral("03-0000-0000"));
+    loaded.Find<QLineEdit>(original::kClinicFaxEdit)->setText(QStringLiteral("03-0000-0001"));
+    QTest::mouseClick(loaded.Find<QPushButton>(original::kSaveSettingsButton), Qt::LeftButton);
+    QCOMPARE(loaded.window->Document().SelectedPrinterIndex(), 0);  // saving changes nothing in use
+  }
+  const QByteArray saved = visit.Read("dorvex.ini");
+  QVERIFY(saved.startsWith("prindex=1\r\nprname=PrinterB\r\nclinic="));
+  QVERIFY(saved.endsWith("tel=03-0000-0000\r\nfax=03-0000-0001\r\n"));
+
+  LoadedWindow restarted(visit.Path());
+  QCOMPARE(restarted.Text(original::kClinicNameEdit), longName);
+  QCOMPARE(restarted.Text(original::kClinicAddressEdit), QStringLiteral(u"東京都港区1-1"));
+  QCOMPARE(restarted.Text(original::kClinicPhoneEdit), QStringLiteral("03-0000-0000"));
+  QCOMPARE(restarted.Text(original::kClinicFaxEdit), QStringLiteral("03-0000-0001"));
+  QCOMPARE(restarted.window->FirstCheckedPrinterEntry(), 1);
+  QCOMPARE(restarted.window->Document().SelectedPrinterIndex(), 1);
+}
+
+void ClinicSettingsSaveTest::aTextShiftJisCannotHoldIsNotSaved() {
+  VisitCopy visit(kFixtures + "/visits/first_visit");
+  const QByteArray before = visit.Read("dorvex.ini");
+  LoadedWindow loaded(visit.Path());
+  loaded.boxes.boxes.clear();
+  loaded.Find<QLineEdit>(original::kClinicNameEdit)
+      ->setText(QStringLiteral(u"さくら内科 \U0001F600"));
+  loaded.window->SaveClinicSettings();
+  QCOMPARE(visit.Read("dorvex.ini"), before);
+  QCOMPARE(loaded.boxes.boxes.size(), std::size_t{1});
+  QVERIFY(loaded.boxes.Texts()[0].contains(u"「診療所名」"_qs));
+}
+
+QTEST_MAIN(ClinicSettingsSaveTest)
+#include "clinic_settings_save_test.moc"
