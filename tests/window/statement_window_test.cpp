@@ -1,8 +1,8 @@
-// The statement window on the offscreen platform: the "auto" start, 印刷 and キャンセル, and the
-// message boxes. Its form is in statement_form_test.cpp, the load as it shows in
-// window_load_test.cpp, the grid in statement_grid_test.cpp, the remarks selector in
-// remarks_selector_test.cpp, 設定保存 in clinic_settings_save_test.cpp, its help with corrections
-// (the points check, marks, undo, 読み直し) in statement_edits_test.cpp.
+// The message boxes and Qt's own texts, on the offscreen platform. The statement window's form is
+// in statement_form_test.cpp, the load as it shows in window_load_test.cpp, the grid in
+// statement_grid_test.cpp, the remarks selector in remarks_selector_test.cpp, 設定保存 in
+// clinic_settings_save_test.cpp, the preview's requests in preview_requests_test.cpp, its help with
+// corrections (the points check, marks, undo, 読み直し) in statement_edits_test.cpp.
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
@@ -68,11 +68,6 @@ class StatementWindowTest : public QObject {
 
   void qtsOwnTextsAreJapanese();
 
-  void autoStartPreviewsBeforeTheWindowIsShown_data();
-  void autoStartPreviewsBeforeTheWindowIsShown();
-  void printButtonRequestsThePreview();
-  void cancelClosesTheReportThenTheWindow();
-
   void messageBoxesShowTheirTextAsItStands_data();
   void messageBoxesShowTheirTextAsItStands();
   void messageBoxesDrawInTheWindowsFont_data();
@@ -101,61 +96,6 @@ void StatementWindowTest::qtsOwnTextsAreJapanese() {
       japanese = japanese || c.unicode() >= 0x3000;
     QVERIFY2(japanese, qPrintable(text + " is not Japanese"));
   }
-}
-
-void StatementWindowTest::autoStartPreviewsBeforeTheWindowIsShown_data() {
-  QTest::addColumn<QString>("argument");
-  QTest::addColumn<QString>("missing");
-  QTest::addColumn<int>("previews");
-  QTest::newRow("auto") << "auto"
-                        << "" << 1;
-  QTest::newRow("none") << ""
-                        << "" << 0;
-  QTest::newRow("capitals") << "AUTO"
-                            << "" << 0;
-  QTest::newRow("more") << "autoprint"
-                        << "" << 0;
-  QTest::newRow("auto, no meistemp") << "auto"
-                                     << "meistemp" << 0;
-  QTest::newRow("auto, no meisai.txt") << "auto"
-                                       << "meisai.txt" << 0;
-  QTest::newRow("trailing blank") << "auto "
-                                  << "" << 0;
-  QTest::newRow("first capital") << "Auto"
-                                 << "" << 0;
-  QTest::newRow("more letters") << "autox"
-                                << "" << 0;
-}
-
-void StatementWindowTest::autoStartPreviewsBeforeTheWindowIsShown() {
-  QFETCH(QString, argument);
-  QFETCH(QString, missing);
-  QFETCH(int, previews);
-  VisitCopy visit(kExample);
-  if (!missing.isEmpty()) visit.Remove(missing);
-  LoadedWindow loaded(visit.Path(), argument.toStdString());
-  QCOMPARE(loaded.previews, previews);
-  QCOMPARE(loaded.previewsWhileHidden, previews);
-  // Reading the files again is no start: it opens no preview.
-  loaded.window->Reload();
-  QCOMPARE(loaded.previews, previews);
-}
-
-void StatementWindowTest::printButtonRequestsThePreview() {
-  LoadedWindow loaded(kExample);
-  QVERIFY(ShowActive(loaded.window.get()));
-  QTest::mouseClick(loaded.Find<QPushButton>(original::kPrintButton), Qt::LeftButton);
-  QTest::mouseClick(loaded.Find<QPushButton>(original::kPrintButton), Qt::LeftButton);
-  QCOMPARE(loaded.previews, 2);
-  QCOMPARE(loaded.previewsWhileHidden, 0);
-}
-
-void StatementWindowTest::cancelClosesTheReportThenTheWindow() {
-  LoadedWindow loaded(kExample);
-  QVERIFY(ShowActive(loaded.window.get()));
-  QTest::mouseClick(loaded.Find<QPushButton>(original::kCancelButton), Qt::LeftButton);
-  QCOMPARE(loaded.reportCloses, 1);
-  QVERIFY(!loaded.window->isVisible());
 }
 
 void StatementWindowTest::messageBoxesShowTheirTextAsItStands_data() {
