@@ -1,24 +1,11 @@
-// The message boxes and Qt's own texts, on the offscreen platform. The statement window's form is
-// in statement_form_test.cpp, the load as it shows in window_load_test.cpp, the grid in
-// statement_grid_test.cpp, the remarks selector in remarks_selector_test.cpp, 設定保存 in
-// clinic_settings_save_test.cpp, the preview's requests in preview_requests_test.cpp, its help with
-// corrections (the points check, marks, undo, 読み直し) in statement_edits_test.cpp.
+// Qt's own texts and the program's message boxes on the offscreen platform: Qt's buttons and menus
+// in Japanese, and the boxes showing the host's texts as they stand, in the window's font.
 #include <QAbstractButton>
-#include <QAbstractItemView>
 #include <QApplication>
-#include <QComboBox>
-#include <QDir>
-#include <QFile>
-#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
-#include <QPushButton>
-#include <QScrollBar>
-#include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 
@@ -26,37 +13,8 @@
 #include "platform/message_boxes.h"
 #include "platform/qt_translations.h"
 #include "support/dialogs.h"
-#include "support/fake_printer_system.h"
-#include "support/loaded_window.h"
-#include "support/recording_message_boxes.h"
-#include "support/visit_copy.h"
-#include "support/window_under_test.h"
-#include "visit/original_names.h"
-#include "window/statement_grid.h"
-#include "window/statement_model.h"
-#include "window/statement_window.h"
 
-namespace original = meisaisho::original;
-using meisaisho::Field;
-using meisaisho::StatementGrid;
-using meisaisho::StatementModel;
-using meisaisho::StatementWindow;
-using meisaisho::testing::FakePrinterSystem;
-using meisaisho::testing::LoadedWindow;
-using meisaisho::testing::RecordingMessageBoxes;
-using meisaisho::testing::ShowActive;
-using meisaisho::testing::TypeText;
-using meisaisho::testing::VisitCopy;
-using meisaisho::testing::WindowUnderTest;
-
-namespace {
-
-const QString kFixtures = QStringLiteral(MEISAISHO_FIXTURES_DIR);
-const QString kExample = QStringLiteral(MEISAISHO_EXAMPLE_DIR);
-
-}  // namespace
-
-class StatementWindowTest : public QObject {
+class MessageBoxesTest : public QObject {
   Q_OBJECT
 
  private slots:
@@ -75,7 +33,7 @@ class StatementWindowTest : public QObject {
 };
 
 // Qt's own buttons, dialogs and menus speak Japanese once its translations are installed.
-void StatementWindowTest::qtsOwnTextsAreJapanese() {
+void MessageBoxesTest::qtsOwnTextsAreJapanese() {
   meisaisho::InstallQtJapanese(*QCoreApplication::instance());
   QMessageBox box;
   box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
@@ -98,7 +56,7 @@ void StatementWindowTest::qtsOwnTextsAreJapanese() {
   }
 }
 
-void StatementWindowTest::messageBoxesShowTheirTextAsItStands_data() {
+void MessageBoxesTest::messageBoxesShowTheirTextAsItStands_data() {
   QTest::addColumn<bool>("error");
   QTest::addColumn<QString>("text");
   QTest::addColumn<QString>("shown");
@@ -116,7 +74,7 @@ void StatementWindowTest::messageBoxesShowTheirTextAsItStands_data() {
 
 // The boxes quote the host's files, which may hold anything: markup stays text, and a NUL byte
 // neither ends the text nor vanishes.
-void StatementWindowTest::messageBoxesShowTheirTextAsItStands() {
+void MessageBoxesTest::messageBoxesShowTheirTextAsItStands() {
   QFETCH(bool, error);
   QFETCH(QString, text);
   QFETCH(QString, shown);
@@ -145,7 +103,7 @@ void StatementWindowTest::messageBoxesShowTheirTextAsItStands() {
   QCOMPARE(labelText, shown);
 }
 
-void StatementWindowTest::messageBoxesDrawInTheWindowsFont_data() {
+void MessageBoxesTest::messageBoxesDrawInTheWindowsFont_data() {
   QTest::addColumn<QString>("kind");
   QTest::newRow("a message") << "message";
   QTest::newRow("an error") << "error";
@@ -154,7 +112,7 @@ void StatementWindowTest::messageBoxesDrawInTheWindowsFont_data() {
 
 // A box's text and buttons stand in the window's proportional face, never in the monospaced
 // fallback Qt's default face leaves Japanese to.
-void StatementWindowTest::messageBoxesDrawInTheWindowsFont() {
+void MessageBoxesTest::messageBoxesDrawInTheWindowsFont() {
   QFETCH(QString, kind);
   QStringList faces;
   meisaisho::testing::AnswerWhenShown<QMessageBox>([&faces](QMessageBox* box) {
@@ -178,5 +136,5 @@ void StatementWindowTest::messageBoxesDrawInTheWindowsFont() {
   QCOMPARE(faces, QStringList(kind == "question" ? 3 : 2, windowFace));
 }
 
-QTEST_MAIN(StatementWindowTest)
-#include "statement_window_test.moc"
+QTEST_MAIN(MessageBoxesTest)
+#include "message_boxes_test.moc"
