@@ -13,6 +13,13 @@ inline constexpr int kWindowFontPointSize = 9;
 // Japanese text keeps its widths and never shows as boxes. Call once the application exists.
 void InstallFontSubstitutions();
 
+// The face to ask for when drawing the printed statement: its font where that is installed, else
+// the substitute Qt would take for it, by the substitute's own name. Asked for by the original's
+// name, Qt looks up the fallbacks of every script the text holds (a fontconfig sort each) on its
+// way to the substitute; named directly, the substitute needs them only for a character it lacks,
+// and the glyphs drawn are the same. Call once the application exists.
+QString ReportFontFace();
+
 // Makes the window's font the application's: message boxes, the print preview and the folder
 // dialog then draw their Japanese in it too, where Qt's default face would leave it to a
 // monospaced fallback. Call once the application exists.

@@ -39,7 +39,7 @@ int LinesFitting(double bandHeightMm, double lineHeightMm) {
 }
 
 QFont ReportFont(double pointSize) {
-  QFont font(kReportFontFamily);
+  QFont font(ReportFontFace());
   font.setPointSizeF(pointSize);
   return font;
 }

@@ -41,7 +41,7 @@ class PagePainter {
   // A text in one line from its left edge, or up to its right edge, cut with "…" past the width.
   void Text(double leftMm, double topMm, double widthMm, double pointSize, const QString& text,
             Qt::Alignment align = Qt::AlignLeft, bool bold = false) {
-    QFont font(kReportFontFamily);
+    QFont font(ReportFontFace());
     font.setPointSizeF(pointSize);
     font.setBold(bold);
     painter_.setFont(font);
