@@ -159,18 +159,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
              (selected >= 0 ? window.PrinterEntry(selected) : printers.DefaultPrinterName()));
   FUZZ_CHECK(!window.HasEdits());
 
-  // The grid: four cells on every used row; the header as set up, once the summary was read.
+  // The grid: four cells on every used row; the document's row 0 empty, as it is the views'
+  // header, and statement rows only once the grid is set up, after the summary was read.
   FUZZ_CHECK(window.UsedRowCount() <= window.RowCount());
   for (int row = 0; row < window.UsedRowCount(); ++row) {
     for (int column = 0; column < VisitDocument::kColumnCount; ++column)
       (void)window.Cell(column, row);
   }
-  if (window.ColumnWidth(kNameColumn) == kItemNameColumnWidth) {
-    FUZZ_CHECK(window.Cell(kTitleColumn, 0) == "部");
-    FUZZ_CHECK(window.Cell(kNameColumn, 0) == "項目名");
-    FUZZ_CHECK(window.Cell(kPointsColumn, 0) == "点数");
-    FUZZ_CHECK(window.Cell(kCountColumn, 0) == "回数,日数");
-  }
+  for (int column = 0; column < VisitDocument::kColumnCount; ++column)
+    FUZZ_CHECK(window.Cell(column, 0).empty());
+  if (window.UsedRowCount() > 0) FUZZ_CHECK(window.StatementGridSetUp());
 
   // The dump is one JSON object in valid UTF-8, whatever bytes the files held.
   const std::string dump = DumpJson(window);

@@ -1,8 +1,10 @@
 #include "visit/dump_json.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 
+#include "statement/columns.h"
 #include "text/cp932.h"
 #include "text/sjis_text.h"
 #include "visit/copay_check.h"
@@ -81,21 +83,26 @@ void AppendDump(Out& out, const VisitDocument& document) {
   const CopayCheck copay = CheckCopay(document);
   out += ",\n  \"copayExpected\": ";
   out += copay.Expected ? std::to_string(*copay.Expected) : "null";
+  // The grid as the window shows it: its column widths, then its header as row 0 once the load
+  // set the grid up, and the rows down to the last that holds any text.
+  const bool setUp = document.StatementGridSetUp();
   out += ",\n  \"colWidths\": [";
   for (int column = 0; column < VisitDocument::kColumnCount; ++column) {
-    out += (column == 0 ? "" : ", ") + std::to_string(document.ColumnWidth(column));
+    out += (column == 0 ? "" : ", ") + std::to_string(GridColumnWidth(column, setUp));
   }
 
   out += "],\n  \"grid\": [";
-  for (int row = 0; row < document.UsedRowCount(); ++row) {
+  const int rows = std::max(document.UsedRowCount(), setUp ? kFirstStatementRow : 0);
+  for (int row = 0; row < rows; ++row) {
     out += row == 0 ? "\n    [" : ",\n    [";
     for (int column = 0; column < VisitDocument::kColumnCount; ++column) {
       if (column > 0) out += ", ";
-      AppendString(out, document.Cell(column, row));
+      AppendString(out, row < kFirstStatementRow ? GridColumnHeader(column, setUp)
+                                                 : document.Cell(column, row));
     }
     out += "]";
   }
-  out += document.UsedRowCount() > 0 ? "\n  ],\n" : "],\n";
+  out += rows > 0 ? "\n  ],\n" : "],\n";
 
   out += "  \"messages\": ";
   AppendArray(out, document.Messages(), [&](const std::string& m) { AppendString(out, m); });

@@ -242,9 +242,7 @@ std::string StillWritingMessage(const std::vector<std::string>& changed) {
 }  // namespace
 
 void SetUpStatementGrid(VisitDocument& document) {
-  document.SetColumnWidth(kNameColumn, kItemNameColumnWidth);
-  for (int column = 0; column < kColumnCount; ++column)
-    document.SetCell(column, 0, kColumnHeaders[static_cast<std::size_t>(column)]);
+  document.MarkStatementGridSetUp();
 }
 
 std::string MissingFileMessage(const char* name, const std::filesystem::path& folder) {

@@ -15,9 +15,6 @@ inline constexpr const char* kHostConfigFile = "qor.ini";
 inline constexpr const char* kPatientSummaryFile = "meisai.txt";
 inline constexpr const char* kDetailRecordFile = "meistemp";
 
-// The item-name column's width once the grid is set up.
-inline constexpr int kItemNameColumnWidth = 420;
-
 // Runs the load into the document: the clinic settings and their fields, the host configuration,
 // the patient summary, the grid's header, the detail record and its statement, from the files in
 // the folder, with its messages shown in the prompts. A missing settings file is said and the load
@@ -94,7 +91,8 @@ inline constexpr const char* kSettingsMissingMessage =
     "設定ファイルがないので通常使うプリンタで印刷します\n"
     "医院名、電話、プリンタ等を入力後設定ボタンを押し一度終了して下さい";
 
-// Widens the item-name column and writes the header row "部", "項目名", "点数", "回数,日数".
+// The load has reached the statement: from now on the views show the grid's header and its wide
+// item-name column.
 void SetUpStatementGrid(VisitDocument& document);
 
 }  // namespace meisaisho

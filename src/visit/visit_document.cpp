@@ -20,7 +20,7 @@ void VisitDocument::ClearLoadedState() {
   for (std::string& field : fields_)
     field.clear();
   rows_.assign(kInitialRowCount, Row{});
-  columnWidths_.fill(kDefaultColumnWidth);
+  statementGridSetUp_ = false;
   visit_ = VisitState{};
   loadComplete_ = false;
   cutFiles_.clear();
@@ -58,7 +58,7 @@ const std::string& VisitDocument::LoadedFieldText(Field field) const {
 }
 
 void VisitDocument::SetCell(int column, int row, const std::string& text) {
-  if (column < 0 || column >= kColumnCount || row < 0) {
+  if (column < 0 || column >= kColumnCount || row < kFirstStatementRow) {
     throw std::out_of_range("cell (" + std::to_string(column) + ", " + std::to_string(row) +
                             ") is outside the grid");
   }
@@ -97,14 +97,6 @@ int VisitDocument::UsedRowCount() const {
 
 int VisitDocument::StatementEnd() const {
   return meisaisho::StatementEnd(RowCount(), [this](int row) { return Cell(kNameColumn, row); });
-}
-
-void VisitDocument::SetColumnWidth(int column, int pixels) {
-  columnWidths_.at(static_cast<std::size_t>(column)) = pixels;
-}
-
-int VisitDocument::ColumnWidth(int column) const {
-  return columnWidths_.at(static_cast<std::size_t>(column));
 }
 
 void VisitDocument::SetPrinters(std::vector<std::string> names, std::string defaultName) {

@@ -25,18 +25,18 @@ struct VisitState {
   int CurrentRow = 0;                    // the first statement row the decoder left unwritten
 };
 
-// One visit as the load leaves it and the user edits it: the fields, the statement's rows (row 0
-// is the header), the column widths, the printer list with its ticks and the printer a print goes
-// to, the messages the load and the printers raised and whether the load ran to its end. Every
-// view reads it: the window, the dump, the printed statement. Each field and cell keeps the value
-// the load gave it beside its current value. Texts are UTF-8: the host's Shift-JIS is converted
-// where it leaves the readers and the decoder, so a character the staff type that Shift-JIS lacks
-// is kept and printed as typed; printer names are UTF-8 as the print server gives them.
+// One visit as the load leaves it and the user edits it: the fields, the statement's rows (row 0 is
+// kept empty for the views' header, see kFirstStatementRow), whether the load set the grid up, the
+// printer list with its ticks and the printer a print goes to, the messages the load and the
+// printers raised and whether the load ran to its end. Every view reads it: the window, the dump,
+// the printed statement. Each field and cell keeps the value the load gave it beside its current
+// value. Texts are UTF-8: the host's Shift-JIS is converted where it leaves the readers and the
+// decoder, so a character the staff type that Shift-JIS lacks is kept and printed as typed; printer
+// names are UTF-8 as the print server gives them.
 class VisitDocument : public FieldSink, public StatementSink {
  public:
   static constexpr int kColumnCount = meisaisho::kColumnCount;
   static constexpr int kInitialRowCount = 40;
-  static constexpr int kDefaultColumnWidth = 60;
 
   VisitDocument();
 
@@ -44,7 +44,8 @@ class VisitDocument : public FieldSink, public StatementSink {
   const std::string& FieldText(Field field) const;
   const std::string& LoadedFieldText(Field field) const;
 
-  // Cells outside the rows read as empty; writing below the last row adds rows.
+  // Cells outside the rows read as empty; writing below the last row adds rows. Row 0 is the
+  // views' header and takes no text.
   void SetCell(int column, int row, const std::string& text) override;
   std::string Cell(int column, int row) const;
   std::string LoadedCell(int column, int row) const;
@@ -54,8 +55,10 @@ class VisitDocument : public FieldSink, public StatementSink {
   int UsedRowCount() const;
   // The row after the statement's last: see StatementEnd in statement/statement_end.h.
   int StatementEnd() const;
-  void SetColumnWidth(int column, int pixels);
-  int ColumnWidth(int column) const;
+  // Whether the load got as far as setting the statement grid up: it read the patient summary, so
+  // the views show the header and the wide item names (GridColumnWidth in statement/columns.h).
+  void MarkStatementGridSetUp() { statementGridSetUp_ = true; }
+  bool StatementGridSetUp() const { return statementGridSetUp_; }
 
   // The printer list, none ticked, and the system's default printer, which a print goes to until a
   // printer is chosen; empty when the system has none.
@@ -87,8 +90,7 @@ class VisitDocument : public FieldSink, public StatementSink {
   const std::string& DefaultPrinterName() const { return defaultPrinterName_; }
 
   // Back to how the document stood before the load, for a load that starts again: every field
-  // empty, 40 empty rows with their first column widths, no cut files. The printers and the
-  // messages stay.
+  // empty, 40 empty rows, the grid not set up, no cut files. The printers and the messages stay.
   void ClearLoadedState();
   // The end of the load: its values become the ones the load gave.
   void FinishLoad(bool complete);
@@ -111,7 +113,6 @@ class VisitDocument : public FieldSink, public StatementSink {
   std::array<std::string, kFieldCount> loadedFields_;
   std::vector<Row> rows_;
   std::vector<Row> loadedRows_;
-  std::array<int, kColumnCount> columnWidths_;
   std::vector<std::string> printers_;
   std::vector<bool> checked_;
   std::vector<bool> loadedChecked_;
@@ -120,6 +121,7 @@ class VisitDocument : public FieldSink, public StatementSink {
   int selectedPrinterIndex_ = -1;
   std::vector<std::string> messages_;
   VisitState visit_;
+  bool statementGridSetUp_ = false;
   bool loadComplete_ = false;
   std::vector<std::string> cutFiles_;
 };

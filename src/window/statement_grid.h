@@ -4,6 +4,7 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 
+#include "statement/columns.h"
 #include "window/statement_model.h"
 
 namespace meisaisho {
@@ -36,7 +37,6 @@ class StatementGrid : public QTableView {
   Q_OBJECT
 
  public:
-  static constexpr int kDefaultColumnWidth = 60;
   static constexpr int kRowHeight = 18;
 
   explicit StatementGrid(StatementModel* model, QWidget* parent = nullptr);

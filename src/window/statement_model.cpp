@@ -1,5 +1,6 @@
 #include "window/statement_model.h"
 
+#include "statement/columns.h"
 #include "visit/visit_document.h"
 #include "window/edit_marks.h"
 
@@ -9,6 +10,8 @@ StatementModel::StatementModel(VisitDocument& document, QObject* parent)
     : QAbstractTableModel(parent), document_(document) {}
 
 QString StatementModel::Cell(int column, int gridRow) const {
+  if (gridRow < kFirstStatementRow)
+    return QString::fromUtf8(GridColumnHeader(column, document_.StatementGridSetUp()));
   return QString::fromStdString(document_.Cell(column, gridRow));
 }
 
@@ -17,21 +20,17 @@ int StatementModel::GridRowCount() const {
 }
 
 void StatementModel::SetCell(int column, int gridRow, const QString& text) {
-  if (column < 0 || column >= kColumnCount || gridRow < 0) return;
+  // The header is the grid's own, not the document's: it takes no text.
+  if (column < 0 || column >= kColumnCount || gridRow < kFirstStatementRow) return;
   if (gridRow >= GridRowCount()) {
-    beginInsertRows({}, GridRowCount() - 1, gridRow - 1);
+    beginInsertRows({}, GridRowCount() - kFirstStatementRow, gridRow - kFirstStatementRow);
     document_.SetCell(column, gridRow, text.toStdString());
     endInsertRows();
   } else {
     document_.SetCell(column, gridRow, text.toStdString());
   }
-  if (gridRow == 0) {
-    emit headerDataChanged(Qt::Horizontal, column, column);
-  } else {
-    const QModelIndex changed = index(gridRow - 1, column);
-    emit dataChanged(changed, changed,
-                     {Qt::DisplayRole, Qt::EditRole, EditedRole, Qt::ToolTipRole});
-  }
+  const QModelIndex changed = index(gridRow - kFirstStatementRow, column);
+  emit dataChanged(changed, changed, {Qt::DisplayRole, Qt::EditRole, EditedRole, Qt::ToolTipRole});
 }
 
 void StatementModel::Reload() {
@@ -45,7 +44,7 @@ int StatementModel::StatementEnd() const {
 }
 
 int StatementModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : GridRowCount() - 1;
+  return parent.isValid() ? 0 : GridRowCount() - kFirstStatementRow;
 }
 
 int StatementModel::columnCount(const QModelIndex& parent) const {
@@ -55,7 +54,7 @@ int StatementModel::columnCount(const QModelIndex& parent) const {
 QVariant StatementModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid()) return {};
   const int column = index.column();
-  const int gridRow = index.row() + 1;
+  const int gridRow = index.row() + kFirstStatementRow;
   switch (role) {
     case Qt::DisplayRole:
     case Qt::EditRole: return Cell(column, gridRow);
@@ -72,7 +71,7 @@ QVariant StatementModel::data(const QModelIndex& index, int role) const {
 bool StatementModel::setData(const QModelIndex& index, const QVariant& value, int role) {
   if (!index.isValid() || role != Qt::EditRole) return false;
   const int column = index.column();
-  const int gridRow = index.row() + 1;
+  const int gridRow = index.row() + kFirstStatementRow;
   const std::string before = document_.Cell(column, gridRow);
   SetCell(column, gridRow, value.toString());
   const std::string after = document_.Cell(column, gridRow);

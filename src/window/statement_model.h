@@ -10,8 +10,9 @@ namespace meisaisho {
 class VisitDocument;
 
 // The statement grid over the document's rows: grid row 0 is the header ("部", "項目名", "点数",
-// "回数,日数"), shown as the view's fixed header; grid rows 1 on are the statement rows, model
-// rows 0 on. An edit in the grid goes into the document as typed.
+// "回数,日数"), shown as the view's fixed header once the load has set the grid up and empty
+// before; grid rows 1 on are the document's statement rows, model rows 0 on. An edit in the grid
+// goes into the document as typed.
 class StatementModel : public QAbstractTableModel {
   Q_OBJECT
 
@@ -20,7 +21,8 @@ class StatementModel : public QAbstractTableModel {
 
   explicit StatementModel(VisitDocument& document, QObject* parent = nullptr);
 
-  // Grid addressing, (column, row) from 0, row 0 the header. A cell never written is empty.
+  // Grid addressing, (column, row) from 0, row 0 the header, which SetCell leaves alone. A cell
+  // never written is empty.
   QString Cell(int column, int gridRow) const;
   void SetCell(int column, int gridRow, const QString& text);
   int GridRowCount() const;

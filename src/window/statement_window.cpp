@@ -546,8 +546,8 @@ void StatementWindow::ShowColumnWidths() {
   // The item names take the width the grid gains beyond its own; the other columns keep theirs.
   const int extra = std::max(0, grid_->width() - kGridGeometry.width());
   for (int column = 0; column < VisitDocument::kColumnCount; ++column) {
-    grid_->SetColumnWidth(column,
-                          document_->ColumnWidth(column) + (column == kNameColumn ? extra : 0));
+    grid_->SetColumnWidth(column, GridColumnWidth(column, document_->StatementGridSetUp()) +
+                                      (column == kNameColumn ? extra : 0));
   }
 }
 

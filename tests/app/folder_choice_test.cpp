@@ -87,7 +87,7 @@ struct LoadedWindow : meisaisho::testing::WindowUnderTest<FakePrinterSystem> {
       shown.push_back(window->PrinterEntry(entry));
     for (int row = 0; row < window->Statement()->GridRowCount(); ++row) {
       for (int column = 0; column < meisaisho::VisitDocument::kColumnCount; ++column)
-        shown.push_back(window->Cell(column, row));
+        shown.push_back(window->Statement()->Cell(column, row).toStdString());
     }
     for (const QString& text : boxes.Texts())
       shown.push_back(text.toStdString());

@@ -33,13 +33,12 @@ void ExpectASoundLoad(const fs::path& folder, const fs::path& input) {
   for (const std::string& message : window.Messages()) {
     EXPECT_EQ(message.find("予期しない"), std::string::npos) << input << ": " << message;
   }
-  if (window.Cell(0, 0) == "部") {
-    EXPECT_EQ(window.Cell(1, 0), "項目名") << input;
-    EXPECT_EQ(window.Cell(2, 0), "点数") << input;
-    EXPECT_EQ(window.Cell(3, 0), "回数,日数") << input;
-  } else {
-    for (int column = 0; column < 4; ++column)
-      EXPECT_EQ(window.Cell(column, 0), "") << input;
+  // The header is the views' own: the document's row 0 stays empty, and statement rows come only
+  // once the grid is set up.
+  for (int column = 0; column < 4; ++column)
+    EXPECT_EQ(window.Cell(column, 0), "") << input;
+  if (window.UsedRowCount() > 0) {
+    EXPECT_TRUE(window.StatementGridSetUp()) << input;
   }
 }
 

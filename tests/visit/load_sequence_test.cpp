@@ -14,6 +14,7 @@
 #include <mutex>
 #include <thread>
 
+#include "statement/columns.h"
 #include "storage/file_bytes.h"
 #include "support/fake_printer_system.h"
 #include "support/shift_jis.h"
@@ -65,8 +66,7 @@ TEST(RunLoadSequence, AWholeVisitLoadsWithoutMessages) {
   EXPECT_EQ(loaded->window.FieldText(Field::PatientName), "佐藤　花子");
   EXPECT_EQ(loaded->window.FieldText(Field::CopayRatio), "2割");
   EXPECT_EQ(loaded->window.FieldText(Field::WorkFolder), "C:\\QOR\\WORK");
-  EXPECT_EQ(loaded->window.ColumnWidth(1), 420);
-  EXPECT_EQ(loaded->window.Cell(3, 0), "回数,日数");
+  EXPECT_TRUE(loaded->window.StatementGridSetUp());
   EXPECT_EQ(loaded->window.Cell(1, 3), "初診（乳幼児時間外）加算");
   EXPECT_EQ(loaded->window.Cell(1, 4), "乳幼児指導");
   EXPECT_EQ(loaded->window.Visit().CurrentRow, 5);
@@ -97,10 +97,9 @@ TEST(RunLoadSequence, AMissingHostFileEndsTheLoadAtItsStep) {
     EXPECT_EQ(window.FieldText(Field::ClinicName), "さくら内科クリニック") << c.missing;
     EXPECT_EQ(!window.FieldText(Field::WorkFolder).empty(), c.workFolderShown) << c.missing;
     EXPECT_EQ(!window.FieldText(Field::PatientName).empty(), c.patientShown) << c.missing;
-    EXPECT_EQ(window.Cell(0, 0) == "部", c.headerWritten) << c.missing;
-    EXPECT_EQ(window.ColumnWidth(1), c.headerWritten ? 420 : 60) << c.missing;
+    EXPECT_EQ(window.StatementGridSetUp(), c.headerWritten) << c.missing;
     // No statement rows and no copay ratio without the detail record.
-    EXPECT_EQ(window.UsedRowCount(), c.headerWritten ? 1 : 0) << c.missing;
+    EXPECT_EQ(window.UsedRowCount(), 0) << c.missing;
     EXPECT_EQ(window.FieldText(Field::CopayRatio), "") << c.missing;
     // No field the load never reached holds anything, least of all a control's name.
     for (int field = 0; field < kFieldCount; ++field) {
@@ -120,7 +119,8 @@ TEST(RunLoadSequence, AnErrorInsideAStepIsShownAndKeepsWhatWasFilled) {
             (std::vector<std::string>{kSettingsMissing, "'４５０円' は数値ではありません"}));
   EXPECT_EQ(loaded->window.FieldText(Field::TotalPoints), "150 点");
   EXPECT_EQ(loaded->window.FieldText(Field::CopayAmount), "");
-  EXPECT_EQ(loaded->window.UsedRowCount(), 0);  // the grid set-up comes after the summary
+  EXPECT_FALSE(loaded->window.StatementGridSetUp());  // the set-up comes after the summary
+  EXPECT_EQ(loaded->window.UsedRowCount(), 0);
 }
 
 // The document keeps what the load gave each field and cell beside what the user made of it.
@@ -258,10 +258,15 @@ TEST(VisitDocument, StartsLikeTheWindowAndGrowsToHoldEveryRow) {
   EXPECT_EQ(window.Cell(0, 500), "");
 }
 
-// The grid's used rows, header included.
+// The grid's used rows, with the header in row 0 as the views show it.
 std::vector<std::array<std::string, 4>> GridOf(const VisitDocument& window) {
+  const bool setUp = window.StatementGridSetUp();
   std::vector<std::array<std::string, 4>> rows;
-  for (int row = 0; row < window.UsedRowCount(); ++row) {
+  if (setUp || window.UsedRowCount() > 0) {
+    rows.push_back({GridColumnHeader(0, setUp), GridColumnHeader(1, setUp),
+                    GridColumnHeader(2, setUp), GridColumnHeader(3, setUp)});
+  }
+  for (int row = kFirstStatementRow; row < window.UsedRowCount(); ++row) {
     rows.push_back(
         {window.Cell(0, row), window.Cell(1, row), window.Cell(2, row), window.Cell(3, row)});
   }

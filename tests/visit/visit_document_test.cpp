@@ -18,14 +18,13 @@ std::string Japanese(const char8_t* utf8) {
   return reinterpret_cast<const char*>(utf8);
 }
 
-// A document as a load leaves it: a field, the header and two rows, three printers with the
-// second chosen and ticked, finished as a whole load.
+// A document as a load leaves it: a field and two rows, three printers with the second chosen
+// and ticked, finished as a whole load. The grid is left as not set up, so setting it up can be
+// tried as a change.
 VisitDocument Loaded() {
   VisitDocument document;
   document.SetFieldText(Field::ChartNumber, "0001234");
   document.SetFieldText(Field::PatientName, Japanese(u8"山田　太郎"));
-  document.SetCell(0, 0, "section");
-  document.SetCell(1, 0, "item");
   document.SetCell(1, 1, "first visit");
   document.SetCell(2, 1, "288");
   document.SetCell(1, 2, "tests");
@@ -44,8 +43,7 @@ TEST(VisitDocument, StartsEmptyWithItsFortyRowsAndNothingToIssue) {
   }
   EXPECT_EQ(document.RowCount(), VisitDocument::kInitialRowCount);
   EXPECT_EQ(document.UsedRowCount(), 0);
-  for (int column = 0; column < VisitDocument::kColumnCount; ++column)
-    EXPECT_EQ(document.ColumnWidth(column), VisitDocument::kDefaultColumnWidth) << column;
+  EXPECT_FALSE(document.StatementGridSetUp());
   EXPECT_EQ(document.PrinterEntryCount(), 0);
   EXPECT_EQ(document.FirstCheckedPrinterEntry(), -1);
   EXPECT_FALSE(document.LoadComplete());
@@ -117,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
                  false},
         EditCase{"TickOutsideTheList", [](VisitDocument& d) { d.SetPrinterTicked(3, true); },
                  false},
-        EditCase{"ColumnWidened", [](VisitDocument& d) { d.SetColumnWidth(1, 420); }, false},
+        EditCase{"GridSetUp", [](VisitDocument& d) { d.MarkStatementGridSetUp(); }, false},
         EditCase{"MessageAdded", [](VisitDocument& d) { d.AddMessage("note"); }, false}),
     [](const ::testing::TestParamInfo<EditCase>& info) { return std::string(info.param.Name); });
 
@@ -137,7 +135,8 @@ TEST(VisitDocument, ReadsCellsOutsideItsRowsAsEmpty) {
 }
 
 TEST(VisitDocument, RefusesToWriteOutsideItsColumnsOrAboveItsFirstRow) {
-  const CellPlace outside[] = {{-1, 1}, {4, 1}, {1, -1}};
+  // Row 0 is the views' header.
+  const CellPlace outside[] = {{-1, 1}, {4, 1}, {1, -1}, {0, 0}, {3, 0}};
   for (const auto& [column, row] : outside) {
     SCOPED_TRACE(::testing::Message() << "(" << column << ", " << row << ")");
     VisitDocument document = Loaded();
@@ -189,8 +188,9 @@ TEST_P(VisitDocumentUsedRows, CountUpToTheLastRowHoldingText) {
 
 INSTANTIATE_TEST_SUITE_P(
     Grids, VisitDocumentUsedRows,
-    ::testing::Values(UsedRowsCase{"Empty", {}, {}, 0}, UsedRowsCase{"HeaderOnly", {{0, 0}}, {}, 1},
-                      UsedRowsCase{"LastColumnOfRowFive", {{0, 0}, {3, 5}}, {}, 6},
+    ::testing::Values(UsedRowsCase{"Empty", {}, {}, 0},
+                      UsedRowsCase{"FirstRowOnly", {{0, 1}}, {}, 2},
+                      UsedRowsCase{"LastColumnOfRowFive", {{0, 1}, {3, 5}}, {}, 6},
                       UsedRowsCase{"GapsBetween", {{1, 2}, {1, 9}}, {}, 10},
                       UsedRowsCase{"LastRowEmptiedAgain", {{1, 2}, {1, 9}}, {{1, 9}}, 3},
                       UsedRowsCase{"EverythingEmptied", {{1, 2}}, {{1, 2}}, 0},
@@ -238,7 +238,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(VisitDocument, ClearLoadedStateGoesBackToBeforeTheLoadButKeepsTheMessages) {
   VisitDocument document = Loaded();
   document.SetCell(1, 50, "below");
-  document.SetColumnWidth(1, 420);
+  document.MarkStatementGridSetUp();
   document.SetFieldText(Field::Remarks, "?");
   document.SetCutFiles({"meistemp"});
   document.SetPrinterTicked(2, true);
@@ -253,8 +253,7 @@ TEST(VisitDocument, ClearLoadedStateGoesBackToBeforeTheLoadButKeepsTheMessages) 
   }
   EXPECT_EQ(document.RowCount(), VisitDocument::kInitialRowCount);
   EXPECT_EQ(document.UsedRowCount(), 0);
-  for (int column = 0; column < VisitDocument::kColumnCount; ++column)
-    EXPECT_EQ(document.ColumnWidth(column), VisitDocument::kDefaultColumnWidth) << column;
+  EXPECT_FALSE(document.StatementGridSetUp());
   EXPECT_TRUE(document.CutFiles().empty());
   EXPECT_FALSE(document.LoadComplete());
   EXPECT_FALSE(document.Issuable());
