@@ -1,0 +1,53 @@
+#include "visit/dump_json.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "visit/visit_document.h"
+
+namespace meisaisho {
+namespace {
+
+// The dump shows the grid as the window does: the header and the wide item names come with the
+// load's set-up of the grid, not with the document's rows.
+TEST(DumpJson, ShowsNeitherHeaderNorWideItemNamesBeforeTheGridIsSetUp) {
+  const VisitDocument document;
+  const std::string dump = DumpJson(document);
+  EXPECT_NE(dump.find("\"colWidths\": [60, 60, 60, 60],\n  \"grid\": [],\n"), std::string::npos)
+      << dump;
+}
+
+TEST(DumpJson, ShowsTheHeaderAloneOnceTheGridIsSetUpWithoutRows) {
+  VisitDocument document;
+  document.MarkStatementGridSetUp();
+  const std::string dump = DumpJson(document);
+  EXPECT_NE(dump.find("\"colWidths\": [60, 420, 60, 60],\n"
+                      "  \"grid\": [\n"
+                      "    [\"部\", \"項目名\", \"点数\", \"回数,日数\"]\n"
+                      "  ],\n"),
+            std::string::npos)
+      << dump;
+}
+
+TEST(DumpJson, ShowsTheHeaderAboveTheRowsDownToTheLastWithText) {
+  VisitDocument document;
+  document.MarkStatementGridSetUp();
+  document.SetCell(kTitleColumn, 1, "基本");
+  document.SetCell(kNameColumn, 1, "再診料");
+  document.SetCell(kPointsColumn, 1, "73");
+  document.SetCell(kCountColumn, 1, "1");
+  document.SetCell(kNameColumn, 3, "処方箋料");
+  const std::string dump = DumpJson(document);
+  EXPECT_NE(dump.find("  \"grid\": [\n"
+                      "    [\"部\", \"項目名\", \"点数\", \"回数,日数\"],\n"
+                      "    [\"基本\", \"再診料\", \"73\", \"1\"],\n"
+                      "    [\"\", \"\", \"\", \"\"],\n"
+                      "    [\"\", \"処方箋料\", \"\", \"\"]\n"
+                      "  ],\n"),
+            std::string::npos)
+      << dump;
+}
+
+}  // namespace
+}  // namespace meisaisho
