@@ -16,7 +16,7 @@ inline constexpr const char* kPatientSummaryFile = "meisai.txt";
 inline constexpr const char* kDetailRecordFile = "meistemp";
 
 // Runs the load into the document: the clinic settings and their fields, the host configuration,
-// the patient summary, the grid's header, the detail record and its statement, from the files in
+// the patient summary, the grid set up, the detail record and its statement, from the files in
 // the folder, with its messages shown in the prompts. A missing settings file is said and the load
 // goes on; a missing host file is shown with its message and ends the load; so does an error
 // inside a step, shown in the error box. What was shown before stays. Returns whether the load ran
