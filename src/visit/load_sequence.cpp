@@ -190,8 +190,8 @@ bool LoadSteps(VisitDocument& document, LoadPrompts& prompts, const std::filesys
   if (!summary) return false;
   files.CheckWhole(kPatientSummaryFile, *summary);
   WarnOfUtf8(prompts, kPatientSummaryFile, *summary);
-  const ReadResult<PatientSummary> patient = ReadPatientSummary(*summary);
-  visit.Summary = patient.Value;
+  ReadResult<PatientSummary> patient = ReadPatientSummary(*summary);
+  visit.Summary = std::move(patient.Value);
   ShowPatientSummary(visit.Summary, document);
   patient.RaiseFailure();
 
