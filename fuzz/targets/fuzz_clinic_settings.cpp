@@ -1,6 +1,7 @@
 // The clinic settings "dorvex.ini": read from any bytes without failing, and written and read back
-// without loss. Texts are stored byte for byte except carriage returns and line feeds, which are
-// written as blanks so that no value can shift the lines after it.
+// without loss. Texts are stored in Shift-JIS, carriage returns and line feeds written as blanks so
+// that no value can shift the lines after it; a character Shift-JIS holds in another's form reads
+// back as that one.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -10,19 +11,22 @@
 #include "storage/file_bytes.h"
 #include "support/fuzz_check.h"
 #include "support/process_folder.h"
+#include "text/cp932.h"
 #include "visit/clinic_settings_file.h"
 #include "visit/message_recorder.h"
+#include "visit/printer_choice.h"
 
 using namespace meisaisho;
 using namespace meisaisho::fuzzing;
 
 namespace {
 
-std::string Blanked(std::string text) {
+// What the file gives back of a text it was given.
+std::string ReadBack(std::string text) {
   for (char& c : text) {
     if (c == '\r' || c == '\n') c = ' ';
   }
-  return text;
+  return Cp932ReadBack(text);
 }
 
 void CheckSame(const ClinicSettings& read, const ClinicSettings& expected) {
@@ -34,10 +38,10 @@ void CheckSame(const ClinicSettings& read, const ClinicSettings& expected) {
   FUZZ_CHECK(read.Fax == expected.Fax);
 }
 
-ClinicSettings BlankedSettings(const ClinicSettings& settings) {
-  return ClinicSettings{Blanked(settings.Prindex), Blanked(settings.Prname),
-                        Blanked(settings.Clinic),  Blanked(settings.Adr),
-                        Blanked(settings.Tel),     Blanked(settings.Fax)};
+ClinicSettings ReadBackSettings(const ClinicSettings& settings) {
+  return ClinicSettings{ReadBack(settings.Prindex), ReadBack(settings.Prname),
+                        ReadBack(settings.Clinic),  ReadBack(settings.Adr),
+                        ReadBack(settings.Tel),     ReadBack(settings.Fax)};
 }
 
 // Whether every value has a Shift-JIS form, so that the file can hold it as it is.
@@ -88,7 +92,6 @@ void SaveThroughWindow(const ClinicSettings& texts, unsigned char choice) {
     FUZZ_CHECK(!std::filesystem::exists(file));
     return;
   }
-  if (!FitsSettingsFile(texts.Prname)) return;  // the printer's name is kept as '?' marks
   const std::optional<std::string> bytes = ReadFileBytes(file);
   FUZZ_CHECK(bytes.has_value());
   CheckFileShape(*bytes);
@@ -99,7 +102,17 @@ void SaveThroughWindow(const ClinicSettings& texts, unsigned char choice) {
                           texts.Adr,
                           texts.Tel,
                           texts.Fax};
-  CheckSame(ReadClinicSettings(*bytes), BlankedSettings(expected));
+  const ClinicSettings back = ReadClinicSettings(*bytes);
+  CheckSame(back, ReadBackSettings(expected));
+  // The next start finds the ticked printer again by the name the file holds (a printer's name
+  // never holds a line break).
+  if (checked >= 0 && !HasLineEnd(window.PrinterEntry(checked))) {
+    const PrinterChoice choice =
+        ChoosePrinter(back, {window.PrinterEntry(0), window.PrinterEntry(1)}, "PrinterA");
+    FUZZ_CHECK(choice.Position >= 0);
+    FUZZ_CHECK(Cp932ReadBack(window.PrinterEntry(choice.Position)) ==
+               Cp932ReadBack(window.PrinterEntry(checked)));
+  }
 }
 
 }  // namespace
@@ -126,7 +139,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   CheckSame(ReadClinicSettings(FormatClinicSettings(once)), once);
 
   // The input's pieces as the clinic's texts: written and read back, they are what was written
-  // with every line break made a blank.
+  // with every line break made a blank, in the file's form.
   const std::vector<std::string_view> pieces = SplitPieces(input, 6);
   const auto piece = [&](std::size_t k) {
     return k < pieces.size() ? std::string(pieces[k]) : std::string();
@@ -134,7 +147,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const ClinicSettings texts{piece(5), piece(4), piece(0), piece(1), piece(2), piece(3)};
   const std::string written = FormatClinicSettings(texts);
   CheckFileShape(written);
-  if (Fits(texts)) CheckSame(ReadClinicSettings(written), BlankedSettings(texts));
+  if (Fits(texts)) CheckSame(ReadClinicSettings(written), ReadBackSettings(texts));
 
   // One input in sixteen, by its first byte, also goes through the window and the file.
   const unsigned char choice = size > 0 ? data[0] : 0;

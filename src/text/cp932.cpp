@@ -80,4 +80,8 @@ std::string Utf8ToCp932Lossy(std::string_view utf8) {
   return *converter.Convert(utf8, "?", true);
 }
 
+std::string Cp932ReadBack(std::string_view utf8) {
+  return Cp932ToUtf8(Utf8ToCp932Lossy(utf8));
+}
+
 }  // namespace meisaisho

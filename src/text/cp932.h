@@ -17,4 +17,9 @@ std::optional<std::string> Utf8ToCp932(std::string_view utf8);
 // UTF-8 to Shift-JIS where every character without a Shift-JIS form becomes '?'.
 std::string Utf8ToCp932Lossy(std::string_view utf8);
 
+// What a Shift-JIS file that holds the text gives back: the few characters Shift-JIS shares with
+// another come back as that one (〜 as ～, − as －, ¥ as \), and every character without a form
+// as '?'. Two texts that read back alike were saved alike.
+std::string Cp932ReadBack(std::string_view utf8);
+
 }  // namespace meisaisho

@@ -1,5 +1,7 @@
 #include "visit/printer_choice.h"
 
+#include "text/cp932.h"
+
 namespace meisaisho {
 
 namespace {
@@ -8,17 +10,21 @@ namespace {
 // saved printer; when the list has changed since the save (a printer added before it, or one
 // removed), the one printer with the saved name. Without a saved name, or when two printers carry
 // it, the position alone, as older files were read. nullopt: the saved printer is gone.
+// The file holds the name in Shift-JIS, so a printer carries the saved name when its own name
+// reads back as it from the file.
 std::optional<int64_t> SavedPrinterPosition(const std::vector<std::string>& names,
                                             const ClinicSettings& settings) {
   const int64_t position = PrinterPositionOf(settings.Prindex);
   if (settings.Prname.empty() || position == -1) return position;
+  const auto isSaved = [&](const std::string& name) {
+    return Cp932ReadBack(name) == settings.Prname;
+  };
   const auto count = static_cast<int64_t>(names.size());
-  if (position >= 0 && position < count &&
-      names[static_cast<std::size_t>(position)] == settings.Prname)
+  if (position >= 0 && position < count && isSaved(names[static_cast<std::size_t>(position)]))
     return position;
   std::vector<int> named;
   for (std::size_t at = 0; at < names.size(); ++at) {
-    if (names[at] == settings.Prname) named.push_back(static_cast<int>(at));
+    if (isSaved(names[at])) named.push_back(static_cast<int>(at));
   }
   if (named.size() == 1) return named.front();
   if (named.empty()) return std::nullopt;

@@ -64,5 +64,24 @@ TEST(Utf8ToCp932Lossy, ReplacesEachCharacterWithoutAShiftJisFormByOneQuestionMar
   EXPECT_EQ(Utf8ToCp932Lossy("\xE5\xB1"), "?");
 }
 
+// Shift-JIS shares a few forms between two characters; a file gives back the one it reads as.
+TEST(Cp932ReadBack, GivesBackWhatAShiftJisFileHoldingTheTextReads) {
+  const std::pair<std::string, std::string> cases[] = {
+      {Utf8(u8"東京都港区1〜3"), Utf8(u8"東京都港区1～3")},  // wave dash
+      {Utf8(u8"−"), Utf8(u8"－")},
+      {Utf8(u8"—"), Utf8(u8"―")},
+      {Utf8(u8"‖"), Utf8(u8"∥")},
+      {Utf8(u8"¢£¬"), Utf8(u8"￠￡￢")},
+      {Utf8(u8"¥‾"), "\\~"},
+      {Utf8(u8"受付のプリンタ①"), Utf8(u8"受付のプリンタ①")},
+      {Utf8(u8"Label\U0001F600"), "Label?"},
+      {"", ""},
+  };
+  for (const auto& [typed, readBack] : cases) {
+    EXPECT_EQ(Cp932ReadBack(typed), readBack) << typed;
+    EXPECT_EQ(Cp932ReadBack(readBack), readBack) << readBack;
+  }
+}
+
 }  // namespace
 }  // namespace meisaisho

@@ -129,6 +129,42 @@ TEST(WriteClinicSettings, SavesAJapanesePrinterNameInShiftJisAndFindsItAgain) {
   EXPECT_EQ(restarted.ChosenPrinter(), served);
 }
 
+// A name Shift-JIS holds only in another form (the wave dash) or not at all (an emoji) is saved as
+// the file can hold it, and the next start still finds the printer by it, where it now stands.
+TEST(WriteClinicSettings, FindsAPrinterAgainWhoseNameTheFileHoldsInAnotherForm) {
+  for (const std::string served : {"受付〜2F", "Label\U0001F5A8"}) {
+    SCOPED_TRACE(served);
+    SettingsFolder folder;
+    {
+      VisitDocument window;
+      MessageRecorder boxes;
+      window.SetPrinters({"PrinterA", served}, "PrinterA");
+      window.SetPrinterTicked(1, true);
+      FillClinic(window, "C", "A", "T", "F");
+      ASSERT_TRUE(WriteClinicSettings(window, boxes, folder.File()));
+    }
+    VisitDocument restarted;
+    MessageRecorder boxes;
+    LoadVisitAndPrinters(restarted, boxes,
+                         testing::FakePrinterSystem({"A", "PrinterA", served}, "A"), folder.Path());
+    EXPECT_EQ(restarted.SelectedPrinterIndex(), 2);
+    EXPECT_EQ(restarted.ChosenPrinter(), served);
+  }
+}
+
+// The clinic's texts come back in the file's form: "〜" typed on this system as "～".
+TEST(WriteClinicSettings, AClinicTextReadsBackInTheFormTheFileHoldsIt) {
+  SettingsFolder folder;
+  VisitDocument window;
+  MessageRecorder boxes;
+  FillClinic(window, "山田医院", "港区1〜3", "03−1234", "F");
+  ASSERT_TRUE(WriteClinicSettings(window, boxes, folder.File()));
+  EXPECT_TRUE(boxes.Shown().empty());
+  const ClinicSettings back = ReadClinicSettings(*ReadFileBytes(folder.File()));
+  EXPECT_EQ(back.Adr, "港区1～3");
+  EXPECT_EQ(back.Tel, "03－1234");
+}
+
 TEST(WriteClinicSettings, AFieldWithALineBreakKeepsEveryLaterLineInPlace) {
   SettingsFolder folder;
   VisitDocument window;
