@@ -1,6 +1,4 @@
-#include <QApplication>
-#include <QGuiApplication>
-#include <QScopeGuard>
+#include <QCoreApplication>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -10,31 +8,26 @@
 #include <vector>
 
 #include "app/command_line.h"
-#include "app/folder_choice.h"
+#include "app/exit_codes.h"
 #include "app/headless_application.h"
 #include "app/help_text.h"
 #include "app/version.h"
-#include "platform/fonts.h"
-#include "platform/message_boxes.h"
+#include "app/window_program.h"
 #include "platform/qt_printer_system.h"
-#include "platform/qt_translations.h"
 #include "report/headless_commands.h"
-#include "report/issued_list_dialog.h"
-#include "report/statement_report.h"
 #include "visit/dump_json.h"
 #include "visit/load_sequence.h"
 #include "visit/message_recorder.h"
 #include "visit/printer_choice.h"
-#include "window/statement_window.h"
 
 namespace {
 
-constexpr int kExitComplete = 0;
-constexpr int kExitUsage = 2;
-constexpr int kExitLoadEnded = 3;
-constexpr int kExitNotWritten = 4;
-constexpr int kExitNotPrinted = 5;
-constexpr int kExitArchiveUnreadable = 6;
+using meisaisho::kExitArchiveUnreadable;
+using meisaisho::kExitComplete;
+using meisaisho::kExitLoadEnded;
+using meisaisho::kExitNotPrinted;
+using meisaisho::kExitNotWritten;
+using meisaisho::kExitUsage;
 
 // Why, in one line, then how each command is typed, as --help begins.
 int UsageError(const std::string& message) {
@@ -110,66 +103,6 @@ int RunHeadless(int argc, char** argv, const meisaisho::CommandLine& command) {
   return window.Issuable() ? kExitComplete : kExitLoadEnded;
 }
 
-int RunWindow(int argc, char** argv, const meisaisho::CommandLine& command) {
-  QApplication application(argc, argv);
-  meisaisho::InstallQtJapanese(application);
-  meisaisho::InstallFontSubstitutions();
-  meisaisho::InstallWindowFont();
-  std::filesystem::path folder = command.Folder;
-  if (command.ChooseFolder) {
-    const std::optional<std::filesystem::path> chosen = meisaisho::ChooseVisitFolder();
-    if (!chosen) return kExitComplete;
-    folder = *chosen;
-  }
-  meisaisho::QtMessageBoxes boxes;
-  try {
-    meisaisho::QtPrinterSystem printers;
-    meisaisho::WindowServices services;
-    services.Folder = folder;
-    services.Printers = &printers;
-    services.Boxes = &boxes;
-    services.FirstArgument = command.FirstArgument;
-    // The report reads the document of the window it stands over, once the window is made. Each
-    // print request makes one, which lives while its preview is open.
-    meisaisho::StatementWindow* form = nullptr;
-    meisaisho::StatementReport* openReport = nullptr;
-    bool printed = false;
-    services.PreviewStatement = [&form, &boxes, &openReport, &printed, folder] {
-      meisaisho::StatementReport report(form->Document(),
-                                        QString::fromStdString(form->Document().ChosenPrinter()),
-                                        folder, boxes, form);
-      const auto restore = qScopeGuard(
-          [&openReport, outer = std::exchange(openReport, &report)] { openReport = outer; });
-      if (report.Preview()) printed = true;
-    };
-    // The list reprints to the printer the window would use now, or to a PDF file without any.
-    services.ShowIssued = [&form, &boxes, folder] {
-      meisaisho::ReprintPrinter printer;
-      printer.Printer = QString::fromStdString(form->Document().ChosenPrinter());
-      printer.ToFile = form->Document().Printers().empty();
-      printer.Submit = meisaisho::SubmitPdfJobWhileResponsive;
-      meisaisho::ShowIssuedList(folder, printer, boxes, form);
-    };
-    services.DocumentChanged = [&openReport] {
-      if (openReport != nullptr) openReport->DocumentChanged();
-    };
-    services.CloseReport = [&openReport] {
-      if (openReport != nullptr) openReport->ClosePreview();
-    };
-    meisaisho::StatementWindow window(std::move(services));
-    form = &window;
-    window.Load();
-    // A print ends the application; an "auto" one, before its event loop has started.
-    if (!printed) {
-      window.show();
-      application.exec();
-    }
-  } catch (const std::exception& error) {
-    boxes.ShowError(nullptr, QStringLiteral(u"診療明細書"), QString::fromLocal8Bit(error.what()));
-  }
-  return 0;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -210,5 +143,7 @@ int main(int argc, char** argv) {
   if (!std::filesystem::is_directory(command.Folder, error)) {
     return UsageError("フォルダ「" + command.Folder + "」がありません");
   }
-  return RunWindow(argc, argv, command);
+  const std::string why = meisaisho::RunWindowProgram(argv);
+  std::fprintf(stderr, "meisaisho: %s\n", why.c_str());
+  return meisaisho::kExitNotStarted;
 }

@@ -16,6 +16,7 @@
 
 #include "platform/message_boxes.h"
 #include "report/issued_reprint.h"
+#include "report/statement_issue.h"
 #include "report/statement_preview.h"
 #include "report/statement_printing.h"
 #include "report/statement_renderer.h"

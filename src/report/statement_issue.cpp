@@ -13,7 +13,6 @@
 #include "report/issued_statements.h"
 #include "report/report_content.h"
 #include "report/statement_pdf.h"
-#include "report/statement_printing.h"
 #include "storage/atomic_file.h"
 #include "visit/issued_archive.h"
 #include "visit/issued_record.h"
@@ -44,6 +43,11 @@ QString NotPrinted(const CupsJobResult& job) {
 }
 
 }  // namespace
+
+const QString& StatementTitle() {
+  static const QString title = QStringLiteral(u"診療明細書兼領収書");
+  return title;
+}
 
 CupsJobResult SubmitPdfJobWhileResponsive(const CupsJobRequest& request, std::string_view pdf) {
   CupsJobResult result;

@@ -13,6 +13,9 @@ namespace meisaisho {
 
 class VisitDocument;
 
+// The report's title, which names the print job and a PDF saved in place of a print.
+const QString& StatementTitle();
+
 // Hands a finished document to the print server; SubmitPdfJob in the program, a recorder in tests.
 using JobSubmission = std::function<CupsJobResult(const CupsJobRequest&, std::string_view)>;
 

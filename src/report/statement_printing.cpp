@@ -5,6 +5,8 @@
 #include <QPageSize>
 #include <QPrinter>
 
+#include "report/statement_issue.h"
+
 namespace meisaisho {
 namespace {
 
@@ -27,11 +29,6 @@ std::optional<QString> AskPdfFile(QWidget* parent, const QString& folder, const 
   dialog.selectFile(name);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
   return dialog.selectedFiles().constFirst();
-}
-
-const QString& StatementTitle() {
-  static const QString title = QStringLiteral(u"診療明細書兼領収書");
-  return title;
 }
 
 void SetUpStatementPrinter(QPrinter& printer, const QString& printerName) {

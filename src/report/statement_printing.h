@@ -18,7 +18,4 @@ void SetUpStatementPrinter(QPrinter& printer, const QString& printerName);
 // the user cancels.
 std::optional<QString> AskPdfFile(QWidget* parent, const QString& folder, const QString& name);
 
-// The report's title, which names the print job and a PDF saved in place of a print.
-const QString& StatementTitle();
-
 }  // namespace meisaisho
