@@ -284,7 +284,8 @@ TEST(WriteFileAtomically, RemovesTemporaryFilesOfAKilledWriteOnceTheyAreAMinuteO
   for (const std::string& name : {stale, staleToo, young})
     WriteFile(folder / name, "half");
   WriteFile(folder / "other.ini.new-1", "someone else's");
-  Age(folder / stale, 61);
+  // Just over a minute, past the second the coarse clock of time() may still lag by.
+  Age(folder / stale, 62);
   Age(folder / staleToo, 3600);
   Age(folder / "other.ini.new-1", 3600);
 
