@@ -59,9 +59,14 @@ for file in ./usr/bin/meisaisho ./usr/share/man/man1/meisaisho.1.gz \
   ./usr/share/doc/meisaisho/changelog.gz; do
   grep -qxF "$file" <<< "$paths" || fail "the package lacks $file"
 done
-executables=$(awk '$1 ~ /^-/ && $1 ~ /x/ {print $NF}' <<< "$listing" | sort)
-[ "$executables" = "$(printf '%s\n' ./usr/bin/meisaisho ./usr/lib/meisaisho/meisaisho-window)" ] ||
-  fail "the package's executables are not the program and its window's program: $executables"
+executables=$(awk '$1 ~ /^-/ && $1 ~ /x/ {print $NF}' <<< "$listing")
+[ "$executables" = ./usr/bin/meisaisho ] ||
+  fail "the package's executables are not just the program: $executables"
+# The window's module, private to the package, under the architecture's library folder.
+module=$(grep -oE '^-rw-r--r-- .* \./usr/lib/[^/]+-[^/]+/meisaisho/meisaisho-window\.so$' \
+  <<< "$listing" | awk '{print substr($NF, 2)}') ||
+  fail "the package lacks the window's module /usr/lib/<multiarch>/meisaisho/meisaisho-window.so" \
+    "(mode 644)"
 
 step "lintian"
 lintian_status=0
@@ -147,21 +152,23 @@ pdffonts "$work/statement.pdf" | grep -q 'IPAPMincho' ||
 [ ! -s "$work/issued.txt" ] || fail "--pdf left an entry in the archive of issued statements"
 echo "dump and PDF of examples/visit as expected, and no archive entry for the PDF"
 
-# The window runs in its own program from the package's private folder.
+# The window is loaded from the package's private folder.
 QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$work" /usr/bin/meisaisho --dir examples/visit \
   > /dev/null 2>&1 &
 window_pid=$!
-running=""
+loaded=""
 for _ in $(seq 100); do
-  running=$(readlink "/proc/$window_pid/exe" 2> /dev/null) || break
-  [ "$running" = /usr/lib/meisaisho/meisaisho-window ] && break
+  maps=$(cat "/proc/$window_pid/maps" 2> /dev/null) || break
+  if grep -qF " $module" <<< "$maps"; then
+    loaded=yes
+    break
+  fi
   sleep 0.1
 done
 kill -9 "$window_pid" 2> /dev/null || true
 wait "$window_pid" 2> /dev/null || true
-[ "$running" = /usr/lib/meisaisho/meisaisho-window ] ||
-  fail "the window did not start in /usr/lib/meisaisho/meisaisho-window (ran: ${running:-nothing})"
-echo "the window started in /usr/lib/meisaisho/meisaisho-window"
+[ -n "$loaded" ] || fail "the window did not load $module"
+echo "the window loaded $module"
 
 step "man -w meisaisho, in English and in Japanese"
 page=$(LC_ALL=C.UTF-8 man -w meisaisho) || fail "man does not find the page meisaisho(1)"

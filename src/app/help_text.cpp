@@ -103,7 +103,7 @@ std::string HelpText() {
      受け付けない、途中で切れた、答えない
   6  発行済みの明細書の保存先を読めない（--issued、--yearly、--print。--print は何も印刷しません）。
      --issued --verify は記録と一致しない明細書がある
-  127  ウィンドウのプログラム meisaisho-window がない（インストールし直して下さい）
+  127  ウィンドウのモジュール meisaisho-window.so がないか読み込めない（インストールし直して下さい）
 
 詳しくは man meisaisho をご覧下さい。
 

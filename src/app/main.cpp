@@ -143,7 +143,7 @@ int main(int argc, char** argv) {
   if (!std::filesystem::is_directory(command.Folder, error)) {
     return UsageError("フォルダ「" + command.Folder + "」がありません");
   }
-  const std::string why = meisaisho::RunWindowProgram(argv);
-  std::fprintf(stderr, "meisaisho: %s\n", why.c_str());
-  return meisaisho::kExitNotStarted;
+  const meisaisho::WindowRun run = meisaisho::RunWindowModule(argc, argv);
+  if (!run.Error.empty()) std::fprintf(stderr, "meisaisho: %s\n", run.Error.c_str());
+  return run.ExitStatus;
 }

@@ -1,6 +1,6 @@
-// The statement window's program. meisaisho runs it in its own place for a window, once it has
-// checked the command line, the folder and that there is a screen; the commands without a window
-// stay in meisaisho, which loads no widgets.
+// The statement window, as the module meisaisho loads for it once it has checked the command
+// line, the folder and that there is a screen. Only the module needs Qt Widgets and Qt Print
+// Support, so the commands without a window never load them.
 #include <QApplication>
 #include <QScopeGuard>
 #include <cstdio>
@@ -14,7 +14,7 @@
 #include "app/command_line.h"
 #include "app/exit_codes.h"
 #include "app/folder_choice.h"
-#include "app/version.h"
+#include "app/window_program.h"
 #include "platform/fonts.h"
 #include "platform/message_boxes.h"
 #include "platform/qt_printer_system.h"
@@ -88,15 +88,7 @@ int RunWindow(int argc, char** argv, const meisaisho::CommandLine& command) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  // Every statement's record in the archive names the version that issued it.
-  QCoreApplication::setApplicationVersion(QString::fromLatin1(meisaisho::kVersion));
+extern "C" __attribute__((visibility("default"))) int meisaisho_window_main(int argc, char** argv) {
   const std::vector<std::string> arguments(argv + 1, argv + argc);
-  const meisaisho::CommandLine command = meisaisho::ParseCommandLine(arguments);
-  if (command.RunMode != meisaisho::CommandLine::Mode::Window) {
-    std::fprintf(stderr, "%s: ウィンドウのほかは meisaisho のコマンドです: meisaisho --help\n",
-                 argv[0]);
-    return meisaisho::kExitUsage;
-  }
-  return RunWindow(argc, argv, command);
+  return RunWindow(argc, argv, meisaisho::ParseCommandLine(arguments));
 }

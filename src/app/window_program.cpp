@@ -1,40 +1,48 @@
 #include "app/window_program.h"
 
+#include <dlfcn.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <cstring>
 #include <system_error>
+
+#include "app/exit_codes.h"
 
 namespace meisaisho {
 
-std::optional<std::filesystem::path> FindWindowProgram(const std::filesystem::path& self) {
+std::optional<std::filesystem::path> FindWindowModule(const std::filesystem::path& self) {
   const std::filesystem::path folder = self.parent_path();
   // The private folder counts from the installation's prefix, as written, not through a link.
   for (const std::filesystem::path& candidate :
-       {folder / kWindowProgramName,
-        (folder / MEISAISHO_WINDOW_PROGRAM_FROM_BINDIR).lexically_normal()}) {
-    if (::access(candidate.c_str(), X_OK) == 0) return candidate;
+       {folder / kWindowModuleName,
+        (folder / MEISAISHO_WINDOW_MODULE_FROM_BINDIR).lexically_normal()}) {
+    if (::access(candidate.c_str(), R_OK) == 0) return candidate;
   }
   return std::nullopt;
 }
 
-std::string RunWindowProgram(char** argv) {
+WindowRun RunWindowModule(int argc, char** argv) {
   std::error_code error;
   // The program's own file, whatever folder or link it was started through.
   const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (error) return "自分のプログラムの場所がわかりません（" + error.message() + "）";
-  const std::optional<std::filesystem::path> program = FindWindowProgram(self);
-  if (!program) {
+  if (error)
+    return {kExitNotStarted, "自分のプログラムの場所がわかりません（" + error.message() + "）"};
+  const std::optional<std::filesystem::path> module = FindWindowModule(self);
+  if (!module) {
     const std::filesystem::path installed =
-        (self.parent_path() / MEISAISHO_WINDOW_PROGRAM_FROM_BINDIR).lexically_normal();
-    return "ウィンドウのプログラムが見つかりません（" + installed.string() +
-           "）。meisaisho をインストールし直して下さい";
+        (self.parent_path() / MEISAISHO_WINDOW_MODULE_FROM_BINDIR).lexically_normal();
+    return {kExitNotStarted, "ウィンドウのモジュールが見つかりません（" + installed.string() +
+                                 "）。meisaisho をインストールし直して下さい"};
   }
-  // The same arguments, the first one included: Qt names the application after it.
-  ::execv(program->c_str(), argv);
-  return "ウィンドウのプログラム " + program->string() + " を起動できません（" +
-         std::strerror(errno) + "）";
+  // Kept loaded to the end: the window's objects live until the program exits.
+  void* const handle = ::dlopen(module->c_str(), RTLD_NOW | RTLD_LOCAL);
+  void* const entry = handle != nullptr ? ::dlsym(handle, kWindowEntryName) : nullptr;
+  if (entry == nullptr) {
+    const char* const why = ::dlerror();
+    return {kExitNotStarted, "ウィンドウのモジュール " + module->string() + " を読み込めません（" +
+                                 (why != nullptr ? why : "") +
+                                 "）。meisaisho をインストールし直して下さい"};
+  }
+  return {reinterpret_cast<decltype(&meisaisho_window_main)>(entry)(argc, argv), {}};
 }
 
 }  // namespace meisaisho
