@@ -3,7 +3,6 @@
 // Support, so the commands without a window never load them.
 #include <QApplication>
 #include <QScopeGuard>
-#include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <optional>
