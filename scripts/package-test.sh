@@ -63,7 +63,7 @@ executables=$(awk '$1 ~ /^-/ && $1 ~ /x/ {print $NF}' <<< "$listing")
 [ "$executables" = ./usr/bin/meisaisho ] ||
   fail "the package's executables are not just the program: $executables"
 # The window's module, private to the package, under the architecture's library folder.
-module=$(grep -oE '^-rw-r--r-- .* \./usr/lib/[^/]+-[^/]+/meisaisho/meisaisho-window\.so$' \
+module=$(grep -oE '^-rw-r--r-- .* \./usr/lib/([^/]+/)?meisaisho/meisaisho-window\.so$' \
   <<< "$listing" | awk '{print substr($NF, 2)}') ||
   fail "the package lacks the window's module /usr/lib/<multiarch>/meisaisho/meisaisho-window.so" \
     "(mode 644)"

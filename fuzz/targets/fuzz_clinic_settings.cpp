@@ -109,9 +109,7 @@ void SaveThroughWindow(const ClinicSettings& texts, unsigned char choice) {
   if (checked >= 0 && !HasLineEnd(window.PrinterEntry(checked))) {
     const PrinterChoice choice =
         ChoosePrinter(back, {window.PrinterEntry(0), window.PrinterEntry(1)}, "PrinterA");
-    FUZZ_CHECK(choice.Position >= 0);
-    FUZZ_CHECK(Cp932ReadBack(window.PrinterEntry(choice.Position)) ==
-               Cp932ReadBack(window.PrinterEntry(checked)));
+    FUZZ_CHECK(choice.Position == checked);
   }
 }
 

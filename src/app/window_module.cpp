@@ -13,6 +13,7 @@
 #include "app/command_line.h"
 #include "app/exit_codes.h"
 #include "app/folder_choice.h"
+#include "app/version.h"
 #include "app/window_program.h"
 #include "platform/fonts.h"
 #include "platform/message_boxes.h"
@@ -88,6 +89,9 @@ int RunWindow(int argc, char** argv, const meisaisho::CommandLine& command) {
 }  // namespace
 
 extern "C" __attribute__((visibility("default"))) int meisaisho_window_main(int argc, char** argv) {
+  // Every statement's record in the archive names the version that issued it: the module's, should
+  // an upgrade ever leave it beside an older program.
+  QCoreApplication::setApplicationVersion(QString::fromLatin1(meisaisho::kVersion));
   const std::vector<std::string> arguments(argv + 1, argv + argc);
   return RunWindow(argc, argv, meisaisho::ParseCommandLine(arguments));
 }

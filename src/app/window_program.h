@@ -16,8 +16,8 @@ inline constexpr char kWindowModuleName[] = "meisaisho-window.so";
 inline constexpr char kWindowEntryName[] = "meisaisho_window_main";
 
 // Where the window's module is for the program at `self`: beside it in a build folder, else in
-// the package's private folder (lib/<multiarch>/meisaisho beside bin, as installed). Nothing when neither
-// holds it.
+// the package's private folder (lib/<multiarch>/meisaisho beside bin, as installed). Nothing when
+// neither holds it.
 std::optional<std::filesystem::path> FindWindowModule(const std::filesystem::path& self);
 
 // Loads the window's module and runs the window on the command line; its exit status. When the
