@@ -1,10 +1,7 @@
 #include <QCoreApplication>
 #include <cstdio>
-#include <exception>
 #include <filesystem>
-#include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "app/command_line.h"

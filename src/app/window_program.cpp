@@ -8,13 +8,19 @@
 #include "app/exit_codes.h"
 
 namespace meisaisho {
+namespace {
+
+// Where the package installs the module for the program at `self`. The private folder counts from
+// the installation's prefix, as written, not through a link.
+std::filesystem::path InstalledWindowModule(const std::filesystem::path& self) {
+  return (self.parent_path() / MEISAISHO_WINDOW_MODULE_FROM_BINDIR).lexically_normal();
+}
+
+}  // namespace
 
 std::optional<std::filesystem::path> FindWindowModule(const std::filesystem::path& self) {
-  const std::filesystem::path folder = self.parent_path();
-  // The private folder counts from the installation's prefix, as written, not through a link.
   for (const std::filesystem::path& candidate :
-       {folder / kWindowModuleName,
-        (folder / MEISAISHO_WINDOW_MODULE_FROM_BINDIR).lexically_normal()}) {
+       {self.parent_path() / kWindowModuleName, InstalledWindowModule(self)}) {
     if (::access(candidate.c_str(), R_OK) == 0) return candidate;
   }
   return std::nullopt;
@@ -28,9 +34,8 @@ WindowRun RunWindowModule(int argc, char** argv) {
     return {kExitNotStarted, "自分のプログラムの場所がわかりません（" + error.message() + "）"};
   const std::optional<std::filesystem::path> module = FindWindowModule(self);
   if (!module) {
-    const std::filesystem::path installed =
-        (self.parent_path() / MEISAISHO_WINDOW_MODULE_FROM_BINDIR).lexically_normal();
-    return {kExitNotStarted, "ウィンドウのモジュールが見つかりません（" + installed.string() +
+    return {kExitNotStarted, "ウィンドウのモジュールが見つかりません（" +
+                                 InstalledWindowModule(self).string() +
                                  "）。meisaisho をインストールし直して下さい"};
   }
   // Kept loaded to the end: the window's objects live until the program exits.

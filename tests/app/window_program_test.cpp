@@ -2,28 +2,15 @@
 // private folder, loads it to open the window, and says so when it is not there.
 #include "app/window_program.h"
 
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <string_view>
-#include <thread>
-#include <vector>
 
 #include "support/command_run.h"
 #include "support/files.h"
 #include "support/temp_folder.h"
-
-extern char** environ;
 
 namespace meisaisho {
 namespace {
@@ -67,53 +54,30 @@ TEST(FindWindowModule, LooksBesideItselfThenInThePackagesPrivateFolder) {
   EXPECT_TRUE(InstalledModule("/usr/bin").string().ends_with("/meisaisho/meisaisho-window.so"));
 }
 
-// Whether the process maps the file.
-bool Maps(pid_t process, const fs::path& file) {
-  const std::string maps = testing::FileText("/proc/" + std::to_string(process) + "/maps");
-  return maps.find(" " + file.string() + "\n") != std::string::npos;
+// A machine without printers, drawing offscreen.
+const std::string kOffscreen = "QT_QPA_PLATFORM=offscreen CUPS_SERVER=/nonexistent/cups.sock ";
+
+// A copy of the built program in <root>/bin, as an installation without the module holds it.
+fs::path ProgramCopy(const testing::TemporaryFolder& root) {
+  fs::create_directories(root / "bin");
+  fs::copy_file(fs::canonical(MEISAISHO_BINARY), root / "bin/meisaisho");
+  return root / "bin/meisaisho";
 }
 
-// Starts the program for the window on the example visit, offscreen, and says whether the process
-// loaded the module while it ran; then ends it.
+// Starts the program for the window on the example visit and says whether the process mapped the
+// module before it ended or 30 s passed; then ends it.
 bool LoadsForTheWindow(const fs::path& program, const fs::path& module) {
   const testing::TemporaryFolder runtime;
-  std::vector<std::string> environment = {"QT_QPA_PLATFORM=offscreen",
-                                          "CUPS_SERVER=/nonexistent/cups.sock",
-                                          "XDG_RUNTIME_DIR=" + runtime.Path().string()};
-  for (char** variable = environ; *variable != nullptr; ++variable) {
-    const std::string_view entry = *variable;
-    if (!entry.starts_with("QT_QPA_PLATFORM=") && !entry.starts_with("CUPS_SERVER=") &&
-        !entry.starts_with("XDG_RUNTIME_DIR="))
-      environment.emplace_back(entry);
-  }
-  std::vector<char*> envp;
-  for (std::string& entry : environment)
-    envp.push_back(entry.data());
-  envp.push_back(nullptr);
-  std::string name = "meisaisho";
-  std::string dir = "--dir";
-  std::string folder = MEISAISHO_EXAMPLE_DIR;
-  char* argv[] = {name.data(), dir.data(), folder.data(), nullptr};
-
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-  pid_t child = 0;
-  const int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, argv, envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return false;
-
-  // Until it maps the module, or ends (a window that fails to open, or none loaded).
-  bool loaded = false;
-  for (int tries = 0; tries < 600 && !loaded; ++tries) {
-    if (::waitpid(child, nullptr, WNOHANG) == child) return false;
-    loaded = Maps(child, module);
-    if (!loaded) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  ::kill(child, SIGKILL);
-  ::waitpid(child, nullptr, 0);
-  return loaded;
+  const testing::CommandRun run = testing::RunShell(
+      kOffscreen + "XDG_RUNTIME_DIR=" + testing::Quoted(runtime.Path().string()) + " " +
+      testing::Quoted(program.string()) + " --dir " + testing::Quoted(MEISAISHO_EXAMPLE_DIR) +
+      " >/dev/null 2>&1 & pid=$!; loaded=no; for i in $(seq 600); do"
+      " if grep -qF -- " +
+      testing::Quoted(" " + module.string()) +
+      " /proc/$pid/maps 2>/dev/null; then loaded=yes; break; fi;"
+      " kill -0 $pid 2>/dev/null || break; sleep 0.05; done;"
+      " kill -9 $pid 2>/dev/null; wait $pid 2>/dev/null; echo $loaded");
+  return run.Out == "yes\n";
 }
 
 TEST(WindowModule, TheWindowIsLoadedFromBesideTheBuiltProgram) {
@@ -122,23 +86,20 @@ TEST(WindowModule, TheWindowIsLoadedFromBesideTheBuiltProgram) {
 }
 
 TEST(WindowModule, AnInstalledProgramLoadsTheWindowFromThePackagesPrivateFolder) {
-  const fs::path built = fs::canonical(MEISAISHO_BINARY);
   const testing::TemporaryFolder root;
-  const fs::path bin = root / "usr/bin";
-  fs::create_directories(bin);
-  fs::create_directories(InstalledModule(bin).parent_path());
-  fs::copy_file(built, bin / "meisaisho");
-  fs::copy_file(built.parent_path() / kWindowModuleName, InstalledModule(bin));
-  EXPECT_TRUE(LoadsForTheWindow(bin / "meisaisho", InstalledModule(bin)));
+  const fs::path program = ProgramCopy(root);
+  const fs::path module = InstalledModule(program.parent_path());
+  fs::create_directories(module.parent_path());
+  fs::copy_file(fs::canonical(MEISAISHO_BINARY).parent_path() / kWindowModuleName, module);
+  EXPECT_TRUE(LoadsForTheWindow(program, module));
 }
 
 // The commands without a window never load it, nor the widgets.
 TEST(WindowModule, APdfLoadsNoWidgets) {
   const testing::TemporaryFolder scratch;
   const testing::CommandRun run = testing::RunShell(
-      "QT_QPA_PLATFORM=offscreen CUPS_SERVER=/nonexistent/cups.sock XDG_DATA_HOME=" +
-      testing::Quoted((scratch / "data").string()) + " LD_DEBUG=files " +
-      testing::Quoted(fs::canonical(MEISAISHO_BINARY).string()) + " --pdf " +
+      kOffscreen + "XDG_DATA_HOME=" + testing::Quoted((scratch / "data").string()) +
+      " LD_DEBUG=files " + testing::Quoted(fs::canonical(MEISAISHO_BINARY).string()) + " --pdf " +
       testing::Quoted((scratch / "statement.pdf").string()) + " --dir " +
       testing::Quoted(MEISAISHO_EXAMPLE_DIR) + " 2>&1");
   ASSERT_EQ(run.ExitCode, 0) << run.Out;
@@ -152,13 +113,10 @@ TEST(WindowModule, APdfLoadsNoWidgets) {
 // status of a command that cannot be run. The commands without a window still run.
 TEST(WindowModule, WithoutTheModuleSaysSoAndEnds) {
   const testing::TemporaryFolder root;
-  fs::create_directories(root / "bin");
-  fs::copy_file(fs::canonical(MEISAISHO_BINARY), root / "bin/meisaisho");
-  const std::string program = testing::Quoted((root / "bin/meisaisho").string());
+  const std::string program = testing::Quoted(ProgramCopy(root).string());
   const std::string example = testing::Quoted(MEISAISHO_EXAMPLE_DIR);
   const testing::CommandRun window =
-      testing::RunShell("QT_QPA_PLATFORM=offscreen CUPS_SERVER=/nonexistent/cups.sock " + program +
-                        " --dir " + example + " 2>&1");
+      testing::RunShell(kOffscreen + program + " --dir " + example + " 2>&1");
   EXPECT_EQ(window.ExitCode, 127);
   EXPECT_EQ(window.Out, "meisaisho: ウィンドウのモジュールが見つかりません（" +
                             InstalledModule(root / "bin").string() +
@@ -172,16 +130,14 @@ TEST(WindowModule, WithoutTheModuleSaysSoAndEnds) {
 // A module that is no module is said as the loader says it.
 TEST(WindowModule, AModuleThatCannotBeLoadedIsSaid) {
   const testing::TemporaryFolder root;
-  fs::create_directories(root / "bin");
-  fs::copy_file(fs::canonical(MEISAISHO_BINARY), root / "bin/meisaisho");
-  testing::WriteFile(root / "bin" / kWindowModuleName, "not a module");
+  const fs::path program = ProgramCopy(root);
+  const fs::path module = program.parent_path() / kWindowModuleName;
+  testing::WriteFile(module, "not a module");
   const testing::CommandRun window =
-      testing::RunShell("QT_QPA_PLATFORM=offscreen CUPS_SERVER=/nonexistent/cups.sock " +
-                        testing::Quoted((root / "bin/meisaisho").string()) + " --dir " +
+      testing::RunShell(kOffscreen + testing::Quoted(program.string()) + " --dir " +
                         testing::Quoted(MEISAISHO_EXAMPLE_DIR) + " 2>&1");
   EXPECT_EQ(window.ExitCode, 127);
-  EXPECT_TRUE(window.Out.starts_with("meisaisho: ウィンドウのモジュール " +
-                                     (root / "bin" / kWindowModuleName).string() +
+  EXPECT_TRUE(window.Out.starts_with("meisaisho: ウィンドウのモジュール " + module.string() +
                                      " を読み込めません（"))
       << window.Out;
 }
