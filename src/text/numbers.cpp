@@ -12,6 +12,13 @@ std::string NotANumberMessage(std::string_view text) {
   return message;
 }
 
+std::string TooLargeNumberMessage(std::string_view text) {
+  std::string message = "数値 '";
+  message += text;
+  message += "' が大きすぎます (扱えるのは -2147483648 から 2147483647 までです)";
+  return message;
+}
+
 namespace {
 
 // The digits are ASCII in both encodings; only the error's quote of the text differs.
@@ -28,14 +35,19 @@ int32_t ParseDecimal(std::string_view text, Quote quote) {
   if (digits.empty() || digits.front() < '0' || digits.front() > '9') {
     throw notANumber();
   }
-  int64_t value = 0;
+  // Every byte is checked before the size, so that "99999999999x" is no number rather than a
+  // number too large.
   for (char c : digits) {
     if (c < '0' || c > '9') throw notANumber();
+  }
+  auto tooLarge = [&] { return LoadError(TooLargeNumberMessage(quote(text))); };
+  int64_t value = 0;
+  for (char c : digits) {
     value = value * 10 + (c - '0');
-    if (value > int64_t{INT32_MAX} + 1) throw notANumber();
+    if (value > int64_t{INT32_MAX} + 1) throw tooLarge();
   }
   if (negative) value = -value;
-  if (value > INT32_MAX) throw notANumber();
+  if (value > INT32_MAX) throw tooLarge();
   return static_cast<int32_t>(value);
 }
 

@@ -6,6 +6,7 @@
 #include "support/load_errors.h"
 #include "support/recorders.h"
 #include "text/load_error.h"
+#include "text/numbers.h"
 
 namespace meisaisho {
 namespace {
@@ -173,12 +174,12 @@ TEST(BasicFees, SuppressedWritesNothingNotEvenTheTitle) {
   EXPECT_EQ(lists[Section::Guidance], TextList{"a1"});
 }
 
-TEST(BasicFees, AValueBeyond32BitsIsTheConversionError) {
+TEST(BasicFees, AValueBeyond32BitsIsSaidToBeTooLarge) {
   RecordedGrid grid;
   StatementWriter writer(grid);
   EXPECT_EQ(testing::LoadErrorOf(
                 [&] { ScanCodeLine("!234567890#r0:73#f0:99999999999\n", false, writer); }),
-            "'99999999999' は数値ではありません");
+            TooLargeNumberMessage("99999999999"));
   // The rows written before the error stay.
   EXPECT_EQ(grid.Rows().front(), (GridRow{"基本", "再診料", "73", "1"}));
 }

@@ -26,8 +26,7 @@ TEST(ParseInt32, ReadsSignedDecimalWholeNumbers) {
 
 TEST(ParseInt32, AnythingElseIsTheConversionErrorNamingTheText) {
   const char* const cases[] = {
-      "",    " 1",  "1 ", "12a",        "+",           "-",
-      "+-1", "1.5", "０", "2147483648", "-2147483649", "99999999999999999999999",
+      "", " 1", "1 ", "12a", "+", "-", "+-1", "1.5", "０", "99999999999x",
   };
   for (const char* text : cases) {
     SCOPED_TRACE(text);
@@ -36,6 +35,25 @@ TEST(ParseInt32, AnythingElseIsTheConversionErrorNamingTheText) {
               "'" + std::string(text) + "' は数値ではありません");
     EXPECT_EQ(testing::LoadErrorOf([&] { ParseUtf8Int32(text); }),
               "'" + std::string(text) + "' は数値ではありません");
+  }
+}
+
+TEST(ParseInt32, ANumberOutside32BitsIsSaidToBeTooLarge) {
+  const char* const cases[] = {"2147483648", "-2147483649", "99999999999999999999999"};
+  for (const char* text : cases) {
+    SCOPED_TRACE(text);
+    const std::string expected = TooLargeNumberMessage(text);
+    EXPECT_NE(expected.find(std::string("'") + text + "' が大きすぎます"), std::string::npos);
+    EXPECT_EQ(testing::LoadErrorOf([&] { ParseInt32(testing::ShiftJis(text)); }), expected);
+    EXPECT_EQ(testing::LoadErrorOf([&] { ParseUtf8Int32(text); }), expected);
+    // Not the conversion error: the load adds its advice to it.
+    EXPECT_THROW(ParseInt32(text), LoadError);
+    try {
+      ParseInt32(text);
+    } catch (const ConversionError&) {
+      ADD_FAILURE() << "raised as the conversion error";
+    } catch (const LoadError&) {
+    }
   }
 }
 

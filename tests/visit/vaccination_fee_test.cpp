@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/load_errors.h"
+#include "text/numbers.h"
 
 namespace meisaisho {
 namespace {
@@ -53,7 +54,7 @@ TEST(BilledAmountWithFee, TextsThatAreNoNumbersAreTheConversionError) {
       {"500円", "1000円", "'' は数値ではありません"},
       {"500円", "abc 円", "'abc' は数値ではありません"},
       {"500円", " 円", "'' は数値ではありません"},
-      {"99999999999円", "1 円", "'99999999999' は数値ではありません"},
+      {"99999999999円", "1 円", TooLargeNumberMessage("99999999999")},
       {"2147483647円", "1 円", "'2147483648' は数値ではありません"},  // the sum beyond 32 bits
   };
   for (const Case& c : cases) {
