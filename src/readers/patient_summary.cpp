@@ -12,10 +12,57 @@ namespace meisaisho {
 namespace {
 
 constexpr int kPointsField = 14;
+// The points are field 14 and the amount the last: a summary line has at least 15 fields.
+constexpr int kFewestFields = kPointsField + 1;
+// No real name or summary line comes near this (the host's own lines hold at most 126 bytes); a
+// longer line is no such line, and is not taken apart byte by byte.
+constexpr std::size_t kLongestLine = 1024;
 
 std::string EndedEarlyMessage(int linesRead) {
   return "meisai.txt は " + std::to_string(linesRead) +
          " 行で終わっています。3 行目 (点数と負担金額の行) がありません";
+}
+
+std::string LineError(int line, const std::string& what) {
+  return "meisai.txt の " + std::to_string(line) + " 行目: " + what;
+}
+
+void RequireShortLine(int line, const char* what, std::string_view text) {
+  const std::size_t size = LineText(text).size();
+  if (size <= kLongestLine) return;
+  throw LoadError(LineError(line, std::string(what) + "が " + std::to_string(size) +
+                                      " バイトあり、長すぎます (" + std::to_string(kLongestLine) +
+                                      " バイトまでです)"));
+}
+
+// A line of the host's that must hold at least the points and the amount.
+void RequireFields(int line, int commas) {
+  if (commas + 1 >= kFewestFields) return;
+  throw LoadError(LineError(line, "項目が " + std::to_string(commas + 1) +
+                                      " 個しかありません (点数と金額の行には " +
+                                      std::to_string(kFewestFields) + " 個以上あるはずです)"));
+}
+
+// Points and amounts are whole numbers of at least 0. The error names the line and the value;
+// only a text that is no number at all, in a field the file's rules read as a number, stays the
+// conversion error as it stands (conversionAsItStands).
+int32_t NonNegative(int line, const char* what, const std::string& field,
+                    bool conversionAsItStands) {
+  int32_t value = 0;
+  try {
+    value = ParseInt32(field);
+  } catch (const ConversionError&) {
+    if (conversionAsItStands) throw;
+    throw LoadError(
+        LineError(line, std::string(what) + " " + NotANumberMessage(Cp932ToUtf8(field))));
+  } catch (const LoadError& error) {
+    throw LoadError(LineError(line, std::string(what) + ": " + error.Text()));
+  }
+  if (value < 0) {
+    throw LoadError(
+        LineError(line, std::string(what) + " " + std::to_string(value) + " が負の数です"));
+  }
+  return value;
 }
 
 }  // namespace
@@ -49,25 +96,32 @@ void ReadSummary(std::string_view fileBytes, PatientSummary& summary) {
 
   std::optional<std::string> nameLine = lines.Next();
   if (!nameLine) throw LoadError(EndedEarlyMessage(0));
+  RequireShortLine(1, "患者名の行", *nameLine);
   summary.PatientName = Cp932ToUtf8(WithoutLineEnds(*nameLine));
 
   lines.Next();
   std::optional<std::string> mainLine = lines.Next();
   if (!mainLine) throw LoadError(EndedEarlyMessage(lines.LinesRead()));
+  RequireShortLine(3, "点数と負担金額の行", *mainLine);
 
+  int mainCommas = 0;
   ScanSummaryLine(
       LineText(*mainLine),
       [&](int k, const std::string& field) {
+        mainCommas = k;
         if (k == 1) {
           summary.ChartNumber = Cp932ToUtf8(field.size() > 2 ? field.substr(2) : std::string());
         } else if (k == 2) {
           summary.VisitDate = Cp932ToUtf8(field);
         } else if (k == kPointsField) {
           summary.PointsText = Cp932ToUtf8(field);
+          NonNegative(3, "合計点数", field, false);
         }
       },
       [&](const std::string& field) {
-        summary.BilledAmount = ParseInt32(field);
+        // With fewer fields the points would be missing and another field taken as the amount.
+        RequireFields(3, mainCommas);
+        summary.BilledAmount = NonNegative(3, "負担金額", field, true);
         summary.AmountText = Cp932ToUtf8(field);
       });
 
@@ -75,6 +129,7 @@ void ReadSummary(std::string_view fileBytes, PatientSummary& summary) {
   if (!lines.Next()) return;
   std::optional<std::string> publicLine = lines.Next();
   if (!publicLine) return;
+  RequireShortLine(5, "公費分の行", *publicLine);
 
   int32_t publicPoints = 0;
   ScanSummaryLine(
@@ -88,12 +143,13 @@ void ReadSummary(std::string_view fileBytes, PatientSummary& summary) {
         // The points show the public part even when it then proves no number.
         summary.PointsText =
             summary.PointsText.value_or("") + "(公費分 " + Cp932ToUtf8(field) + ")";
-        publicPoints = ParseInt32(field);
+        publicPoints = NonNegative(5, "公費分の点数", field, true);
       },
       [&](const std::string& field) {
         summary.PublicAmountText = Cp932ToUtf8(field);
         if (publicPoints == 0) return;
-        const int64_t billed = int64_t{summary.BilledAmount} + ParseInt32(field);
+        const int64_t billed =
+            int64_t{summary.BilledAmount} + NonNegative(5, "公費分の金額", field, true);
         if (billed < INT32_MIN || billed > INT32_MAX) {
           throw LoadError("meisai.txt の 5 行目: 公費分を足した請求金額 " + std::to_string(billed) +
                           " は扱える金額を超えています");

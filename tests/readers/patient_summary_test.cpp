@@ -8,6 +8,7 @@
 #include "support/shift_jis.h"
 #include "support/summary_line.h"
 #include "text/load_error.h"
+#include "text/numbers.h"
 
 namespace meisaisho {
 namespace {
@@ -109,7 +110,8 @@ TEST(ReadPatientSummary, ReadsAsFarAsTheFileGoes) {
 
 TEST(ReadPatientSummary, AStoppedReadKeepsTheKindOfItsError) {
   // The conversion error is shown as it stands; the others get the load's advice after them.
-  const std::pair<std::string, bool> cases[] = {{"n\nx\n1,2,3,x\n", true}, {"n\n", false}};
+  const std::pair<std::string, bool> cases[] = {
+      {"n\nx\n" + SummaryLine("1", "2", "3", "x") + "\n", true}, {"n\n", false}};
   for (const auto& [file, conversion] : cases) {
     SCOPED_TRACE(file);
     const ReadResult<PatientSummary> summary = ReadPatientSummary(file);
@@ -126,6 +128,59 @@ TEST(ReadPatientSummary, AStoppedReadKeepsTheKindOfItsError) {
       EXPECT_EQ(error.Text(), summary.Failure->Text);
     }
   }
+}
+
+TEST(ReadPatientSummary, AMalformedSummaryLineEndsTheReadNamingTheLine) {
+  // Each would otherwise pass as a statement: another field taken as the amount, a negative sum.
+  const std::string main = SummaryLine("0100", "d", "12", "30");
+  std::string fourteenFields = "0100,d";
+  for (int field = 3; field <= 13; ++field)
+    fourteenFields += ",h";
+  fourteenFields += ",2635";
+  const struct {
+    const char* what;
+    std::string file;
+    std::string message;
+  } cases[] = {
+      {"14 fields", "n\nx\n" + fourteenFields + "\n",
+       "meisai.txt の 3 行目: 項目が 14 個しかありません (点数と金額の行には 15 "
+       "個以上あるはずです)"},
+      {"1 field", "n\nx\n010001234\n",
+       "meisai.txt の 3 行目: 項目が 1 個しかありません (点数と金額の行には 15 "
+       "個以上あるはずです)"},
+      {"negative points", "n\nx\n" + SummaryLine("0100", "d", "-2635", "30") + "\n",
+       "meisai.txt の 3 行目: 合計点数 -2635 が負の数です"},
+      {"negative amount", "n\nx\n" + SummaryLine("0100", "d", "12", "-7910") + "\n",
+       "meisai.txt の 3 行目: 負担金額 -7910 が負の数です"},
+      {"points no number", "n\nx\n" + SummaryLine("0100", "d", "２２５", "30") + "\n",
+       "meisai.txt の 3 行目: 合計点数 '２２５' は数値ではありません"},
+      {"empty points", "n\nx\n" + SummaryLine("0100", "d", "", "30") + "\n",
+       "meisai.txt の 3 行目: 合計点数 '' は数値ではありません"},
+      {"points too large", "n\nx\n" + SummaryLine("0100", "d", "99999999999", "30") + "\n",
+       "meisai.txt の 3 行目: 合計点数: " + TooLargeNumberMessage("99999999999")},
+      {"negative public points",
+       "n\nx\n" + main + "\ny\n" + SummaryLine("0", "d", "-3", "9") + "\n",
+       "meisai.txt の 5 行目: 公費分の点数 -3 が負の数です"},
+      {"negative public amount",
+       "n\nx\n" + main + "\ny\n" + SummaryLine("0", "d", "3", "-9") + "\n",
+       "meisai.txt の 5 行目: 公費分の金額 -9 が負の数です"},
+      {"name past 1 KiB", std::string(1025, 'a') + "\nx\n" + main + "\n",
+       "meisai.txt の 1 行目: 患者名の行が 1025 バイトあり、長すぎます (1024 バイトまでです)"},
+      {"summary line past 1 KiB",
+       "n\nx\n" + SummaryLine("0100", "d", "12", "30" + std::string(1024, '0')) + "\n",
+       "meisai.txt の 3 行目: 点数と負担金額の行が 1077 バイトあり、長すぎます (1024 "
+       "バイトまでです)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ReadResult<PatientSummary> summary = ReadPatientSummary(testing::ShiftJis(c.file));
+    ASSERT_TRUE(summary.Failure.has_value());
+    EXPECT_EQ(summary.Failure->Text, c.message);
+    EXPECT_FALSE(summary.Failure->Conversion);
+  }
+  // A name of 1 KiB is still read.
+  EXPECT_FALSE(
+      ReadPatientSummary(std::string(1024, 'a') + "\nx\n" + main + "\n").Failure.has_value());
 }
 
 }  // namespace

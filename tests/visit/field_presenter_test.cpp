@@ -9,6 +9,7 @@
 #include "support/recorded_fields.h"
 #include "support/shift_jis.h"
 #include "support/summary_line.h"
+#include "text/numbers.h"
 
 namespace meisaisho {
 namespace {
@@ -89,13 +90,19 @@ TEST(ShowPatientSummary, FillsThePatientFields) {
   }
 }
 
-TEST(ShowPatientSummary, FewerThan14CommasLeaveThePointsUnset) {
+// A summary line without its points field would take another field for the amount: the read
+// ends there, and what it showed before stays.
+TEST(ShowPatientSummary, FewerThan15FieldsEndTheReadAndShowNoAmount) {
   RecordedFields fields;
   PatientSummary summary;
-  EXPECT_EQ(ReadAndShow("n\nx\n0123,d,3,100\n", fields, &summary), testing::kNoError);
+  EXPECT_EQ(
+      ReadAndShow("n\nx\n0123,d,3,100\n", fields, &summary),
+      "meisai.txt の 3 行目: 項目が 4 個しかありません (点数と金額の行には 15 個以上あるはずです)");
   EXPECT_FALSE(fields.Has(Field::TotalPoints));
+  EXPECT_FALSE(fields.Has(Field::CopayAmount));
+  EXPECT_FALSE(fields.Has(Field::BilledAmount));
   EXPECT_EQ(fields.Text(Field::ChartNumber), "23");
-  EXPECT_EQ(summary.BilledAmount, 100);
+  EXPECT_EQ(summary.BilledAmount, 0);
 }
 
 struct FailureCase {
@@ -126,7 +133,7 @@ TEST(ShowPatientSummary, ErrorsEndTheReadingAndKeepWhatWasShown) {
        {Field::CopayAmount, Field::BilledAmount}},
       {"amount beyond 32 bits",
        "n\nx\n" + SummaryLine("0100", "d", "12", "2147483648") + "\n",
-       "'2147483648' は数値ではありません",
+       "meisai.txt の 3 行目: 負担金額: " + TooLargeNumberMessage("2147483648"),
        {Field::TotalPoints},
        {Field::CopayAmount}},
       {"public points not a number",
