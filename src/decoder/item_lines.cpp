@@ -147,6 +147,22 @@ void WriteNameLine(const std::string& line, StatementWriter& writer) {
   writer.AddNameRow(Cp932ToUtf8(line.substr(cut)));
 }
 
+const ItemIndexTable& IndexTableOf(const ItemSource& source) {
+  if (!source.Index) {
+    auto table = std::make_shared<ItemIndexTable>();
+    const TextList& index = source.Record.ItemIndexList;
+    for (std::size_t i = 0; i < index.size(); ++i) {
+      if (index[i].empty()) {
+        if (table->FirstEmpty == std::string::npos) table->FirstEmpty = i;
+        continue;
+      }
+      table->ByLetter[static_cast<unsigned char>(index[i][0])].push_back(i);
+    }
+    source.Index = std::move(table);
+  }
+  return *source.Index;
+}
+
 }  // namespace
 
 std::string ItemTextError(const ItemSource& source, std::size_t position, std::string_view what) {
@@ -174,18 +190,22 @@ int FindItemStart(const ItemSource& source, std::string_view entry) {
   const std::string_view numberText = separator >= 1 ? named.substr(1, separator - 1) : "";
   const int64_t number = std::llabs(int64_t{ParseInt32(numberText)});
 
+  // The N-th index line of the letter; an empty line met on the way there, or anywhere when there
+  // is none, is an error.
   const TextList& index = source.Record.ItemIndexList;
-  int64_t seen = 0;
-  for (std::size_t i = 0; i < index.size(); ++i) {
-    const std::string& line = index[i];
-    if (line.empty()) {
-      throw LoadError("meistemp の " +
-                      std::to_string(source.Record.ItemIndexLine + static_cast<int>(i)) +
-                      " 行目 (項目索引): 空の行です");
-    }
-    if (line[0] == letter && ++seen == number) return ParseInt32(std::string_view(line).substr(1));
+  const ItemIndexTable& table = IndexTableOf(source);
+  const std::vector<std::size_t>& lines = table.ByLetter[static_cast<unsigned char>(letter)];
+  const std::size_t found = number >= 1 && static_cast<uint64_t>(number) <= lines.size()
+                                ? lines[static_cast<std::size_t>(number - 1)]
+                                : index.size();
+  if (table.FirstEmpty < found) {
+    throw LoadError(
+        "meistemp の " +
+        std::to_string(source.Record.ItemIndexLine + static_cast<int>(table.FirstEmpty)) +
+        " 行目 (項目索引): 空の行です");
   }
-  return -1;
+  if (found == index.size()) return -1;
+  return ParseInt32(std::string_view(index[found]).substr(1));
 }
 
 int ItemStartOf(const ItemSource& source, std::string_view entry) {
@@ -262,8 +282,12 @@ void RenderItemLines(const ItemSource& source, int start, StatementWriter& write
       }
       writer.SetCell(kPointsColumn, writer.LastRow(), Cp932ToUtf8(texts[end.Position + 1]));
     } else {
+      // A one-byte unit code behind the points is dropped; the second byte of a double-byte
+      // character ("２２５") is none, and the character stays whole.
       std::string points = amountText;
-      if (!IsDigit(points.back())) points.pop_back();
+      const std::size_t last = points.size() - 1;
+      if (!IsDigit(points.back()) && CharacterBoundaryAtOrBefore(points, last) == last)
+        points.pop_back();
       writer.SetCell(kPointsColumn, writer.LastRow(), Cp932ToUtf8(points));
     }
     writer.SetCell(kCountColumn, writer.LastRow(),

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <array>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "decoder/statement_writer.h"
 #include "readers/detail_record.h"
@@ -10,10 +13,19 @@
 
 namespace meisaisho {
 
-// What rendering an item reads: the record's two item blocks and the host's unit table.
+// Where the index lines of each letter stand in ItemIndexList, in order, and the first empty line.
+struct ItemIndexTable {
+  std::array<std::vector<std::size_t>, 256> ByLetter;
+  std::size_t FirstEmpty = std::string::npos;
+};
+
+// What rendering an item reads: the record's two item blocks and the host's unit table. The table
+// of the index is made on the first lookup, so that a statement of many items is found in time
+// that grows with its size, not its square; the record must not change while the source is used.
 struct ItemSource {
   const DetailRecord& Record;
   const UnitTable& Units;
+  mutable std::shared_ptr<const ItemIndexTable> Index = {};
 };
 
 // Item names are written at most this many bytes to a row; a longer name takes two rows.

@@ -12,7 +12,9 @@ namespace {
 constexpr int kRatioLine = 15;
 constexpr int kFlagLine = 24;
 constexpr int kMarkerSearchLines = 100;  // the text marker stands on one of lines 25 to 124
-constexpr int kBlockLines = 300;         // lines a block holds after its marker line
+// The longest code line taken: a visit's codes take a few hundred bytes, and the scan and the
+// statement grow with it. A longer line is no code line a host writes.
+constexpr std::size_t kLongestCodeLine = 1u << 20;
 
 // The record's lines; the end of the file before an expected line ends the load with a message
 // that says where the file ended and what was missing.
@@ -35,19 +37,18 @@ class RecordLines {
   TextLines lines_;
 };
 
-// Appends one block to the list: the marker line without its marks and line ends, then up to 300
-// lines without their line ends, until a line that begins with the terminator. Returns the line
-// that ended the block (the terminator's line, or the 300th line when none came).
+// Appends one block to the list: the marker line without its marks and line ends, then every
+// line without its line end, up to the line that begins with the terminator, which it returns.
+// A block is read whole however long it is: one cut at a fixed count would leave the next block
+// unfound and the statement without its rows. The file's end before the terminator is an error.
 std::string ReadBlock(RecordLines& lines, TextList& list, const std::string& markerLine,
                       char terminator, std::string_view missing) {
   list.push_back(WithoutBytes(markerLine, "&$%\r\n"));
-  std::string current = markerLine;
-  for (int read = 0; read < kBlockLines; ++read) {
-    current = lines.Read(missing);
+  for (;;) {
+    std::string current = lines.Read(missing);
     if (ByteAt(current, 0) == terminator) return current;
     list.push_back(WithoutLineEnds(current));
   }
-  return current;
 }
 
 bool StartsWith(std::string_view text, std::string_view prefix) {
@@ -96,6 +97,11 @@ void ReadRecord(std::string_view fileBytes, DetailRecord& record) {
                      "項目索引のブロックを閉じる行 ('!' で始まる行) ");
   }
   if (StartsWith(line, "!") || StartsWith(line, "%&!") || StartsWith(line, "$%&!")) {
+    if (LineText(line).size() > kLongestCodeLine) {
+      throw LoadError("meistemp の " + std::to_string(lines.LinesRead()) + " 行目 (コード行) が " +
+                      std::to_string(LineText(line).size()) + " バイトあり、長すぎます (" +
+                      std::to_string(kLongestCodeLine) + " バイトまでです)");
+    }
     record.CodeLine = std::move(line);
     record.CodeLineNumber = lines.LinesRead();
   }

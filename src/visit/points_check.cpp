@@ -49,7 +49,10 @@ std::optional<std::int64_t> PointsCheck::Difference() const {
 PointsCheck CheckPoints(const VisitDocument& document) {
   PointsCheck check;
   check.Total = LeadingNumber(document.FieldText(Field::TotalPoints));
-  for (int row = kFirstStatementRow; row < document.StatementEnd(); ++row) {
+  // The end is found once: looked for at each row, it made the check grow with the square of the
+  // statement's rows.
+  const int end = document.StatementEnd();
+  for (int row = kFirstStatementRow; row < end; ++row) {
     // A row without points (a name's second line, a title row) adds nothing and is no fault.
     const std::string pointsText = document.Cell(kPointsColumn, row);
     if (pointsText.find_first_not_of(" \t") == std::string::npos) continue;

@@ -125,14 +125,27 @@ TEST(ReadDetailRecord, TheTextMarkerIsSoughtUpToLine124) {
   EXPECT_FALSE(record.CodeLine.has_value());
 }
 
-TEST(ReadDetailRecord, ABlockEndsAfter300LinesWithoutItsTerminator) {
-  // 301 text lines: the block keeps the marker's entry and 300 lines; the 300th line is then
-  // tested for the index marker and the code line, and is neither.
-  const DetailRecord record = ReadWhole(Record(Join({{"%"}, Lines(301, "t"), {"&", "!x"}})));
-  ASSERT_EQ(record.ItemTextList.size(), 301u);
-  EXPECT_EQ(record.ItemTextList.back(), "t299");
-  EXPECT_TRUE(record.ItemIndexList.empty());
-  EXPECT_FALSE(record.CodeLine.has_value());
+TEST(ReadDetailRecord, ABlockIsReadWholeHoweverLong) {
+  // 301 text lines and 301 index lines: both blocks keep every line, and the code line after them
+  // is found.
+  const DetailRecord record =
+      ReadWhole(Record(Join({{"%"}, Lines(301, "t"), {"&"}, Lines(301, "a"), {"!x"}})));
+  ASSERT_EQ(record.ItemTextList.size(), 302u);
+  EXPECT_EQ(record.ItemTextList.back(), "t300");
+  ASSERT_EQ(record.ItemIndexList.size(), 302u);
+  EXPECT_EQ(record.ItemIndexList.back(), "a300");
+  EXPECT_EQ(record.CodeLine, "!x\n");
+}
+
+TEST(ReadDetailRecord, ACodeLinePastAMebibyteEndsTheRead) {
+  const std::string longest = "!" + std::string((1u << 20) - 1, '#');
+  EXPECT_EQ(ReadWhole(Record({"%", "n", "&", longest})).CodeLine, longest + "\n");
+  const ReadResult<DetailRecord> record = ReadDetailRecord(Record({"%", "n", "&", longest + "#"}));
+  ASSERT_TRUE(record.Failure.has_value());
+  EXPECT_EQ(
+      record.Failure->Text,
+      "meistemp の 28 行目 (コード行) が 1048577 バイトあり、長すぎます (1048576 バイトまでです)");
+  EXPECT_FALSE(record.Value.CodeLine.has_value());
 }
 
 TEST(ReadDetailRecord, ALongCodeLineIsReadWhole) {
