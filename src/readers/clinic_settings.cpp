@@ -28,7 +28,7 @@ std::string WithoutLineBreaks(std::string value) {
 
 }  // namespace
 
-ClinicSettings ReadClinicSettings(std::string_view fileBytes) {
+ClinicSettings ReadClinicSettings(std::string_view fileBytes, SettingsEncoding encoding) {
   ClinicSettings settings;
   const std::array<std::string*, kSettingsLineCount> fields = {&settings.Prindex, &settings.Prname,
                                                                &settings.Clinic,  &settings.Adr,
@@ -37,7 +37,8 @@ ClinicSettings ReadClinicSettings(std::string_view fileBytes) {
   for (std::string* field : fields) {
     const std::optional<std::string> line = lines.Next();
     if (!line) break;
-    *field = Cp932ToUtf8(ValueOf(*line));
+    const std::string value = ValueOf(*line);
+    *field = encoding == SettingsEncoding::Utf8 ? value : Cp932ToUtf8(value);
   }
   return settings;
 }

@@ -17,10 +17,15 @@ struct ClinicSettings {
   std::string Fax;      // the clinic fax field
 };
 
+// How the file's texts are written: Shift-JIS as the program writes them, or UTF-8 where someone
+// wrote the file by hand in an editor that saves UTF-8.
+enum class SettingsEncoding { ShiftJis, Utf8 };
+
 // Reads the six lines of "dorvex.ini" by position, whatever their keys: the value of line n is
 // everything after its first '=' up to the line's end, however long. A line without '=' and the
 // lines a short file lacks give empty values; lines after the sixth are passed over.
-ClinicSettings ReadClinicSettings(std::string_view fileBytes);
+ClinicSettings ReadClinicSettings(std::string_view fileBytes,
+                                  SettingsEncoding encoding = SettingsEncoding::ShiftJis);
 
 // The file's six lines "prindex=", "prname=", "clinic=", "adr=", "tel=", "fax=", each ended by a
 // carriage return and line feed, in Shift-JIS: a character without a Shift-JIS form is written

@@ -80,6 +80,11 @@ std::string Utf8ToCp932Lossy(std::string_view utf8) {
   return *converter.Convert(utf8, "?", true);
 }
 
+bool IsCp932Text(std::string_view bytes) {
+  // Shift-JIS has no U+FFFD of its own: the conversion writes one only for a byte it cannot read.
+  return Cp932ToUtf8(bytes).find("\xEF\xBF\xBD") == std::string::npos;
+}
+
 std::string Cp932ReadBack(std::string_view utf8) {
   return Cp932ToUtf8(Utf8ToCp932Lossy(utf8));
 }

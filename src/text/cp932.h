@@ -10,6 +10,9 @@ namespace meisaisho {
 // the end included, becomes U+FFFD and the conversion goes on with the next byte.
 std::string Cp932ToUtf8(std::string_view cp932);
 
+// Whether every byte belongs to a valid Shift-JIS character, so that Cp932ToUtf8 keeps it.
+bool IsCp932Text(std::string_view bytes);
+
 // UTF-8 to Shift-JIS; nothing when a character has no Shift-JIS form (an emoji) or the UTF-8 is
 // broken.
 std::optional<std::string> Utf8ToCp932(std::string_view utf8);

@@ -6,6 +6,7 @@
 #include "readers/clinic_settings.h"
 #include "storage/atomic_file.h"
 #include "text/cp932.h"
+#include "text/sjis_text.h"
 
 namespace meisaisho {
 namespace {
@@ -23,6 +24,26 @@ constexpr std::array<SavedField, 4> kSavedFields = {{
 }};
 
 }  // namespace
+
+SettingsEncoding SettingsFileEncoding(std::string_view fileBytes) {
+  return SeemsUtf8(fileBytes) ? SettingsEncoding::Utf8 : SettingsEncoding::ShiftJis;
+}
+
+std::string SettingsFileNotice(std::string_view fileBytes) {
+  constexpr const char* kWhatToDo =
+      "医療機関の名称・所在地・電話・FAX を確かめて「設定保存」を押して下さい";
+  std::string notice;
+  if (SettingsFileEncoding(fileBytes) == SettingsEncoding::Utf8) {
+    notice = std::string(kClinicSettingsFile) + " は Shift-JIS ではなく UTF-8 で書かれています。";
+  } else if (!IsCp932Text(fileBytes)) {
+    notice = std::string(kClinicSettingsFile) + " に Shift-JIS の文字でないバイトがあります。";
+  }
+  // The program writes every line with its line end: a file without one was cut short.
+  if (!fileBytes.empty() && fileBytes.back() != '\n') {
+    notice += std::string(kClinicSettingsFile) + " の最後の行に改行がなく、途中で切れています。";
+  }
+  return notice.empty() ? notice : notice + kWhatToDo;
+}
 
 bool IsSavedInSettingsFile(Field field) {
   for (const SavedField& saved : kSavedFields) {

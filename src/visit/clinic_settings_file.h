@@ -24,6 +24,12 @@ bool IsSavedInSettingsFile(Field field);
 // Whether the file can hold the text: every character has a Shift-JIS form.
 bool FitsSettingsFile(std::string_view text);
 
+// Why a settings file of these bytes may not hold what was saved, naming the file and what to do;
+// empty when it is whole Shift-JIS text. Its texts are shown as read all the same.
+std::string SettingsFileNotice(std::string_view fileBytes);
+// How to read the file's texts: UTF-8 when the file is plainly UTF-8, else Shift-JIS.
+SettingsEncoding SettingsFileEncoding(std::string_view fileBytes);
+
 // The message when the file cannot be written.
 inline constexpr const char* kSettingsNotWritableMessage = "dorvex.iniに書き込めません";
 

@@ -19,4 +19,8 @@ std::string CompletenessWarning(const VisitDocument& document) {
   return warning;
 }
 
+std::string ClinicDataWarning(const VisitDocument& document) {
+  return document.Visit().SettingsNotice;
+}
+
 }  // namespace meisaisho

@@ -165,7 +165,9 @@ void LoadClinicSettings(VisitDocument& document, LoadPrompts& prompts,
   VisitState& visit = document.Visit();
   const SettingsFileRead settings = ReadSettingsFile(folder / kClinicSettingsFile);
   if (settings.Bytes) {
-    visit.Settings = ReadClinicSettings(*settings.Bytes);
+    visit.Settings = ReadClinicSettings(*settings.Bytes, SettingsFileEncoding(*settings.Bytes));
+    visit.SettingsNotice = SettingsFileNotice(*settings.Bytes);
+    if (!visit.SettingsNotice.empty()) prompts.ShowMessage(visit.SettingsNotice);
   } else {
     prompts.ShowMessage(settings.Error.empty() ? std::string(kSettingsMissingMessage)
                                                : settings.Error);
@@ -182,6 +184,8 @@ bool LoadSteps(VisitDocument& document, LoadPrompts& prompts, const std::filesys
 
   const std::optional<std::string> hostConfig = files.Read(prompts, kHostConfigFile);
   if (!hostConfig) return false;
+  // Its last line counts only with its line end: a cut file can drop a unit's name or change it.
+  files.CheckWhole(kHostConfigFile, *hostConfig);
   visit.Host = ReadHostConfig(*hostConfig);
   ShowHostConfig(visit.Host, document);
   if (!HasUnitNames(visit.Host.Units)) prompts.ShowMessage(kNoUnitNamesMessage);
@@ -243,6 +247,27 @@ std::string StillWritingMessage(const std::vector<std::string>& changed) {
 
 void SetUpStatementGrid(VisitDocument& document) {
   document.MarkStatementGridSetUp();
+}
+
+const char* WorkFolderFileAt(const std::filesystem::path& file,
+                             const std::filesystem::path& folder) {
+  namespace fs = std::filesystem;
+  // Where a path leads, its links followed as far as they exist.
+  auto resolved = [](const fs::path& path) {
+    std::error_code error;
+    fs::path absolute = fs::absolute(path, error);
+    if (error) return path.lexically_normal();
+    fs::path canonical = fs::weakly_canonical(absolute, error);
+    return error ? absolute.lexically_normal() : canonical;
+  };
+  const fs::path target = resolved(file);
+  for (const char* name :
+       {kHostConfigFile, kPatientSummaryFile, kDetailRecordFile, kClinicSettingsFile}) {
+    const fs::path own = folder / name;
+    std::error_code error;
+    if (fs::equivalent(file, own, error) || target == resolved(own)) return name;
+  }
+  return nullptr;
 }
 
 std::string MissingFileMessage(const char* name, const std::filesystem::path& folder) {

@@ -50,6 +50,11 @@ bool RunLoadSequence(VisitDocument& document, LoadPrompts& prompts,
                      const std::filesystem::path& folder, const LoadPacing& pacing = {},
                      const SettingsStep& afterSettings = {});
 
+// The work folder's own file that the path names (the host's files and the clinic settings), by
+// any spelling, a link included; nothing when it names none of them. Nothing may be written there.
+const char* WorkFolderFileAt(const std::filesystem::path& file,
+                             const std::filesystem::path& folder);
+
 // "<name>がありません", the folder, and what to do.
 std::string MissingFileMessage(const char* name, const std::filesystem::path& folder);
 // "<name>を読めません: <why>" and the folder.

@@ -23,6 +23,9 @@ struct VisitState {
   DetailRecord Record;
   std::optional<SectionLists> Sections;  // made only when the record has a code line
   int CurrentRow = 0;                    // the first statement row the decoder left unwritten
+  // Why the clinic's data may not be what was saved (a settings file cut short, in UTF-8, or with
+  // bytes Shift-JIS lacks); empty when the file read whole or there was none.
+  std::string SettingsNotice;
 };
 
 // One visit as the load leaves it and the user edits it: the fields, the statement's rows (row 0 is

@@ -424,7 +424,12 @@ void StatementWindow::Print() {
 void StatementWindow::SaveClinicSettings() {
   RunHandler([this] {
     LoadBoxes boxes(*this);
-    WriteClinicSettings(*document_, boxes, services_.Folder / kClinicSettingsFile);
+    if (!WriteClinicSettings(*document_, boxes, services_.Folder / kClinicSettingsFile)) return;
+    // The file now holds the clinic's data whole, as the fields show it.
+    if (!document_->Visit().SettingsNotice.empty()) {
+      document_->Visit().SettingsNotice.clear();
+      ShowPointsCheck();
+    }
   });
 }
 
@@ -621,16 +626,19 @@ void StatementWindow::ShowPointsCheck() {
     pointsStatus_->setToolTip(PlainToolTip(messages.isEmpty() ? incomplete : messages.join(u'\n')));
   }
   const std::string copayWarning = CopayCheckWarning(CheckCopay(*document_));
+  const std::string clinicWarning = ClinicDataWarning(*document_);
   if (incomplete.isEmpty()) {
     QString line = QString::fromStdString(PointsCheckLine(check));
     if (!copayWarning.empty()) line += u"　"_qs + QString::fromStdString(copayWarning);
+    if (!clinicWarning.empty()) line += u"　"_qs + QString::fromStdString(clinicWarning);
     pointsStatus_->setText(line);
     pointsStatus_->setToolTip(
         PlainToolTip(QString::fromStdString(PointsLeftOutNote(check, *document_))));
   }
   // Quiet while the statement adds up; a difference stands out in bold red.
   QPalette palette = this->palette();
-  if (!incomplete.isEmpty() || !PointsCheckWarning(check).empty() || !copayWarning.empty()) {
+  if (!incomplete.isEmpty() || !PointsCheckWarning(check).empty() || !copayWarning.empty() ||
+      !clinicWarning.empty()) {
     palette.setColor(QPalette::WindowText, QColor(0xc0, 0x10, 0x10));
     QFont bold = font();
     bold.setBold(true);

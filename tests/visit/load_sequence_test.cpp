@@ -472,6 +472,90 @@ TEST(RunLoadSequence, SaysOnceWhenAHostFileSeemsUtf8OrNamesNoUnits) {
   }
 }
 
+// A settings file that is not whole Shift-JIS text shows its clinic data as read, and says so,
+// naming the file, in a message and in the notice the window and the preview show in red.
+TEST(RunLoadSequence, AFlawedSettingsFileIsSaidAndItsDataShownAsRead) {
+  const std::string wholeUtf8 =
+      "prindex=-1\r\nprname=\r\nclinic=さくら内科クリニック\r\nadr=東京都世田谷区桜町1-2-3\r\n"
+      "tel=03-1234-5678\r\nfax=03-1234-5679\r\n";
+  const std::string whole = testing::ShiftJis(wholeUtf8);
+  const struct {
+    const char* What;
+    std::string Bytes;
+    std::string Clinic;  // the clinic's name as shown
+    std::string Fax;
+    std::vector<std::string> Said;  // each part of the notice
+  } cases[] = {
+      {"whole", whole, "さくら内科クリニック", "03-1234-5679", {}},
+      {"cut in the fax",
+       whole.substr(0, whole.size() - 5),
+       "さくら内科クリニック",
+       "03-1234-5",
+       {"dorvex.ini の最後の行に改行がなく、途中で切れています"}},
+      {"cut in the address",
+       whole.substr(0, whole.find("1-2-3")),
+       "さくら内科クリニック",
+       "",
+       {"途中で切れています"}},
+      {"UTF-8",
+       wholeUtf8,
+       "さくら内科クリニック",
+       "03-1234-5679",
+       {"dorvex.ini は Shift-JIS ではなく UTF-8 で書かれています"}},
+      {"bytes Shift-JIS lacks",
+       "prindex=-1\r\nprname=\r\nclinic=\xFF\xFD\r\n",
+       "\uFFFD\uFFFD",
+       "",
+       {"dorvex.ini に Shift-JIS の文字でないバイトがあります"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    VisitFolder folder(kVisits / "first_visit");
+    folder.Write(kClinicSettingsFile, c.Bytes);
+    const auto loaded = Load(folder.Path());
+    EXPECT_TRUE(loaded->complete);
+    EXPECT_TRUE(loaded->window.Issuable());  // printing stays possible
+    EXPECT_EQ(loaded->window.FieldText(Field::ClinicName), c.Clinic);
+    EXPECT_EQ(loaded->window.FieldText(Field::ClinicFax), c.Fax);
+    const std::string notice = loaded->window.Visit().SettingsNotice;
+    EXPECT_EQ(notice.empty(), c.Said.empty()) << notice;
+    for (const std::string& part : c.Said)
+      EXPECT_NE(notice.find(part), std::string::npos) << notice;
+    if (c.Said.empty()) {
+      EXPECT_TRUE(loaded->window.Messages().empty());
+    } else {
+      EXPECT_NE(notice.find("設定保存"), std::string::npos) << notice;
+      EXPECT_EQ(loaded->window.Messages(), std::vector<std::string>{notice});
+    }
+  }
+}
+
+// A visit of many items: its item texts run past 300 lines, and every item still gets its row.
+TEST(RunLoadSequence, ALongItemTextBlockKeepsEveryRow) {
+  VisitFolder folder(kVisits / "first_visit");
+  const std::string example = folder.Read(kDetailRecordFile);
+  constexpr int kItems = 160;  // 320 text lines
+  std::string texts, index = "&", codes = "!20261214 ";
+  for (int k = 0; k < kItems; ++k) {
+    texts += testing::ShiftJis("指導" + std::to_string(k)) + "\r\n 10\r\n";
+    index += "a" + std::to_string(2 * k + 1) + "\r\n";
+    codes += "#a" + std::to_string(k + 1) + ":10";
+  }
+  const std::size_t marker = example.find("\n%");
+  ASSERT_NE(marker, std::string::npos);
+  folder.Write(kDetailRecordFile,
+               example.substr(0, marker + 1) + "%\r\n" + texts + index + codes + "\r\n");
+  const auto loaded = Load(folder.Path());
+  ASSERT_TRUE(loaded->complete) << (loaded->window.Messages().empty()
+                                        ? ""
+                                        : loaded->window.Messages().back());
+  int rows = 0;
+  for (int row = 1; row < loaded->window.StatementEnd(); ++row)
+    rows += loaded->window.Cell(1, row).rfind("指導", 0) == 0 ? 1 : 0;
+  EXPECT_EQ(rows, kItems);
+  EXPECT_EQ(loaded->window.Cell(1, loaded->window.StatementEnd() - 1), "指導159");
+}
+
 // A NUL byte in a host's text is part of the message, not its end, in the window and the dump.
 TEST(RunLoadSequence, AnErrorTextKeepsEveryByteAfterANul) {
   VisitFolder folder(kVisits / "bad_amount");
@@ -512,7 +596,7 @@ std::unique_ptr<Loaded> LoadAtOnce(const fs::path& folder) {
 // short, at whatever byte. Every such cut of the example either ends the load or is named as cut,
 // so no shorter statement can pass for the visit; the whole files are never called cut.
 TEST(RunLoadSequence, AHostFileCutShortIsNeverTakenForWhole) {
-  for (const char* name : {kPatientSummaryFile, kDetailRecordFile}) {
+  for (const char* name : {kHostConfigFile, kPatientSummaryFile, kDetailRecordFile}) {
     SCOPED_TRACE(name);
     VisitFolder folder(kExampleVisit);
     const std::string whole = folder.Read(name);
