@@ -1,4 +1,8 @@
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QCoreApplication>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -64,6 +68,14 @@ int RunHeadless(int argc, char** argv, const meisaisho::CommandLine& command) {
   if (!std::filesystem::is_directory(command.Folder, error)) {
     return UsageError("フォルダ「" + command.Folder + "」がありません");
   }
+  // A PDF written over the host's files or the settings would destroy the visit it was made of.
+  if (command.RunMode == meisaisho::CommandLine::Mode::Pdf ||
+      command.RunMode == meisaisho::CommandLine::Mode::Yearly) {
+    if (const char* own = meisaisho::WorkFolderFileAt(command.PdfFile, command.Folder)) {
+      return UsageError("PDF ファイル「" + command.PdfFile + "」は作業フォルダの " + own +
+                        " です。別のファイル名を指定して下さい");
+    }
+  }
   // Only a page needs fonts; the dump is text.
   meisaisho::StartHeadlessApplication(argc, argv,
                                       command.RunMode == meisaisho::CommandLine::Mode::Dump
@@ -100,9 +112,20 @@ int RunHeadless(int argc, char** argv, const meisaisho::CommandLine& command) {
   return window.Issuable() ? kExitComplete : kExitLoadEnded;
 }
 
+// A standard stream the caller closed would be the next file the program opens, and a line meant
+// for it would go into that file (an archived statement, say): each is opened on /dev/null first.
+void KeepStandardStreamsOpen() {
+  for (int stream = 0; stream <= 2; ++stream) {
+    if (::fcntl(stream, F_GETFD) != -1 || errno != EBADF) continue;
+    const int opened = ::open("/dev/null", O_RDWR);
+    if (opened >= 0 && opened != stream) ::close(opened);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  KeepStandardStreamsOpen();
   // Every statement's record in the archive names the version that issued it.
   QCoreApplication::setApplicationVersion(QString::fromLatin1(meisaisho::kVersion));
   const std::vector<std::string> arguments(argv + 1, argv + argc);

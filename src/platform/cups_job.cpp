@@ -111,6 +111,10 @@ std::chrono::milliseconds PrintServerTimeout() {
   return std::chrono::seconds(30);
 }
 
+std::chrono::milliseconds PrinterListTimeout() {
+  return std::min<std::chrono::milliseconds>(PrintServerTimeout(), std::chrono::seconds(5));
+}
+
 CupsPrinterList ListCupsPrinters(std::chrono::milliseconds timeout) {
   const SigpipeBlocked noSigpipe;
   Deadline deadline{Clock::now() + timeout};
@@ -119,11 +123,16 @@ CupsPrinterList ListCupsPrinters(std::chrono::milliseconds timeout) {
   const CupsLibrary* cups = LoadCups();
   if (cups == nullptr) return list;
   const auto connection = Connect(*cups, timeout, deadline);
-  if (!connection) return list;
+  if (!connection) {
+    list.TimedOut = deadline.Passed || Clock::now() >= deadline.At;
+    list.Unreachable = !list.TimedOut;
+    return list;
+  }
   cups_dest_t* dests = nullptr;
   const int count = cups->GetDests(connection.get(), &dests);
   list.TimedOut = deadline.Passed;
   list.Answered = !deadline.Passed && (count > 0 || Succeeded(cups->LastError()));
+  list.Unreachable = !list.Answered && !list.TimedOut;
   for (int i = 0; i < count; ++i) {
     std::string name = dests[i].name;
     if (dests[i].instance != nullptr) name += std::string("/") + dests[i].instance;

@@ -31,11 +31,15 @@ struct CupsJobResult {
 // How long the print server may take to answer: 30 s, or the seconds that the environment's
 // MEISAISHO_PRINT_TIMEOUT gives.
 std::chrono::milliseconds PrintServerTimeout();
+// How long the list of printers may take: at most 5 s, less when PrintServerTimeout is shorter.
+// Every start and every dump asks for it before anything is shown.
+std::chrono::milliseconds PrinterListTimeout();
 
 // The print server's destinations, in its order, and its default one.
 struct CupsPrinterList {
   bool Answered = false;  // false: no server, or none that answered in time
   bool TimedOut = false;
+  bool Unreachable = false;        // no print server took the connection, or none gave an answer
   std::vector<std::string> Names;  // "queue" or "queue/instance"
   std::string Default;             // empty: no default destination
 };

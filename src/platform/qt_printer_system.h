@@ -18,7 +18,8 @@ class QtPrinterSystem : public PrinterSystem {
  private:
   std::vector<std::string> names_;
   std::string defaultName_;
-  bool serverSilent_ = false;  // the print server did not answer in time
+  bool serverSilent_ = false;       // the print server did not answer in time
+  bool serverUnreachable_ = false;  // no print server took the connection or answered
 };
 
 }  // namespace meisaisho

@@ -103,7 +103,10 @@ CommandEnd PrintLoadedStatement(const VisitDocument& window, const std::filesyst
   // The print counts whatever becomes of its copy in the archive; a failure is only told.
   if (!outcome.FilingError.isEmpty())
     std::fprintf(stderr, "meisaisho: %s\n", outcome.FilingError.toUtf8().constData());
-  return WriteStandardOutput((PrintedLine(outcome) + u'\n').toStdString());
+  // The job is taken and kept: a caller told otherwise would print the statement again. A line
+  // that cannot be written is said on standard error, and the print still counts.
+  WriteStandardOutput((PrintedLine(outcome) + u'\n').toStdString());
+  return CommandEnd::Done;
 }
 
 namespace {

@@ -131,6 +131,83 @@ TEST(PdfCommand, ReplacesAnOldFileWholeOrWritesToStandardOutput) {
   EXPECT_NE(piped.Out.find("%%EOF"), std::string::npos);
 }
 
+// A host file that is malformed ends the load with a message naming the file and the line: the
+// statement it would give looks right and is not, so no PDF is written.
+TEST(PdfCommand, AMalformedHostFileIsNeverWrittenAsAStatement) {
+  const std::string summary = FileText(kExample / "meisai.txt");
+  const std::string record = FileText(kExample / "meistemp");
+  const std::string config = FileText(kExample / "qor.ini");
+  auto replaced = [](std::string text, const std::string& from, const std::string& to) {
+    const std::size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return at == std::string::npos ? text : text.replace(at, from.size(), to);
+  };
+  const struct {
+    const char* What;
+    const char* File;
+    std::string Bytes;
+    std::string Said;
+  } cases[] = {
+      {"a summary line of 14 fields", "meisai.txt",
+       replaced(summary, "0,0,0,0,0,0,2635,0,0,0,7910", "0,0,0,0,0,0,2635"),
+       "meisai.txt の 3 行目: 項目が 14 個しかありません"},
+      {"a negative amount", "meisai.txt", replaced(summary, ",7910", ",-7910"),
+       "meisai.txt の 3 行目: 負担金額 -7910 が負の数です"},
+      {"points beyond 32 bits", "meisai.txt", replaced(summary, ",2635,", ",99999999999,"),
+       "数値 '99999999999' が大きすぎます"},
+      {"a code line past 1 MiB", "meistemp",
+       replaced(record, "#K1", "#K1" + std::string(1u << 20, '0')), "(コード行) が "},
+      {"qor.ini cut short", "qor.ini", config.substr(0, config.size() - 1),
+       "qor.iniが途中で切れています"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    const TemporaryFolder visit;
+    fs::copy(kExample, visit.Path());
+    WriteFile(visit / c.File, c.Bytes);
+    const TemporaryFolder out;
+    const Outcome run = Meisaisho("--pdf " + Quoted((out / "statement.pdf").string()) + " --dir " +
+                                  Quoted(visit.Path().string()));
+    EXPECT_EQ(run.ExitCode, 3) << run.Errors;
+    EXPECT_NE(run.Errors.find(c.Said), std::string::npos) << run.Errors;
+    EXPECT_EQ(FileNames(out.Path()), std::vector<std::string>{});
+  }
+}
+
+// The work folder's own files are never a PDF's target, however the path names them: the visit
+// and the clinic's settings would be lost.
+TEST(PdfCommand, NeverWritesOverTheWorkFolderFiles) {
+  const TemporaryFolder visit;
+  fs::copy(kExample, visit.Path());
+  fs::create_symlink(visit / "meisai.txt", visit / "link.pdf");
+  const struct {
+    const char* What;
+    std::string Arguments;
+    const char* Named;
+    const char* Kept;
+  } cases[] = {
+      {"the detail record", "--pdf " + Quoted((visit / "meistemp").string()), "meistemp",
+       "meistemp"},
+      {"the host configuration by another spelling",
+       "--pdf " + Quoted((visit / "." / "qor.ini").string()), "qor.ini", "qor.ini"},
+      {"a link to the patient summary", "--pdf " + Quoted((visit / "link.pdf").string()),
+       "meisai.txt", "meisai.txt"},
+      {"the settings, as the yearly summary",
+       "--yearly 2026 --pdf " + Quoted((visit / "dorvex.ini").string()), "dorvex.ini",
+       "dorvex.ini"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    const std::string before = FileText(visit / c.Kept);
+    const Outcome run = Meisaisho(c.Arguments + " --dir " + Quoted(visit.Path().string()));
+    EXPECT_EQ(run.ExitCode, 2) << run.Errors;
+    EXPECT_NE(run.Errors.find(std::string("作業フォルダの ") + c.Named + " です"),
+              std::string::npos)
+        << run.Errors;
+    EXPECT_EQ(FileText(visit / c.Kept), before);
+  }
+}
+
 // The dump's every byte must reach its file: a full disk or /dev/full is a failure with a message.
 TEST(DumpCommand, AWriteThatFailsExitsWith4AndSaysWhy) {
   SmallFileSystem disk("4k");

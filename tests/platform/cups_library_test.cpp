@@ -28,6 +28,7 @@ TEST(CupsLibrary, WithoutAPrintServerNothingIsListedAndNoJobTaken) {
   const meisaisho::CupsPrinterList list = meisaisho::ListCupsPrinters(2s);
   EXPECT_FALSE(list.Answered);
   EXPECT_FALSE(list.TimedOut);
+  EXPECT_TRUE(list.Unreachable);  // said as such, not as a server without printers
   EXPECT_TRUE(list.Names.empty());
   EXPECT_TRUE(list.Default.empty());
 
@@ -41,6 +42,27 @@ TEST(CupsLibrary, WithoutAPrintServerNothingIsListedAndNoJobTaken) {
   EXPECT_EQ(result.Result, meisaisho::CupsJobResult::Outcome::NoServer);
   EXPECT_EQ(result.JobId, 0);
   EXPECT_FALSE(result.Reason.empty());
+}
+
+// Every start and every dump lists the printers before anything is shown: that list never waits
+// longer than 5 s, nor longer than a print may.
+TEST(CupsLibrary, TheListOfPrintersWaitsAtMostFiveSeconds) {
+  const struct {
+    const char* timeout;  // MEISAISHO_PRINT_TIMEOUT, or none
+    std::chrono::milliseconds print;
+    std::chrono::milliseconds list;
+  } cases[] = {{nullptr, 30s, 5s}, {"2", 2s, 2s}, {"60", 60s, 5s}, {"0.5", 500ms, 500ms}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.timeout ? c.timeout : "unset");
+    if (c.timeout) {
+      ASSERT_EQ(setenv("MEISAISHO_PRINT_TIMEOUT", c.timeout, 1), 0);
+    } else {
+      ASSERT_EQ(unsetenv("MEISAISHO_PRINT_TIMEOUT"), 0);
+    }
+    EXPECT_EQ(meisaisho::PrintServerTimeout(), c.print);
+    EXPECT_EQ(meisaisho::PrinterListTimeout(), c.list);
+  }
+  unsetenv("MEISAISHO_PRINT_TIMEOUT");
 }
 
 }  // namespace

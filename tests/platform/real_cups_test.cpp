@@ -504,6 +504,34 @@ class RealCupsTest : public QObject {
     QVERIFY(!ExpectFiledAsPrinted(target.output, dataHome_->Archive()).isEmpty());
   }
 
+  // Once the job is taken and filed, the print counts even where its line cannot be written: a
+  // caller told otherwise would print the statement again. A closed standard output never
+  // becomes a file the print opens.
+  void printCommandCountsAPrintWhoseLineCannotBeWritten() {
+    const VisitFolder visit;
+    const struct {
+      const char* what;
+      const char* redirection;
+      bool said;
+    } cases[] = {{"a full device", ">/dev/full", true}, {"closed", ">&-", false}};
+    for (const auto& c : cases) {
+      QueueOutput output;
+      output.Clear();
+      const QStringList before = meisaisho::testing::ArchivedStatements(dataHome_->Archive());
+      QProcess print;
+      print.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"),
+                                              QStringLiteral("exec \"$0\" --print --dir \"$1\" ") +
+                                                  QString::fromLatin1(c.redirection),
+                                              QStringLiteral(MEISAISHO_BINARY), visit.Path()});
+      QVERIFY(print.waitForFinished(60000));
+      const QString errors = QString::fromUtf8(print.readAllStandardError());
+      QVERIFY2(print.exitCode() == 0, qPrintable(QString::fromLatin1(c.what) + u": "_qs + errors));
+      QCOMPARE(errors.contains(u"標準出力に書き込めません"_qs), c.said);
+      ExpectOneJisB5Job(output, queue_);
+      QVERIFY(!ExpectFiledAsPrinted(output, dataHome_->Archive(), before).isEmpty());
+    }
+  }
+
   // The second print of a visit carries "再発行" on the paper and in its archived file's name; a
   // print whose copy cannot be filed still counts, and says so.
   void printCommandMarksAReissueAndCountsAPrintItCouldNotFile() {
