@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <thread>
 #include <vector>
 
 #include "storage/atomic_file.h"
@@ -150,8 +151,9 @@ ArchivedFile FileInArchive(const ArchiveFolder& archive, const fs::path& folder,
     if (!recorded) return {recordFile, recorded.Error, {}};
     const AtomicWriteResult written = WriteFileAtomically(file, pdf, options);
     if (written) return {file, 0, recordFile};
+    // The statement went out: its record stays as the owner of its number.
+    if (written.Error != EEXIST) return {file, written.Error, recordFile};
     ::unlink(recordFile.c_str());
-    if (written.Error != EEXIST) return {file, written.Error, {}};
   }
   return {folder / (nameOf(1) + std::string(kArchivedPdfSuffix)), EEXIST, {}};
 }
@@ -179,7 +181,29 @@ UnreadFolder ForEachArchivedFile(
   return unread;
 }
 
-ArchiveLock::ArchiveLock(const ArchiveFolder& archive) {
+int RemoveLeftoverTemporaries(const fs::path& archive, std::time_t now) {
+  int removed = 0;
+  UnreadFolder unread;  // a folder that cannot be read holds nothing to remove
+  const auto sweep = [&](const fs::path& folder) {
+    ForEachInFolder(folder, unread, [&](const dirent& entry) {
+      const std::string_view name = entry.d_name;
+      if (name.find(".new-") == std::string_view::npos) return;
+      const fs::path file = folder / name;
+      struct stat status {};
+      if (::lstat(file.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return;
+      if (now - status.st_mtime < kLeftoverAge) return;
+      if (::unlink(file.c_str()) == 0) ++removed;
+    });
+  };
+  sweep(archive);
+  for (const fs::path& year : NumberedFolders(archive, 4, unread)) {
+    for (const fs::path& month : NumberedFolders(year, 2, unread))
+      sweep(month);
+  }
+  return removed;
+}
+
+ArchiveLock::ArchiveLock(const ArchiveFolder& archive, std::chrono::milliseconds wait) {
   if ((error_ = MakeArchiveFolders(archive.Folder, archive.Private)) != 0) return;
   const fs::path file = archive.Folder / kArchiveLockFile;
   descriptor_ = ::open(file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
@@ -199,11 +223,23 @@ ArchiveLock::ArchiveLock(const ArchiveFolder& archive) {
     error_ = errno;
     return;
   }
-  while (::flock(descriptor_, LOCK_EX) != 0) {
-    if (errno != EINTR) {
+  // Asked again and again rather than waited for: flock itself waits without end.
+  const auto deadline = std::chrono::steady_clock::now() + wait;
+  auto pause = std::chrono::milliseconds(5);
+  while (::flock(descriptor_, LOCK_EX | LOCK_NB) != 0) {
+    if (errno == EINTR) continue;
+    if (errno != EWOULDBLOCK) {
       error_ = errno;
       return;
     }
+    const auto now = std::chrono::steady_clock::now();
+    if (now >= deadline) {
+      error_ = EWOULDBLOCK;
+      return;
+    }
+    std::this_thread::sleep_for(
+        std::min<std::chrono::steady_clock::duration>(pause, deadline - now));
+    pause = std::min(pause * 2, std::chrono::milliseconds(100));
   }
 }
 

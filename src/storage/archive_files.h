@@ -2,6 +2,10 @@
 
 #include <sys/types.h>
 
+#include <cerrno>
+
+#include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -51,8 +55,10 @@ inline constexpr int kMostNumberedNames = 1000;
 // that no file has, with the archive's file mode. The file is written whole or not at all and
 // never over another. A record, when given, is filed first under the same name, so that no PDF
 // ever stands without its record; a name whose PDF is there is passed over even when its record
-// is not, and when the PDF cannot be placed, the record is taken away again. When every name is
-// taken, the error is EEXIST with the first name's PDF as the path.
+// is not. When the PDF cannot be placed (a full disk), the record stays and is returned with the
+// error: the statement went out, and its record keeps its number. Only a PDF of the same name
+// that appeared meanwhile takes the record away again and the next name is tried. When every name
+// is taken, the error is EEXIST with the first name's PDF as the path.
 ArchivedFile FileInArchive(const ArchiveFolder& archive, const std::filesystem::path& folder,
                            const std::function<std::string(int number)>& nameOf,
                            std::string_view pdf, std::string_view record = {});
@@ -78,17 +84,24 @@ UnreadFolder ForEachArchivedFile(
                              bool record)>& file,
     const std::function<void()>& monthDone);
 
+// How long an issuer waits for another program's hold on the archive before it gives up.
+inline constexpr std::chrono::milliseconds kArchiveLockWait{30'000};
+
 // An exclusive hold on the archive (flock on its lock file, made with the archive's file mode)
 // while it lives: writers that hold it one after another each see what the ones before filed.
-// Error is the errno of what failed, the archive's folder made first.
+// Error is the errno of what failed, the archive's folder made first; a hold that another
+// process kept longer than `wait` is EWOULDBLOCK (Busy), so a program that hangs with the lock
+// cannot hold every print up for ever.
 class ArchiveLock {
  public:
-  explicit ArchiveLock(const ArchiveFolder& archive);
+  explicit ArchiveLock(const ArchiveFolder& archive,
+                       std::chrono::milliseconds wait = kArchiveLockWait);
   ~ArchiveLock();
   ArchiveLock(const ArchiveLock&) = delete;
   ArchiveLock& operator=(const ArchiveLock&) = delete;
 
   int Error() const { return error_; }
+  bool Busy() const { return error_ == EWOULDBLOCK; }
   explicit operator bool() const { return error_ == 0; }
 
  private:
@@ -98,5 +111,15 @@ class ArchiveLock {
 
 // The lock file in the archive's folder.
 inline constexpr const char* kArchiveLockFile = ".lock";
+
+// A temporary file that a write killed before its rename left behind is this old, or older, when
+// no writer can still be at it.
+inline constexpr std::time_t kLeftoverAge = 60 * 60;
+
+// Removes the temporary files ("<name>.new-<random>", WriteFileAtomically) in the archive's own
+// folder and its month folders whose last change is kLeftoverAge or more before `now`; younger
+// ones may be a writer's that does not hold the lock. Meant for a holder of the ArchiveLock.
+// Returns how many were removed.
+int RemoveLeftoverTemporaries(const std::filesystem::path& archive, std::time_t now);
 
 }  // namespace meisaisho

@@ -1,13 +1,18 @@
 #include "storage/archive_files.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <sys/types.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -178,7 +183,9 @@ int failingCall = 0;
 bool recordStoodFirst = false;
 fs::path recordToSee, pdfToSee;
 
-TEST_F(ArchiveFilesTest, TheRecordStandsBeforeThePdfAndGoesWhenThePdfCannotBePlaced) {
+// The statement went out before it is filed: when its PDF cannot be placed, its record stays and
+// keeps its number.
+TEST_F(ArchiveFilesTest, TheRecordStandsBeforeThePdfAndStaysWhenThePdfCannotBePlaced) {
   const std::string record = "{\"issue\":1}";
   recordToSee = archive_ / "2026/12/statement.json";
   pdfToSee = archive_ / "2026/12/statement.pdf";
@@ -201,18 +208,18 @@ TEST_F(ArchiveFilesTest, TheRecordStandsBeforeThePdfAndGoesWhenThePdfCannotBePla
       const ArchivedFile filed = FileDecember(location_, "%PDF", record);
       ReplaceSyncCall(old);
       EXPECT_TRUE(recordStoodFirst);
+      EXPECT_EQ(filed.Record, recordToSee);
+      EXPECT_EQ(FileText(recordToSee), record);
+      // The record takes the archive's file mode, as the PDF does.
+      EXPECT_EQ(ModeOf(recordToSee), 0600u);
       if (failing == 0) {
         ASSERT_EQ(filed.Error, 0);
         EXPECT_EQ(filed.Path, pdfToSee);
-        EXPECT_EQ(filed.Record, recordToSee);
-        EXPECT_EQ(FileText(filed.Record), record);
         EXPECT_EQ(FileText(filed.Path), "%PDF");
-        // The record takes the archive's file mode, as the PDF does.
-        EXPECT_EQ(ModeOf(filed.Record), 0600u);
       } else {
         EXPECT_EQ(filed.Error, EIO);
-        EXPECT_FALSE(fs::exists(recordToSee));
         EXPECT_FALSE(fs::exists(pdfToSee));
+        EXPECT_EQ(FileNames(archive_ / "2026/12"), std::vector<std::string>{"statement.json"});
       }
     }();
   }
@@ -370,6 +377,55 @@ TEST_F(ArchiveFilesTest, TheLockFileTakesTheArchivesFileMode) {
       EXPECT_TRUE(again);
     }();
   }
+}
+
+// Another program's hold on the archive (another descriptor, as another process's would be) is
+// waited for only as long as asked; once it is let go, the lock is taken.
+TEST_F(ArchiveFilesTest, ALockHeldElsewhereIsGivenUpAfterTheWait) {
+  fs::create_directories(archive_);
+  const fs::path file = archive_ / kArchiveLockFile;
+  const int held = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+  {
+    const ArchiveLock busy(location_, std::chrono::milliseconds(30));
+    EXPECT_FALSE(busy);
+    EXPECT_TRUE(busy.Busy());
+    EXPECT_EQ(busy.Error(), EWOULDBLOCK);
+  }
+  ::close(held);
+  const ArchiveLock taken(location_, std::chrono::milliseconds(30));
+  EXPECT_TRUE(taken);
+  EXPECT_FALSE(taken.Busy());
+}
+
+// Temporary files that a killed write left, in the archive's folder and its months, go once they
+// are an hour old; younger ones may be a writer's still, and other files stay whatever their age.
+TEST_F(ArchiveFilesTest, LeftoverTemporaryFilesGoOnceTheyAreAnHourOld) {
+  const std::time_t now = 1'800'000'000;
+  const struct {
+    const char* Name;
+    std::time_t Age;
+    bool Kept;
+  } cases[] = {
+      {"2026/12/a.json.new-0123456789abcdef", kLeftoverAge, false},
+      {"2026/12/a.pdf.new-0123456789abcdef", kLeftoverAge + 86400, false},
+      {"2025/01/b.json.new-fedcba9876543210", 400 * 86400, false},
+      {".newest-record.new-0011223344556677", kLeftoverAge, false},
+      {"2026/12/c.pdf.new-0123456789abcdef", kLeftoverAge - 1, true},
+      {"2026/12/a.json", 400 * 86400, true},
+      {"2026/12/a.pdf", 400 * 86400, true},
+      {"old/12/d.pdf.new-0123456789abcdef", 400 * 86400, true},  // no month of the archive
+  };
+  for (const auto& c : cases) {
+    fs::create_directories((archive_ / c.Name).parent_path());
+    WriteFile(archive_ / c.Name, "x");
+    const struct timeval times[2] = {{now - c.Age, 0}, {now - c.Age, 0}};
+    ASSERT_EQ(::utimes((archive_ / c.Name).c_str(), times), 0) << c.Name;
+  }
+  EXPECT_EQ(RemoveLeftoverTemporaries(archive_, now), 4);
+  for (const auto& c : cases)
+    EXPECT_EQ(fs::exists(archive_ / c.Name), c.Kept) << c.Name;
 }
 
 }  // namespace
