@@ -1,12 +1,13 @@
 #include "report/headless_commands.h"
 
 #include <QByteArray>
-#include <QCryptographicHash>
 #include <QString>
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -98,7 +99,8 @@ CommandEnd PrintLoadedStatement(const VisitDocument& window, const std::filesyst
   if (!outcome.Issued) {
     std::fprintf(stderr, "meisaisho: %s\n", outcome.Error.toUtf8().constData());
     // Without the archive nobody can tell a first issue from a reissue: nothing is printed.
-    return outcome.ArchiveUnchecked ? CommandEnd::ArchiveUnreadable : CommandEnd::NotPrinted;
+    return outcome.ArchiveUnchecked || outcome.ArchiveBusy ? CommandEnd::ArchiveUnreadable
+                                                           : CommandEnd::NotPrinted;
   }
   // The print counts whatever becomes of its copy in the archive; a failure is only told.
   if (!outcome.FilingError.isEmpty())
@@ -128,9 +130,67 @@ class BlockOutput {
   std::string block_;
 };
 
-// Checks every PDF of the listing against its record: each PDF without a record, record without
-// its PDF and PDF whose SHA-256 is not its record's is named on a line of its own.
-CommandEnd VerifyIssued(const IssuedStatements& read) {
+// What vouches for each record of the archive, checked: the link each later record holds to the one
+// before it, and the archive's note of its newest record.
+struct ChainCheck {
+  std::set<std::string> Edited;    // records (ArchivePathOf) whose text is not what vouches for it
+  std::set<std::string> Orphaned;  // records whose link names a record that is not there
+  std::string NoteMissing;         // the newest record the note names, when it is not there
+};
+
+ChainCheck CheckChain(const std::filesystem::path& archive, const IssuedStatements& all) {
+  std::map<std::string, std::string> hashes;  // of every record read, by ArchivePathOf
+  for (const IssuedStatement& statement : all.Statements) {
+    if (statement.Record)
+      hashes.emplace(ArchivePathOf(statement.Entry.Record), Sha256Hex(statement.Record->Json));
+  }
+  // The hash of a record a link names, read from the disk when it is no record of the listing
+  // (one that is no JSON); nothing when it is not there.
+  const auto hashOf = [&](const std::string& path) -> std::optional<std::string> {
+    if (const auto found = hashes.find(path); found != hashes.end()) return found->second;
+    const std::filesystem::path file = RecordAtArchivePath(archive, path);
+    if (file.empty()) return std::nullopt;
+    const std::optional<std::string> bytes = ReadFileBytes(file);
+    if (!bytes) return std::nullopt;
+    return Sha256Hex(*bytes);
+  };
+  ChainCheck check;
+  std::vector<std::pair<std::string, std::string>> disagreeing;  // the record, and who vouches
+  for (const IssuedStatement& statement : all.Statements) {
+    if (!statement.Record || !statement.Record->Previous) continue;
+    const ChainLink& link = *statement.Record->Previous;
+    const std::string self = ArchivePathOf(statement.Entry.Record);
+    const std::optional<std::string> hash = hashOf(link.Record);
+    if (!hash)
+      check.Orphaned.insert(self);
+    else if (*hash != link.Sha256)
+      disagreeing.emplace_back(link.Record, self);
+  }
+  if (const std::optional<ChainLink> note = ReadNewestRecordNote(archive)) {
+    const std::optional<std::string> hash = hashOf(note->Record);
+    if (!hash)
+      check.NoteMissing = note->Record;
+    else if (*hash != note->Sha256)
+      disagreeing.emplace_back(note->Record, std::string());
+  }
+  // A record that was itself changed may have had its link changed too: it accuses no one.
+  std::set<std::string> accused;
+  for (const auto& [record, voucher] : disagreeing)
+    accused.insert(record);
+  for (const auto& [record, voucher] : disagreeing) {
+    if (voucher.empty() || !accused.contains(voucher)) check.Edited.insert(record);
+  }
+  return check;
+}
+
+// Checks every statement of the listing: its PDF against the SHA-256 in its record, and its
+// record against what vouches for it in the archive's chain of records. Each PDF without a record,
+// record without its PDF, PDF whose SHA-256 is not its record's, record whose text was changed
+// since it was filed and record whose link names a record that is gone is named on a line of its
+// own, in the order of issue.
+CommandEnd VerifyIssued(const std::filesystem::path& archive, const IssuedStatements& read,
+                        const IssuedStatements& all, bool allIssued) {
+  const ChainCheck chain = CheckChain(archive, all);
   BlockOutput out;
   std::size_t disagreeing = 0;
   const auto tell = [&](const char* what, const std::string& file) {
@@ -139,30 +199,34 @@ CommandEnd VerifyIssued(const IssuedStatements& read) {
   };
   for (const IssuedStatement& statement : read.Statements) {
     const IssuedEntry& entry = statement.Entry;
+    const std::string self = entry.Record.empty() ? std::string() : ArchivePathOf(entry.Record);
     CommandEnd status = CommandEnd::Done;
     if (entry.Record.empty()) {
       status = tell("記録のない PDF", entry.Path);
     } else if (statement.RecordUnreadable) {
       status = tell("読めない記録", entry.Record);
+    } else if (chain.Edited.contains(self)) {
+      status = tell("書き換えられた記録", entry.Record);
+    } else if (chain.Orphaned.contains(self)) {
+      status = tell("前の記録がない記録", entry.Record);
+    } else if (entry.Path.empty()) {
+      status = tell("PDF のない記録", entry.Record);
     } else if (const std::optional<std::string> pdf = ReadFileBytes(entry.Path); !pdf) {
       status = tell("読めない PDF", entry.Path);
-    } else {
-      const QByteArray hash =
-          QCryptographicHash::hash(QByteArrayView(pdf->data(), static_cast<qsizetype>(pdf->size())),
-                                   QCryptographicHash::Sha256)
-              .toHex();
-      if (QString::fromLatin1(hash) != QString::fromStdString(statement.Record->Sha256).toLower())
-        status = tell("記録と違う PDF", entry.Path);
+    } else if (Sha256Hex(*pdf) !=
+               QString::fromStdString(statement.Record->Sha256).toLower().toStdString()) {
+      status = tell("記録と違う PDF", entry.Path);
     }
     if (status != CommandEnd::Done) return status;
   }
-  for (const IssuedStatement& lone : read.LoneRecords) {
-    if (const CommandEnd status = tell("PDF のない記録", lone.Entry.Record);
+  // The newest record, gone with its PDF, leaves only the note that names it.
+  if (allIssued && !chain.NoteMissing.empty()) {
+    if (const CommandEnd status = tell("なくなった記録", (archive / chain.NoteMissing).string());
         status != CommandEnd::Done)
       return status;
   }
   if (const CommandEnd status = out.Flush(); status != CommandEnd::Done) return status;
-  const std::size_t checked = read.Statements.size() + read.LoneRecords.size();
+  const std::size_t checked = read.Statements.size();
   if (disagreeing == 0) {
     std::fprintf(stderr, "meisaisho: %zu 件の明細書がすべて記録と一致しました\n", checked);
     return CommandEnd::Done;
@@ -170,6 +234,17 @@ CommandEnd VerifyIssued(const IssuedStatements& read) {
   std::fprintf(stderr, "meisaisho: %zu 件のうち %zu 件が記録と一致しません\n", checked,
                disagreeing);
   return CommandEnd::ArchiveUnreadable;
+}
+
+// Says each record of the statements that could not be read; whether there was one.
+bool SayUnreadableRecords(const IssuedStatements& read) {
+  bool said = false;
+  for (const IssuedStatement& statement : read.Statements) {
+    if (!statement.RecordUnreadable) continue;
+    std::fprintf(stderr, "meisaisho: %s\n", ErrorText(statement.RecordError).c_str());
+    said = true;
+  }
+  return said;
 }
 
 }  // namespace
@@ -194,12 +269,22 @@ CommandEnd ListIssued(const std::filesystem::path& folder, bool allIssued,
     std::fprintf(stderr, "meisaisho: %s\n", ErrorText(read.Error).c_str());
     return CommandEnd::ArchiveUnreadable;
   }
-  if (output.Verify) return VerifyIssued(read);
+  if (output.Verify) {
+    // The chain runs through every visit's records.
+    if (allIssued) return VerifyIssued(archive.Folder, read, read, true);
+    const IssuedStatements all = ReadIssued(archive.Folder);
+    if (!all.Error.empty()) {
+      std::fprintf(stderr, "meisaisho: %s\n", ErrorText(all.Error).c_str());
+      return CommandEnd::ArchiveUnreadable;
+    }
+    return VerifyIssued(archive.Folder, read, all, false);
+  }
 
   BlockOutput out;
+  CommandEnd status = CommandEnd::Done;
   if (output.Json) {
     // The records as filed, one after another; statements without one have none to show.
-    CommandEnd status = out.Add("[");
+    status = out.Add("[");
     bool first = true;
     for (const IssuedStatement& statement : read.Statements) {
       if (!statement.Record || status != CommandEnd::Done) continue;
@@ -210,15 +295,18 @@ CommandEnd ListIssued(const std::filesystem::path& folder, bool allIssued,
       first = false;
     }
     if (status == CommandEnd::Done) status = out.Add("\n]\n");
-    return status == CommandEnd::Done ? out.Flush() : status;
+  } else {
+    if (read.Statements.empty())
+      std::fprintf(stderr, "meisaisho: %s に発行した明細書はありません\n", archive.Folder.c_str());
+    for (const IssuedStatement& statement : read.Statements) {
+      if (status != CommandEnd::Done) break;
+      status = out.Add(IssuedLine(statement) + "\n");
+    }
   }
-  if (read.Statements.empty())
-    std::fprintf(stderr, "meisaisho: %s に発行した明細書はありません\n", archive.Folder.c_str());
-  for (const IssuedStatement& statement : read.Statements) {
-    if (const CommandEnd status = out.Add(IssuedLine(statement) + "\n"); status != CommandEnd::Done)
-      return status;
-  }
-  return out.Flush();
+  if (status == CommandEnd::Done) status = out.Flush();
+  if (status != CommandEnd::Done) return status;
+  // A record that cannot be read is no statement less: the list is not whole.
+  return SayUnreadableRecords(read) ? CommandEnd::ArchiveUnreadable : CommandEnd::Done;
 }
 
 CommandEnd WriteLoadedYearlySummary(const VisitDocument& window,
@@ -235,6 +323,15 @@ CommandEnd WriteLoadedYearlySummary(const VisitDocument& window,
     std::fprintf(stderr, "meisaisho: %s\n", ErrorText(read.Error).c_str());
     return CommandEnd::ArchiveUnreadable;
   }
+  // A record of the patient that cannot be read might be a visit of the year.
+  const std::string chartLabel = FileNamePart(window.FieldText(Field::ChartNumber));
+  bool unread = false;
+  for (const IssuedStatement& statement : read.Statements) {
+    if (!statement.RecordUnreadable || statement.Entry.ChartNumber != chartLabel) continue;
+    std::fprintf(stderr, "meisaisho: %s\n", ErrorText(statement.RecordError).c_str());
+    unread = true;
+  }
+  if (unread) return CommandEnd::ArchiveUnreadable;
   // The records hold the chart number as printed.
   YearlySummary summary =
       SummarizeYear(read.Statements, window.FieldText(Field::ChartNumber), year);

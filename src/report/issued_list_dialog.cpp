@@ -111,7 +111,13 @@ void IssuedListDialog::ReadArchive() {
     IssuedStatements read = ReadIssued(archive.Folder);
     statements_ = std::move(read.Statements);
     std::reverse(statements_.begin(), statements_.end());
-    error = QString::fromStdString(read.Error);
+    QStringList errors;
+    if (!read.Error.empty()) errors << QString::fromStdString(read.Error);
+    // A record that cannot be read is listed by its name, and said.
+    for (const IssuedStatement& statement : statements_) {
+      if (statement.RecordUnreadable) errors << QString::fromStdString(statement.RecordError);
+    }
+    error = errors.join(u'\n');
   }
   error_->setText(error);
   error_->setVisible(!error.isEmpty());

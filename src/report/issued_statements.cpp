@@ -1,5 +1,6 @@
 #include "report/issued_statements.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <string_view>
 
@@ -54,10 +55,22 @@ FilingResult FileIssuedStatement(const VisitDocument& document, bool reissue,
       record);
   if (filed.Error != 0) {
     const QString where = filed.Path.empty() ? folder : QFile::decodeName(filed.Path.c_str());
-    return {
-        filed.Path, NotFiled(where, QString::fromStdString(WriteFailureCause(filed.Error))), {}};
+    QString said = NotFiled(where, QString::fromStdString(WriteFailureCause(filed.Error)));
+    if (!filed.Record.empty()) {
+      said += QStringLiteral(u"\n発行の記録は残しました (次の印刷は再発行になります): ") +
+              QFile::decodeName(filed.Record.c_str());
+    }
+    return {filed.Path, said, filed.Record};
   }
   return {filed.Path, {}, filed.Record};
+}
+
+std::string Sha256Hex(std::string_view bytes) {
+  return QCryptographicHash::hash(
+             QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())),
+             QCryptographicHash::Sha256)
+      .toHex()
+      .toStdString();
 }
 
 }  // namespace meisaisho

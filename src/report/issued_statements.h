@@ -4,6 +4,7 @@
 #include <QString>
 #include <ctime>
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 namespace meisaisho {
@@ -30,17 +31,22 @@ const QString& UncheckedReissueQuestion();
 // What became of filing a printed statement: its file, or the message saying why there is none.
 struct FilingResult {
   std::filesystem::path File;
-  QString Error;                 // empty when the statement was filed
-  std::filesystem::path Record;  // the record beside it, when one was filed
+  QString Error;  // empty when the statement was filed
+  // The record beside it, when one was filed: also when its PDF could not be, so that the
+  // statement keeps its issue number.
+  std::filesystem::path Record;
 };
 
 // Files the PDF document exactly as it was printed (reissued or not) in the archive of the work
 // folder, under the time `issued`, with its record (IssuedRecordJson) when one is given. A
-// failure never undoes the print: it is only told.
+// failure never undoes the print: it is only told, and a record that could be filed stays.
 FilingResult FileIssuedStatement(const VisitDocument& document, bool reissue,
                                  const QByteArray& printedPdf,
                                  const std::filesystem::path& workFolder,
                                  std::time_t issued = std::time(nullptr),
                                  std::string_view record = {});
+
+// The SHA-256 of the bytes in lower-case hex, as records name PDFs and one another.
+std::string Sha256Hex(std::string_view bytes);
 
 }  // namespace meisaisho

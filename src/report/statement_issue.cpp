@@ -1,7 +1,6 @@
 #include "report/statement_issue.h"
 
 #include <QCoreApplication>
-#include <QCryptographicHash>
 #include <QEventLoop>
 #include <QFile>
 #include <QTimer>
@@ -14,6 +13,7 @@
 #include "report/report_content.h"
 #include "report/statement_pdf.h"
 #include "storage/atomic_file.h"
+#include "storage/file_bytes.h"
 #include "visit/issued_archive.h"
 #include "visit/issued_record.h"
 #include "visit/visit_document.h"
@@ -72,17 +72,42 @@ QString PrintedLine(const IssueOutcome& outcome) {
   return QStringLiteral(u"印刷しました: %1-%2").arg(outcome.Queue).arg(outcome.JobId);
 }
 
+const QString& ArchiveBusyMessage() {
+  static const QString message = QStringLiteral(
+      u"発行済みの保管場所を他のプログラムが使用中です。しばらくしてから、もう一度印刷して下さい");
+  return message;
+}
+
+namespace {
+
+// The link to the archive's newest record, which the new record vouches for; none in an archive
+// without records. A record that cannot be read is linked with no hash, which matches nothing.
+std::optional<ChainLink> LinkToNewestRecord(const std::filesystem::path& archive) {
+  const NewestRecord newest = FindNewestRecord(archive);
+  if (newest.File.empty()) return std::nullopt;
+  const std::optional<std::string> bytes = ReadFileBytes(newest.File);
+  return ChainLink{ArchivePathOf(newest.File), bytes ? Sha256Hex(*bytes) : std::string()};
+}
+
+}  // namespace
+
 IssueOutcome IssueStatement(const VisitDocument& document, const std::filesystem::path& workFolder,
                             const IssueTarget& target, const JobSubmission& submit) {
   IssueOutcome outcome;
   ReportContent content = CollectReportContent(document);
   // Held until the statement is filed: another issue of the visit meanwhile would take the same
-  // number and go out as a first issue too.
+  // number and go out as a first issue too, and two records would link to the same one.
   std::optional<ArchiveLock> lock;
   const ArchiveLocation archive = FindArchive(workFolder);
-  if (archive.Error.empty() && document.LoadComplete()) {
-    lock.emplace(archive);
-    if (!*lock && !target.WithoutArchiveCheck) {
+  if (archive.Error.empty()) {
+    lock.emplace(archive, target.ArchiveLockWait);
+    // Whoever holds it may be issuing this very visit: nothing goes out unnumbered.
+    if (lock->Busy()) {
+      outcome.Error = ArchiveBusyMessage();
+      outcome.ArchiveBusy = true;
+      return outcome;
+    }
+    if (!*lock && document.LoadComplete() && !target.WithoutArchiveCheck) {
       outcome.Error = QStringLiteral(u"発行した明細書の保存先 %1 を使えません: %2")
                           .arg(QFile::decodeName(archive.Folder.c_str()),
                                QString::fromStdString(WriteFailureCause(lock->Error())));
@@ -139,14 +164,29 @@ IssueOutcome IssueStatement(const VisitDocument& document, const std::filesystem
   // The archive keeps exactly what the patient was given; the print counts whatever becomes of it.
   facts.IssuedAt = std::time(nullptr);
   facts.Issue = outcome.Issue;
-  facts.Sha256 = QCryptographicHash::hash(*pdf, QCryptographicHash::Sha256).toHex().toStdString();
+  facts.Sha256 = Sha256Hex(bytes);
   facts.Version = QCoreApplication::applicationVersion().toStdString();
+  if (archive.Error.empty()) {
+    if (lock && *lock) RemoveLeftoverTemporaries(archive.Folder, facts.IssuedAt);
+    facts.Previous = LinkToNewestRecord(archive.Folder);
+  }
   const std::string record = IssuedRecordJson(document, facts);
   const FilingResult filed =
       FileIssuedStatement(document, content.Reissue, *pdf, workFolder, facts.IssuedAt, record);
   outcome.Filed = filed.File;
   outcome.Record = filed.Record;
   outcome.FilingError = filed.Error;
+  if (filed.Record.empty()) return outcome;
+  // The record of a statement whose PDF could not be filed says so; should that fail too, the
+  // record as filed still keeps the statement's number.
+  if (!filed.Error.isEmpty()) {
+    facts.PdfMissing = true;
+    ReplaceRecord(archive, filed.Record, IssuedRecordJson(document, facts));
+  }
+  // Vouches for the new record until a later one links to it; without the note an edit of the
+  // newest record would not show.
+  if (const std::optional<std::string> filedRecord = ReadFileBytes(filed.Record))
+    WriteNewestRecordNote(archive, {ArchivePathOf(filed.Record), Sha256Hex(*filedRecord)});
   return outcome;
 }
 

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/cups_job.h"
+#include "storage/archive_files.h"
 
 namespace meisaisho {
 
@@ -31,7 +32,12 @@ struct IssueTarget {
   // The user agreed to issue the statement without the reissue mark when the archive cannot
   // tell whether the visit was issued before.
   bool WithoutArchiveCheck = false;
+  // How long to wait for another program's hold on the archive before nothing is issued.
+  std::chrono::milliseconds ArchiveLockWait = kArchiveLockWait;
 };
+
+// Said when another program held the archive for all of ArchiveLockWait.
+const QString& ArchiveBusyMessage();
 
 // What became of issuing a statement.
 struct IssueOutcome {
@@ -40,6 +46,7 @@ struct IssueOutcome {
   int JobId = 0;        // the print server's job number
   QString Error;        // why nothing was issued
   bool ArchiveUnchecked = false;  // nothing was issued: the archive could not be asked
+  bool ArchiveBusy = false;       // nothing was issued: another program held the archive
   bool Reissue = false;
   int Issue = 0;                 // the visit's issue this was: 1 its first, 2 its first reissue...
   QByteArray Pdf;                // the document as issued
@@ -54,9 +61,13 @@ struct IssueOutcome {
 // or writes them to the PDF file, and only when that was taken files the same bytes in the archive
 // of the work folder with their record. From the check to the filing it holds the archive's lock,
 // so that issues of one visit at once are numbered one after another and only the first goes
-// without the mark. A print counts only when the server has taken the whole document and given
-// it a job number; a copy that cannot be filed is told and the print still counts. The record
-// names the program's version as QCoreApplication::applicationVersion() gives it.
+// without the mark; when another program holds it for all of target.ArchiveLockWait, nothing is
+// issued (ArchiveBusy). Under the lock it also clears temporary files that a killed filing left
+// (kLeftoverAge), and links the record to the archive's newest one (ChainLink), noting the new
+// record as the newest. A print counts only when the server has taken the whole document and given
+// it a job number; a copy that cannot be filed is told and the print still counts, its record
+// kept with "pdf": "missing" where the record could still be filed. The record names the
+// program's version as QCoreApplication::applicationVersion() gives it.
 IssueOutcome IssueStatement(const VisitDocument& document, const std::filesystem::path& workFolder,
                             const IssueTarget& target, const JobSubmission& submit);
 

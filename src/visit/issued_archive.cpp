@@ -1,5 +1,7 @@
 #include "visit/issued_archive.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -11,6 +13,7 @@
 #include <tuple>
 
 #include "storage/archive_files.h"
+#include "storage/atomic_file.h"
 #include "storage/file_bytes.h"
 #include "text/sjis_text.h"
 
@@ -269,6 +272,17 @@ VisitKey KeyOfVisit(std::string_view chartNumber, std::string_view visitDate) {
   return {FileNamePart(chartNumber), FileNamePart(visitDate)};
 }
 
+// Why a record that is there could not be read, naming it.
+static std::string UnreadableRecord(const std::string& record, bool read) {
+  std::string reason = "記録として読めません (JSON でないか、項目が欠けています)";
+  if (!read) {
+    reason = ::access(record.c_str(), R_OK) != 0 && (errno == EACCES || errno == EPERM)
+                 ? "読む権限がありません"
+                 : "読み込みに失敗しました";
+  }
+  return "発行の記録 " + record + " を読めません: " + reason;
+}
+
 IssuedStatements ReadIssued(const fs::path& archive, const std::optional<VisitNames>& visit) {
   IssuedStatements read;
   std::optional<VisitKey> key;
@@ -280,27 +294,32 @@ IssuedStatements ReadIssued(const fs::path& archive, const std::optional<VisitNa
   }
   IssuedListing listing = ListIssued(archive, key);
   read.Error = std::move(listing.Error);
-  // A record that cannot be read leaves the statement to its name, as before records were kept.
-  const auto withRecord = [&](IssuedEntry entry, std::vector<IssuedStatement>& into) {
+  // A record that cannot be read leaves the statement to its name, as before records were kept,
+  // and says so.
+  const auto withRecord = [&](IssuedEntry entry) {
     IssuedStatement statement;
     if (!entry.Record.empty()) {
       std::optional<std::string> bytes = ReadFileBytes(entry.Record);
+      const bool wasRead = bytes.has_value();
       std::optional<IssuedRecord> record =
           bytes ? ParseIssuedRecord(std::move(*bytes)) : std::nullopt;
       if (record) statement.Record = std::make_shared<const IssuedRecord>(std::move(*record));
       statement.RecordUnreadable = !statement.Record;
+      if (statement.RecordUnreadable)
+        statement.RecordError = UnreadableRecord(entry.Record, wasRead);
     }
     if (visit && statement.Record &&
         (statement.Record->ChartNumber != chartNumber || statement.Record->VisitDate != visitDate))
       return;
     statement.Entry = std::move(entry);
-    into.push_back(std::move(statement));
+    read.Statements.push_back(std::move(statement));
   };
-  read.Statements.reserve(listing.Entries.size());
+  read.Statements.reserve(listing.Entries.size() + listing.LoneRecords.size());
   for (IssuedEntry& entry : listing.Entries)
-    withRecord(std::move(entry), read.Statements);
+    withRecord(std::move(entry));
+  // A record without its PDF is an issue all the same: the statement went out.
   for (IssuedEntry& entry : listing.LoneRecords)
-    withRecord(std::move(entry), read.LoneRecords);
+    withRecord(std::move(entry));
 
   // The time of issue as an instant: a record's own, else the name's local time. An archive's
   // names come a folder at a time, in runs of one hour: each hour is converted once.
@@ -323,20 +342,28 @@ IssuedStatements ReadIssued(const fs::path& archive, const std::optional<VisitNa
     }
     return hourStart + minutes * 60 + seconds;
   };
-  for (std::vector<IssuedStatement>* statements : {&read.Statements, &read.LoneRecords}) {
-    std::vector<std::pair<long long, std::size_t>> order;
-    order.reserve(statements->size());
-    for (std::size_t at = 0; at < statements->size(); ++at)
-      order.emplace_back(instantOf((*statements)[at]), at);
-    // Stable: within a second the names' order (their numbers) holds.
-    std::stable_sort(order.begin(), order.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::vector<IssuedStatement> sorted;
-    sorted.reserve(statements->size());
-    for (const auto& [instant, at] : order)
-      sorted.push_back(std::move((*statements)[at]));
-    *statements = std::move(sorted);
-  }
+  std::vector<IssuedStatement>& statements = read.Statements;
+  // Records without their PDF were appended after the rest: the names' order first.
+  const auto nameOrder = [](const IssuedStatement& a, const IssuedStatement& b) {
+    const auto orderA = IssueOrder(a.Entry);
+    const auto orderB = IssueOrder(b.Entry);
+    return orderA != orderB ? orderA < orderB
+                            : (a.Entry.Path.empty() ? a.Entry.Record : a.Entry.Path) <
+                                  (b.Entry.Path.empty() ? b.Entry.Record : b.Entry.Path);
+  };
+  if (!listing.LoneRecords.empty()) std::sort(statements.begin(), statements.end(), nameOrder);
+  std::vector<std::pair<long long, std::size_t>> order;
+  order.reserve(statements.size());
+  for (std::size_t at = 0; at < statements.size(); ++at)
+    order.emplace_back(instantOf(statements[at]), at);
+  // Stable: within a second the names' order (their numbers) holds.
+  std::stable_sort(order.begin(), order.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<IssuedStatement> sorted;
+  sorted.reserve(statements.size());
+  for (const auto& [instant, at] : order)
+    sorted.push_back(std::move(statements[at]));
+  statements = std::move(sorted);
   return read;
 }
 
@@ -349,7 +376,11 @@ VisitHeld HoldsVisit(const fs::path& archive, std::string_view chartNumber,
       ReadIssued(archive, VisitNames{std::string(chartNumber), std::string(visitDate)});
   // A folder that could not be read may hold the visit: nothing is known then.
   if (!read.Error.empty()) return {false, 0, std::move(read.Error)};
-  const int issues = static_cast<int>(read.Statements.size());
+  // A number once given stays given, even when a file of its issue has gone since.
+  int issues = static_cast<int>(read.Statements.size());
+  for (const IssuedStatement& statement : read.Statements) {
+    if (statement.Record) issues = std::max(issues, statement.Record->Issue);
+  }
   return {issues > 0, issues, {}};
 }
 
@@ -372,8 +403,69 @@ ArchivedFile ArchiveIssued(const ArchiveLocation& location, std::time_t issued,
       pdf, record);
 }
 
+int ReplaceRecord(const ArchiveLocation& archive, const fs::path& record, std::string_view bytes) {
+  AtomicWriteOptions options;
+  options.Mode = ArchiveFileMode(archive, record.parent_path());
+  return WriteFileAtomically(record, bytes, options).Error;
+}
+
+// Every record lies two folders below the archive, in its month.
+std::string ArchivePathOf(const fs::path& record) {
+  const fs::path month = record.parent_path();
+  return (month.parent_path().filename() / month.filename() / record.filename()).generic_string();
+}
+
+fs::path RecordAtArchivePath(const fs::path& archive, std::string_view path) {
+  // "YYYY/MM/<name>.json", the name without a folder of its own: nothing outside the archive.
+  if (path.size() <= 8 + kArchivedRecordSuffix.size() || !AllDigits(path.substr(0, 4)) ||
+      path[4] != '/' || !AllDigits(path.substr(5, 2)) || path[7] != '/' ||
+      !path.ends_with(kArchivedRecordSuffix))
+    return {};
+  const std::string_view name = path.substr(8);
+  if (name.find('/') != std::string_view::npos || name.front() == '.' ||
+      name.find('\0') != std::string_view::npos)
+    return {};
+  return archive / path;
+}
+
+NewestRecord FindNewestRecord(const fs::path& archive) {
+  IssuedListing listing = ListIssued(archive);
+  NewestRecord newest;
+  newest.Error = std::move(listing.Error);
+  // Both lists are in the order of the names; the newest of each is at its end.
+  const IssuedEntry* found = nullptr;
+  for (auto at = listing.Entries.rbegin(); at != listing.Entries.rend(); ++at) {
+    if (at->Record.empty()) continue;
+    found = &*at;
+    break;
+  }
+  if (!listing.LoneRecords.empty() &&
+      (found == nullptr || IssueOrder(*found) < IssueOrder(listing.LoneRecords.back())))
+    found = &listing.LoneRecords.back();
+  if (found != nullptr) newest.File = found->Record;
+  return newest;
+}
+
+int WriteNewestRecordNote(const ArchiveLocation& archive, const ChainLink& newest) {
+  AtomicWriteOptions options;
+  options.Mode = ArchiveFileMode(archive, archive.Folder);
+  return WriteFileAtomically(archive.Folder / kNewestRecordFile,
+                             newest.Record + "\n" + newest.Sha256 + "\n", options)
+      .Error;
+}
+
+std::optional<ChainLink> ReadNewestRecordNote(const fs::path& archive) {
+  const std::optional<std::string> bytes = ReadFileBytes(archive / kNewestRecordFile);
+  if (!bytes) return std::nullopt;
+  const std::size_t first = bytes->find('\n');
+  if (first == std::string::npos || first == 0) return std::nullopt;
+  const std::size_t second = bytes->find('\n', first + 1);
+  if (second == std::string::npos || second + 1 != bytes->size()) return std::nullopt;
+  return ChainLink{bytes->substr(0, first), bytes->substr(first + 1, second - first - 1)};
+}
+
 std::string IssuedLine(const IssuedEntry& entry) {
-  return IssuedLine(IssuedStatement{entry, nullptr, false});
+  return IssuedLine(IssuedStatement{entry, nullptr, false, {}});
 }
 
 std::string IssuedLine(const IssuedStatement& statement) {
@@ -397,7 +489,8 @@ std::string IssuedLine(const IssuedStatement& statement) {
     line += entry.Reissue ? std::string(kReissueMark) : std::string(kIssue);
     line += "\t";
   }
-  line += "\t" + OnOneLine(entry.Path.empty() ? entry.Record : entry.Path);
+  line += "\t" + (entry.Path.empty() ? "PDFなし (" + OnOneLine(entry.Record) + ")"
+                                     : OnOneLine(entry.Path));
   return line;
 }
 

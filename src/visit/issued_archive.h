@@ -83,39 +83,44 @@ struct VisitNames {
   std::string VisitDate;
 };
 
-// One archived statement with its record, when it has one that could be read.
+// One archived statement with its record, when it has one that could be read. A record whose
+// PDF is missing (its print's copy could not be filed, or the filing was cut off) is a statement
+// too, with an empty Entry.Path: it owns its issue number all the same.
 struct IssuedStatement {
   IssuedEntry Entry;
   // Shared, not held: most statements of a large archive may have none, and a record is large.
   std::shared_ptr<const IssuedRecord> Record;
   bool RecordUnreadable = false;  // a record is there but could not be read or is no record
+  std::string RecordError;        // why, naming the record (UTF-8), when RecordUnreadable
 };
 
 // The archive's statements with their records, oldest first by the time of issue as an instant
 // (a record's issuedAt; the local time of the name without one).
 struct IssuedStatements {
   std::vector<IssuedStatement> Statements;
-  std::vector<IssuedStatement> LoneRecords;  // records without their PDF
-  std::string Error;                         // as IssuedListing's
+  std::string Error;  // as IssuedListing's
 };
 
 // The archive's statements, of the visit alone when one is given: a statement with a record is
 // the visit's when the record's chart number and visit date are exactly the visit's; one without a
-// record when its name's labels are (KeyOfVisit). Only the records whose names carry the visit's
-// labels are read, so a visit's check stays quick in an archive of many thousand statements.
+// record, or with one that cannot be read, when its name's labels are (KeyOfVisit). Only the
+// records whose names carry the visit's labels are read, so a visit's check stays quick in an
+// archive of many thousand statements.
 IssuedStatements ReadIssued(const std::filesystem::path& archive,
                             const std::optional<VisitNames>& visit = std::nullopt);
 
 // Whether the archive holds a statement of a visit, or why that cannot be known.
 struct VisitHeld {
   bool Held = false;
-  int Issues = 0;     // how many statements of the visit it holds
+  // The issues of the visit it holds: every PDF and every record, a record without its PDF
+  // included, and never fewer than the highest issue number a record of the visit holds.
+  int Issues = 0;
   std::string Error;  // as IssuedListing's; Held is false then and tells nothing
 };
 
 // Whether the archive holds a statement of this chart number and visit date, as
 // ReadIssued tells it; never when either is empty. An archive folder that cannot be read is said
-// in Error.
+// in Error. The next issue of the visit is number Issues + 1.
 VisitHeld HoldsVisit(const std::filesystem::path& archive, std::string_view chartNumber,
                      std::string_view visitDate);
 
@@ -126,16 +131,48 @@ VisitHeld HoldsVisit(const std::filesystem::path& archive, std::string_view char
 // under the same name with ".json", so that no PDF ever stands without its record; when the PDF
 // then cannot be placed, the record is taken away again (FileInArchive). Issuers that hold the
 // ArchiveLock one after another number a visit's issues 1, 2, 3... and each sees the statements
-// the others filed.
+// the others filed. When the PDF cannot be placed the record stays (Record set beside the Error).
 ArchivedFile ArchiveIssued(const ArchiveLocation& archive, std::time_t issued,
                            std::string_view chartNumber, std::string_view visitDate, bool reissue,
                            std::string_view pdf, std::string_view record = {});
 
+// Replaces a record the caller filed and still holds the lock for (a PDF that could not be filed
+// is said in it), with the archive's file mode. 0, or the errno of what failed.
+int ReplaceRecord(const ArchiveLocation& archive, const std::filesystem::path& record,
+                  std::string_view bytes);
+
+// A record's path under the archive, as a ChainLink names it: "YYYY/MM/<name>.json".
+std::string ArchivePathOf(const std::filesystem::path& record);
+
+// The file a ChainLink's path names in the archive; empty for a path that is no record's place
+// under it (absolute, "..", another shape).
+std::filesystem::path RecordAtArchivePath(const std::filesystem::path& archive,
+                                          std::string_view path);
+
+// The archive's newest record by the order of issue its names give (the names' times, then their
+// numbers), which under the lock is the record filed last: the one the next record links to.
+// Empty when the archive holds none; Error as IssuedListing's.
+struct NewestRecord {
+  std::filesystem::path File;
+  std::string Error;
+};
+NewestRecord FindNewestRecord(const std::filesystem::path& archive);
+
+// The archive's own note of its newest record, kept beside the lock: the link a record filed
+// after it would hold. It vouches for the newest record, which no later record vouches for yet.
+inline constexpr const char* kNewestRecordFile = ".newest-record";
+
+// Writes the note, whole or not at all; 0, or the errno of what failed.
+int WriteNewestRecordNote(const ArchiveLocation& archive, const ChainLink& newest);
+
+// The note as written; nothing when there is none or it is no note.
+std::optional<ChainLink> ReadNewestRecordNote(const std::filesystem::path& archive);
+
 // One line of the archive's list (UTF-8), apart by tabs: the date and time of issue, chart
 // number, patient name, visit date, "発行" or "再発行 (n)" (n the issue's number), the billed
-// amount and the PDF's path; every value OnOneLine. Without a record the name gives the time, chart
-// number and visit date (as its labels) and "発行" or "再発行", and the patient name and the
-// billed amount are empty.
+// amount and the PDF's path, or for a record without its PDF "PDFなし (<the record's path>)";
+// every value OnOneLine. Without a record the name gives the time, chart number and visit date (as
+// its labels) and "発行" or "再発行", and the patient name and the billed amount are empty.
 std::string IssuedLine(const IssuedStatement& statement);
 std::string IssuedLine(const IssuedEntry& entry);
 

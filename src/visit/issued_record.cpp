@@ -155,6 +155,10 @@ std::string IssuedRecordJson(const VisitDocument& document, const IssueFacts& fa
   checks["leftOutRows"] = points.LeftOut;
   record["checks"] = std::move(checks);
   record["version"] = facts.Version;
+  if (facts.PdfMissing) record["pdf"] = "missing";
+  record["previous"] = facts.Previous ? Json{{"record", Utf8(facts.Previous->Record)},
+                                             {"sha256", facts.Previous->Sha256}}
+                                      : Json(nullptr);
   return record.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 
@@ -185,6 +189,16 @@ std::optional<IssuedRecord> ParseIssuedRecord(std::string json) {
     if (const std::string* billed = StringAt(*fields, FieldJsonKey(Field::BilledAmount)))
       record.BilledAmount = *billed;
   }
+  if (const auto previous = parsed.find("previous"); previous != parsed.end()) {
+    record.Chained = true;
+    if (previous->is_object()) {
+      const std::string* path = StringAt(*previous, "record");
+      const std::string* hash = StringAt(*previous, "sha256");
+      // A link that names nothing is kept empty: it then matches no record.
+      record.Previous = ChainLink{path ? *path : std::string(), hash ? *hash : std::string()};
+    }
+  }
+  if (const std::string* pdf = StringAt(parsed, "pdf")) record.PdfMissing = *pdf == "missing";
   record.Json = std::move(json);
   return record;
 }

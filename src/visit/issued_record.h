@@ -16,6 +16,14 @@ struct IssueDestination {
   std::string PdfFile;  // set: the statement was written to this file (its path's bytes)
 };
 
+// The record filed before another in the archive, as the later one holds it: its path under the
+// archive ("YYYY/MM/<name>.json") and the SHA-256 of its bytes as filed, in lower-case hex. Each
+// record so vouches for the one before it, and an edit of a record's text shows.
+struct ChainLink {
+  std::string Record;
+  std::string Sha256;
+};
+
 // What the document cannot tell about an issue.
 struct IssueFacts {
   std::time_t IssuedAt = 0;
@@ -23,6 +31,9 @@ struct IssueFacts {
   IssueDestination Destination;
   std::string Sha256;   // of the PDF's bytes, in lower-case hex
   std::string Version;  // the program's
+  // The archive's record before this one; none for the archive's first.
+  std::optional<ChainLink> Previous;
+  bool PdfMissing = false;  // the statement went out but its PDF could not be filed
 };
 
 // The record filed beside an archived statement's PDF, as JSON in UTF-8: chartNumber,
@@ -30,9 +41,10 @@ struct IssueFacts {
 // ({"queue", "job"} or {"pdfFile"}), sha256, fields (every field by its dump name), rows (the
 // statement rows from the first up to the first row without an item name, each [section, item,
 // points, count]), edits (each field or cell whose text is not what the load gave: what it gave
-// and what was printed), checks (the points check as the window shows it) and version. Every text
-// as printed. The archive's PDF names are lossy labels; the
-// record holds the visit exactly.
+// and what was printed), checks (the points check as the window shows it), version, previous
+// (the ChainLink of the record before it, null for the archive's first) and, only when the PDF
+// could not be filed, "pdf": "missing". Every text as printed. The archive's PDF names are lossy
+// labels; the record holds the visit exactly.
 std::string IssuedRecordJson(const VisitDocument& document, const IssueFacts& facts);
 
 // A local time as ISO 8601 with its UTC offset: "2026-12-16T13:45:12+09:00".
@@ -53,7 +65,12 @@ struct IssuedRecord {
   std::string CopayAmount;  // as printed: "7910 円"
   std::string BilledAmount;
   std::string Sha256;
-  std::string Json;  // the record as filed
+  // Whether the record names the record before it ("previous"): records filed before the
+  // archive's records were chained do not; the archive's first names none (Previous empty).
+  bool Chained = false;
+  std::optional<ChainLink> Previous;
+  bool PdfMissing = false;  // "pdf": "missing"
+  std::string Json;         // the record as filed
 };
 
 // A record's text read back; nothing when it is no JSON object with at least the chart number,

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <set>
 
 namespace meisaisho {
 namespace {
@@ -60,10 +61,13 @@ std::optional<int> YearOfVisitDate(std::string_view date) {
 YearlySummary SummarizeYear(const std::vector<IssuedStatement>& statements,
                             std::string_view chartNumber, int year) {
   YearlySummary summary;
+  // A visit is paid once: a second record numbered as its first issue (a filing cut off and
+  // printed again by an older version) counts no more.
+  std::set<std::string_view> counted;
   for (const IssuedStatement& statement : statements) {
     const IssuedRecord* record = statement.Record.get();
     if (record == nullptr || record->Issue != 1 || record->ChartNumber != chartNumber ||
-        YearOfVisitDate(record->VisitDate) != year)
+        YearOfVisitDate(record->VisitDate) != year || !counted.insert(record->VisitDate).second)
       continue;
     YearlyVisit visit;
     visit.VisitDate = record->VisitDate;

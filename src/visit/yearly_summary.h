@@ -33,8 +33,9 @@ struct YearlySummary {
 };
 
 // The year's visits of the chart number (UTF-8, compared exactly with the records' chart
-// numbers): one for each first issue (issue 1) whose visit date falls in the year, so that a
-// reissue is never counted again. Statements without a record, or with one that could not be read,
+// numbers): one for each visit whose visit date falls in the year, from its first record of its
+// first issue (issue 1), so that neither a reissue nor a second record of the first issue is ever
+// counted again. Statements without a record, or with one that could not be read,
 // tell no amounts and are passed over.
 YearlySummary SummarizeYear(const std::vector<IssuedStatement>& statements,
                             std::string_view chartNumber, int year);

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "support/as_nobody.h"
 #include "support/command_run.h"
 #include "support/files.h"
 #include "support/meisaisho_run.h"
@@ -169,13 +171,26 @@ class RecordedArchive : public ::testing::Test {
                 const std::string& billed) {
     const fs::path pdf = archive_ / (name + ".pdf");
     WriteFileMakingFolders(pdf, "%PDF-1.4 " + name + "\n");
-    const nlohmann::ordered_json record = {
+    nlohmann::ordered_json record = {
         {"chartNumber", chart},    {"patientName", patient},
         {"visitDate", date},       {"issuedAt", issuedAt},
         {"issue", issue},          {"destination", {{"queue", "Front"}, {"job", issue}}},
         {"sha256", Sha256Of(pdf)}, {"fields", {{"chartNumber", chart}, {"billedAmount", billed}}},
         {"version", "0.1.0"}};
+    // Chained as the program files them: each record links to the one filed before it, and the
+    // archive notes the newest.
+    if (chained_) {
+      record["previous"] = newest_.empty()
+                               ? nlohmann::ordered_json(nullptr)
+                               : nlohmann::ordered_json{{"record", newest_},
+                                                        {"sha256", Sha256Of(archive_ / newest_)}};
+    }
     WriteFileMakingFolders(archive_ / (name + ".json"), record.dump(2) + "\n");
+    if (chained_) {
+      newest_ = name + ".json";
+      WriteFileMakingFolders(archive_ / ".newest-record",
+                             newest_ + "\n" + Sha256Of(archive_ / newest_) + "\n");
+    }
     return pdf;
   }
 
@@ -202,6 +217,8 @@ class RecordedArchive : public ::testing::Test {
   fs::path archive_ = dataHome_ / "meisaisho/issued";
   TemporaryFolder visit_;
   fs::path first_, second_, other_;
+  bool chained_ = false;
+  std::string newest_;  // the newest record filed, under the archive
 };
 
 std::string Shown(const fs::path& path) {
@@ -284,6 +301,121 @@ TEST_F(RecordedArchive, VerifyNamesEveryPdfThatDisagreesWithItsRecord) {
   EXPECT_EQ(visit.ExitCode, 6) << visit.Errors;
   EXPECT_EQ(visit.Out,
             "記録のない PDF\t" + Shown(second_) + "\n" + "記録と違う PDF\t" + Shown(first_) + "\n");
+}
+
+}  // namespace
+
+namespace {
+
+fs::path RecordOf(fs::path pdf) {
+  return pdf.replace_extension(".json");
+}
+
+// A record's text changed by hand, as an editor would save it.
+void EditRecord(const fs::path& record, const std::function<void(nlohmann::ordered_json&)>& edit) {
+  nlohmann::ordered_json json = nlohmann::ordered_json::parse(FileText(record));
+  edit(json);
+  WriteFileMakingFolders(record, json.dump(2) + "\n");
+}
+
+// Each record is vouched for by the next one's link, the newest by the archive's note: an edit of
+// any record's text is named, whichever record it was, and exits 6; an untouched archive agrees.
+TEST_F(RecordedArchive, VerifyNamesARecordWhoseTextWasChangedSinceItWasFiled) {
+  const struct {
+    const char* What;
+    std::function<void()> Change;
+    std::function<std::string()> Said;
+  } cases[] = {
+      {"nothing", [] {}, [] { return std::string(); }},
+      {"the billed amount of the first",
+       [this] {
+         EditRecord(RecordOf(first_), [](auto& json) { json["fields"]["billedAmount"] = "70 円"; });
+       },
+       [this] { return "書き換えられた記録\t" + Shown(RecordOf(first_)) + "\n"; }},
+      {"the patient's name and issue number of the newest",
+       [this] {
+         EditRecord(RecordOf(other_), [](auto& json) {
+           json["patientName"] = "別人";
+           json["issue"] = 1;
+         });
+       },
+       [this] { return "書き換えられた記録\t" + Shown(RecordOf(other_)) + "\n"; }},
+      {"the link of the second to the first",
+       [this] {
+         EditRecord(RecordOf(second_),
+                    [](auto& json) { json["previous"]["sha256"] = std::string(64, 'a'); });
+       },
+       [this] { return "書き換えられた記録\t" + Shown(RecordOf(second_)) + "\n"; }},
+      {"the second taken away with its PDF",
+       [this] {
+         fs::remove(RecordOf(second_));
+         fs::remove(second_);
+       },
+       [this] { return "前の記録がない記録\t" + Shown(RecordOf(other_)) + "\n"; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    fs::remove_all(archive_);
+    chained_ = true;
+    newest_.clear();
+    FileAll();
+    c.Change();
+    const Outcome run = Run("--issued --all --verify");
+    const std::string said = c.Said();
+    EXPECT_EQ(run.Out, said) << run.Errors;
+    EXPECT_EQ(run.ExitCode, said.empty() ? 0 : 6) << run.Errors;
+  }
+  // The visit's own check follows the chain through the other visit's records.
+  fs::remove_all(archive_);
+  newest_.clear();
+  FileAll();
+  EditRecord(RecordOf(first_), [](auto& json) { json["rows"] = {{"基本", "再診料", "1", "1"}}; });
+  const Outcome visit = Run("--issued --verify");
+  EXPECT_EQ(visit.ExitCode, 6) << visit.Errors;
+  EXPECT_EQ(visit.Out, "書き換えられた記録\t" + Shown(RecordOf(first_)) + "\n");
+}
+
+// A record whose PDF is missing is listed as such, not left out; a record that cannot be read is
+// listed by its name and said, exit 6.
+TEST_F(RecordedArchive, ARecordWithoutItsPdfOrThatCannotBeReadIsListed) {
+  FileAll();
+  fs::remove(other_);
+  const Outcome lone = Run("--issued --all");
+  EXPECT_EQ(lone.ExitCode, 0) << lone.Errors;
+  EXPECT_NE(
+      lone.Out.find("\t2026-12-14\t発行\t100 円\tPDFなし (" + Shown(RecordOf(other_)) + ")\n"),
+      std::string::npos)
+      << lone.Out;
+
+  // No JSON; and for an account that may not read it (the tests run as root, who reads all).
+  WriteFileMakingFolders(RecordOf(first_), "{\"chartNumber\": ");
+  const Outcome broken = Run("--issued");
+  EXPECT_EQ(broken.ExitCode, 6);
+  EXPECT_EQ(std::count(broken.Out.begin(), broken.Out.end(), '\n'), 2) << broken.Out;
+  EXPECT_NE(broken.Errors.find("発行の記録 " + Shown(RecordOf(first_)) +
+                               " を読めません: 記録として読めません"),
+            std::string::npos)
+      << broken.Errors;
+
+  FileAll();
+  for (fs::path folder = RecordOf(first_).parent_path(); folder != folder_.Path().parent_path();
+       folder = folder.parent_path())
+    fs::permissions(folder, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                fs::perms::others_read | fs::perms::others_exec);
+  fs::permissions(visit_.Path(),
+                  fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+  fs::permissions(RecordOf(first_), fs::perms::none);
+  Outcome closed;
+  const int asNobody = meisaisho::testing::RunAsNobody([&] {
+    closed = Run("--issued --all");
+    if (closed.ExitCode != 6) return 1;
+    return closed.Errors.find("発行の記録 " + Shown(RecordOf(first_)) +
+                              " を読めません: 読む権限がありません") != std::string::npos
+               ? 0
+               : 2;
+  });
+  if (asNobody == 101) GTEST_SKIP() << "cannot become the user nobody";
+  EXPECT_EQ(asNobody, 0) << "1: not exit 6, 2: the record not said";
 }
 
 }  // namespace

@@ -11,7 +11,13 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <csignal>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
@@ -22,10 +28,15 @@
 
 #include "statement/columns.h"
 #include "platform/fonts.h"
+#include "report/issued_statements.h"
 #include "report/statement_issue.h"
+#include "storage/atomic_file.h"
+#include "storage/file_bytes.h"
 #include "support/data_home.h"
 #include "support/pdf_text.h"
 #include "visit/dump_json.h"
+#include "visit/issued_archive.h"
+#include "visit/issued_record.h"
 #include "visit/load_sequence.h"
 #include "visit/message_recorder.h"
 #include "visit/points_check.h"
@@ -104,6 +115,31 @@ QString FieldsDiffer(const QJsonObject& fields, const meisaisho::VisitDocument& 
       return key;
   }
   return {};
+}
+
+// Whether the descriptor is a PDF's temporary file in the archive, about to be flushed.
+bool IsArchivedPdfBeingWritten(int descriptor) {
+  char target[4096];
+  const std::string link = "/proc/self/fd/" + std::to_string(descriptor);
+  const ssize_t length = ::readlink(link.c_str(), target, sizeof target - 1);
+  return length > 0 && std::string(target, static_cast<std::size_t>(length)).find(".pdf.new-") !=
+                           std::string::npos;
+}
+
+// The visit's statements as the archive holds them now, in the order of issue.
+std::vector<meisaisho::IssuedStatement> VisitStatements(const meisaisho::VisitDocument& visit) {
+  const meisaisho::ArchiveLocation archive = meisaisho::FindArchive(kExample.toStdString());
+  return meisaisho::ReadIssued(archive.Folder,
+                               meisaisho::VisitNames{
+                                   visit.FieldText(meisaisho::Field::ChartNumber),
+                                   visit.FieldText(meisaisho::Field::VisitDate)})
+      .Statements;
+}
+
+// The link to a record that a later one holds: its place in the archive and its bytes' hash.
+meisaisho::ChainLink LinkTo(const std::filesystem::path& record) {
+  return {meisaisho::ArchivePathOf(record),
+          meisaisho::Sha256Hex(meisaisho::ReadFileBytes(record).value_or(std::string()))};
 }
 
 // A time zone set while it lives.
@@ -391,6 +427,137 @@ class StatementIssueTest : public QObject {
       marked += meisaisho::testing::PdfTextOf(pdf).contains(QStringLiteral(u"再発行")) ? 1 : 0;
     QCOMPARE(marked, kIssuers - 1);
     QCOMPARE(meisaisho::testing::ArchivedStatements(dataHome_->Archive()).size(), kIssuers);
+  }
+
+  // A filing killed between its record and its PDF (the PDF's flush) leaves the record alone; it
+  // keeps its number, so the next print is the visit's third issue, and the list shows it.
+  void aFilingKilledBetweenRecordAndPdfKeepsItsNumber() {
+    LoadedVisit loaded;
+    QVERIFY(loaded.complete);
+    RecordedServer server;
+    server.Answer = Accepted(1);
+    meisaisho::IssueTarget target;
+    target.Printer = QStringLiteral("Front");
+    const meisaisho::IssueOutcome first = meisaisho::IssueStatement(
+        loaded.visit, kExample.toStdString(), target, server.Submission());
+    QVERIFY2(first.Issued && first.FilingError.isEmpty(), qPrintable(first.Error));
+
+    const pid_t child = ::fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+      meisaisho::ReplaceSyncCall([](int descriptor) {
+        if (IsArchivedPdfBeingWritten(descriptor)) ::raise(SIGKILL);
+        return ::fsync(descriptor);
+      });
+      meisaisho::IssueFacts facts;
+      facts.IssuedAt = std::time(nullptr);
+      facts.Issue = 2;
+      facts.Sha256 = std::string(64, '0');
+      meisaisho::ArchiveIssued(meisaisho::FindArchive(kExample.toStdString()), facts.IssuedAt,
+                               loaded.visit.FieldText(meisaisho::Field::ChartNumber),
+                               loaded.visit.FieldText(meisaisho::Field::VisitDate), true,
+                               "%PDF-killed", meisaisho::IssuedRecordJson(loaded.visit, facts));
+      ::_exit(0);
+    }
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY2(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL, "the filing was not killed");
+
+    server.Answer = Accepted(3);
+    const meisaisho::IssueOutcome third = meisaisho::IssueStatement(
+        loaded.visit, kExample.toStdString(), target, server.Submission());
+    QVERIFY2(third.Issued && third.FilingError.isEmpty(), qPrintable(third.Error));
+    QCOMPARE(third.Issue, 3);
+    QVERIFY(third.Reissue);
+
+    const std::vector<meisaisho::IssuedStatement> statements = VisitStatements(loaded.visit);
+    QCOMPARE(statements.size(), std::size_t{3});
+    std::vector<int> issues;
+    for (const meisaisho::IssuedStatement& statement : statements)
+      issues.push_back(statement.Record ? statement.Record->Issue : 0);
+    QCOMPARE(issues, std::vector<int>({1, 2, 3}));
+    QVERIFY(statements[1].Entry.Path.empty());
+    QVERIFY2(QString::fromStdString(meisaisho::IssuedLine(statements[1])).contains(u"PDFなし"),
+             meisaisho::IssuedLine(statements[1]).c_str());
+  }
+
+  // A copy that cannot be filed (its flush fails, as on a full disk) leaves its record, which says
+  // so and where the statement went: the next print is a reissue. Each record links to the one
+  // before it, and the archive notes the newest.
+  void aCopyThatCannotBeFiledKeepsItsRecord() {
+    LoadedVisit loaded;
+    QVERIFY(loaded.complete);
+    RecordedServer server;
+    server.Answer = Accepted(42);
+    meisaisho::IssueTarget target;
+    target.Printer = QStringLiteral("Front");
+    const meisaisho::SyncCall old = meisaisho::ReplaceSyncCall([](int descriptor) {
+      if (IsArchivedPdfBeingWritten(descriptor)) {
+        errno = ENOSPC;
+        return -1;
+      }
+      return ::fsync(descriptor);
+    });
+    const meisaisho::IssueOutcome first = meisaisho::IssueStatement(
+        loaded.visit, kExample.toStdString(), target, server.Submission());
+    meisaisho::ReplaceSyncCall(old);
+    QVERIFY2(first.Issued, qPrintable(first.Error));
+    QVERIFY2(first.FilingError.contains(u"ディスクがいっぱいです"), qPrintable(first.FilingError));
+    QVERIFY2(first.FilingError.contains(u"次の印刷は再発行"), qPrintable(first.FilingError));
+    QCOMPARE(meisaisho::testing::ArchivedStatements(dataHome_->Archive()), QStringList());
+    const QJsonObject one = RecordAt(first.Record);
+    QCOMPARE(one.value("pdf").toString(), QStringLiteral("missing"));
+    QCOMPARE(one.value("issue").toInt(), 1);
+    QCOMPARE(one.value("destination").toObject(),
+             QJsonObject({{"queue", QStringLiteral("Front")}, {"job", 42}}));
+    QVERIFY(one.value("previous").isNull());
+
+    server.Answer = Accepted(43);
+    const meisaisho::IssueOutcome second = meisaisho::IssueStatement(
+        loaded.visit, kExample.toStdString(), target, server.Submission());
+    QVERIFY2(second.Issued && second.FilingError.isEmpty(), qPrintable(second.Error));
+    QVERIFY(second.Reissue);
+    QCOMPARE(second.Issue, 2);
+    const QJsonObject two = RecordAt(second.Record);
+    QVERIFY(!two.contains("pdf"));
+    const meisaisho::ChainLink toFirst = LinkTo(first.Record);
+    QCOMPARE(two.value("previous").toObject(),
+             QJsonObject({{"record", QString::fromStdString(toFirst.Record)},
+                          {"sha256", QString::fromStdString(toFirst.Sha256)}}));
+    const std::optional<meisaisho::ChainLink> newest = meisaisho::ReadNewestRecordNote(
+        meisaisho::FindArchive(kExample.toStdString()).Folder);
+    QVERIFY(newest.has_value());
+    const meisaisho::ChainLink toSecond = LinkTo(second.Record);
+    QCOMPARE(newest->Record, toSecond.Record);
+    QCOMPARE(newest->Sha256, toSecond.Sha256);
+  }
+
+  // While another program holds the archive, a print waits only as long as it is told, then
+  // issues nothing and says why; the print server is never asked.
+  void aPrintGivesUpOnAnArchiveHeldElsewhere() {
+    LoadedVisit loaded;
+    QVERIFY(loaded.complete);
+    const std::filesystem::path archive = dataHome_->Archive().toStdString();
+    std::filesystem::create_directories(archive);
+    const int held =
+        ::open((archive / meisaisho::kArchiveLockFile).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    QVERIFY(held >= 0);
+    QCOMPARE(::flock(held, LOCK_EX), 0);
+    RecordedServer server;
+    server.Answer = Accepted(5);
+    meisaisho::IssueTarget target;
+    target.Printer = QStringLiteral("Front");
+    target.ArchiveLockWait = std::chrono::milliseconds(30);
+    const meisaisho::IssueOutcome busy = meisaisho::IssueStatement(
+        loaded.visit, kExample.toStdString(), target, server.Submission());
+    ::close(held);
+    QVERIFY(!busy.Issued);
+    QVERIFY(busy.ArchiveBusy);
+    QVERIFY(!busy.ArchiveUnchecked);  // no question of printing without the mark
+    QVERIFY2(busy.Error.contains(u"発行済みの保管場所を他のプログラムが使用中です"),
+             qPrintable(busy.Error));
+    QVERIFY(server.Requests.empty());
+    QCOMPARE(meisaisho::testing::ArchivedStatements(dataHome_->Archive()), QStringList());
   }
 
   // Where no printer is installed the page is written to the file the user chose, and the

@@ -446,6 +446,37 @@ TEST_F(IssuedArchiveTest, ARecordNeverJoinsAStatementFiledWithoutOne) {
   EXPECT_TRUE(listing.LoneRecords.empty());
 }
 
+// Every issue of a visit keeps its number: a record whose PDF is missing counts, and so does the
+// highest number a record holds when files of earlier issues have gone.
+TEST_F(IssuedArchiveTest, ARecordWithoutItsPdfKeepsItsIssueNumber) {
+  const struct {
+    const char* What;
+    std::vector<int> Issues;       // the records filed, in turn
+    std::vector<bool> PdfRemoved;  // of each
+    int Expected;
+  } cases[] = {
+      {"a record alone", {1}, {true}, 1},
+      {"a statement and a record alone", {1, 2}, {false, true}, 2},
+      {"a record alone of the third issue", {3}, {true}, 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    fs::remove_all(archive_);
+    for (std::size_t i = 0; i < c.Issues.size(); ++i) {
+      const ArchivedFile filed =
+          ArchiveIssued(location_, IssuedAt(static_cast<int>(i)), "7", "2026/12/14",
+                        c.Issues[i] > 1, "%PDF", RecordOf("7", "2026/12/14", c.Issues[i]));
+      ASSERT_EQ(filed.Error, 0);
+      if (c.PdfRemoved[i]) fs::remove(filed.Path);
+    }
+    const VisitHeld held = HoldsVisit(archive_, "7", "2026/12/14");
+    EXPECT_TRUE(held.Held);
+    EXPECT_EQ(held.Issues, c.Expected);
+    const std::vector<IssuedStatement> listed = ReadIssued(archive_).Statements;
+    EXPECT_EQ(listed.size(), c.Issues.size());
+  }
+}
+
 TEST(IssuedRecordText, ValuesAreShownOnOneLine) {
   const struct {
     std::string Text, Shown;

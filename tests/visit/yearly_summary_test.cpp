@@ -36,11 +36,13 @@ TEST(YearlySummary, FirstIssuesOfTheChartAndYearByVisitDateWithTheirTotals) {
   const std::vector<IssuedStatement> statements = {
       Statement("0001234", "2026/12/14", 1, "7910 " + kYen, "7910 " + kYen),
       Statement("0001234", "2026/12/14", 2, "7910 " + kYen, "7910 " + kYen),  // its reissue
-      Statement("0001234", "2026/3/5", 1, "1200 " + kYen, "4500 " + kYen),    // a vaccination
-      Statement("0001234", "2025/12/30", 1, "100 " + kYen, "100 " + kYen),    // the year before
-      Statement("0001234", "2027/01/04", 1, "200 " + kYen, "200 " + kYen),    // the year after
-      Statement("001234", "2026/06/01", 1, "300 " + kYen, "300 " + kYen),     // another chart
-      Statement("0001234 ", "2026/06/02", 1, "400 " + kYen, "400 " + kYen),   // not exactly it
+      // A second record numbered as its first issue, as a filing cut off once left it.
+      Statement("0001234", "2026/12/14", 1, "9 " + kYen, "9 " + kYen),
+      Statement("0001234", "2026/3/5", 1, "1200 " + kYen, "4500 " + kYen),   // a vaccination
+      Statement("0001234", "2025/12/30", 1, "100 " + kYen, "100 " + kYen),   // the year before
+      Statement("0001234", "2027/01/04", 1, "200 " + kYen, "200 " + kYen),   // the year after
+      Statement("001234", "2026/06/01", 1, "300 " + kYen, "300 " + kYen),    // another chart
+      Statement("0001234 ", "2026/06/02", 1, "400 " + kYen, "400 " + kYen),  // not exactly it
       Statement("0001234", "2026/07/01", 1, kUndecided, "5000 " + kYen),
       Statement("0001234", "2026/07/01", 3, "1 " + kYen, "1 " + kYen),  // a second reissue
       withoutRecord,
