@@ -70,7 +70,7 @@ void StatementReport::RenderPreview(QPrinter* printer) {
     QStringList banner;
     for (const std::string& warning :
          {CompletenessWarning(document_), PointsCheckWarning(CheckPoints(document_)),
-          CopayCheckWarning(CheckCopay(document_)), ClinicDataWarning(document_)}) {
+          CopayCheckWarning(CheckCopay(document_)), SettingsWarning(document_)}) {
       if (!warning.empty()) banner << QString::fromStdString(warning);
     }
     preview_->SetBanner(banner.join(u'\n'));

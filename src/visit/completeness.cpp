@@ -19,8 +19,11 @@ std::string CompletenessWarning(const VisitDocument& document) {
   return warning;
 }
 
-std::string ClinicDataWarning(const VisitDocument& document) {
-  return document.Visit().SettingsNotice;
+std::string SettingsWarning(const VisitDocument& document) {
+  const VisitState& visit = document.Visit();
+  if (visit.SettingsNotice.empty() || visit.ArchiveNotice.empty())
+    return visit.SettingsNotice + visit.ArchiveNotice;
+  return visit.SettingsNotice + "\n" + visit.ArchiveNotice;
 }
 
 }  // namespace meisaisho

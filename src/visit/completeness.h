@@ -15,8 +15,9 @@ inline constexpr const char* kLoadEndedEarlyWarning =
 // Empty when the statement was read whole.
 std::string CompletenessWarning(const VisitDocument& document);
 
-// What whoever prints must know of the clinic's own data on the receipt: the settings file read
-// as something other than whole Shift-JIS text. Empty when there is nothing to say.
-std::string ClinicDataWarning(const VisitDocument& document);
+// What whoever prints must know of the settings: the clinic's data on the receipt read from a file
+// other than whole Shift-JIS text, or an archive the program's own settings cannot name. Empty when
+// there is nothing to say.
+std::string SettingsWarning(const VisitDocument& document);
 
 }  // namespace meisaisho

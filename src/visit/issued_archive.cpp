@@ -142,6 +142,13 @@ std::string TwoDigits(int value) {
 ArchiveLocation FindArchive(const fs::path& workFolder) {
   const SettingsFileRead settings = ReadSettingsFile(workFolder / kOwnSettingsFile);
   if (!settings.Error.empty()) return {{}, settings.Error};
+  // A file saved as UTF-16 or Shift-JIS may name a folder that cannot be read from it: it is said,
+  // never passed over for the user's own folder.
+  if (settings.Bytes && (!IsValidUtf8(*settings.Bytes) ||
+                         settings.Bytes->find('\0') != std::string::npos)) {
+    return {{}, std::string(kOwnSettingsFile) +
+                    " が UTF-8 のテキストではありません。UTF-8 で保存し直して下さい"};
+  }
   const std::optional<std::string> named =
       settings.Bytes ? ArchiveSetting(*settings.Bytes) : std::nullopt;
   // A folder the clinic named but that cannot be used is said: statements filed in the user's
@@ -157,8 +164,12 @@ ArchiveLocation FindArchive(const fs::path& workFolder) {
       if (home.empty()) return {{}, setting + "の ~ が指すホームがありません"};
       return {{home}, {}};
     }
-    const fs::path folder(*named);
-    return {{folder.is_absolute() ? folder : workFolder / folder}, {}};
+    fs::path folder(*named);
+    if (!folder.is_absolute()) folder = workFolder / folder;
+    std::error_code error;
+    if (fs::exists(folder, error) && !fs::is_directory(folder, error))
+      return {{}, setting + "の " + folder.string() + " はフォルダではありません"};
+    return {{folder}, {}};
   }
   const char* dataHome = std::getenv("XDG_DATA_HOME");
   if (dataHome != nullptr && *dataHome == '/')

@@ -15,6 +15,7 @@
 #include "text/sjis_text.h"
 #include "visit/clinic_settings_file.h"
 #include "visit/field_presenter.h"
+#include "visit/issued_archive.h"
 
 namespace meisaisho {
 namespace {
@@ -174,6 +175,17 @@ void LoadClinicSettings(VisitDocument& document, LoadPrompts& prompts,
   }
 
   ShowClinicSettings(visit.Settings.value_or(ClinicSettings{}), document);
+
+  // A meisaisho.ini the clinic wrote that names no usable archive is said at the start, not only
+  // when the first print cannot be filed.
+  std::error_code error;
+  if (std::filesystem::exists(std::filesystem::symlink_status(folder / kOwnSettingsFile, error))) {
+    const ArchiveLocation archive = FindArchive(folder);
+    if (!archive.Error.empty()) {
+      prompts.ShowMessage(archive.Error);
+      visit.ArchiveNotice = archive.Error;
+    }
+  }
 }
 
 bool LoadSteps(VisitDocument& document, LoadPrompts& prompts, const std::filesystem::path& folder,

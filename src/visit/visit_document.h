@@ -26,6 +26,8 @@ struct VisitState {
   // Why the clinic's data may not be what was saved (a settings file cut short, in UTF-8, or with
   // bytes Shift-JIS lacks); empty when the file read whole or there was none.
   std::string SettingsNotice;
+  // Why the program's own settings name no usable archive; empty when they do or there are none.
+  std::string ArchiveNotice;
 };
 
 // One visit as the load leaves it and the user edits it: the fields, the statement's rows (row 0 is

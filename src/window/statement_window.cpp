@@ -626,11 +626,12 @@ void StatementWindow::ShowPointsCheck() {
     pointsStatus_->setToolTip(PlainToolTip(messages.isEmpty() ? incomplete : messages.join(u'\n')));
   }
   const std::string copayWarning = CopayCheckWarning(CheckCopay(*document_));
-  const std::string clinicWarning = ClinicDataWarning(*document_);
+  const std::string settingsWarning = SettingsWarning(*document_);
   if (incomplete.isEmpty()) {
     QString line = QString::fromStdString(PointsCheckLine(check));
     if (!copayWarning.empty()) line += u"　"_qs + QString::fromStdString(copayWarning);
-    if (!clinicWarning.empty()) line += u"　"_qs + QString::fromStdString(clinicWarning);
+    if (!settingsWarning.empty())
+      line += u"　"_qs + QString::fromStdString(settingsWarning).replace(u'\n', u'　');
     pointsStatus_->setText(line);
     pointsStatus_->setToolTip(
         PlainToolTip(QString::fromStdString(PointsLeftOutNote(check, *document_))));
@@ -638,7 +639,7 @@ void StatementWindow::ShowPointsCheck() {
   // Quiet while the statement adds up; a difference stands out in bold red.
   QPalette palette = this->palette();
   if (!incomplete.isEmpty() || !PointsCheckWarning(check).empty() || !copayWarning.empty() ||
-      !clinicWarning.empty()) {
+      !settingsWarning.empty()) {
     palette.setColor(QPalette::WindowText, QColor(0xc0, 0x10, 0x10));
     QFont bold = font();
     bold.setBold(true);

@@ -125,6 +125,34 @@ TEST_F(IssuedArchiveTest, TheArchiveIsTheWorkFoldersSettingElseTheUsersDataFolde
   }
 }
 
+// A meisaisho.ini saved in another encoding, or whose archive= names a file, is said: statements
+// filed in the user's own folder instead would be missing from the clinic's archive.
+TEST_F(IssuedArchiveTest, ASettingsFileNotInUtf8OrNamingAFileIsSaid) {
+  const fs::path work = folder_ / "work";
+  fs::create_directories(work);
+  WriteFile(work / "plain", "not a folder");
+  const std::string utf16 = std::string("\xFF\xFE") + std::string("a\0r\0c\0h\0i\0v\0e\0=\0/\0s\0\n\0", 22);
+  const struct {
+    const char* What;
+    std::string Settings;
+    std::string Error;
+  } cases[] = {
+      {"UTF-16", utf16, "meisaisho.ini が UTF-8 のテキストではありません。UTF-8 で保存し直して下さい"},
+      {"Shift-JIS", "; \x95\xDB\x91\xB6\x90\xE6\narchive=/srv/a\n",
+       "meisaisho.ini が UTF-8 のテキストではありません。UTF-8 で保存し直して下さい"},
+      {"a file", "archive=plain\n",
+       "meisaisho.ini の archive= の " + (work / "plain").string() + " はフォルダではありません"},
+  };
+  EnvironmentVariable dataHome("XDG_DATA_HOME", "/data");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    WriteFile(work / kOwnSettingsFile, c.Settings);
+    const ArchiveLocation location = FindArchive(work);
+    EXPECT_EQ(location.Error, c.Error);
+    EXPECT_EQ(location.Folder, fs::path());
+  }
+}
+
 // A meisaisho.ini that is no small regular file is said and not read: a FIFO does not hold the
 // program up, a device is not read without end, a folder does not abort.
 TEST_F(IssuedArchiveTest, ASettingsFileThatCannotBeReadIsSaid) {

@@ -23,6 +23,7 @@
 #include "text/cp932.h"
 #include "visit/clinic_settings_file.h"
 #include "visit/dump_json.h"
+#include "visit/issued_archive.h"
 #include "visit/message_recorder.h"
 #include "visit/printer_choice.h"
 
@@ -528,6 +529,21 @@ TEST(RunLoadSequence, AFlawedSettingsFileIsSaidAndItsDataShownAsRead) {
       EXPECT_EQ(loaded->window.Messages(), std::vector<std::string>{notice});
     }
   }
+}
+
+// A meisaisho.ini that names no usable archive is said at the start, not first at a print.
+TEST(RunLoadSequence, AnArchiveSettingThatCannotBeUsedIsSaidAtTheStart) {
+  VisitFolder folder(kVisits / "first_visit");
+  folder.Write(kOwnSettingsFile, std::string("\xFF\xFE" "a\0=\0\n\0", 8));
+  const auto loaded = Load(folder.Path());
+  EXPECT_TRUE(loaded->complete);
+  const std::string said =
+      "meisaisho.ini が UTF-8 のテキストではありません。UTF-8 で保存し直して下さい";
+  EXPECT_EQ(loaded->window.Visit().ArchiveNotice, said);
+  EXPECT_EQ(loaded->window.Messages(), std::vector<std::string>{said});
+  // A usable setting says nothing.
+  folder.Write(kOwnSettingsFile, "archive=kept\n");
+  EXPECT_TRUE(Load(folder.Path())->window.Messages().empty());
 }
 
 // A visit of many items: its item texts run past 300 lines, and every item still gets its row.
