@@ -1,6 +1,7 @@
 // The detail record "meistemp" from any bytes, as the load decodes it: read, its code line scanned
 // and its sections rendered into the statement. Only a LoadError may end it; every cell written
 // lies in the statement's four columns, below the header and never past the current row.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -46,7 +47,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   try {
     // The copay ratio is shown once line 15 is read, which a record that reads has.
     FUZZ_CHECK(fields.Has(Field::CopayRatio) && EndsWith(fields.Text(Field::CopayRatio), "割"));
-    FUZZ_CHECK(record.ItemTextList.size() <= 301 && record.ItemIndexList.size() <= 301);
+    // A block holds its marker line and every line up to its terminator, however many: never
+    // more lines than the file has.
+    const auto fileLines =
+        static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1;
+    FUZZ_CHECK(record.ItemTextList.size() + record.ItemIndexList.size() <= fileLines);
     for (const std::string& line : record.ItemTextList)
       FUZZ_CHECK(!HasLineEnd(line));
     for (const std::string& line : record.ItemIndexList)

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "storage/file_bytes.h"
 #include "support/fake_printers.h"
 #include "support/fuzz_check.h"
 #include "support/json_check.h"
@@ -129,8 +130,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     // A load that ran to its end showed no error, only the fixed notes about printers, settings,
     // units and files that seem to be UTF-8.
     FUZZ_CHECK(errors.empty());
+    // A settings file read as something other than what the program writes is said once, and
+    // its notice stays for the status line and the banner.
+    const std::string& notice = window.Visit().SettingsNotice;
+    FUZZ_CHECK(std::count(messages.begin(), messages.end(), notice) == (notice.empty() ? 0 : 1));
+    if (present[3] && pieces[3].size() <= kLargestSettingsFile)
+      FUZZ_CHECK(notice == SettingsFileNotice(pieces[3]));
     for (const std::string& message : messages)
-      FUZZ_CHECK(IsKnownMessage(message));
+      FUZZ_CHECK(IsKnownMessage(message) || message == notice);
     for (std::size_t k = 0; k < 3; ++k)
       FUZZ_CHECK(present[k]);
   } else {

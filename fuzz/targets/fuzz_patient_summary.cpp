@@ -35,6 +35,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   FUZZ_CHECK(fields.Has(Field::PatientName));
   FUZZ_CHECK(fields.Text(Field::PatientName) == summary.PatientName);
   FUZZ_CHECK(summary.AmountText.has_value());
+  // A read that ran to its end had the points and an amount of at least 0 where they belong.
+  FUZZ_CHECK(summary.PointsText.has_value());
+  FUZZ_CHECK(summary.BilledAmount >= 0);
 
   // The billed amount is shown twice, the same both times: either the amount field as the host
   // wrote it, or the sum with the public-expense amount.
