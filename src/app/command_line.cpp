@@ -6,8 +6,30 @@ namespace meisaisho {
 
 namespace {
 
+// Anything that begins with "-" is meant as an option, "-x" as much as "--prnt": a typo must be
+// told, not open the window. A lone "-" is a word.
 bool IsOption(const std::string& argument) {
-  return argument.rfind("--", 0) == 0;
+  return argument.size() > 1 && argument.front() == '-';
+}
+
+bool TakesValue(const std::string& option) {
+  return option == "--pdf" || option == "--printer" || option == "--dir" || option == "--yearly";
+}
+
+// The arguments with the short forms "-h" and "-v" written as "--help" and "--version"; a value
+// after an option that takes one ("--pdf -v") stays as it is.
+std::vector<std::string> WithLongForms(const std::vector<std::string>& arguments) {
+  std::vector<std::string> written = arguments;
+  for (std::size_t i = 0; i < written.size(); ++i) {
+    if (TakesValue(written[i])) {
+      ++i;
+    } else if (written[i] == "-h") {
+      written[i] = "--help";
+    } else if (written[i] == "-v") {
+      written[i] = "--version";
+    }
+  }
+  return written;
 }
 
 bool IsModeOption(const std::string& argument) {
@@ -36,7 +58,8 @@ std::string MisplacedArgumentMessage(const std::string& argument, const std::str
 
 }  // namespace
 
-CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
+CommandLine ParseCommandLine(const std::vector<std::string>& given) {
+  const std::vector<std::string> arguments = WithLongForms(given);
   CommandLine command;
   if (arguments.size() == 1) {
     if (arguments.front() == "--help") {
@@ -52,8 +75,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       return command;
     }
   }
-  // The billing system starts the window with "auto" or nothing; whatever follows the first
-  // argument has always been ignored.
+  // The billing system starts the window with "auto" or nothing; whatever word follows the first
+  // one is passed over.
   if (std::none_of(arguments.begin(), arguments.end(), IsOption)) {
     if (!arguments.empty()) command.FirstArgument = arguments.front();
     return command;
