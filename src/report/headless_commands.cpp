@@ -86,7 +86,13 @@ CommandEnd PrintLoadedStatement(const VisitDocument& window, const std::filesyst
   const std::vector<std::string>& listed = window.Printers();
   if (!namedPrinter.empty() &&
       std::find(listed.begin(), listed.end(), namedPrinter) == listed.end()) {
-    std::fprintf(stderr, "meisaisho: プリンタ %s が見つかりません\n", namedPrinter.c_str());
+    // The names there are, so that a mistyped one can be put right at once.
+    std::string there;
+    for (const std::string& name : listed)
+      there += (there.empty() ? "" : "、") + name;
+    std::fprintf(stderr, "meisaisho: プリンタ %s が見つかりません。%s\n", namedPrinter.c_str(),
+                 listed.empty() ? "プリンタが1台もありません"
+                                : ("使えるプリンタ: " + ErrorText(there)).c_str());
     return CommandEnd::NotPrinted;
   }
   if (printerName.empty()) {

@@ -106,8 +106,13 @@ class HostFiles {
   std::vector<std::string> cut_;
 };
 
+// The folder by its whole path: "." tells the staff nothing.
 std::string FolderLine(const std::filesystem::path& folder) {
-  return "フォルダ: " + folder.string();
+  std::error_code error;
+  const std::filesystem::path whole = std::filesystem::absolute(folder, error).lexically_normal();
+  std::string shown = (error ? folder : whole).string();
+  if (shown.size() > 1 && shown.back() == '/') shown.pop_back();
+  return "フォルダ: " + shown;
 }
 
 // The host writes the patient summary and the detail record last. When either changed a moment
@@ -283,7 +288,12 @@ const char* WorkFolderFileAt(const std::filesystem::path& file,
 }
 
 std::string MissingFileMessage(const char* name, const std::filesystem::path& folder) {
-  return std::string(name) + "がありません\n" + FolderLine(folder) + "\n" + kFinishAccountingAdvice;
+  // The billing system writes the visit's files when its accounting ends; its configuration is
+  // always there, so without it the folder is not the billing system's at all.
+  const bool visitFile =
+      std::string_view(name) == kPatientSummaryFile || std::string_view(name) == kDetailRecordFile;
+  return std::string(name) + "がありません\n" + FolderLine(folder) + "\n" +
+         (visitFile ? kFinishAccountingAdvice : kNotAWorkFolderAdvice);
 }
 
 std::string UnreadableFileMessage(const char* name, const std::string& why,

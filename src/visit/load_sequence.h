@@ -63,9 +63,12 @@ std::string UnreadableFileMessage(const char* name, const std::string& why,
 // "<name>が途中で切れています。" and what to do.
 std::string CutFileMessage(const std::string& name);
 
-// What to do when a host file is missing.
+// What to do when the visit's files are missing.
 inline constexpr const char* kFinishAccountingAdvice =
     "請求システムで会計を終えてから、もう一度開いて下さい";
+// What to do when the billing system's configuration is missing: the folder is not its work folder.
+inline constexpr const char* kNotAWorkFolderAdvice =
+    "請求システムの作業フォルダで起動するか、--dir でそのフォルダを指定して下さい";
 
 inline constexpr int kRereads = 3;
 inline constexpr int kRereadPauseMilliseconds = 200;

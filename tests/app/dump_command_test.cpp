@@ -64,9 +64,11 @@ TEST(DumpCommand, AnEmptyFolderEndsAtTheHostConfiguration) {
   const meisaisho::testing::TemporaryFolder empty;
   const CommandRun run = Meisaisho("--dump --dir " + Quoted(empty.Path().string()));
   EXPECT_EQ(run.ExitCode, 3);
-  EXPECT_NE(run.Out.find("\"qor.iniがありません\\nフォルダ: " + empty.Path().string() +
-                         "\\n請求システムで会計を終えてから、もう一度開いて下さい\"]"),
-            std::string::npos)
+  EXPECT_NE(
+      run.Out.find(
+          "\"qor.iniがありません\\nフォルダ: " + empty.Path().string() +
+          "\\n請求システムの作業フォルダで起動するか、--dir でそのフォルダを指定して下さい\"]"),
+      std::string::npos)
       << run.Out;
   EXPECT_NE(run.Out.find("\"grid\": []"), std::string::npos) << run.Out;
   // No field holds a control's name: the fields the load never reached are empty.

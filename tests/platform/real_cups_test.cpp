@@ -483,7 +483,12 @@ class RealCupsTest : public QObject {
                   {"--print", "--printer", "NoSuchQueue", "--dir", visit.Path()});
     QVERIFY(unknown.waitForFinished(60000));
     QCOMPARE(unknown.exitCode(), 5);
-    QVERIFY(QString::fromUtf8(unknown.readAllStandardError()).contains(u"NoSuchQueue"_qs));
+    const QString unknownError = QString::fromUtf8(unknown.readAllStandardError());
+    QVERIFY2(unknownError.contains(u"NoSuchQueue"_qs), qPrintable(unknownError));
+    // The printers there are, named so that a typo can be put right.
+    QVERIFY2(unknownError.contains(u"使えるプリンタ: "_qs) && unknownError.contains(letter) &&
+                 unknownError.contains(queue_),
+             qPrintable(unknownError));
     QTest::qWait(300);
     QCOMPARE(output.JobDocuments(), QStringList());
     QCOMPARE(meisaisho::testing::ArchivedStatements(dataHome_->Archive()), before);

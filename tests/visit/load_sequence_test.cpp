@@ -111,6 +111,14 @@ TEST(RunLoadSequence, AMissingHostFileEndsTheLoadAtItsStep) {
   EXPECT_EQ(MissingFileMessage(kDetailRecordFile, "/visit"),
             "meistempがありません\nフォルダ: /visit\n"
             "請求システムで会計を終えてから、もう一度開いて下さい");
+  // The folder by its whole path, and for the configuration the advice that can help.
+  const std::string here = std::filesystem::current_path().string();
+  EXPECT_EQ(MissingFileMessage(kPatientSummaryFile, "."),
+            "meisai.txtがありません\nフォルダ: " + here +
+                "\n請求システムで会計を終えてから、もう一度開いて下さい");
+  EXPECT_EQ(MissingFileMessage(kHostConfigFile, "./"),
+            "qor.iniがありません\nフォルダ: " + here +
+                "\n請求システムの作業フォルダで起動するか、--dir でそのフォルダを指定して下さい");
 }
 
 TEST(RunLoadSequence, AnErrorInsideAStepIsShownAndKeepsWhatWasFilled) {

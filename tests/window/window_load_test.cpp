@@ -114,9 +114,11 @@ void WindowLoadTest::aMissingFileShowsItsMessagesInOrder_data() {
                                << true << true << 4;
   // %1: the folder's line.
   const QString advice = u"\n%1\n請求システムで会計を終えてから、もう一度開いて下さい"_qs;
+  const QString notAWorkFolder =
+      u"\n%1\n請求システムの作業フォルダで起動するか、--dir でそのフォルダを指定して下さい"_qs;
   QTest::newRow("no qor.ini") << QStringList{"qor.ini"}
-                              << QStringList{u"qor.iniがありません"_qs + advice} << false << false
-                              << false << 0;
+                              << QStringList{u"qor.iniがありません"_qs + notAWorkFolder} << false
+                              << false << false << 0;
   QTest::newRow("no meisai.txt") << QStringList{"meisai.txt"}
                                  << QStringList{u"meisai.txtがありません"_qs + advice} << true
                                  << false << false << 0;
