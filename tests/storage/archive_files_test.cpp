@@ -88,6 +88,9 @@ TEST_F(ArchiveFilesTest, ModesOfTheArchivesFoldersAndFilesFollowNoUmask) {
       {"group write without setgid", false, "shared", 0770, "shared", "shared/2026", 0770, 0660},
       {"a folder not made yet under a shared one", false, "shared", 02770, "shared/issued",
        "shared/issued", 02770, 0660},
+      // Anyone may write to a sticky folder such as /tmp, which shares nothing with a group.
+      {"a folder not made yet under a sticky one open to all", false, "tmp", 01777, "tmp/issued",
+       "tmp/issued", 0700, 0600},
   };
   for (const mode_t mask : {0000, 0022, 0077}) {
     for (const auto& c : cases) {
@@ -426,6 +429,36 @@ TEST_F(ArchiveFilesTest, LeftoverTemporaryFilesGoOnceTheyAreAnHourOld) {
   EXPECT_EQ(RemoveLeftoverTemporaries(archive_, now), 4);
   for (const auto& c : cases)
     EXPECT_EQ(fs::exists(archive_ / c.Name), c.Kept) << c.Name;
+}
+
+// Another account of a shared archive may have made the lock file readable only to the others
+// (0644, or 0444): flock() needs no write, so each of them still takes the lock and prints. Root
+// opens every file for writing, so the lock is taken as nobody.
+TEST_F(ArchiveFilesTest, ALockFileTheAccountMayOnlyReadStillLocksTheArchive) {
+  if (::getuid() != 0) {
+    GTEST_SKIP() << "needs root, to give the lock file to another account and then become nobody";
+  }
+  constexpr uid_t kAnotherAccount = 1;  // neither root nor nobody
+  for (const mode_t mode : {0444, 0644}) {
+    SCOPED_TRACE(mode);
+    TemporaryFolder root;
+    const fs::path archive = root / "issued";
+    fs::create_directories(archive);
+    ASSERT_EQ(::chmod(root.Path().c_str(), 0755), 0);
+    ASSERT_EQ(::chmod(archive.c_str(), 02777), 0);
+    const fs::path lockFile = archive / kArchiveLockFile;
+    ASSERT_TRUE(WriteFile(lockFile, ""));
+    ASSERT_EQ(::chown(lockFile.c_str(), kAnotherAccount, testing::kNoGroup), 0);
+    ASSERT_EQ(::chmod(lockFile.c_str(), mode), 0);
+    const int result = testing::RunAsNobody([&] {
+      const ArchiveLock lock({archive, false});
+      if (lock) return 0;
+      return lock.Error() == EACCES ? 1 : 2;
+    });
+    if (result == 101) GTEST_SKIP() << "could not become nobody to take the lock";
+    EXPECT_EQ(result, 0) << "1: refused for want of permission, 2: another error";
+    EXPECT_EQ(ModeOf(lockFile), mode);  // the other account's file is left as it was
+  }
 }
 
 }  // namespace
