@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 #include <memory>
 
@@ -30,6 +31,7 @@ class MessageBoxesTest : public QObject {
   void messageBoxesShowTheirTextAsItStands();
   void messageBoxesDrawInTheWindowsFont_data();
   void messageBoxesDrawInTheWindowsFont();
+  void returnInAQuestionAnswersCancel();
 };
 
 // Qt's own buttons, dialogs and menus speak Japanese once its translations are installed.
@@ -134,6 +136,23 @@ void MessageBoxesTest::messageBoxesDrawInTheWindowsFont() {
   if (kind == "question") boxes.Ask(nullptr, QStringLiteral(u"診療明細書"), text);
   const QString windowFace = meisaisho::kWindowFontFamily + u" 9"_qs;
   QCOMPARE(faces, QStringList(kind == "question" ? 3 : 2, windowFace));
+}
+
+// Every question's OK loses something (edits read over, a print without the archive's check, a
+// reprint): Return, which presses the default button, must answer キャンセル.
+void MessageBoxesTest::returnInAQuestionAnswersCancel() {
+  meisaisho::InstallQtJapanese(*QCoreApplication::instance());
+  QString defaultButton;
+  meisaisho::testing::AnswerWhenShown<QMessageBox>([&defaultButton](QMessageBox* box) {
+    if (box->defaultButton() != nullptr) defaultButton = box->defaultButton()->text();
+    QTest::keyClick(box, Qt::Key_Return);
+    if (box->isVisible()) box->reject();  // Return pressed nothing; the default's check says so
+  });
+  meisaisho::QtMessageBoxes boxes;
+  const bool answer = boxes.Ask(nullptr, QStringLiteral(u"診療明細書"),
+                                QStringLiteral(u"編集した内容を捨てて読み直しますか?"));
+  QCOMPARE(defaultButton, QStringLiteral(u"キャンセル"));
+  QVERIFY2(!answer, "Return answered OK");
 }
 
 QTEST_MAIN(MessageBoxesTest)
