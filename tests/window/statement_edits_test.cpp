@@ -50,6 +50,8 @@ class StatementEditsTest : public QObject {
   void editsAreUndoneAndRedoneOneStepEach_data();
   void editsAreUndoneAndRedoneOneStepEach();
   void theKeysUndoTheWindowsStepsWhileATextBoxHasFocus();
+  void theKeysInTheBoxTypedIntoMoveTheWindowsHistory_data();
+  void theKeysInTheBoxTypedIntoMoveTheWindowsHistory();
   void typingAfterAnUndoOrRedoIsAStepOfItsOwn();
   void aCharacterShiftJisLacksIsKeptAsTyped();
   void reloadingReadsTheHostFilesAgainAfterAskingWhenThereAreEdits_data();
@@ -286,6 +288,45 @@ void StatementEditsTest::theKeysUndoTheWindowsStepsWhileATextBoxHasFocus() {
   QTest::keyClick(name, Qt::Key_Z, Qt::ControlModifier);
   QTest::keyClick(name, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);  // redoes
   QCOMPARE(model->data(model->index(0, 2), Qt::DisplayRole).toString(), QStringLiteral("80"));
+}
+
+void StatementEditsTest::theKeysInTheBoxTypedIntoMoveTheWindowsHistory_data() {
+  QTest::addColumn<QString>("box");
+  QTest::newRow("a field") << "field";
+  QTest::newRow("the remarks") << "remarks";
+}
+
+// Ctrl+Z and Ctrl+Y in the very box just typed into move the window's history, never the box's
+// own undo, which would leave the history and the box telling different stories.
+void StatementEditsTest::theKeysInTheBoxTypedIntoMoveTheWindowsHistory() {
+  QFETCH(QString, box);
+  LoadedWindow loaded(kExample);
+  QVERIFY(ShowActive(loaded.window.get()));
+  QUndoStack* history = loaded.window->History();
+  const bool remarks = box == "remarks";
+  const Field field = remarks ? Field::Remarks : Field::PatientName;
+  QLineEdit* edit = remarks ? loaded.Find<QComboBox>(original::kRemarksSelector)->lineEdit()
+                            : loaded.Find<QLineEdit>(original::kPatientNameEdit);
+  QVERIFY(edit != nullptr);
+  const QString before = edit->text();
+  edit->setFocus();
+  edit->end(false);
+  TypeText(edit, QStringLiteral(u"様"));
+  const QString typed = edit->text();
+  QCOMPARE(typed, before + u"様"_qs);
+  QCOMPARE(history->index(), 1);
+
+  QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+  QCOMPARE(edit->text(), before);
+  QCOMPARE(QString::fromStdString(loaded.window->FieldText(field)), before);
+  QCOMPARE(history->count(), 1);
+  QCOMPARE(history->index(), 0);
+
+  QTest::keyClick(edit, Qt::Key_Y, Qt::ControlModifier);
+  QCOMPARE(edit->text(), typed);
+  QCOMPARE(QString::fromStdString(loaded.window->FieldText(field)), typed);
+  QCOMPARE(history->count(), 1);
+  QCOMPARE(history->index(), 1);
 }
 
 // Typing joins the step of the same field's typing just before it, but never one from before an
