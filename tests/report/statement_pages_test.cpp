@@ -15,6 +15,7 @@
 #include "report/report_content.h"
 #include "report/report_layout.h"
 #include "report/statement_pdf.h"
+#include "report/statement_renderer.h"
 #include "support/pdf_text.h"
 
 using meisaisho::Field;
@@ -99,22 +100,42 @@ QString FootText(const QList<PageWord>& page) {
   return texts.join(u' ');
 }
 
-// A text that fits the label's room at the smallest size and at no larger step of the sizes
-// tried, measured as the PDF's texts are: the start, then digits. Nothing when none does.
-QString FittingOnlyAtTheSmallestSize(const char* item, QString text) {
-  QBuffer buffer;
-  buffer.open(QIODevice::WriteOnly);
-  QPdfWriter writer(&buffer);
-  writer.setResolution(meisaisho::kPdfResolution);
-  auto width = [&writer](double pointSize, const QString& shown) {
+// How a text measures against a label's room, as the PDF's texts are measured.
+class LabelRoom {
+ public:
+  explicit LabelRoom(const char* item)
+      : room_(meisaisho::ReportItemNamed(item).RoomMm / 25.4 * meisaisho::kPdfResolution) {
+    buffer_.open(QIODevice::WriteOnly);
+    writer_.setResolution(meisaisho::kPdfResolution);
+  }
+  bool Holds(double pointSize, const QString& text) {
     QFont font(meisaisho::kReportFontFamily);
     font.setPointSizeF(pointSize);
-    return QFontMetricsF(font, &writer).horizontalAdvance(shown);
-  };
-  const double room = meisaisho::ReportItemNamed(item).RoomMm / 25.4 * meisaisho::kPdfResolution;
-  while (width(meisaisho::kSmallestPointSize + 0.25, text) <= room)
+    return QFontMetricsF(font, &writer_).horizontalAdvance(text) <= room_;
+  }
+
+ private:
+  double room_;
+  QBuffer buffer_;
+  QPdfWriter writer_{&buffer_};
+};
+
+// A text that fits the label's room at the smallest size and at no larger step of the sizes
+// tried: the start, then digits. Nothing when none does.
+QString FittingOnlyAtTheSmallestSize(const char* item, QString text) {
+  LabelRoom room(item);
+  while (room.Holds(meisaisho::kSmallestPointSize + 0.25, text))
     text += QString::number(text.size() % 10);
-  return width(meisaisho::kSmallestPointSize, text) <= room ? text : QString();
+  return room.Holds(meisaisho::kSmallestPointSize, text) ? text : QString();
+}
+
+// The start, and then the character as often as it takes for the text no longer to fit the
+// label's room in one line at the smallest size a text with room below it is drawn at in one.
+QString NeedingASecondLine(const char* item, QString text, QChar more) {
+  LabelRoom room(item);
+  while (room.Holds(meisaisho::kSmallestOneLinePointSize, text))
+    text += more;
+  return text;
 }
 
 // What is wrong with the words of one page: a word past a margin, or two words overprinting each
@@ -278,6 +299,11 @@ class StatementPagesTest : public QObject {
         << "ClinicName" << u"医療法人社団さくら会さくら内科クリニック"_qs << true << 8.0;
     QTest::newRow("patient name in two lines")
         << "PatientName" << u"長谷川原　左衛門之助太郎兵衛之丞右京"_qs << true << 8.0;
+    // Just too long for one line: the two lines must still end within the band, above the
+    // column header's rule, at whatever size they take.
+    QTest::newRow("patient name just past one line")
+        << "PatientName" << NeedingASecondLine("PatientName", u"長谷川原　"_qs, u'左') << true
+        << 8.0;
     // Longer than two lines hold at the smallest size: cut at the end of the second.
     QTest::newRow("address past two lines")
         << "ClinicAddress"
@@ -344,6 +370,25 @@ class StatementPagesTest : public QObject {
         if (printed == compact || printed.endsWith(u'…')) break;
         printed += word.Text;
         drawnMm = std::min(drawnMm, word.Bottom - word.Top);
+      }
+    }
+    // A second line stays in the free room below the label, inside its band: never down on the
+    // rule or the text below.
+    if (placed.DepthMm > 0) {
+      const double bandTop =
+          placed.InBand == meisaisho::Band::Title
+              ? meisaisho::kMarginTopMm
+              : meisaisho::PlanPages(3, meisaisho::kDetailLinePitchMm).back().SummaryTopMm;
+      const double lowest = bandTop + placed.TopMm + placed.DepthMm;
+      for (const PageWord& word : words) {
+        if (std::abs(word.Top - (first->Top + pitch)) < 1.0 && word.Left >= first->Left - 0.05 &&
+            word.Right <= roomEnd) {
+          QVERIFY2(word.Bottom <= lowest + 0.05,
+                   qPrintable(QStringLiteral("%1 ends at %2 mm, below its room's end at %3 mm")
+                                  .arg(word.Text)
+                                  .arg(word.Bottom)
+                                  .arg(lowest)));
+        }
       }
     }
     const bool printedWhole = printed == compact;
