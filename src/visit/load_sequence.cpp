@@ -119,6 +119,7 @@ std::string FolderLine(const std::filesystem::path& folder) {
 // ago the host may still be at it: wait until both have stood still a while, or give up.
 void WaitForTheHostToFinish(const std::filesystem::path& folder, const LoadPacing& pacing) {
   using Clock = std::chrono::steady_clock;
+  const auto now = [&pacing] { return pacing.Clock ? pacing.Clock->Now() : Clock::now(); };
   const std::filesystem::path files[] = {folder / kPatientSummaryFile, folder / kDetailRecordFile};
   auto changedLately = [&] {
     timespec now{};
@@ -136,17 +137,21 @@ void WaitForTheHostToFinish(const std::filesystem::path& folder, const LoadPacin
   if (!changedLately()) return;
   auto stamps = [&] { return std::pair(StampOf(files[0]), StampOf(files[1])); };
   const Clock::time_point giveUp =
-      Clock::now() + std::chrono::milliseconds(pacing.LongestWaitMilliseconds);
+      now() + std::chrono::milliseconds(pacing.LongestWaitMilliseconds);
   auto last = stamps();
-  Clock::time_point stillSince = Clock::now();
-  while (Clock::now() < giveUp) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    const auto now = stamps();
-    if (now != last) {
-      last = now;
-      stillSince = Clock::now();
-    } else if (Clock::now() - stillSince >=
-               std::chrono::milliseconds(pacing.StillForMilliseconds)) {
+  Clock::time_point stillSince = now();
+  while (now() < giveUp) {
+    constexpr std::chrono::milliseconds kPoll(20);
+    if (pacing.Clock) {
+      pacing.Clock->Sleep(kPoll);
+    } else {
+      std::this_thread::sleep_for(kPoll);
+    }
+    const auto current = stamps();
+    if (current != last) {
+      last = current;
+      stillSince = now();
+    } else if (now() - stillSince >= std::chrono::milliseconds(pacing.StillForMilliseconds)) {
       return;
     }
   }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -14,6 +15,14 @@ namespace meisaisho {
 inline constexpr const char* kHostConfigFile = "qor.ini";
 inline constexpr const char* kPatientSummaryFile = "meisai.txt";
 inline constexpr const char* kDetailRecordFile = "meistemp";
+
+// The wait's clock and pause; tests step their own instead of waiting.
+class WaitClock {
+ public:
+  virtual ~WaitClock() = default;
+  virtual std::chrono::steady_clock::time_point Now() const = 0;
+  virtual void Sleep(std::chrono::milliseconds pause) const = 0;
+};
 
 // Runs the load into the document: the clinic settings and their fields, the host configuration,
 // the patient summary, the grid set up, the detail record and its statement, from the files in
@@ -39,6 +48,7 @@ struct LoadPacing {
   int RecentChangeMilliseconds = 500;
   int StillForMilliseconds = 200;
   int LongestWaitMilliseconds = 3000;
+  const WaitClock* Clock = nullptr;  // null: the steady clock, and the thread sleeps
   // For loads of files nobody writes any more, such as a fuzzer's.
   static constexpr LoadPacing NoWait() { return {0, 0, 0}; }
 };

@@ -17,6 +17,7 @@
 #include "statement/columns.h"
 #include "storage/file_bytes.h"
 #include "support/fake_printer_system.h"
+#include "support/hang_watch.h"
 #include "support/shift_jis.h"
 #include "support/temp_folder.h"
 #include "support/visit_folder.h"
@@ -209,7 +210,10 @@ TEST(RunLoadSequence, ASettingsFileThatCannotBeReadIsSaidAndTheLoadGoesOnWithout
     VisitFolder folder(kVisits / "first_visit");
     folder.Remove(kClinicSettingsFile);
     c.Make(folder.Path() / kClinicSettingsFile);
-    const auto loaded = Load(folder.Path());
+    const auto loaded = [&] {
+      const testing::HangWatch watch(std::string("the load with dorvex.ini as ") + c.What);
+      return Load(folder.Path());
+    }();
     EXPECT_TRUE(loaded->complete) << c.What;
     EXPECT_EQ(loaded->window.Messages(),
               std::vector<std::string>{"dorvex.iniを読めません: " + c.Reason})
@@ -670,6 +674,61 @@ TEST(RunLoadSequence, WaitsForFilesTheHostChangedAMomentAgo) {
   EXPECT_TRUE(loaded->complete);
   EXPECT_EQ(loaded->window.CutFiles(), std::vector<std::string>{});
   EXPECT_EQ(GridOf(loaded->window), GridOf(wholeLoad->window));
+}
+
+// A clock that moves only when the wait pauses, by the pause, and then lets the test act at the
+// new moment, as a host writing meanwhile would.
+class SteppedClock : public WaitClock {
+ public:
+  explicit SteppedClock(std::function<void(std::chrono::milliseconds sinceStart)> atEachStep)
+      : atEachStep_(std::move(atEachStep)) {}
+  std::chrono::steady_clock::time_point Now() const override { return start_ + elapsed_; }
+  void Sleep(std::chrono::milliseconds pause) const override {
+    elapsed_ += pause;
+    atEachStep_(elapsed_);
+  }
+  std::chrono::milliseconds Elapsed() const { return elapsed_; }
+
+ private:
+  std::function<void(std::chrono::milliseconds)> atEachStep_;
+  std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+  mutable std::chrono::milliseconds elapsed_{0};
+};
+
+// Each change of a host file starts the settle time again: a host that keeps touching meistemp
+// every 60 ms for 300 ms is read only once the file has stood still for 200 ms after its last
+// change, not 200 ms after the first.
+TEST(RunLoadSequence, AFileThatKeepsChangingIsReadOnlyOnceItHasStoodStill) {
+  using std::chrono::milliseconds;
+  VisitFolder folder(kExampleVisit);
+  const fs::path file = folder.Path() / kDetailRecordFile;
+  const std::time_t base = std::time(nullptr);
+  int changes = 0;
+  // The file's time, a second later each change: the stepped clock outruns the file system's.
+  const auto touch = [&] {
+    const timespec times[2] = {{base, 0}, {base + changes, 0}};
+    return ::utimensat(AT_FDCWD, file.c_str(), times, 0) == 0;
+  };
+  ASSERT_TRUE(touch());  // written just now
+  milliseconds lastChange{0};
+  const SteppedClock clock([&](milliseconds at) {
+    if (at > milliseconds(300) || at - lastChange < milliseconds(60)) return;
+    ++changes;
+    ASSERT_TRUE(touch());
+    lastChange = at;
+  });
+  LoadPacing pacing;
+  pacing.RecentChangeMilliseconds = 3600 * 1000;  // every change counts as a moment ago
+  pacing.Clock = &clock;
+  Loaded loaded;
+  loaded.complete =
+      LoadVisitAndPrinters(loaded.window, loaded.boxes, loaded.printers, folder.Path(), pacing);
+  EXPECT_TRUE(loaded.complete);
+  EXPECT_EQ(changes, 5);
+  EXPECT_EQ(lastChange, milliseconds(300));
+  // Read at the first of the 20 ms steps after 200 ms of stillness.
+  EXPECT_GE(clock.Elapsed(), lastChange + milliseconds(pacing.StillForMilliseconds));
+  EXPECT_LE(clock.Elapsed(), lastChange + milliseconds(pacing.StillForMilliseconds + 20));
 }
 
 // A writer that rewrites meistemp in small pieces while loads run, without any wait before them:
