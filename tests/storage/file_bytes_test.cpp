@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "support/hang_watch.h"
 #include "support/temp_folder.h"
 
 namespace meisaisho {
@@ -48,6 +49,7 @@ TEST(ReadFileBytes, AFolderAFifoOrADeviceCountsAsMissing) {
   Folder folder;
   fs::create_directory(folder / "qor.ini");
   ASSERT_EQ(::mkfifo((folder / "meisai.txt").c_str(), 0644), 0);
+  const testing::HangWatch watch("ReadFileBytes of a folder, a FIFO or a device");
   EXPECT_EQ(ReadFileBytes(folder / "qor.ini"), std::nullopt);
   EXPECT_EQ(ReadFileBytes(folder / "meisai.txt"), std::nullopt);  // returns at once
   EXPECT_EQ(ReadFileBytes("/dev/zero"), std::nullopt);
@@ -102,6 +104,7 @@ TEST(ReadSettingsFile, ReadsOnlyASmallRegularFileAndSaysWhyNot) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);
+    const testing::HangWatch watch(std::string("ReadSettingsFile of ") + c.Name);
     const SettingsFileRead read = ReadSettingsFile(folder / c.Name);
     EXPECT_EQ(read.Bytes, c.Bytes) << c.Name;
     EXPECT_EQ(read.Error, c.Reason.empty() ? "" : std::string(c.Name) + "を読めません: " + c.Reason)

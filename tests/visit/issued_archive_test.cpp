@@ -14,6 +14,7 @@
 #include "storage/atomic_file.h"
 #include "support/as_nobody.h"
 #include "support/files.h"
+#include "support/hang_watch.h"
 #include "support/temp_folder.h"
 #include "text/sjis_text.h"
 #include "visit/issued_record.h"
@@ -177,7 +178,10 @@ TEST_F(IssuedArchiveTest, ASettingsFileThatCannotBeReadIsSaid) {
     SCOPED_TRACE(c.What);
     fs::remove_all(file);
     c.Make();
-    const ArchiveLocation location = FindArchive(work);
+    const ArchiveLocation location = [&] {
+      const testing::HangWatch watch(std::string("FindArchive with meisaisho.ini as ") + c.What);
+      return FindArchive(work);
+    }();
     EXPECT_EQ(location.Error, "meisaisho.iniを読めません: " + c.Reason) << c.What;
     EXPECT_EQ(location.Folder, fs::path()) << c.What;
   }
