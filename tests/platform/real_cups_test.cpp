@@ -2,6 +2,7 @@
 // PDF queues: the default one on JIS B5 paper, one whose default paper is A4 and one with Letter.
 // The window must list them and know the default; a print, from the preview or with --print, must
 // reach the chosen queue at once, on JIS B5 whatever the queue's own default paper.
+#include <cups/cups.h>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -88,6 +89,23 @@ QString Run(const QString& program, const QStringList& arguments) {
   return QString::fromUtf8(process.readAllStandardOutput() + process.readAllStandardError());
 }
 
+// An integer attribute of the queue, or with a job number of its job, as the print server holds
+// it; -1 when it has none.
+int ServerInteger(const QString& queue, const char* name, int job = 0) {
+  ipp_t* request =
+      ippNewRequest(job > 0 ? IPP_OP_GET_JOB_ATTRIBUTES : IPP_OP_GET_PRINTER_ATTRIBUTES);
+  const QByteArray uri = (u"ipp://localhost/printers/"_qs + queue).toUtf8();
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.constData());
+  if (job > 0) ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", job);
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+               cupsUser());
+  ipp_t* answer = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
+  ipp_attribute_t* found = ippFindAttribute(answer, name, IPP_TAG_INTEGER);
+  const int value = found != nullptr ? ippGetInteger(found, 0) : -1;
+  ippDelete(answer);
+  return value;
+}
+
 // Makes the queue the system's default destination for as long as it lives.
 class DefaultDestination {
  public:
@@ -115,14 +133,34 @@ class QueueOutput {
     return added;
   }
 
-  // Waits until every job has ended; returns the page log's new lines.
-  QStringList NewLogLines() const {
-    for (int waited = 0; waited < 300; ++waited) {
+  // Waits until every job has ended; returns the page log's new lines. Gives up with nothing,
+  // saying why in `stalled`, when the jobs have not ended within 20 s, or all ended and for 2 s
+  // none has reached the page log, as with a job whose document the queue's filters refused.
+  QStringList NewLogLines(QString& stalled) const {
+    QElapsedTimer waited;
+    waited.start();
+    qint64 allEnded = -1;
+    for (;;) {
       const QString pending = Run("lpstat", {"-W", "not-completed", "-o"}).trimmed();
-      if (pending.isEmpty() && !PageLog().mid(logStart_).trimmed().isEmpty()) break;
+      const QStringList lines =
+          QString::fromUtf8(PageLog().mid(logStart_)).split('\n', Qt::SkipEmptyParts);
+      if (pending.isEmpty() && !lines.isEmpty()) return lines;
+      if (!pending.isEmpty()) {
+        allEnded = -1;
+      } else if (allEnded < 0) {
+        allEnded = waited.elapsed();
+      }
+      if (allEnded >= 0 && waited.elapsed() - allEnded > 2000) {
+        stalled = "every job ended, none printed: " +
+                  Run("lpstat", {"-W", "completed", "-o"}).trimmed().split('\n').last();
+        return {};
+      }
+      if (waited.elapsed() > 20000) {
+        stalled = "jobs still not completed after 20 s: " + pending;
+        return {};
+      }
       QTest::qWait(100);
     }
-    return QString::fromUtf8(PageLog().mid(logStart_)).split('\n', Qt::SkipEmptyParts);
   }
 
   QStringList Pdfs() const {
@@ -164,8 +202,9 @@ struct PrintTarget {
 
 // Exactly one job, on the queue, whose paper the page log and the printed PDF both give as JIS B5.
 void ExpectOneJisB5Job(const QueueOutput& output, const QString& queue) {
-  const QStringList lines = output.NewLogLines();
-  QVERIFY2(!lines.isEmpty(), "no job reached the page log");
+  QString stalled;
+  const QStringList lines = output.NewLogLines(stalled);
+  QVERIFY2(!lines.isEmpty(), qPrintable("no job reached the page log: " + stalled));
   QSet<QString> jobs;
   for (const QString& line : lines) {
     const QStringList fields = line.split(' ');
@@ -224,6 +263,31 @@ QString ExpectFiledAsPrinted(const QueueOutput& output, const QString& archive,
     return {};
   }
   return added[0];
+}
+
+// Opens the report's preview, whose print the test triggers from inside it, and waits for it to
+// end. A print that failed leaves the preview open with its message, and one that never ends
+// keeps it open: either way the preview is closed within seconds, and `stuck` says why.
+bool PreviewToItsEnd(meisaisho::StatementReport& report,
+                     const meisaisho::testing::RecordingMessageBoxes& boxes, QString& stuck) {
+  QElapsedTimer open;
+  open.start();
+  QTimer watch;
+  watch.setInterval(100);
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    const meisaisho::StatementPreview* preview = report.PreviewWindow();
+    if (preview == nullptr || !preview->isVisible()) return;
+    if (!boxes.Texts().isEmpty()) {
+      stuck = "the preview stayed open after its print said: " + boxes.Texts().join(u" / ");
+    } else if (open.elapsed() > 30000) {
+      stuck = QStringLiteral("the preview's print did not end within 30 s");
+    } else {
+      return;
+    }
+    report.ClosePreview();
+  });
+  watch.start();
+  return report.Preview();
 }
 
 // Dialogs that are neither the preview nor its progress window: each one shown is named and
@@ -314,6 +378,9 @@ class RealCupsTest : public QObject {
     QVERIFY2(!queue_.isEmpty() && qEnvironmentVariableIsSet("MEISAISHO_CUPS_QUEUE_A4"),
              "the queues are not set: run this test through tests/support/private_cupsd.sh");
     meisaisho::InstallFontSubstitutions();
+    // A print the server never answers fails in 10 s, not the 30 s a clinic waits: a test whose
+    // print hangs fails within its own time.
+    qputenv("MEISAISHO_PRINT_TIMEOUT", "10");
   }
   // Each print files its statement in an archive of the test's own.
   void init() { dataHome_ = std::make_unique<meisaisho::testing::DataHome>(); }
@@ -365,7 +432,9 @@ class RealCupsTest : public QObject {
         QString::fromStdString(loaded.window->Document().ChosenPrinter()),
         target.visit.Path().toStdString(), loaded.boxes, loaded.window.get());
     openReport = &report;
-    const bool printed = report.Preview();
+    QString stuck;
+    const bool printed = PreviewToItsEnd(report, loaded.boxes, stuck);
+    QVERIFY2(stuck.isEmpty(), qPrintable(stuck));
     QCOMPARE(unexpected.Seen(), QStringList());
     QCOMPARE(loaded.boxes.Texts(), QStringList());
     QVERIFY(printed);
@@ -403,7 +472,9 @@ class RealCupsTest : public QObject {
         QString::fromStdString(loaded.window->Document().ChosenPrinter()),
         target.visit.Path().toStdString(), loaded.boxes, loaded.window.get());
     openReport = &report;
-    const bool printed = report.Preview();
+    QString stuck;
+    const bool printed = PreviewToItsEnd(report, loaded.boxes, stuck);
+    QVERIFY2(stuck.isEmpty(), qPrintable(stuck));
     QCOMPARE(loaded.boxes.Texts(), QStringList());
     QCOMPARE(listed.size(), 3);
     QCOMPARE(first, queue_);
@@ -492,6 +563,28 @@ class RealCupsTest : public QObject {
     QTest::qWait(300);
     QCOMPARE(output.JobDocuments(), QStringList());
     QCOMPARE(meisaisho::testing::ArchivedStatements(dataHome_->Archive()), before);
+  }
+
+  // A print is one copy whatever the queue's own default: a queue set to print two would hand the
+  // patient a second receipt.
+  void aPrintIsOneCopyOnAQueueThatPrintsTwoByDefault() {
+    const QString letter = qEnvironmentVariable("MEISAISHO_CUPS_QUEUE_LETTER");
+    auto restore = qScopeGuard([letter] {
+      Run("lpadmin", {"-p", letter, "-R", "copies-default"});
+    });
+    Run("lpadmin", {"-p", letter, "-o", "copies-default=2"});
+    QCOMPARE(ServerInteger(letter, "copies-default"), 2);
+    const VisitFolder visit;
+    QueueOutput output;
+    output.Clear();
+    const PrintRun print = PrintCommand(visit.Path(), {}, {"--printer", letter});
+    QVERIFY2(print.exitCode == 0, qPrintable(print.error));
+    const QRegularExpressionMatch job =
+        QRegularExpression(u"^印刷しました: "_qs + letter + u"-(\\d+)$"_qs)
+            .match(print.output.trimmed());
+    QVERIFY2(job.hasMatch(), qPrintable(print.output));
+    ExpectOneJisB5Job(output, letter);
+    QCOMPARE(ServerInteger(letter, "copies", job.captured(1).toInt()), 1);
   }
 
   void printCommandGoesOutOnJisB5_data() { Destinations(); }
@@ -756,6 +849,11 @@ class RealCupsTest : public QObject {
         qPrintable(error));
     QCOMPARE(print.readAllStandardOutput(), QByteArray());
     QCOMPARE(meisaisho::testing::ArchivedStatements(dataHome_->Archive()), QStringList());
+    // The job the server made is cancelled again, so the part it holds can never print; a
+    // server that stopped answering cannot be told.
+    if (closes) {
+      QCOMPARE(Run("lpstat", {"-W", "not-completed", "-o", queue_}).trimmed(), QString());
+    }
     Run("cancel", {"-a", queue_});
   }
 
@@ -766,13 +864,15 @@ class RealCupsTest : public QObject {
     QString error;
   };
   static PrintRun PrintCommand(const QString& folder,
-                               const QList<std::pair<QString, QString>>& environment = {}) {
+                               const QList<std::pair<QString, QString>>& environment = {},
+                               const QStringList& options = {}) {
     QProcess print;
     QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
     for (const auto& [name, value] : environment)
       variables.insert(name, value);
     print.setProcessEnvironment(variables);
-    print.start(QStringLiteral(MEISAISHO_BINARY), {"--print", "--dir", folder});
+    print.start(QStringLiteral(MEISAISHO_BINARY),
+                QStringList{"--print", "--dir", folder} + options);
     print.waitForFinished(60000);
     return {print.exitCode(), QString::fromUtf8(print.readAllStandardOutput()),
             QString::fromUtf8(print.readAllStandardError())};
