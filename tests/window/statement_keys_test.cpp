@@ -74,7 +74,9 @@ void StatementKeysTest::aKeyPressesTheFocusedButton_data() {
   for (const char* button :
        {original::kPrintButton, original::kCancelButton, original::kSaveSettingsButton}) {
     for (const auto& key : keys) {
-      QTest::addRow("%s on %s", key.label, button) << QString::fromLatin1(button) << key.key;
+      // The row's name made here: GCC's format check misjudges addRow's "%s" at -O3.
+      const QByteArray row = QByteArray(key.label) + " on " + button;
+      QTest::newRow(row.constData()) << QString::fromLatin1(button) << key.key;
     }
   }
 }
