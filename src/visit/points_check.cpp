@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "decoder/section_lists.h"
 #include "visit/visit_document.h"
 
 namespace meisaisho {
@@ -41,6 +42,24 @@ std::optional<std::int64_t> LeadingNumber(std::string_view text) {
 
 }  // namespace
 
+const char* FeePartName(FeePart part) {
+  static constexpr std::array<const char*, kFeePartCount> kNames = {
+      "初・再診料", "医学管理等", "在宅医療", "投薬",     "注射",
+      "処置",       "手術",       "検査",     "画像診断", "その他",
+  };
+  return kNames[static_cast<std::size_t>(part)];
+}
+
+FeePart FeePartOfTitle(std::string_view title) {
+  // The basic fees' rows stand under "基本"; the nine sections follow in the parts' order.
+  if (title == "基本") return FeePart::Consultation;
+  for (std::size_t section = 0; section < kSectionCount; ++section) {
+    if (title == SectionTitle(static_cast<Section>(section)))
+      return static_cast<FeePart>(section + 1);
+  }
+  return FeePart::Other;
+}
+
 std::optional<std::int64_t> PointsCheck::Difference() const {
   if (!Sum || !Total) return std::nullopt;
   return *Sum - *Total;
@@ -52,7 +71,10 @@ PointsCheck CheckPoints(const VisitDocument& document) {
   // The end is found once: looked for at each row, it made the check grow with the square of the
   // statement's rows.
   const int end = document.StatementEnd();
+  FeePart part = FeePart::Other;
   for (int row = kFirstStatementRow; row < end; ++row) {
+    const std::string title = document.Cell(kTitleColumn, row);
+    if (!title.empty()) part = FeePartOfTitle(title);
     // A row without points (a name's second line, a title row) adds nothing and is no fault.
     const std::string pointsText = document.Cell(kPointsColumn, row);
     if (pointsText.find_first_not_of(" \t") == std::string::npos) continue;
@@ -69,6 +91,7 @@ PointsCheck CheckPoints(const VisitDocument& document) {
       continue;
     }
     check.Sum = sum;
+    check.PartSums[static_cast<std::size_t>(part)] += *points * *times;
   }
   return check;
 }

@@ -132,5 +132,67 @@ TEST(CheckPoints, NamesTheRowsItLeftOut) {
   EXPECT_EQ(PointsLeftOutNote(CheckPoints(StatementOf("73 点", {{"a", "73", "1"}})), document), "");
 }
 
+// Each part adds the rows under the section titles it stands for, by the sum's own rule: an empty
+// count counts as 1, a row left out of the sum is left out of its part; rows above every title and
+// those under a title the decoder never writes count as その他. The parts make the sum.
+TEST(CheckPoints, AddsEachPartOfTheFeeScheduleUnderItsSectionTitles) {
+  struct TitledRow {
+    std::string title, name, points, count;
+  };
+  const std::vector<TitledRow> rows = {
+      {"", "題のない行", "4", "1"},
+      {"基本", "再診料", "73", "1"},
+      {"", "外来管理加算", "52", ""},
+      {"指導管理", "特定疾患療養管理料", "225", "1"},
+      {"在宅", "在宅自己注射指導管理料", "650", "1"},
+      {"処方", "処方料", "42", "1"},
+      {"", "薬", "5", "7"},
+      {"", "名前の二行目", "", ""},
+      {"", "数でない点数", "五", "1"},
+      {"注射", "静脈内注射", "37", "2"},
+      {"処置", "消炎鎮痛等処置", "35", "1"},
+      {"手術", "創傷処理", "530", "1"},
+      {"検査", "尿一般", "26", "2"},
+      {"画像診断", "胸部単純撮影", "287", "1"},
+      {"その他", "療養費同意書交付料", "100", "1"},
+      {"自費", "書き換えた題", "7", "3"},
+  };
+  VisitDocument document;
+  document.SetFieldText(Field::TotalPoints, "2222 点");
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const int row = static_cast<int>(i) + 1;
+    document.SetCell(0, row, rows[i].title);
+    document.SetCell(1, row, rows[i].name);
+    document.SetCell(2, row, rows[i].points);
+    document.SetCell(3, row, rows[i].count);
+  }
+  const PointsCheck check = CheckPoints(document);
+  const std::pair<FeePart, std::int64_t> expected[] = {
+      {FeePart::Consultation, 125}, {FeePart::Management, 225}, {FeePart::HomeCare, 650},
+      {FeePart::Medication, 77},    {FeePart::Injection, 74},   {FeePart::Treatment, 35},
+      {FeePart::Surgery, 530},      {FeePart::Tests, 52},       {FeePart::Imaging, 287},
+      {FeePart::Other, 125},
+  };
+  std::int64_t parts = 0;
+  for (const auto& [part, points] : expected) {
+    EXPECT_EQ(check.PartSums[static_cast<std::size_t>(part)], points) << FeePartName(part);
+    parts += check.PartSums[static_cast<std::size_t>(part)];
+  }
+  EXPECT_EQ(check.LeftOut, std::vector<int>{9});
+  ASSERT_TRUE(check.Sum.has_value());
+  EXPECT_EQ(parts, *check.Sum);
+  EXPECT_EQ(*check.Sum, 2180);
+}
+
+TEST(FeePartOfTitle, NamesThePartOfEachSectionTheDecoderWrites) {
+  const std::pair<std::string, std::string> titles[] = {
+      {"基本", "初・再診料"},   {"指導管理", "医学管理等"}, {"在宅", "在宅医療"}, {"処方", "投薬"},
+      {"注射", "注射"},         {"処置", "処置"},           {"手術", "手術"},     {"検査", "検査"},
+      {"画像診断", "画像診断"}, {"その他", "その他"},       {"基本 ", "その他"},  {"", "その他"},
+  };
+  for (const auto& [title, part] : titles)
+    EXPECT_EQ(FeePartName(FeePartOfTitle(title)), part) << title;
+}
+
 }  // namespace
 }  // namespace meisaisho
