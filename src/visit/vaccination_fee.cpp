@@ -8,14 +8,47 @@
 
 namespace meisaisho {
 
-std::optional<std::string> BilledAmountWithFee(std::string_view selectorText,
-                                               std::string_view copayText) {
+namespace {
+
+// Blanks around the fee's name: ASCII ones and the full-width space that the remarks list puts
+// between a name and its fee.
+std::string_view TrimBlanks(std::string_view text) {
+  constexpr std::string_view kWideSpace = "　";
+  while (true) {
+    if (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
+      text.remove_prefix(1);
+    } else if (text.starts_with(kWideSpace)) {
+      text.remove_prefix(kWideSpace.size());
+    } else if (!text.empty() && (text.back() == ' ' || text.back() == '\t')) {
+      text.remove_suffix(1);
+    } else if (text.ends_with(kWideSpace)) {
+      text.remove_suffix(kWideSpace.size());
+    } else {
+      return text;
+    }
+  }
+}
+
+}  // namespace
+
+std::optional<VaccinationFee> ReadVaccinationFee(std::string_view selectorText) {
   const std::size_t yen = selectorText.find("円");
   if (yen == std::string_view::npos) return std::nullopt;
   std::size_t digitsStart = yen;
   while (digitsStart > 0 && IsDigit(selectorText[digitsStart - 1]))
     --digitsStart;
-  const int32_t fee = ParseUtf8Int32(selectorText.substr(digitsStart, yen - digitsStart));
+  VaccinationFee fee;
+  fee.Yen = ParseUtf8Int32(selectorText.substr(digitsStart, yen - digitsStart));
+  fee.Name = TrimBlanks(selectorText.substr(0, digitsStart));
+  if (fee.Name.empty()) fee.Name = "予防接種";
+  return fee;
+}
+
+std::optional<std::string> BilledAmountWithFee(std::string_view selectorText,
+                                               std::string_view copayText) {
+  const std::optional<VaccinationFee> read = ReadVaccinationFee(selectorText);
+  if (!read) return std::nullopt;
+  const int32_t fee = read->Yen;
 
   // The copay is everything before the first " 円"; without one the whole text is no number.
   const std::size_t copayEnd = copayText.find(" 円");

@@ -1,14 +1,25 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace meisaisho {
 
-// The billed amount after the remarks selector names a vaccination fee: the fee is the run of
-// digits just before the selector's first "円", the copay the text of the copay field before its
-// first " 円", and the result their sum followed by " 円". Nothing when the selector holds no
+// The vaccination fee the remarks selector names, a cost outside the insurance: the run of digits
+// just before the selector's first "円" in yen, named by the text before those digits, blanks
+// trimmed ("予防接種" when the text names nothing else). Nothing when the selector holds no "円".
+// A fee that is no 32-bit whole number raises the conversion error naming it. Texts are UTF-8.
+struct VaccinationFee {
+  std::string Name;
+  std::int32_t Yen = 0;
+};
+std::optional<VaccinationFee> ReadVaccinationFee(std::string_view selectorText);
+
+// The billed amount after the remarks selector names a vaccination fee (ReadVaccinationFee): the
+// copay is the text of the copay field before its first " 円", and the result their sum followed
+// by " 円". Nothing when the selector holds no
 // "円". A fee or copay that is no 32-bit whole number raises the conversion error naming it, as
 // does a sum beyond 32 bits. Texts are UTF-8.
 std::optional<std::string> BilledAmountWithFee(std::string_view selectorText,

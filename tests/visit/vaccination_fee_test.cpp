@@ -64,5 +64,31 @@ TEST(BilledAmountWithFee, TextsThatAreNoNumbersAreTheConversionError) {
   }
 }
 
+// The fee as the receipt shows it outside the insurance: the same digits the billed amount adds,
+// named by the text before them.
+TEST(ReadVaccinationFee, NamesTheFeeByTheTextBeforeItsDigits) {
+  struct Case {
+    std::string selector;
+    std::string name;
+    std::int32_t yen;
+  };
+  const Case cases[] = {
+      {"インフルエンザ予防接種　3700円", "インフルエンザ予防接種", 3700},
+      {" 肺炎球菌ワクチン 4000円（自費）", "肺炎球菌ワクチン", 4000},
+      {"500円", "予防接種", 500},
+      {"　 500円", "予防接種", 500},
+      {"予防接種500円と800円", "予防接種", 500},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.selector);
+    const std::optional<VaccinationFee> fee = ReadVaccinationFee(c.selector);
+    ASSERT_TRUE(fee.has_value());
+    EXPECT_EQ(fee->Name, c.name);
+    EXPECT_EQ(fee->Yen, c.yen);
+  }
+  EXPECT_FALSE(ReadVaccinationFee("予防接種").has_value());
+  EXPECT_EQ(LoadErrorOf([] { ReadVaccinationFee("予防接種 円"); }), "'' は数値ではありません");
+}
+
 }  // namespace
 }  // namespace meisaisho
