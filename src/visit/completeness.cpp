@@ -1,5 +1,7 @@
 #include "visit/completeness.h"
 
+#include <string_view>
+
 #include "visit/load_sequence.h"
 
 namespace meisaisho {
@@ -19,11 +21,38 @@ std::string CompletenessWarning(const VisitDocument& document) {
   return warning;
 }
 
+namespace {
+
+bool IsBlankText(std::string_view text) {
+  constexpr std::string_view kWideSpace = "　";
+  while (!text.empty()) {
+    if (text.front() == ' ' || text.front() == '\t') {
+      text.remove_prefix(1);
+    } else if (text.starts_with(kWideSpace)) {
+      text.remove_prefix(kWideSpace.size());
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
 std::string SettingsWarning(const VisitDocument& document) {
   const VisitState& visit = document.Visit();
-  if (visit.SettingsNotice.empty() || visit.ArchiveNotice.empty())
-    return visit.SettingsNotice + visit.ArchiveNotice;
-  return visit.SettingsNotice + "\n" + visit.ArchiveNotice;
+  std::string warning;
+  auto say = [&warning](const std::string& line) {
+    if (!line.empty()) warning += (warning.empty() ? "" : "\n") + line;
+  };
+  say(visit.SettingsNotice);
+  say(visit.ArchiveNotice);
+  // The receipt must name who received the money.
+  if (IsBlankText(document.FieldText(Field::ClinicName)) ||
+      IsBlankText(document.FieldText(Field::ClinicAddress))) {
+    say(kClinicDataEmptyWarning);
+  }
+  return warning;
 }
 
 }  // namespace meisaisho

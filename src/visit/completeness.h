@@ -15,9 +15,14 @@ inline constexpr const char* kLoadEndedEarlyWarning =
 // Empty when the statement was read whole.
 std::string CompletenessWarning(const VisitDocument& document);
 
+// Said while the clinic's name or address field is empty (blanks alone count as empty).
+inline constexpr const char* kClinicDataEmptyWarning =
+    "医療機関の名称・所在地が空です。入力して設定保存して下さい";
+
 // What whoever prints must know of the settings: the clinic's data on the receipt read from a file
-// other than whole Shift-JIS text, or an archive the program's own settings cannot name. Empty when
-// there is nothing to say.
+// other than whole Shift-JIS text, or an archive the program's own settings cannot name; then
+// kClinicDataEmptyWarning, from the fields as they stand now. One line each; empty when there is
+// nothing to say.
 std::string SettingsWarning(const VisitDocument& document);
 
 }  // namespace meisaisho

@@ -242,8 +242,9 @@ void StatementWindow::FieldTyped(Field field, const QString& typed) {
   document_->SetFieldText(field, typed.toStdString());
   MarkField(field);
   Record({{false, field, 0, 0, before, document_->FieldText(field)}});
-  // The checks read the total points, the ratio and the copay.
-  if (field == Field::TotalPoints || field == Field::CopayRatio || field == Field::CopayAmount)
+  // The checks read the total points, the ratio, the copay and the clinic's name and address.
+  if (field == Field::TotalPoints || field == Field::CopayRatio || field == Field::CopayAmount ||
+      field == Field::ClinicName || field == Field::ClinicAddress)
     ShowPointsCheck();
 }
 

@@ -175,6 +175,7 @@ class StatementReportTest : public QObject {
   void printingToAFileEndsTheProgram();
   void aStatementThatIsNotWholeSaysSoAboveThePage_data();
   void aStatementThatIsNotWholeSaysSoAboveThePage();
+  void anEmptyClinicNameIsSaidAboveThePageUntilTyped();
   void theCopayAndTheBilledAmountStandEachAtItsLabel();
   void anArchiveThatCannotTellIsAskedAboutBeforeThePreview_data();
   void anArchiveThatCannotTellIsAskedAboutBeforeThePreview();
@@ -462,6 +463,38 @@ void StatementReportTest::aStatementThatIsNotWholeSaysSoAboveThePage() {
   const QString text = meisaisho::testing::PdfTextOf(*page);
   QVERIFY(text.contains(u"診療明細書兼領収書"_qs));
   QVERIFY(!text.contains(u"途中で"_qs));
+}
+
+// The clinic's name cleared under an open preview: its red banner says so after the redraw,
+// printing stays possible, and the words go once the name is typed again.
+void StatementReportTest::anEmptyClinicNameIsSaidAboveThePageUntilTyped() {
+  PrintingWindow printing(kExample);
+  auto* name = printing.window->findChild<QLineEdit*>(meisaisho::original::kClinicNameEdit);
+  QVERIFY(name != nullptr);
+  const QString typed = name->text();
+  const QString said = u"医療機関の名称・所在地が空です。入力して設定保存して下さい"_qs;
+  QString cleared;
+  QString retyped;
+  bool printable = false;
+  bool bannerShown = false;
+  WhenShown([&] {
+    StatementPreview* preview = newestReport->PreviewWindow();
+    name->setText(QString());
+    QTRY_COMPARE(preview->Banner(), said);
+    cleared = preview->Banner();
+    printable = preview->findChild<QAction*>("printStatement")->isEnabled();
+    auto* banner = preview->findChild<QLabel*>("pointsWarning");
+    bannerShown = banner != nullptr && !banner->isHidden();
+    name->setText(typed);
+    QTRY_VERIFY(preview->Banner().isEmpty());
+    retyped = preview->Banner();
+    newestReport->ClosePreview();
+  });
+  printing.window->Print();
+  QCOMPARE(cleared, said);
+  QVERIFY(printable);
+  QVERIFY(bannerShown);
+  QCOMPARE(retyped, QString());
 }
 
 void StatementReportTest::printingToAFileEndsTheProgram() {

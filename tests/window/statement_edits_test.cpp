@@ -45,6 +45,7 @@ class StatementEditsTest : public QObject {
   void init() { QApplication::setActiveWindow(nullptr); }
 
   void thePointsCheckSaysWhetherTheStatementAddsUp();
+  void anEmptyClinicNameOrAddressIsSaidInRedUntilTyped();
   void editedFieldsAndCellsAreMarkedUntilTheirLoadedTextIsBack();
   void hostTextsInTooltipsShowAsTheyStand();
   void editsAreUndoneAndRedoneOneStepEach_data();
@@ -102,6 +103,30 @@ void StatementEditsTest::thePointsCheckSaysWhetherTheStatementAddsUp() {
   QCOMPARE(exampleStatus->text(), QStringLiteral(u"明細の計 2635 点"));
   QVERIFY(!exampleStatus->font().bold());
   QCOMPARE(exampleStatus->toolTip(), QString());
+}
+
+// The receipt must name the clinic: while its name or address field is empty the status line says
+// so in bold red, after the sum; typing the field takes the words away.
+void StatementEditsTest::anEmptyClinicNameOrAddressIsSaidInRedUntilTyped() {
+  LoadedWindow loaded(kExample);
+  auto* status = loaded.Find<QLabel>("pointsCheck");
+  QVERIFY(status != nullptr);
+  const QString said =
+      QStringLiteral(u"医療機関の名称・所在地が空です。入力して設定保存して下さい");
+  const QColor red(0xc0, 0x10, 0x10);
+  for (const char* edit : {original::kClinicNameEdit, original::kClinicAddressEdit}) {
+    auto* field = loaded.Find<QLineEdit>(edit);
+    QVERIFY(field != nullptr);
+    const QString typed = field->text();
+    QVERIFY(!typed.isEmpty());
+    field->setText(QString());
+    QCOMPARE(status->text(), QStringLiteral(u"明細の計 2635 点　") + said);
+    QVERIFY(status->font().bold());
+    QCOMPARE(status->palette().color(QPalette::WindowText), red);
+    field->setText(typed);
+    QCOMPARE(status->text(), QStringLiteral(u"明細の計 2635 点"));
+    QVERIFY(!status->font().bold());
+  }
 }
 
 // A field or cell whose text is not what the load gave it is tinted, with the loaded text in its
