@@ -52,6 +52,10 @@ ReportContent RecordContent(const IssuedRecord& record) {
     }
   }
   content.Reissue = record.Issue > 1;
+  // The receipt's parts and costs, worked out from the rows and fields as they were printed.
+  const ReportContent printed = CollectReportContent(*RecordDocument(record));
+  content.PartPoints = printed.PartPoints;
+  content.ExtraCosts = printed.ExtraCosts;
   return content;
 }
 

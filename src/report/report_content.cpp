@@ -1,5 +1,7 @@
 #include "report/report_content.h"
 
+#include "text/load_error.h"
+#include "visit/vaccination_fee.h"
 #include "visit/visit_document.h"
 
 namespace meisaisho {
@@ -21,6 +23,16 @@ ReportContent CollectReportContent(const VisitDocument& document) {
         lines << QString();
     }
   }
+
+  content.PartPoints = CheckPoints(document).PartSums;
+  try {
+    if (const std::optional<VaccinationFee> fee =
+            ReadVaccinationFee(document.FieldText(Field::Remarks))) {
+      content.ExtraCosts.push_back({QString::fromStdString(fee->Name), fee->Yen});
+    }
+  } catch (const LoadError&) {
+    // A fee that is no number added nothing to the billed amount either: no cost to show.
+  }
   return content;
 }
 
@@ -29,11 +41,28 @@ QString LabelText(const ReportContent& content, const ReportItem& label, PagePla
     case TextSource::From::Fixed: return QString::fromUtf16(label.Source.Text);
     case TextSource::From::Field:
       return QString::fromUtf16(label.Source.Text) +
-             content.Fields[static_cast<std::size_t>(label.Source.FromField)];
+             content.Fields[static_cast<std::size_t>(label.Source.FromField)] +
+             (label.Source.After != nullptr ? QString::fromUtf16(label.Source.After) : QString());
     case TextSource::From::ReissueMark:
       return content.Reissue ? QString::fromUtf16(label.Source.Text) : QString();
     case TextSource::From::PageNumber:
       return QStringLiteral("%1 / %2").arg(page.Number).arg(page.Count);
+    case TextSource::From::PartName:
+      return QString::fromUtf8(FeePartName(static_cast<FeePart>(label.Source.Column)));
+    case TextSource::From::PartPoints:
+      return QString::number(content.PartPoints.at(static_cast<std::size_t>(label.Source.Column))) +
+             QStringLiteral(u" 点");
+    case TextSource::From::ExtraCostCaption:
+      return content.ExtraCosts.empty() ? QString() : QString::fromUtf16(label.Source.Text);
+    // The page has room for one cost: the one fee the remarks can name.
+    case TextSource::From::ExtraCostName:
+      return content.ExtraCosts.empty()
+                 ? QString()
+                 : content.ExtraCosts.front().Name + QString::fromUtf16(label.Source.Text);
+    case TextSource::From::ExtraCostAmount:
+      return content.ExtraCosts.empty()
+                 ? QString()
+                 : QString::number(content.ExtraCosts.front().Yen) + QStringLiteral(u" 円");
     case TextSource::From::Column:
     case TextSource::From::Nothing: break;
   }

@@ -34,21 +34,38 @@ struct BandLayout {
 enum class ItemKind { Label, Memo, Rule };
 
 // Where an item's text comes from: a fixed text, a field of the visit (after a fixed prefix, as
-// "Tel:"), a mark shown only on a reissued statement, the page's number among the statement's
-// pages ("2 / 3"), or, for a memo, a column of the statement's rows. Rules have none.
+// "Tel:", and before a fixed text, as "様"), a mark shown only on a reissued statement, the page's
+// number among the statement's pages ("2 / 3"), or, for a memo, a column of the statement's rows.
+// The receipt adds a part of the fee schedule's name and points (Column the part's index, in
+// FeePart's order), and the costs outside the insurance: a caption shown only when there are any,
+// and the cost's name (followed by Text) and amount. Rules have none.
 struct TextSource {
-  enum class From { Nothing, Fixed, Field, ReissueMark, PageNumber, Column };
+  enum class From {
+    Nothing,
+    Fixed,
+    Field,
+    ReissueMark,
+    PageNumber,
+    Column,
+    PartName,
+    PartPoints,
+    ExtraCostCaption,
+    ExtraCostName,
+    ExtraCostAmount,
+  };
   From Kind = From::Nothing;
   const char16_t* Text = nullptr;  // the fixed text, or the prefix before the field's text
   Field FromField = Field::ChartNumber;
-  int Column = 0;
+  int Column = 0;                   // a memo's statement column, or a part's index
+  const char16_t* After = nullptr;  // a field's text is followed by this, as "様" by the name
 };
 
 constexpr TextSource FixedText(const char16_t* text) {
   return {TextSource::From::Fixed, text};
 }
-constexpr TextSource FieldText(Field field, const char16_t* prefix = u"") {
-  return {TextSource::From::Field, prefix, field};
+constexpr TextSource FieldText(Field field, const char16_t* prefix = u"",
+                               const char16_t* after = nullptr) {
+  return {TextSource::From::Field, prefix, field, 0, after};
 }
 constexpr TextSource ReissueText(const char16_t* text) {
   return {TextSource::From::ReissueMark, text};
@@ -59,6 +76,21 @@ constexpr TextSource PageNumberText() {
 constexpr TextSource ColumnLines(int column) {
   return {TextSource::From::Column, nullptr, Field::ChartNumber, column};
 }
+constexpr TextSource PartNameText(int part) {
+  return {TextSource::From::PartName, nullptr, Field::ChartNumber, part};
+}
+constexpr TextSource PartPointsText(int part) {
+  return {TextSource::From::PartPoints, nullptr, Field::ChartNumber, part};
+}
+constexpr TextSource ExtraCostCaptionText(const char16_t* text) {
+  return {TextSource::From::ExtraCostCaption, text};
+}
+constexpr TextSource ExtraCostNameText(const char16_t* after) {
+  return {TextSource::From::ExtraCostName, after};
+}
+constexpr TextSource ExtraCostAmountText() {
+  return {TextSource::From::ExtraCostAmount};
+}
 
 // RoomMm is how wide a filled label's text or a memo's line may run before it would reach the
 // next item on its line, a table rule or the page's margin; a longer text is drawn smaller (down
@@ -66,7 +98,8 @@ constexpr TextSource ColumnLines(int column) {
 // DepthMm, where the band is free below a label, is how far down from the label's top its text
 // may run: a text that does not fit its room in one line at kSmallestOneLinePointSize takes a
 // second line there before it is drawn smaller, and is cut only when two lines at
-// kSmallestPointSize do not hold it.
+// kSmallestPointSize do not hold it. NoLargerThan names a label of the same band whose text this
+// one is never drawn larger than, so that the clinic's address never outweighs its name.
 struct ReportItem {
   const char* Name;
   Band InBand;
@@ -77,6 +110,7 @@ struct ReportItem {
   bool AlignRight = false;  // keep the right edge, at LeftMm + WidthMm
   double RoomMm = 0;        // filled labels and memos
   double DepthMm = 0;       // filled labels with free room below them
+  const char* NoLargerThan = nullptr;
 };
 
 std::span<const BandLayout> ReportBands();
@@ -89,7 +123,7 @@ inline constexpr double kDetailPointSize = 11.0;
 inline constexpr double kRuleMm = 0.26;
 
 // The memos' lines stand 1 em of their size apart, the height of a line of the form's mincho
-// face (its ascent plus descent): 39 lines fill the item-name memo's 154.25 mm. The stand-in
+// face (its ascent plus descent): 39 lines fill the item-name memo's 151.37 mm. The stand-in
 // faces' own leading is larger, so the pitch is set, not taken from the font.
 inline constexpr double kMmPerPoint = 25.4 / 72.0;
 inline constexpr double kDetailLinePitchMm = kDetailPointSize * kMmPerPoint;

@@ -149,18 +149,23 @@ FittedText FitText(const QPainter& painter, const Millimetres& mm, const QString
   return {smallest, {smallestMetrics.elidedText(text, Qt::ElideRight, room)}};
 }
 
+// The text fitted from at most largestPointSize down, its first line on the baseline the item's
+// own size gives it.
 FittedText FitTextOnBaseline(const QPainter& painter, const Millimetres& mm, const QString& text,
-                             double pointSize, double roomMm, double depthMm = 0) {
-  FittedText fitted = FitText(painter, mm, text, pointSize, roomMm, depthMm);
+                             double pointSize, double roomMm, double depthMm = 0,
+                             double largestPointSize = 0) {
+  FittedText fitted = FitText(
+      painter, mm, text, largestPointSize > 0 ? std::min(pointSize, largestPointSize) : pointSize,
+      roomMm, depthMm);
   fitted.DropUnits = QFontMetricsF(ReportFont(pointSize), painter.device()).ascent() -
                      QFontMetricsF(fitted.Font, painter.device()).ascent();
   return fitted;
 }
 
 void PaintLabel(QPainter& painter, const Millimetres& mm, const ReportItem& item, double bandTopMm,
-                const QString& text) {
-  const FittedText fitted =
-      FitTextOnBaseline(painter, mm, text, item.PointSize, item.RoomMm, item.DepthMm);
+                const QString& text, double largestPointSize = 0) {
+  const FittedText fitted = FitTextOnBaseline(painter, mm, text, item.PointSize, item.RoomMm,
+                                              item.DepthMm, largestPointSize);
   painter.setFont(fitted.Font);
   const double big = kPageWidthMm;
   for (qsizetype i = 0; i < fitted.Lines.size(); ++i) {
@@ -213,7 +218,14 @@ void PaintBand(QPainter& painter, const Millimetres& mm, Band band, double topMm
     if (item.Kind == ItemKind::Rule) {
       PaintRule(painter, mm, item, topMm, item.HeightMm);
     } else if (item.Kind == ItemKind::Label) {
-      PaintLabel(painter, mm, item, topMm, LabelText(content, item, place));
+      double largest = 0;
+      if (item.NoLargerThan != nullptr) {
+        const ReportItem& other = ReportItemNamed(item.NoLargerThan);
+        largest = FitText(painter, mm, LabelText(content, other, place), other.PointSize,
+                          other.RoomMm, other.DepthMm)
+                      .Font.pointSizeF();
+      }
+      PaintLabel(painter, mm, item, topMm, LabelText(content, item, place), largest);
     }
   }
 }

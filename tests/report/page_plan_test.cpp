@@ -16,8 +16,8 @@ namespace {
 // The layout's heights, as the expected values below were worked out from them.
 constexpr double kTitleMm = 16.93;
 constexpr double kColumnHeaderMm = 8.47;
-constexpr double kDetailMm = 165.63;
-constexpr double kSummaryMm = 42.07;
+constexpr double kDetailMm = 162.75;
+constexpr double kSummaryMm = 45.80;
 constexpr double kRunningHeadMm = 5.82;
 constexpr double kPageFootMm = 5.29;
 constexpr double kUsableBottomMm = 257.0 - 14.0;
@@ -38,7 +38,7 @@ void PrintTo(const PlanCase& row, std::ostream* out) {
 // - one page: the detail band from 34.40 mm down to the summary, which must end by 243 mm,
 //   holds 39 lines;
 // - the first of several pages ends at the foot (237.71 mm): 203.31 mm hold 49 lines;
-// - a later page starts below the running head, at 23.29 mm: 214.42 mm hold 52 lines, or 41 with
+// - a later page starts below the running head, at 23.29 mm: 214.42 mm hold 52 lines, or 40 with
 //   the summary below them;
 // - a page that is not the last keeps at least one line back for the last page, where the
 //   summary follows the last line.
@@ -50,11 +50,11 @@ const PlanCase kPlans[] = {
     {"FortyOne", 41, {40, 1}},
     {"AFullFirstPageAndOneLine", 50, {49, 1}},
     {"FiftySix", 56, {49, 7}},
-    {"TheReceiptJustAboveTheFoot", 90, {49, 41}},
-    {"OneLineMoreGoesOnAThirdPage", 91, {49, 41, 1}},
+    {"TheReceiptJustAboveTheFoot", 89, {49, 40}},
+    {"OneLineMoreGoesOnAThirdPage", 90, {49, 40, 1}},
     {"AFullPageBetween", 120, {49, 52, 19}},
-    {"TwoFullPagesAndAFullLast", 142, {49, 52, 41}},
-    {"FourPages", 143, {49, 52, 41, 1}},
+    {"TwoFullPagesAndAFullLast", 141, {49, 52, 40}},
+    {"FourPages", 142, {49, 52, 40, 1}},
 };
 
 class PagePlan : public ::testing::TestWithParam<PlanCase> {};

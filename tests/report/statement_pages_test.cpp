@@ -17,6 +17,8 @@
 #include "report/statement_pdf.h"
 #include "report/statement_renderer.h"
 #include "support/pdf_text.h"
+#include "visit/points_check.h"
+#include "visit/visit_document.h"
 
 using meisaisho::Field;
 using meisaisho::kCountColumn;
@@ -159,6 +161,73 @@ QString LayoutFault(const QList<PageWord>& page) {
   return {};
 }
 
+// A statement row of the document: its section title (on a section's first row), item name,
+// points and count.
+struct DocumentRow {
+  QString Title, Name, Points, Count;
+};
+
+// A visit as the window holds it: the example's fields, these rows and remarks, the copay and the
+// billed amount.
+meisaisho::VisitDocument DocumentOf(const QList<DocumentRow>& rows, const QString& totalPoints,
+                                    const QString& remarks = {},
+                                    const QString& copay = u"7910 円"_qs,
+                                    const QString& billed = u"7910 円"_qs) {
+  meisaisho::VisitDocument document;
+  const ReportContent example = StatementOf(0);
+  for (int field = 0; field < meisaisho::kFieldCount; ++field) {
+    document.SetFieldText(static_cast<Field>(field),
+                          example.Fields[static_cast<std::size_t>(field)].toStdString());
+  }
+  document.SetFieldText(Field::TotalPoints, totalPoints.toStdString());
+  document.SetFieldText(Field::Remarks, remarks.toStdString());
+  document.SetFieldText(Field::CopayAmount, copay.toStdString());
+  document.SetFieldText(Field::BilledAmount, billed.toStdString());
+  for (qsizetype i = 0; i < rows.size(); ++i) {
+    const int row = static_cast<int>(i) + 1;
+    document.SetCell(kTitleColumn, row, rows[i].Title.toStdString());
+    document.SetCell(kNameColumn, row, rows[i].Name.toStdString());
+    document.SetCell(kPointsColumn, row, rows[i].Points.toStdString());
+    document.SetCell(kCountColumn, row, rows[i].Count.toStdString());
+  }
+  return document;
+}
+
+// The words on the line of a word, right of it, from left to right, joined by blanks.
+QString RightOf(const QList<PageWord>& words, const PageWord& at) {
+  QList<PageWord> line;
+  for (const PageWord& word : words) {
+    if (word.Page == at.Page && std::abs(word.Bottom - at.Bottom) < 1.5 &&
+        word.Left >= at.Right - 0.1 && &word != &at)
+      line << word;
+  }
+  std::sort(line.begin(), line.end(),
+            [](const PageWord& a, const PageWord& b) { return a.Left < b.Left; });
+  QStringList texts;
+  for (const PageWord& word : line)
+    texts << word.Text;
+  return texts.join(u' ');
+}
+
+// The text in the receipt's cell of a part, below its name: the words under the name within the
+// cell's width, joined by blanks.
+QString PartCell(const QList<PageWord>& words, const PageWord& name) {
+  const double cellLeft = name.Left - 1.0;
+  const double cellRight = cellLeft + (164.31 - 0.26) / 10.0;
+  QList<PageWord> under;
+  for (const PageWord& word : words) {
+    if (word.Page == name.Page && word.Top > name.Bottom - 0.05 && word.Top < name.Bottom + 3.0 &&
+        word.Left >= cellLeft && word.Right <= cellRight)
+      under << word;
+  }
+  std::sort(under.begin(), under.end(),
+            [](const PageWord& a, const PageWord& b) { return a.Left < b.Left; });
+  QStringList texts;
+  for (const PageWord& word : under)
+    texts << word.Text;
+  return texts.join(u' ');
+}
+
 }  // namespace
 
 class StatementPagesTest : public QObject {
@@ -185,7 +254,7 @@ class StatementPagesTest : public QObject {
     QTest::newRow("50 lines: one kept for the receipt") << 50 << 2 << 49;
   }
 
-  // The item-name memo's 154.25 mm hold 39 lines at the form's pitch; one more continues the
+  // The item-name memo's 151.37 mm hold 39 lines at the form's pitch; one more continues the
   // statement on a second page, where the receipt follows the last line and at least one line
   // stands with it.
   void linesThatFitTheFirstPageWithTheReceipt() {
@@ -213,9 +282,15 @@ class StatementPagesTest : public QObject {
     QCOMPARE(receipt->Page, pages - 1);
     QCOMPARE(last->Page, pages - 1);
     QVERIFY(receipt->Top > last->Bottom);
-    for (const PageWord& word : words) {
-      QVERIFY2(word.Bottom <= meisaisho::kPageHeightMm - meisaisho::kMarginBottomMm + 0.01,
-               qPrintable(word.Text + " runs into the bottom margin"));
+    // The whole receipt, its parts and stamp's box included, follows on the last page.
+    for (const QString& text : {u"初・再診料"_qs, u"保険"_qs, u"領収金額："_qs, u"領収印"_qs}) {
+      const PageWord* part = Find(words, text);
+      QVERIFY2(part != nullptr && part->Page == pages - 1 && part->Top > last->Bottom,
+               qPrintable(text + " is not below the last line"));
+    }
+    for (int page = 0; page < pages; ++page) {
+      const QString fault = LayoutFault(OnPage(words, page));
+      QVERIFY2(fault.isEmpty(), qPrintable(fault));
     }
   }
 
@@ -225,8 +300,8 @@ class StatementPagesTest : public QObject {
     QTest::newRow("39 lines: one page") << 39 << 1;
     QTest::newRow("40 lines: two pages") << 40 << 2;
     QTest::newRow("56 lines: two pages") << 56 << 2;
-    QTest::newRow("90 lines: the receipt just above the foot") << 90 << 2;
-    QTest::newRow("91 lines: one line goes on with the receipt") << 91 << 3;
+    QTest::newRow("89 lines: the receipt just above the foot") << 89 << 2;
+    QTest::newRow("90 lines: one line goes on with the receipt") << 90 << 3;
     QTest::newRow("120 lines: a full page between") << 120 << 3;
   }
 
@@ -255,8 +330,12 @@ class StatementPagesTest : public QObject {
                                 .arg(page + 1)
                                 .arg(text)));
       }
-      QCOMPARE(FootText(on),
-               pages == 1 ? QString() : QStringLiteral("%1 / %2").arg(page + 1).arg(pages));
+      // A single page's receipt may reach down where a page's number would stand.
+      if (pages == 1) {
+        QVERIFY(!FootText(on).split(u' ').contains(u"/"_qs));
+      } else {
+        QCOMPARE(FootText(on), QStringLiteral("%1 / %2").arg(page + 1).arg(pages));
+      }
       const QString fault = LayoutFault(on);
       QVERIFY2(fault.isEmpty(), qPrintable(fault));
     }
@@ -339,12 +418,14 @@ class StatementPagesTest : public QObject {
 
     // The text is whole, or cut with "…" after a whole character of it. Blanks split words.
     const QString compact = QString(text).remove(u' ').remove(u'\u3000');
+    // The word that begins it: the longest that does, as a short word elsewhere ("1") may too.
     const PageWord* first = nullptr;
+    qsizetype firstLength = 0;
     for (const PageWord& word : words) {
       const QString start = word.Text.endsWith(u'…') ? word.Text.chopped(1) : word.Text;
-      if (!start.isEmpty() && compact.startsWith(start)) {
+      if (!start.isEmpty() && compact.startsWith(start) && start.size() > firstLength) {
         first = &word;
-        break;
+        firstLength = start.size();
       }
     }
     QVERIFY2(first != nullptr, "the text is not on the page");
@@ -399,6 +480,213 @@ class StatementPagesTest : public QObject {
                qPrintable(QStringLiteral("drawn at %1 pt").arg(drawnMm / kMmPerPt)));
     }
 
+    const QString fault = LayoutFault(words);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+  }
+
+  void theReceiptShowsThePointsOfEachPart_data() {
+    QTest::addColumn<QList<DocumentRow>>("rows");
+    QTest::addColumn<QString>("total");
+    QTest::addColumn<QStringList>("cells");  // by part, in the receipt's order
+    QTest::newRow("every section")
+        << QList<DocumentRow>{{u"基本"_qs, u"再診料"_qs, "73", "1"},
+                              {{}, u"外来管理加算"_qs, "52", ""},
+                              {u"指導管理"_qs, u"特定疾患療養管理料"_qs, "225", "1"},
+                              {u"在宅"_qs, u"在宅自己注射指導管理料"_qs, "650", "1"},
+                              {u"処方"_qs, u"処方料"_qs, "42", "1"},
+                              {{}, u"ロキソプロフェン"_qs, "5", "7"},
+                              {u"注射"_qs, u"静脈内注射"_qs, "37", "2"},
+                              {u"処置"_qs, u"消炎鎮痛等処置"_qs, "35", "1"},
+                              {u"手術"_qs, u"創傷処理"_qs, "530", "1"},
+                              {u"検査"_qs, u"尿一般"_qs, "26", "2"},
+                              {u"画像診断"_qs, u"胸部単純撮影"_qs, "287", "1"},
+                              {u"その他"_qs, u"療養費同意書交付料"_qs, "100", "1"}}
+        << u"2180 点"_qs
+        << QStringList{u"125 点"_qs, u"225 点"_qs, u"650 点"_qs, u"77 点"_qs,  u"74 点"_qs,
+                       u"35 点"_qs,  u"530 点"_qs, u"52 点"_qs,  u"287 点"_qs, u"100 点"_qs};
+    // A part without rows shows 0; rows that do not make the total are printed as they add up.
+    QTest::newRow("two sections, off the total")
+        << QList<DocumentRow>{{u"基本"_qs, u"初診料"_qs, "288", "1"},
+                              {u"検査"_qs, u"尿一般"_qs, "26", "1"}}
+        << u"400 点"_qs
+        << QStringList{u"288 点"_qs, u"0 点"_qs, u"0 点"_qs,  u"0 点"_qs, u"0 点"_qs,
+                       u"0 点"_qs,   u"0 点"_qs, u"26 点"_qs, u"0 点"_qs, u"0 点"_qs};
+  }
+
+  // The receipt names each part of the fee schedule with its points, added up from the statement's
+  // sections as the points check adds them; on a statement that adds up they make 合計点数.
+  void theReceiptShowsThePointsOfEachPart() {
+    QFETCH(QList<DocumentRow>, rows);
+    QFETCH(QString, total);
+    QFETCH(QStringList, cells);
+    const meisaisho::VisitDocument document = DocumentOf(rows, total);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("statement.pdf"));
+    QVERIFY(WritePdf(pdf, meisaisho::CollectReportContent(document)));
+    const QList<PageWord> words = WordsOf(pdf);
+    QCOMPARE(PageCount(words), 1);
+    const PageWord* caption = Find(words, u"合計点数："_qs);
+    QVERIFY(caption != nullptr);
+    const PageWord* lastLine = Find(words, rows.back().Name);
+    QVERIFY(lastLine != nullptr);
+    long long sum = 0;
+    for (std::size_t part = 0; part < meisaisho::kFeePartCount; ++part) {
+      const QString name =
+          QString::fromUtf8(meisaisho::FeePartName(static_cast<meisaisho::FeePart>(part)));
+      const PageWord* at = nullptr;
+      for (const PageWord& word : words) {
+        if (word.Text == name && word.Top > lastLine->Bottom) at = &word;  // not a section's title
+      }
+      QVERIFY2(at != nullptr, qPrintable(name + " is not on the receipt"));
+      QVERIFY2(at->Bottom <= caption->Top, qPrintable(name + " is not above 合計点数"));
+      const QString cell = PartCell(words, *at);
+      QCOMPARE(cell, cells.at(static_cast<qsizetype>(part)));
+      sum += cell.section(u' ', 0, 0).toLongLong();
+    }
+    const bool addsUp = meisaisho::CheckPoints(document).Difference() == 0;
+    QCOMPARE(sum == RightOf(words, *caption).section(u' ', 0, 0).toLongLong(), addsUp);
+    const QString fault = LayoutFault(words);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+  }
+
+  void costsOutsideTheInsuranceStandApart_data() {
+    QTest::addColumn<QString>("remarks");
+    QTest::addColumn<QString>("copay");
+    QTest::addColumn<QString>("billed");
+    QTest::addColumn<QString>("extra");  // the 保険外 line right of its caption; empty: none
+    QTest::newRow("a fee chosen") << u"インフルエンザ予防接種　3700円"_qs << u"7910 円"_qs
+                                  << u"11610 円"_qs << u"インフルエンザ予防接種： 3700 円"_qs;
+    QTest::newRow("a fee typed") << u"肺炎球菌ワクチン 4000円"_qs << u"0 円"_qs << u"4000 円"_qs
+                                 << u"肺炎球菌ワクチン： 4000 円"_qs;
+    QTest::newRow("remarks without a fee")
+        << u"予防接種"_qs << u"7910 円"_qs << u"7910 円"_qs << QString();
+    QTest::newRow("no remarks") << QString() << u"7910 円"_qs << u"7910 円"_qs << QString();
+  }
+
+  // The insured costs and those outside the insurance stand apart: 保険 with the total points,
+  // the ratio and the copay; 保険外 with each cost's name and amount, only when there is one; and
+  // 領収金額, the billed amount, their sum.
+  void costsOutsideTheInsuranceStandApart() {
+    QFETCH(QString, remarks);
+    QFETCH(QString, copay);
+    QFETCH(QString, billed);
+    QFETCH(QString, extra);
+    const meisaisho::VisitDocument document =
+        DocumentOf({{u"基本"_qs, u"再診料"_qs, "73", "1"}}, u"73 点"_qs, remarks, copay, billed);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("statement.pdf"));
+    QVERIFY(WritePdf(pdf, meisaisho::CollectReportContent(document)));
+    const QList<PageWord> words = WordsOf(pdf);
+    const PageWord* insured = Find(words, u"保険"_qs);
+    const PageWord* copayCaption = Find(words, u"負担金額："_qs);
+    const PageWord* billedCaption = Find(words, u"領収金額："_qs);
+    QVERIFY(insured != nullptr && copayCaption != nullptr && billedCaption != nullptr);
+    QCOMPARE(RightOf(words, *insured).section(u' ', 0, 0), u"合計点数："_qs);
+    QCOMPARE(RightOf(words, *copayCaption), copay);
+    QCOMPARE(RightOf(words, *billedCaption).section(u' ', 0, 1), billed);
+
+    // Nothing stands between the insured line and the received amount but the 保険外 line.
+    QStringList between;
+    for (const PageWord& word : words) {
+      if (word.Top > insured->Bottom - 0.05 && word.Bottom < billedCaption->Top + 0.05)
+        between << word.Text;
+    }
+    const PageWord* uninsured = Find(words, u"保険外"_qs);
+    if (extra.isEmpty()) {
+      QVERIFY2(between.isEmpty(), qPrintable(between.join(u' ')));
+      return;
+    }
+    QVERIFY(uninsured != nullptr);
+    QVERIFY(uninsured->Top > insured->Bottom && uninsured->Bottom < billedCaption->Top);
+    QCOMPARE(RightOf(words, *uninsured), extra);
+    // The cost's amount stands under the copay's, and the two make what was received.
+    const QString amount = extra.section(u' ', -2, -2);
+    const PageWord* amountWord = nullptr;
+    for (const PageWord& word : words) {
+      if (word.Text == amount && std::abs(word.Bottom - uninsured->Bottom) < 1.5)
+        amountWord = &word;
+    }
+    const PageWord* copayWord = nullptr;
+    for (const PageWord& word : words) {
+      if (std::abs(word.Bottom - copayCaption->Bottom) < 1.5 && word.Left > copayCaption->Left &&
+          (copayWord == nullptr || word.Left < copayWord->Left))
+        copayWord = &word;
+    }
+    QVERIFY(amountWord != nullptr && copayWord != nullptr);
+    QVERIFY(std::abs(amountWord->Left - copayWord->Left) < 1.0);
+    QCOMPARE(copay.section(u' ', 0, 0).toLongLong() + amount.toLongLong(),
+             billed.section(u' ', 0, 0).toLongLong());
+    const QString fault = LayoutFault(words);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+  }
+
+  // The title addresses the patient with "様" after the name, before the visit date's caption; the
+  // receipt ends with the box for the receipt's stamp, right of the clinic and below everything
+  // else of the receipt.
+  void thePatientIsAddressedAndTheReceiptEndsWithTheStampsBox() {
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("statement.pdf"));
+    QVERIFY(WritePdf(pdf, StatementOf(3)));
+    const QList<PageWord> words = WordsOf(pdf);
+    const PageWord* name = Find(words, u"太郎"_qs);
+    const PageWord* honorific = Find(words, u"様"_qs);
+    const PageWord* visitDate = Holding(words, u"受診日："_qs);
+    QVERIFY(name != nullptr && honorific != nullptr && visitDate != nullptr);
+    QCOMPARE(RightOf(words, *name).section(u' ', 0, 0), u"様"_qs);
+    QVERIFY(honorific->Right < visitDate->Left);
+
+    const PageWord* stamp = Find(words, u"領収印"_qs);
+    const PageWord* tax = Holding(words, u"消費税"_qs);
+    const PageWord* fax = Holding(words, u"Fax:"_qs);
+    const PageWord* clinic = Find(words, u"さくら内科クリニック"_qs);
+    QVERIFY(stamp != nullptr && tax != nullptr && fax != nullptr && clinic != nullptr);
+    QVERIFY(stamp->Top > tax->Bottom);
+    QVERIFY(stamp->Left > fax->Right && stamp->Left > clinic->Right);
+    QVERIFY(stamp->Right <= meisaisho::kMarginLeftMm + 164.57 + 0.01);
+    const QString fault = LayoutFault(words);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+  }
+
+  void theClinicsNameStandsOnItsOwnLine_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<double>("namePt");  // the size the name keeps
+    QTest::newRow("30 bytes") << u"医療法人社団さくら会さくら内科"_qs
+                              << u"東京都世田谷区桜町1-2-3"_qs << 14.0;
+    QTest::newRow("42 bytes") << u"医療法人社団さくら会さくら内科循環器科医院"_qs
+                              << u"東京都世田谷区桜町1-2-3"_qs << 12.0;
+    // A name longer than its line at the address's size: the address is drawn no larger.
+    QTest::newRow("longer than the address")
+        << u"医療法人社団さくら会さくら内科循環器内科消化器内科小児科クリニック"_qs
+        << u"東京都千代田区霞が関一丁目二番三号中央合同庁舎第五号館九階"_qs << 8.0;
+  }
+
+  // The clinic's name has a line of its own above the address, is never drawn smaller than the
+  // address, and never touches it.
+  void theClinicsNameStandsOnItsOwnLine() {
+    QFETCH(QString, name);
+    QFETCH(QString, address);
+    QFETCH(double, namePt);
+    ReportContent content = StatementOf(3);
+    content.Fields[static_cast<std::size_t>(Field::ClinicName)] = name;
+    content.Fields[static_cast<std::size_t>(Field::ClinicAddress)] = address;
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("statement.pdf"));
+    QVERIFY(WritePdf(pdf, content));
+    const QList<PageWord> words = WordsOf(pdf);
+    const PageWord* nameWord = Find(words, name);
+    const PageWord* addressWord = Find(words, address);
+    QVERIFY2(nameWord != nullptr, "the name is not on the page whole, in one line");
+    QVERIFY2(addressWord != nullptr, "the address is not on the page whole, in one line");
+    QCOMPARE(RightOf(words, *nameWord), QString());
+    const double nameHeight = nameWord->Bottom - nameWord->Top;
+    QVERIFY2(nameHeight >= addressWord->Bottom - addressWord->Top - 0.01,
+             qPrintable(QStringLiteral("name %1 mm, address %2 mm")
+                            .arg(nameHeight)
+                            .arg(addressWord->Bottom - addressWord->Top)));
+    QVERIFY2(nameHeight >= namePt * kMmPerPt - 0.01,
+             qPrintable(QStringLiteral("name drawn at %1 pt").arg(nameHeight / kMmPerPt)));
+    QVERIFY(nameWord->Bottom + 0.3 <= addressWord->Top);
     const QString fault = LayoutFault(words);
     QVERIFY2(fault.isEmpty(), qPrintable(fault));
   }

@@ -65,7 +65,7 @@ constexpr double kMarginBottomMm = 14.0;
 
 constexpr double kTitleHeightMm = 16.93;
 constexpr double kHeaderHeightMm = 8.47;
-constexpr double kDetailHeightMm = 165.63;
+constexpr double kDetailHeightMm = 162.75;
 
 // A statement of more than one page: the running head above the column header of each page after
 // the first, and the foot with the page's number at the bottom of every page.
@@ -107,37 +107,41 @@ const FixedLabel kFixedLabels[] = {
     {"項目名", {Band::ColumnHeader, 42.07, 1.85}},
     {"点数", {Band::ColumnHeader, 129.65, 1.85}},
     {"回,日数", {Band::ColumnHeader, 147.37, 1.85}},
-    {"合計点数：", {Band::Summary, 10.05, 2.91}},
-    {"負担割合：", {Band::Summary, 75.14, 2.91}},
-    {"負担金額：", {Band::Summary, 114.04, 2.91}},
-    {"領収金額：", {Band::Summary, 10.32, 11.64}},
-    {"備考：", {Band::Summary, 87.58, 11.64}},
+    {"保険", {Band::Summary, 1.85, 10.30}},
+    {"合計点数：", {Band::Summary, 12.70, 10.30}},
+    {"負担割合：", {Band::Summary, 66.14, 10.30}},
+    {"負担金額：", {Band::Summary, 104.50, 10.30}},
+    {"領収金額：", {Band::Summary, 1.85, 22.04}},
+    {"備考：", {Band::Summary, 87.58, 22.04}},
     {"厚生労働省が定める診療報酬や薬価等には医療機関が仕入れ時に負担する消費税が反映されています",
-     {Band::Summary, 8.47, 18.79}},
-    {"上記領収致しました", {Band::Summary, 9.00, 25.14}},
+     {Band::Summary, 8.47, 27.30}},
+    {"上記領収致しました", {Band::Summary, 1.85, 31.90}},
+    {"領収印", {Band::Summary, 153.60, 32.00}},
 };
 
-// The labels filled from the window's fields; "Tel:" and "Fax:" stand joined to their fields.
+// The labels filled from the window's fields; "Tel:" and "Fax:" stand joined to their fields, "様"
+// follows the patient's name.
 struct FieldLabel {
   const char* Field;
   const char* Prefix;
   Spot At;
+  const char* Suffix = "";
 };
 
 const FieldLabel kFieldLabels[] = {
     {"chartNumber", "", {Band::Title, 24.61, 9.53}},
-    {"patientName", "", {Band::Title, 64.56, 9.00}},
+    {"patientName", "", {Band::Title, 64.56, 9.00}, "　様"},
     {"visitDate", "", {Band::Title, 121.44, 9.53}},
-    {"totalPoints", "", {Band::Summary, 30.69, 2.91}},
-    {"copayRatio", "", {Band::Summary, 95.25, 2.91}},
-    {"copayAmount", "", {Band::Summary, 134.14, 2.91}},
-    {"billedAmount", "", {Band::Summary, 39.42, 10.58}},
-    {"remarks", "", {Band::Summary, 100.01, 11.38}},
-    {"clinicAddress", "", {Band::Summary, 60.33, 24.61}},
-    {"clinicName", "", {Band::Summary, 121.71, 24.61}},
-    {"receiptDate", "", {Band::Summary, 10.32, 33.87}},
-    {"clinicPhone", "Tel:", {Band::Summary, 69.85, 35.72}},
-    {"clinicFax", "Fax:", {Band::Summary, 115.89, 35.72}},
+    {"totalPoints", "", {Band::Summary, 34.40, 10.30}},
+    {"copayRatio", "", {Band::Summary, 87.84, 10.30}},
+    {"copayAmount", "", {Band::Summary, 126.20, 10.30}},
+    {"billedAmount", "", {Band::Summary, 24.00, 20.98}},
+    {"remarks", "", {Band::Summary, 100.01, 21.78}},
+    {"clinicAddress", "", {Band::Summary, 48.00, 36.90}},
+    {"clinicName", "", {Band::Summary, 48.00, 31.50}},
+    {"receiptDate", "", {Band::Summary, 1.85, 37.00}},
+    {"clinicPhone", "Tel:", {Band::Summary, 48.00, 41.60}},
+    {"clinicFax", "Fax:", {Band::Summary, 97.00, 41.60}},
 };
 
 const FieldLabel& FieldLabelOf(const std::string& field) {
@@ -245,6 +249,34 @@ std::string JoinedTokens(const std::string& text) {
 // The expected dump of the name.
 Dump ReadDump(const std::string& name) {
   return meisaisho::testing::ReadDumpFile(kFixtures / "dumps" / name);
+}
+
+// The receipt's parts of the fee schedule, in its order, each with the statement's sections it adds
+// up, and their points: points times count (an empty count once) over the rows under those
+// sections' titles.
+const std::pair<const char*, std::vector<std::string>> kParts[] = {
+    {"初・再診料", {"基本"}}, {"医学管理等", {"指導管理"}}, {"在宅医療", {"在宅"}},
+    {"投薬", {"処方"}},       {"注射", {"注射"}},           {"処置", {"処置"}},
+    {"手術", {"手術"}},       {"検査", {"検査"}},           {"画像診断", {"画像診断"}},
+    {"その他", {"その他"}},
+};
+
+std::vector<std::pair<std::string, long long>> PartPointsOf(const Dump& dump) {
+  std::map<std::string, long long> bySection;
+  std::string section;
+  for (const StatementRow& row : StatementRows(dump)) {
+    if (!row.Section.empty()) section = row.Section;
+    if (row.Points.empty()) continue;
+    bySection[section] += std::stoll(row.Points) * (row.Count.empty() ? 1 : std::stoll(row.Count));
+  }
+  std::vector<std::pair<std::string, long long>> parts;
+  for (const auto& [name, sections] : kParts) {
+    long long points = 0;
+    for (const std::string& title : sections)
+      points += bySection[title];
+    parts.emplace_back(name, points);
+  }
+  return parts;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -430,7 +462,8 @@ std::vector<PrintedLine> PrintedLines(const std::vector<Page>& pages) {
   std::vector<PrintedLine> lines;
   for (std::size_t p = 0; p < pages.size(); ++p) {
     const std::vector<const Word*> headers = WordsNamed(pages[p], "項目名");
-    const std::vector<const Word*> summaries = WordsNamed(pages[p], "合計点数：");
+    // The receipt begins with the parts' row, whose first name is no section's title.
+    const std::vector<const Word*> summaries = WordsNamed(pages[p], "初・再診料");
     if (headers.size() != 1) continue;
     const double top = headers[0]->Bottom;
     const double bottom = summaries.empty() ? kPaperHeightMm - kMarginBottomMm - kPageFootHeightMm
@@ -584,7 +617,7 @@ TEST_F(StatementPdf, FieldsOfTheVisitStandAtTheirLabels) {
   ASSERT_EQ(pages.size(), 1u);
   const Dump dump = ReadDump("example.json");
   for (const FieldLabel& label : kFieldLabels) {
-    const std::string text = label.Prefix + dump.Fields.at(label.Field);
+    const std::string text = label.Prefix + dump.Fields.at(label.Field) + label.Suffix;
     if (text.empty()) continue;  // the remarks: nothing chosen, nothing printed
     SCOPED_TRACE(label.Field);
     ExpectTextAt(pages[0], text, label.At.X(), label.At.Y());
@@ -603,8 +636,10 @@ TEST_F(StatementPdf, PrintsEveryTextOnceAndNothingElse) {
   for (const FixedLabel& label : kFixedLabels)
     expectedText += label.Text;
   for (const FieldLabel& label : kFieldLabels) {
-    expectedText += label.Prefix + dump.Fields.at(label.Field);
+    expectedText += label.Prefix + dump.Fields.at(label.Field) + label.Suffix;
   }
+  for (const auto& [part, points] : PartPointsOf(dump))
+    expectedText += part + std::to_string(points) + "点";
   for (const StatementRow& row : StatementRows(dump)) {
     expectedText += row.Section + row.Name + row.Points + row.Count;
   }
@@ -679,6 +714,29 @@ TEST_F(StatementPdf, StatementRowsFillTheDetailColumnsInOrder) {
   }
 }
 
+// The receipt names each part of the fee schedule in a cell of its own below the statement, its
+// points under its name; on the example, which adds up, they make 合計点数.
+TEST_F(StatementPdf, TheReceiptShowsThePointsOfEachPartOfTheExample) {
+  fs::path pdf;
+  ASSERT_TRUE(Printed(kExample, &pdf));
+  const std::vector<Page> pages = ReadPages(pdf);
+  ASSERT_EQ(pages.size(), 1u);
+  const Dump dump = ReadDump("example.json");
+  const double cellWidthMm = (164.31 - 0.26) / 10;
+  long long sum = 0;
+  std::size_t index = 0;
+  for (const auto& [part, points] : PartPointsOf(dump)) {
+    SCOPED_TRACE(part);
+    const double cellLeft = kMarginLeftMm + 0.26 + static_cast<double>(index++) * cellWidthMm;
+    ExpectTextAt(pages[0], part, cellLeft + 0.7, BandTopMm(Band::Summary) + 0.80);
+    // The points flush right in the cell, on the line below the name.
+    ExpectTextAt(pages[0], std::to_string(points) + " 点", cellLeft + cellWidthMm - 0.7,
+                 BandTopMm(Band::Summary) + 4.60, Edge::Right);
+    sum += points;
+  }
+  EXPECT_EQ(std::to_string(sum) + " 点", dump.Fields.at("totalPoints"));
+}
+
 TEST_F(StatementPdf, TelAndFaxStandAloneWithoutTheClinicsNumbers) {
   const struct {
     fs::path Visit;
@@ -698,7 +756,7 @@ TEST_F(StatementPdf, TelAndFaxStandAloneWithoutTheClinicsNumbers) {
       const std::vector<const Word*> summary = WordsNamed(last, "合計点数：");
       ASSERT_EQ(summary.size(), 1u);
       // The summary band of the last page starts where its first label's offset says.
-      const double summaryTop = summary[0]->Top - 2.91;
+      const double summaryTop = summary[0]->Top - 10.30;
       if (pages.size() == 1) {
         EXPECT_NEAR(summaryTop, BandTopMm(Band::Summary), kToleranceMm);
       }

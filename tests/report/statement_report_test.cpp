@@ -802,7 +802,8 @@ void StatementReportTest::editsMadeWhileThePreviewIsOpenReachThePrint() {
   const QString text = PdfText(pdf);
   QVERIFY2(text.contains(u"訂正"_qs) && text.contains(u"後子"_qs), qPrintable(text));
   QVERIFY(text.contains(u"訂正した項目"_qs));
-  QVERIFY(!text.contains(u"再診料"_qs));
+  // The item is gone; the receipt's part "初・再診料" stays.
+  QVERIFY(!text.contains(QRegularExpression(u"(^|[^・])再診料"_qs)));
 }
 
 void StatementReportTest::autoOpensThePreviewBeforeTheWindowIsShown() {
