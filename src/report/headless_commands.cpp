@@ -355,6 +355,8 @@ CommandEnd WriteLoadedStatementPdf(const VisitDocument& window, const std::files
     if (!check.Error.isEmpty())
       std::fprintf(stderr, "meisaisho: %s\n", check.Error.toUtf8().constData());
     content.Reissue = check.Reissue;
+    content.Issue = check.Issue;
+    content.IssueDate = QDate::currentDate();
   }
   const AtomicWriteResult written = WriteStatementPdf(pdfFile, content);
   if (!written) return NotWritten("PDF ファイル " + pdfFile + " ", written.Error);

@@ -52,6 +52,10 @@ ReportContent RecordContent(const IssuedRecord& record) {
     }
   }
   content.Reissue = record.Issue > 1;
+  content.Issue = record.Issue;
+  // The day the record's local time of issue names.
+  content.IssueDate =
+      QDate::fromString(QString::fromStdString(record.IssuedAt.substr(0, 10)), Qt::ISODate);
   // The receipt's parts and costs, worked out from the rows and fields as they were printed.
   const ReportContent printed = CollectReportContent(*RecordDocument(record));
   content.PartPoints = printed.PartPoints;

@@ -29,10 +29,6 @@ ReissueCheck CheckReissue(const VisitDocument& document, const std::filesystem::
   return {held.Held, QString::fromStdString(held.Error), held.Issues + 1};
 }
 
-bool IssuedBefore(const VisitDocument& document, const std::filesystem::path& workFolder) {
-  return CheckReissue(document, workFolder).Reissue;
-}
-
 const QString& UncheckedReissueQuestion() {
   static const QString question = QStringLiteral(
       u"発行済みの明細書を確かめられないため、再発行かどうか分かりません。\n"

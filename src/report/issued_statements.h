@@ -22,9 +22,6 @@ struct ReissueCheck {
 };
 ReissueCheck CheckReissue(const VisitDocument& document, const std::filesystem::path& workFolder);
 
-// CheckReissue's answer alone, for a page that is only shown or written as a PDF.
-bool IssuedBefore(const VisitDocument& document, const std::filesystem::path& workFolder);
-
 // Asked after CheckReissue's error, before a statement goes out without the mark.
 const QString& UncheckedReissueQuestion();
 

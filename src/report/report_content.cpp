@@ -44,7 +44,11 @@ QString LabelText(const ReportContent& content, const ReportItem& label, PagePla
              content.Fields[static_cast<std::size_t>(label.Source.FromField)] +
              (label.Source.After != nullptr ? QString::fromUtf16(label.Source.After) : QString());
     case TextSource::From::ReissueMark:
-      return content.Reissue ? QString::fromUtf16(label.Source.Text) : QString();
+      if (!content.Reissue) return {};
+      return QString::fromUtf16(label.Source.Text) +
+             QStringLiteral(u" %1 (%2回目)")
+                 .arg(content.IssueDate.toString(QStringLiteral("yyyy/MM/dd")))
+                 .arg(content.Issue);
     case TextSource::From::PageNumber:
       return QStringLiteral("%1 / %2").arg(page.Number).arg(page.Count);
     case TextSource::From::PartName:

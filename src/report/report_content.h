@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -22,7 +23,8 @@ struct ExtraCost {
 
 // The texts of one rendering, in Unicode: the visit's fields, and the memos' lines by the
 // statement column they come from; the receipt's points by part of the fee schedule and its costs
-// outside the insurance; and whether the statement was issued before and carries the reissue mark.
+// outside the insurance; and whether the statement was issued before and carries the reissue mark,
+// with this issue's number among the visit's issues and its day.
 struct ReportContent {
   static constexpr int kColumnCount = 4;
   std::array<QString, kFieldCount> Fields;
@@ -30,6 +32,8 @@ struct ReportContent {
   std::array<std::int64_t, kFeePartCount> PartPoints{};
   std::vector<ExtraCost> ExtraCosts;
   bool Reissue = false;
+  int Issue = 1;
+  QDate IssueDate;
 };
 
 // The data request, on the document as it stands now: the fields, and the statement rows from the
@@ -45,8 +49,9 @@ struct PagePlace {
   int Count = 1;
 };
 
-// A label's text as its source gives it: fixed, a field after its prefix, the page's number, a
-// part's name or points ("73 点"), a cost outside the insurance (nothing without one).
+// A label's text as its source gives it: fixed, a field after its prefix, the page's number, the
+// reissue mark with the issue's day and number ("再発行 2026/12/17 (2回目)", nothing on a first
+// issue), a part's name or points ("73 点"), a cost outside the insurance (nothing without one).
 QString LabelText(const ReportContent& content, const ReportItem& label, PagePlace page = {});
 // A memo's lines: its statement column.
 const QStringList& MemoLines(const ReportContent& content, const ReportItem& memo);

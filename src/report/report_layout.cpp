@@ -19,8 +19,10 @@ using enum ItemKind;
 constexpr ReportItem kItems[] = {
     // Title band.
     {"TitleCaption", Title, Label, 57.94, 0.53, 0, 6.61, 16, FixedText(u"診療明細書兼領収書")},
-    // Flush with the title band's right end, on the title's baseline.
-    {"ReissueMark", Title, Label, 152.60, 1.85, 0, 5.03, 12, ReissueText(u"再発行")},
+    // Flush with the title band's right end, on the title's baseline: "再発行 <day> (<n>回目)",
+    // at least 5 mm clear of the title.
+    {"ReissueMark", Title, Label, 113.60, 2.45, 52.40, 3.53, 10, ReissueText(u"再発行"), true,
+     52.40},
     {"ChartNumberCaption", Title, Label, 1.85, 9.53, 0, 5.03, 12, FixedText(u"カルテ番号：")},
     {"ChartNumber", Title, Label, 24.61, 9.53, 0, 5.03, 12, FieldText(Field::ChartNumber), false,
      27.81},

@@ -1,6 +1,7 @@
 #include "report/statement_issue.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QEventLoop>
 #include <QFile>
 #include <QTimer>
@@ -125,6 +126,11 @@ IssueOutcome IssueStatement(const VisitDocument& document, const std::filesystem
   content.Reissue = check.Reissue;
   outcome.Reissue = content.Reissue;
   outcome.Issue = check.Error.isEmpty() ? check.Issue : 1;
+  // One time for the page and the record, taken before the page is drawn: the mark names the day
+  // the record files it under.
+  const std::time_t issuedAt = target.Clock();
+  content.Issue = outcome.Issue;
+  content.IssueDate = QDateTime::fromSecsSinceEpoch(issuedAt).date();
   const std::optional<QByteArray> pdf = StatementPdfBytes(content);
   if (!pdf) {
     outcome.Error = QStringLiteral(u"明細書のページを描けませんでした");
@@ -162,7 +168,7 @@ IssueOutcome IssueStatement(const VisitDocument& document, const std::filesystem
   outcome.Issued = true;
 
   // The archive keeps exactly what the patient was given; the print counts whatever becomes of it.
-  facts.IssuedAt = std::time(nullptr);
+  facts.IssuedAt = issuedAt;
   facts.Issue = outcome.Issue;
   facts.Sha256 = Sha256Hex(bytes);
   facts.Version = QCoreApplication::applicationVersion().toStdString();

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <string_view>
@@ -34,6 +35,8 @@ struct IssueTarget {
   bool WithoutArchiveCheck = false;
   // How long to wait for another program's hold on the archive before nothing is issued.
   std::chrono::milliseconds ArchiveLockWait = kArchiveLockWait;
+  // The time of the issue: its record's, and the day a reissue's mark names.
+  std::function<std::time_t()> Clock = [] { return std::time(nullptr); };
 };
 
 // Said when another program held the archive for all of ArchiveLockWait.

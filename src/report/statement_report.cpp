@@ -59,11 +59,15 @@ StatementReport::~StatementReport() {
 ReportContent StatementReport::CollectContent() const {
   ReportContent content = CollectReportContent(document_);
   content.Reissue = reissue_;
+  content.Issue = issue_;
+  content.IssueDate = QDate::currentDate();
   return content;
 }
 
 void StatementReport::RenderPreview(QPrinter* printer) {
-  reissue_ = IssuedBefore(document_, workFolder_);
+  const ReissueCheck check = CheckReissue(document_, workFolder_);
+  reissue_ = check.Reissue;
+  issue_ = check.Issue;
   // Whoever prints sees whether the statement adds up, even when the start was "auto".
   // A statement that is not whole, then one that does not add up.
   if (preview_) {
@@ -129,6 +133,7 @@ void StatementReport::PrintFromPreview() {
     outcome = IssueStatement(document_, workFolder_, target, SubmitPdfJobWhileResponsive);
   }
   reissue_ = outcome.Reissue;
+  issue_ = outcome.Issue;
   progress.close();
   if (!outcome.Issued) {
     // Nothing reached the printer or the file: the preview stays, to try again.

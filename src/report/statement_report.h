@@ -68,6 +68,7 @@ class StatementReport : public QObject {
   // Whether the archive holds the visit's statement as the document names it now: asked again at
   // each rendering and just before the print, since the window stays editable meanwhile.
   bool reissue_ = false;
+  int issue_ = 1;  // the number the page's issue takes among the visit's issues
   // The user agreed to print without the reissue mark, as the archive could not be read.
   bool withoutArchiveCheck_ = false;
 };

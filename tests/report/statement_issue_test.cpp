@@ -217,6 +217,38 @@ class StatementIssueTest : public QObject {
     QVERIFY(ReadAll(QString::fromStdString(second.Filed.string())) == server.Documents[1]);
   }
 
+  // A reissue's mark names the day it is issued and its number among the visit's issues, at the
+  // clock of the issue, which its record files too; the receipt keeps the visit's receipt date.
+  void aReissueIsMarkedWithTheDayOfItsOwnIssue() {
+    const TimeZone tokyo("Asia/Tokyo");
+    LoadedVisit loaded;
+    QVERIFY(loaded.complete);
+    RecordedServer server;
+    server.Answer = Accepted(1);
+    meisaisho::IssueTarget target;
+    target.Printer = QStringLiteral("Front");
+    QDateTime now(QDate(2026, 12, 15), QTime(9, 30));
+    target.Clock = [&now] { return static_cast<std::time_t>(now.toSecsSinceEpoch()); };
+
+    QStringList marks;
+    for (const QDate& day : {QDate(2026, 12, 15), QDate(2026, 12, 17), QDate(2027, 1, 4)}) {
+      now = QDateTime(day, QTime(23, 59, 30));
+      const meisaisho::IssueOutcome issued = meisaisho::IssueStatement(
+          loaded.visit, kExample.toStdString(), target, server.Submission());
+      QVERIFY2(issued.Issued, qPrintable(issued.Error));
+      const QString text = meisaisho::testing::PdfTextOf(server.Documents.back());
+      QVERIFY(text.contains(QStringLiteral("2026/12/14")));  // the receipt date
+      const qsizetype at = text.indexOf(QStringLiteral(u"再発行"));
+      marks << (at < 0 ? QString() : text.mid(at, text.indexOf(u')', at) + 1 - at));
+      QVERIFY(RecordAt(issued.Record)
+                  .value("issuedAt")
+                  .toString()
+                  .startsWith(day.toString(Qt::ISODate) + u'T'));
+    }
+    QCOMPARE(marks, (QStringList{QString(), QStringLiteral(u"再発行 2026/12/17 (2回目)"),
+                                 QStringLiteral(u"再発行 2027/01/04 (3回目)")}));
+  }
+
   void aJobTheServerDidNotTakeIsNoPrint_data() {
     QTest::addColumn<int>("answer");
     QTest::addColumn<QString>("said");

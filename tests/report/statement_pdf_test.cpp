@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -893,8 +894,9 @@ TEST_F(StatementPdf, PrintsTheFullwidthTildeOfTheClinicsSettings) {
   ExpectTextAt(pages[0], name, at.X(), at.Y());
 }
 
-// A statement the archive holds already carries "再発行" flush with the title band's right end, in
-// the title's font at 12 pt, clear of the title; --no-archive-check leaves it off.
+// A statement the archive holds already carries "再発行" with the day of this issue and its number
+// among the visit's issues flush with the title band's right end, at 10 pt on the title's
+// baseline, clear of the title; the receipt keeps its own date. --no-archive-check leaves it off.
 TEST_F(StatementPdf, AReissueCarriesItsMarkAtTheTitleBandsRightEnd) {
   const fs::path visit = Scratch() / "reissued-visit";
   fs::create_directories(visit);
@@ -905,21 +907,37 @@ TEST_F(StatementPdf, AReissueCarriesItsMarkAtTheTitleBandsRightEnd) {
   std::ofstream(archive / "2026/12/20261214-101500_0001234_2026-12-14.pdf") << "%PDF-1.4\n";
   std::ofstream(visit / "meisaisho.ini") << "archive=" << archive.string() << "\n";
 
+  // The day of the print, as the program sees it, before and after: a print at midnight may see
+  // either.
+  auto today = [] {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[16];
+    std::strftime(text, sizeof text, "%Y/%m/%d", &local);
+    return std::string(text);
+  };
+  const std::string before = today();
   fs::path pdf;
   ASSERT_TRUE(Printed(visit, &pdf));
+  const std::string after = today();
   const std::vector<Page> pages = ReadPages(pdf);
   ASSERT_EQ(pages.size(), 1u);
-  ExpectTextAt(pages[0], "再発行", kPaperWidthMm - 7.0, kMarginTopMm + 1.85, Edge::Right);
   const std::vector<const Word*> mark = WordsNamed(pages[0], "再発行");
-  const std::vector<const Word*> title = WordsNamed(pages[0], "診療明細書兼領収書");
-  const std::vector<const Word*> caption = WordsNamed(pages[0], "カルテ番号：");
   ASSERT_EQ(mark.size(), 1u) << Listing(pages[0]);
+  const std::string day = WordsNamed(pages[0], before).size() == 1 ? before : after;
+  ExpectTextAt(pages[0], "再発行 " + day + " (2回目)", kPaperWidthMm - 7.0, kMarginTopMm + 2.45,
+               Edge::Right);
+  const std::vector<const Word*> title = WordsNamed(pages[0], "診療明細書兼領収書");
   ASSERT_EQ(title.size(), 1u);
-  ASSERT_EQ(caption.size(), 1u);
   EXPECT_GT(mark[0]->Left, title[0]->Right + 5.0);
-  EXPECT_NEAR(mark[0]->Bottom - mark[0]->Top, caption[0]->Bottom - caption[0]->Top, 0.05);
-  // On the title's baseline: the bottoms of 16 pt and 12 pt text differ by their descents alone.
+  EXPECT_NEAR(mark[0]->Bottom - mark[0]->Top, 10 * kMmPerPt, 0.05);
+  // On the title's baseline: the bottoms of 16 pt and 10 pt text differ by their descents alone.
   EXPECT_NEAR(mark[0]->Bottom, title[0]->Bottom, 1.0);
+  // The receipt's date is the visit's receipt date, whatever the day of the reissue.
+  const Spot receipt = FieldLabelOf("receiptDate").At;
+  ExpectTextAt(pages[0], ReadDump("example.json").Fields.at("receiptDate"), receipt.X(),
+               receipt.Y());
 
   const fs::path unmarked = Scratch() / "reissued-unchecked.pdf";
   ASSERT_EQ(Meisaisho("--pdf " + Quoted(unmarked.string()) + " --dir " + Quoted(visit.string()) +
