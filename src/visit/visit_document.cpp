@@ -129,8 +129,18 @@ void VisitDocument::CheckPrinterEntry(int position) {
 }
 
 void VisitDocument::SetPrinterTicked(int position, bool ticked) {
-  if (position >= 0 && position < PrinterEntryCount())
-    checked_[static_cast<std::size_t>(position)] = ticked;
+  if (position < 0 || position >= PrinterEntryCount()) return;
+  const auto at = static_cast<std::size_t>(position);
+  if (ticked) {
+    checked_.assign(checked_.size(), false);
+    checked_[at] = true;
+    chosenPrinter_ = printers_[at];
+    selectedPrinterIndex_ = position;
+  } else if (checked_[at]) {
+    checked_[at] = false;
+    chosenPrinter_ = defaultPrinterName_;
+    selectedPrinterIndex_ = -1;
+  }
 }
 
 std::string VisitDocument::PrinterEntry(int position) const {

@@ -73,6 +73,9 @@ class VisitDocument : public FieldSink, public StatementSink {
   void SetPrinterChoice(std::string printer, int position, std::vector<bool> ticked);
   void AddPrinterEntry(const std::string& name);
   void CheckPrinterEntry(int position);
+  // The user's tick: a print goes to one printer, so ticking one clears the others and makes it
+  // the printer this print goes to; taking the tick away leaves the system's default printer. A
+  // position outside the list changes nothing.
   void SetPrinterTicked(int position, bool ticked);
   int PrinterEntryCount() const { return static_cast<int>(printers_.size()); }
   std::string PrinterEntry(int position) const;
@@ -88,8 +91,9 @@ class VisitDocument : public FieldSink, public StatementSink {
 
   VisitState& Visit() { return visit_; }
   const VisitState& Visit() const { return visit_; }
-  // The printer a print goes to: its name, empty when there is none (a print then writes a PDF
-  // file), and its position in the list, -1 when it is the system's default printer.
+  // The printer a print goes to, as the choice or since then the user's tick made it: its name,
+  // empty when there is none (a print then writes a PDF file), and its position in the list, -1
+  // when it is the system's default printer.
   const std::string& ChosenPrinter() const { return chosenPrinter_; }
   int SelectedPrinterIndex() const { return selectedPrinterIndex_; }
   const std::string& DefaultPrinterName() const { return defaultPrinterName_; }

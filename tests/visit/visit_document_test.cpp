@@ -262,9 +262,9 @@ TEST(VisitDocument, ClearLoadedStateGoesBackToBeforeTheLoadButKeepsTheMessages) 
   EXPECT_EQ(document.Messages(), (std::vector<std::string>{"first", Japanese(u8"二番目")}));
   // The printers are listed and chosen apart from the load, so a load that starts again keeps them.
   EXPECT_EQ(document.Printers(), (std::vector<std::string>{"PrinterA", "PrinterB", "PrinterC"}));
-  EXPECT_EQ(document.Checked(), (std::vector<bool>{false, true, true}));
-  EXPECT_EQ(document.ChosenPrinter(), "PrinterB");
-  EXPECT_EQ(document.SelectedPrinterIndex(), 1);
+  EXPECT_EQ(document.Checked(), (std::vector<bool>{false, false, true}));
+  EXPECT_EQ(document.ChosenPrinter(), "PrinterC");
+  EXPECT_EQ(document.SelectedPrinterIndex(), 2);
   EXPECT_EQ(document.DefaultPrinterName(), "PrinterC");
 }
 
@@ -303,13 +303,7 @@ TEST(VisitDocument, TicksOnlyPrintersOfItsList) {
   document.AddPrinterEntry("PrinterC");
   EXPECT_EQ(document.Checked(), (std::vector<bool>{false, false, false}));
   EXPECT_EQ(document.FirstCheckedPrinterEntry(), -1);
-
   document.CheckPrinterEntry(2);
-  EXPECT_EQ(document.FirstCheckedPrinterEntry(), 2);
-  document.SetPrinterTicked(0, true);
-  EXPECT_EQ(document.FirstCheckedPrinterEntry(), 0);
-  EXPECT_EQ(document.Checked(), (std::vector<bool>{true, false, true}));
-  document.SetPrinterTicked(0, false);
   EXPECT_EQ(document.FirstCheckedPrinterEntry(), 2);
 
   // The load asking for a printer the list does not hold is an error of the load; a tick from
@@ -323,6 +317,34 @@ TEST(VisitDocument, TicksOnlyPrintersOfItsList) {
   }
   EXPECT_EQ(document.PrinterEntry(1), "PrinterB");
   EXPECT_EQ(document.Printers(), (std::vector<std::string>{"PrinterA", "PrinterB", "PrinterC"}));
+}
+
+// The user's ticks: one printer at a time, and the print goes to it at once; taking the tick
+// away leaves the system's default printer.
+TEST(VisitDocument, ATickChoosesThePrinterAndClearsTheOthers) {
+  struct Step {
+    int Position;
+    bool Ticked;
+    std::vector<bool> Checked;
+    std::string Chosen;
+    int Index;
+  };
+  const Step steps[] = {
+      {0, true, {true, false, false}, "PrinterA", 0},
+      {2, true, {false, false, true}, "PrinterC", 2},
+      {0, false, {false, false, true}, "PrinterC", 2},  // no tick there to take away
+      {2, false, {false, false, false}, "PrinterB", -1},
+      {1, true, {false, true, false}, "PrinterB", 1},
+  };
+  VisitDocument document;
+  document.SetPrinters({"PrinterA", "PrinterB", "PrinterC"}, "PrinterB");
+  for (const Step& step : steps) {
+    SCOPED_TRACE(::testing::Message() << step.Position << (step.Ticked ? " ticked" : " unticked"));
+    document.SetPrinterTicked(step.Position, step.Ticked);
+    EXPECT_EQ(document.Checked(), step.Checked);
+    EXPECT_EQ(document.ChosenPrinter(), step.Chosen);
+    EXPECT_EQ(document.SelectedPrinterIndex(), step.Index);
+  }
 }
 
 }  // namespace
