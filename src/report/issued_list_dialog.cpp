@@ -29,14 +29,20 @@ const QString kListTitle = QStringLiteral(u"発行済みの明細書");
 // The columns of --issued, in its order.
 enum Column { IssuedAt, ChartNumber, PatientName, VisitDate, Issue, BilledAmount, File, Count };
 
-// The columns the filter looks in.
-constexpr Column kFiltered[] = {IssuedAt, ChartNumber, PatientName, VisitDate};
-
+// The columns of --issued, the time of issue as the window shows every time.
 QStringList ListColumns(const IssuedStatement& statement) {
   QStringList columns = QString::fromStdString(IssuedLine(statement)).split(u'\t');
   while (columns.size() < Column::Count)
     columns << QString();
+  columns[Column::IssuedAt] = QString::fromStdString(IssuedTimeShown(statement));
   return columns;
+}
+
+// Where the list's reprints go, in the words of the list and its question.
+QString ReprintDestination(const ReprintPrinter& printer) {
+  if (printer.ToFile) return QStringLiteral(u"PDF ファイル (プリンタがありません)");
+  if (printer.Printer.isEmpty()) return QStringLiteral(u"通常使うプリンタ");
+  return QStringLiteral(u"プリンタ「%1」").arg(printer.Printer);
 }
 
 QString RecordText(const std::string& utf8) {
@@ -58,11 +64,20 @@ IssuedListDialog::IssuedListDialog(const std::filesystem::path& workFolder, Repr
   filter_->setClearButtonEnabled(true);
   connect(filter_, &QLineEdit::textChanged, this, &IssuedListDialog::SetFilter);
 
+  printerLabel_ =
+      new QLabel(QStringLiteral(u"再発行の印刷先: ") + ReprintDestination(printer_), this);
+  printerLabel_->setObjectName(QStringLiteral("issuedPrinter"));
+  printerLabel_->setTextFormat(Qt::PlainText);
+
   error_ = new QLabel(this);
   error_->setObjectName(QStringLiteral("issuedError"));
   error_->setTextFormat(Qt::PlainText);
   error_->setWordWrap(true);
   error_->hide();
+
+  empty_ = new QLabel(QStringLiteral(u"該当する明細書はありません"), this);
+  empty_->setObjectName(QStringLiteral("issuedNone"));
+  empty_->hide();
 
   table_ = new QTableWidget(0, Column::Count, this);
   table_->setObjectName(QStringLiteral("issuedTable"));
@@ -90,7 +105,9 @@ IssuedListDialog::IssuedListDialog(const std::filesystem::path& workFolder, Repr
 
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(filter_);
+  layout->addWidget(printerLabel_);
   layout->addWidget(error_);
+  layout->addWidget(empty_);
   layout->addWidget(table_, 1);
   layout->addWidget(buttons);
 
@@ -142,15 +159,15 @@ void IssuedListDialog::ReadArchive() {
 
 void IssuedListDialog::SetFilter(const QString& text) {
   if (filter_->text() != text) filter_->setText(text);  // comes back here through textChanged
-  const QString wanted = text.trimmed();
+  const std::string wanted = text.toStdString();
+  int shown = 0;
   for (int row = 0; row < table_->rowCount(); ++row) {
-    bool shown = wanted.isEmpty();
-    for (const Column column : kFiltered) {
-      if (shown) break;
-      shown = table_->item(row, column)->text().contains(wanted, Qt::CaseInsensitive);
-    }
-    table_->setRowHidden(row, !shown);
+    const bool matches = IssuedStatementMatches(*StatementAt(row), wanted);
+    table_->setRowHidden(row, !matches);
+    shown += matches ? 1 : 0;
   }
+  // An archive that could not be read says so itself.
+  empty_->setVisible(shown == 0 && error_->text().isEmpty());
 }
 
 const IssuedStatement* IssuedListDialog::StatementAt(int row) const {
@@ -199,11 +216,10 @@ void IssuedListDialog::ShowStatement(int row) {
   SetUpStatementPrinter(*previewPrinter_, QString());
   preview_ = new StatementPreview(previewPrinter_.get(), this);
   preview_->setAttribute(Qt::WA_DeleteOnClose);
-  const IssuedRecord& record = *statement->Record;
-  preview_->setWindowTitle(StatementTitle() +
-                           QStringLiteral(u" (発行済み %1)").arg(RecordText(record.IssuedAt)));
-  preview_->SetBanner(QStringLiteral(u"%1 に発行した明細書です。印刷すると再発行になります。")
-                          .arg(ListColumns(*statement)[Column::IssuedAt]));
+  const QString issuedAt = QString::fromStdString(IssuedTimeShown(*statement));
+  preview_->setWindowTitle(StatementTitle() + QStringLiteral(u" (発行済み %1)").arg(issuedAt));
+  preview_->SetBanner(
+      QStringLiteral(u"%1 に発行した明細書です。印刷すると再発行になります。").arg(issuedAt));
   preview_->resize(900, 1000);
   connect(preview_, &StatementPreview::paintRequested, this, [this](QPrinter* printer) {
     QPainter painter;
@@ -246,7 +262,10 @@ void IssuedListDialog::ReprintStatement(int row) {
   const QString visit = QStringLiteral(u"%1 さん (カルテ番号 %2、診療日 %3) の明細書")
                             .arg(RecordText(record->PatientName), RecordText(record->ChartNumber),
                                  RecordText(record->VisitDate));
-  if (!boxes_.Ask(this, kListTitle, visit + QStringLiteral(u"を再発行しますか?"))) return;
+  if (!boxes_.Ask(
+          this, kListTitle,
+          visit + QStringLiteral(u"を%1で再発行しますか?").arg(ReprintDestination(printer_))))
+    return;
 
   IssueTarget target;
   target.Printer = printer_.Printer;

@@ -43,7 +43,7 @@ class IssuedListDialog : public QDialog {
 
   // Reads the archive again into the list.
   void ReadArchive();
-  // Shows the rows whose chart number, patient name, visit date or time of issue holds the text.
+  // Shows the rows of the statements the text finds (IssuedStatementMatches), or says that none.
   void SetFilter(const QString& text);
   // The statement a row of the list stands for, as the list shows it now; null outside it.
   const IssuedStatement* StatementAt(int row) const;
@@ -55,6 +55,10 @@ class IssuedListDialog : public QDialog {
 
   QTableWidget* Table() const { return table_; }
   QLabel* ErrorLabel() const { return error_; }
+  // Where a reprint goes: the printer, or a PDF file without any.
+  QLabel* PrinterLabel() const { return printerLabel_; }
+  // Said when the filter leaves no statement.
+  QLabel* NoneLabel() const { return empty_; }
   // The preview the last 表示 opened, while it is open, and what it draws.
   StatementPreview* Preview() const { return preview_; }
   const ReportContent& ShownContent() const { return shown_; }
@@ -69,7 +73,9 @@ class IssuedListDialog : public QDialog {
   std::vector<IssuedStatement> statements_;  // newest first
   QLineEdit* filter_ = nullptr;
   QTableWidget* table_ = nullptr;
+  QLabel* printerLabel_ = nullptr;
   QLabel* error_ = nullptr;
+  QLabel* empty_ = nullptr;
   QPushButton* showButton_ = nullptr;
   QPushButton* reprintButton_ = nullptr;
   QPointer<StatementPreview> preview_;

@@ -505,4 +505,114 @@ std::string IssuedLine(const IssuedStatement& statement) {
   return line;
 }
 
+namespace {
+
+// A date as the filter and the statements write it; a year of 0 stands for any year.
+struct ShownDate {
+  int Year = 0, Month = 0, Day = 0;
+};
+
+int NumberOf(std::string_view digits) {
+  int number = 0;
+  for (const char c : digits)
+    number = number * 10 + (c - '0');
+  return number;
+}
+
+// "2026/12/14", "2026-12-14", "20261214", or without a year "12/14" (months and days of one digit
+// too); nothing for any other text.
+std::optional<ShownDate> DateOf(std::string_view text) {
+  std::vector<std::string_view> parts;
+  if (AllDigits(text) && text.size() == 8) {
+    parts = {text.substr(0, 4), text.substr(4, 2), text.substr(6, 2)};
+  } else {
+    const std::size_t separator = text.find_first_of("/-");
+    if (separator == std::string_view::npos) return std::nullopt;
+    const char mark = text[separator];
+    for (std::size_t from = 0;;) {
+      const std::size_t to = text.find(mark, from);
+      parts.push_back(text.substr(from, to == std::string_view::npos ? to : to - from));
+      if (to == std::string_view::npos) break;
+      from = to + 1;
+    }
+  }
+  ShownDate date;
+  if (parts.size() == 3 && parts[0].size() == 4 && AllDigits(parts[0])) {
+    date.Year = NumberOf(parts[0]);
+    parts.erase(parts.begin());
+  }
+  if (parts.size() != 2 || parts[0].size() > 2 || parts[1].size() > 2 || !AllDigits(parts[0]) ||
+      !AllDigits(parts[1]))
+    return std::nullopt;
+  date.Month = NumberOf(parts[0]);
+  date.Day = NumberOf(parts[1]);
+  if (date.Month < 1 || date.Month > 12 || date.Day < 1 || date.Day > 31) return std::nullopt;
+  return date;
+}
+
+bool SameDay(const ShownDate& wanted, const std::optional<ShownDate>& date) {
+  return date && date->Year != 0 && (wanted.Year == 0 || wanted.Year == date->Year) &&
+         wanted.Month == date->Month && wanted.Day == date->Day;
+}
+
+// The text as the filter compares it: without blanks of either width, full-width ASCII (U+FF01 to
+// U+FF5E) as ASCII, letters in lower case.
+std::string Folded(std::string_view text) {
+  std::string folded;
+  folded.reserve(text.size());
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    const auto byte = static_cast<unsigned char>(text[at]);
+    if (text.substr(at, kIdeographicSpace.size()) == kIdeographicSpace) {
+      at += kIdeographicSpace.size() - 1;
+      continue;
+    }
+    if (byte == ' ' || byte == '\t') continue;
+    // U+FF01 to U+FF5E: EF BC 81 to EF BC BF, EF BD 80 to EF BD 9E.
+    if (byte == 0xEF && at + 2 < text.size()) {
+      const auto second = static_cast<unsigned char>(text[at + 1]);
+      const auto third = static_cast<unsigned char>(text[at + 2]);
+      const int code = second == 0xBC && third >= 0x81 && third <= 0xBF   ? third - 0x80 + 0x20
+                       : second == 0xBD && third >= 0x80 && third <= 0x9E ? third - 0x80 + 0x60
+                                                                          : -1;
+      if (code >= 0) {
+        folded += static_cast<char>(code >= 'A' && code <= 'Z' ? code - 'A' + 'a' : code);
+        at += 2;
+        continue;
+      }
+    }
+    folded += static_cast<char>(byte >= 'A' && byte <= 'Z' ? byte - 'A' + 'a' : byte);
+  }
+  return folded;
+}
+
+}  // namespace
+
+std::string IssuedTimeShown(const IssuedStatement& statement) {
+  if (const std::shared_ptr<const IssuedRecord>& record = statement.Record) {
+    const std::string& at = record->IssuedAt;  // "2026-12-17T20:58:13+09:00", checked when read
+    return at.substr(0, 4) + "/" + at.substr(5, 2) + "/" + at.substr(8, 2) + " " + at.substr(11, 5);
+  }
+  const std::string& at = statement.Entry.IssuedAt;  // "20261217-205813", checked when listed
+  return at.substr(0, 4) + "/" + at.substr(4, 2) + "/" + at.substr(6, 2) + " " + at.substr(9, 2) +
+         ":" + at.substr(11, 2);
+}
+
+bool IssuedStatementMatches(const IssuedStatement& statement, std::string_view filter) {
+  const std::string wanted = Folded(filter);
+  if (wanted.empty()) return true;
+  const IssuedRecord* record = statement.Record.get();
+  const std::string shownTime = IssuedTimeShown(statement);
+  const std::string& visitDate = record != nullptr ? record->VisitDate : statement.Entry.VisitDate;
+  const std::string texts[] = {
+      record != nullptr ? record->ChartNumber : statement.Entry.ChartNumber,
+      record != nullptr ? record->PatientName : std::string(), visitDate, shownTime};
+  for (const std::string& text : texts) {
+    if (Folded(text).find(wanted) != std::string::npos) return true;
+  }
+  const std::optional<ShownDate> date = DateOf(wanted);
+  if (!date) return false;
+  return SameDay(*date, DateOf(Folded(visitDate))) ||
+         SameDay(*date, DateOf(shownTime.substr(0, 10)));
+}
+
 }  // namespace meisaisho

@@ -176,6 +176,17 @@ std::optional<ChainLink> ReadNewestRecordNote(const std::filesystem::path& archi
 std::string IssuedLine(const IssuedStatement& statement);
 std::string IssuedLine(const IssuedEntry& entry);
 
+// The time of issue as the window shows it, one way for every statement: "2026/12/17 20:58", the
+// local time of the issuing machine as its record or, without one, its file's name holds it.
+std::string IssuedTimeShown(const IssuedStatement& statement);
+
+// Whether a statement is one the staff look for with the filter text: its chart number, patient
+// name, visit date or time of issue holds the text, compared without blanks of either width, with
+// full-width digits and letters as ASCII and letters in any case; or the text is a date,
+// "2026/12/14", "2026-12-14", "20261214" or, of any year, "12/14", and it is the visit's date or
+// the day of issue. An empty text finds every statement.
+bool IssuedStatementMatches(const IssuedStatement& statement, std::string_view filter);
+
 // The reissue mark on the statement and in its archived file's name (UTF-8).
 inline constexpr const char* kReissueMark = "\xE5\x86\x8D\xE7\x99\xBA\xE8\xA1\x8C";  // 再発行
 

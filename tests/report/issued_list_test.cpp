@@ -1,5 +1,6 @@
 // The list of issued statements from the window: the archive newest first and narrowed by its
 // filter, a statement drawn again from its record, and a reprint through the issuing path.
+#include <QDateTime>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -140,7 +141,17 @@ class IssuedListTest : public QObject {
     QTest::newRow("chart number") << QStringLiteral("777") << QStringList{first};
     QTest::newRow("patient name") << QStringLiteral(u"山田") << QStringList{example, example};
     QTest::newRow("visit date") << QStringLiteral("2026/12/10") << QStringList{first};
+    // As the staff type them: a name without its blank or with either blank, a date in any form.
+    QTest::newRow("name without a blank")
+        << QStringLiteral(u"山田太郎") << QStringList{example, example};
+    QTest::newRow("name with a blank")
+        << QStringLiteral(u"山田 太郎") << QStringList{example, example};
+    QTest::newRow("visit date with hyphens")
+        << QStringLiteral("2026-12-14") << QStringList{example, example};
+    QTest::newRow("visit date in digits") << QStringLiteral("20261210") << QStringList{first};
+    QTest::newRow("visit date without a year") << QStringLiteral("12/10") << QStringList{first};
     QTest::newRow("nothing matches") << QStringLiteral(u"該当なし") << QStringList();
+    QTest::newRow("no such date") << QStringLiteral("2026/12/11") << QStringList();
   }
   void theListIsNewestFirstAndItsFilterNarrowsIt() {
     QFETCH(QString, filter);
@@ -152,6 +163,14 @@ class IssuedListTest : public QObject {
     dialog.SetFilter(filter);
     QCOMPARE(VisibleColumn(dialog.Table(), kChartColumn), charts);
     QVERIFY(dialog.ErrorLabel()->isHidden());
+    // An empty result says so.
+    QCOMPARE(dialog.NoneLabel()->isHidden(), !charts.isEmpty());
+    QCOMPARE(dialog.NoneLabel()->text(), QStringLiteral(u"該当する明細書はありません"));
+    // Times of issue read as "2026/12/17 20:58", in the list as in a shown statement's title.
+    for (const QString& at : VisibleColumn(dialog.Table(), 0)) {
+      QVERIFY2(QDateTime::fromString(at, QStringLiteral("yyyy/MM/dd HH:mm")).isValid(),
+               qPrintable(at));
+    }
   }
 
   // 表示 draws the record's own fields and rows, with the mark as issued.
@@ -163,6 +182,9 @@ class IssuedListTest : public QObject {
       const QJsonObject record = RecordOf(*statement);
       dialog.ShowStatement(row);
       QVERIFY(dialog.Preview() != nullptr && dialog.Preview()->isVisible());
+      QVERIFY2(dialog.Preview()->windowTitle().endsWith(
+                   QStringLiteral(u" (発行済み %1)").arg(dialog.Table()->item(row, 0)->text())),
+               qPrintable(dialog.Preview()->windowTitle()));
       const meisaisho::ReportContent& shown = dialog.ShownContent();
       QVERIFY(!RecordItems(record).isEmpty());
       QCOMPARE(ShownItems(shown), RecordItems(record));
@@ -187,7 +209,9 @@ class IssuedListTest : public QObject {
     QCOMPARE(meisaisho::testing::ArchivedStatements(dataHome_->Archive()).size(), 3);
     QCOMPARE(boxes_.boxes.size(), std::size_t{1});
     QVERIFY(boxes_.boxes[0].Question);
-    QVERIFY(boxes_.boxes[0].Text.endsWith(QStringLiteral(u"を再発行しますか?")));
+    QVERIFY2(boxes_.boxes[0].Text.endsWith(QStringLiteral(u"をプリンタ「Front」で再発行しますか?")),
+             qPrintable(boxes_.boxes[0].Text));
+    QVERIFY(dialog.PrinterLabel()->text().contains(QStringLiteral(u"プリンタ「Front」")));
 
     boxes_.boxes.clear();
     boxes_.Answer = true;

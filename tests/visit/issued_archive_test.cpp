@@ -6,6 +6,7 @@
 #include <sys/types.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -544,6 +545,67 @@ TEST(IssuedRecordText, TimesOfIssueAreInstantsWhateverTheirOffset) {
        {"", "2026-12-16", "2026-12-16 07:15:12+09:00", "2026-12-16T07:15:12",
         "2026-13-16T07:15:12Z", "2026-12-16T07:15:12+0900", "2026-12-16T07:15:12+09:00 "})
     EXPECT_EQ(InstantOfIsoTime(invalid), std::nullopt) << invalid;
+}
+
+// A statement of 山田　太郎 (the blank full-width, as the billing system writes it), visited on
+// 2026/12/14 and issued on 2026/12/17: once with its record, once as its file's name alone tells
+// it.
+std::vector<IssuedStatement> StatementsToFind() {
+  auto record = std::make_shared<IssuedRecord>();
+  record->ChartNumber = "0001234";
+  record->PatientName = "山田　太郎";
+  record->VisitDate = "2026/12/14";
+  record->IssuedAt = "2026-12-17T20:58:13+00:00";
+  IssuedStatement recorded;
+  recorded.Entry.IssuedAt = "20261217-205813";
+  recorded.Record = record;
+  IssuedStatement named;
+  named.Entry = {"20261217-205813-2", "0001234", "2026-12-14", false, "a.pdf", ""};
+  return {recorded, named};
+}
+
+TEST(IssuedStatementFilter, ShowsTheTimeOfIssueOneWay) {
+  for (const IssuedStatement& statement : StatementsToFind())
+    EXPECT_EQ(IssuedTimeShown(statement), "2026/12/17 20:58");
+}
+
+// What the staff type finds the statement whatever the blanks and the form of the date; the name
+// only where a record holds it.
+TEST(IssuedStatementFilter, FindsNamesWithoutBlanksAndDatesInEveryForm) {
+  const struct {
+    const char* Filter;
+    bool Recorded, Named;
+  } cases[] = {
+      {"", true, true},
+      {"山田太郎", true, false},
+      {"山田 太郎", true, false},
+      {"山田　太郎", true, false},
+      {" 太郎 ", true, false},
+      {"山田花子", false, false},
+      {"1234", true, true},
+      {"１２３４", true, true},  // full-width digits
+      {"9999", false, false},
+      {"2026/12/14", true, true},  // the visit date
+      {"2026-12-14", true, true},
+      {"20261214", true, true},
+      {"12/14", true, true},
+      {"１２／１４", true, true},
+      {"2026/12/17", true, true},  // the day of issue
+      {"2026-12-17", true, true},
+      {"20261217", true, true},
+      {"12/17", true, true},
+      {"2026/12/15", false, false},
+      {"20261215", false, false},
+      {"12/15", false, false},
+      {"2025/12/14", false, false},
+      {"20:58", true, true},
+  };
+  const std::vector<IssuedStatement> statements = StatementsToFind();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Filter);
+    EXPECT_EQ(IssuedStatementMatches(statements[0], c.Filter), c.Recorded);
+    EXPECT_EQ(IssuedStatementMatches(statements[1], c.Filter), c.Named);
+  }
 }
 
 }  // namespace
