@@ -108,6 +108,12 @@ int StatementGrid::ColumnWidth(int column) const {
   return columnWidth(column) - kGridLine;
 }
 
+void StatementGrid::resizeEvent(QResizeEvent* event) {
+  QTableView::resizeEvent(event);
+  const int rowPitch = kRowHeight + kGridLine;
+  model_->SetLeastRows((viewport()->height() + rowPitch - 1) / rowPitch);
+}
+
 void StatementGrid::CommitOpenEditor() {
   if (state() != QAbstractItemView::EditingState) return;
   QWidget* editor = indexWidget(currentIndex());

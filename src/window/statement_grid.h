@@ -48,6 +48,10 @@ class StatementGrid : public QTableView {
   // A cell being edited takes its editor's text now, as leaving the cell would.
   void CommitOpenEditor();
 
+ protected:
+  // A grid taller than the statement shows empty rows down to its foot.
+  void resizeEvent(QResizeEvent* event) override;
+
  private:
   StatementModel* model_;
 };

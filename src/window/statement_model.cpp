@@ -1,5 +1,7 @@
 #include "window/statement_model.h"
 
+#include <algorithm>
+
 #include "statement/columns.h"
 #include "visit/visit_document.h"
 #include "window/edit_marks.h"
@@ -22,8 +24,8 @@ int StatementModel::GridRowCount() const {
 void StatementModel::SetCell(int column, int gridRow, const QString& text) {
   // The header is the grid's own, not the document's: it takes no text.
   if (column < 0 || column >= kColumnCount || gridRow < kFirstStatementRow) return;
-  if (gridRow >= GridRowCount()) {
-    beginInsertRows({}, GridRowCount() - kFirstStatementRow, gridRow - kFirstStatementRow);
+  if (gridRow - kFirstStatementRow >= rowCount()) {
+    beginInsertRows({}, rowCount(), gridRow - kFirstStatementRow);
     document_.SetCell(column, gridRow, text.toStdString());
     endInsertRows();
   } else {
@@ -39,12 +41,28 @@ void StatementModel::Reload() {
   emit headerDataChanged(Qt::Horizontal, 0, kColumnCount - 1);
 }
 
+void StatementModel::SetLeastRows(int rows) {
+  const int before = rowCount();
+  const int after = std::max(GridRowCount() - kFirstStatementRow, rows);
+  if (after > before) {
+    beginInsertRows({}, before, after - 1);
+    leastRows_ = rows;
+    endInsertRows();
+  } else if (after < before) {
+    beginRemoveRows({}, after, before - 1);
+    leastRows_ = rows;
+    endRemoveRows();
+  } else {
+    leastRows_ = rows;
+  }
+}
+
 int StatementModel::StatementEnd() const {
   return document_.StatementEnd();
 }
 
 int StatementModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : GridRowCount() - kFirstStatementRow;
+  return parent.isValid() ? 0 : std::max(GridRowCount() - kFirstStatementRow, leastRows_);
 }
 
 int StatementModel::columnCount(const QModelIndex& parent) const {

@@ -30,6 +30,9 @@ class StatementModel : public QAbstractTableModel {
   int StatementEnd() const;
   // Shows the document anew, after the load has written it.
   void Reload();
+  // Shows at least this many statement rows, empty ones below the document's last, so that a
+  // grid taller than the statement is filled with rows to type into.
+  void SetLeastRows(int rows);
   // Told of each edit the user commits in the grid: the cell and its text before and after.
   std::function<void(int column, int gridRow, const std::string& before, const std::string& after)>
       UserEdited;
@@ -46,6 +49,7 @@ class StatementModel : public QAbstractTableModel {
 
  private:
   VisitDocument& document_;
+  int leastRows_ = 0;
 };
 
 }  // namespace meisaisho

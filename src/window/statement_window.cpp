@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
+#include <QFile>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -50,6 +51,12 @@ constexpr QSize kClientSize(kFormSize.width(), kFormSize.height() + kStatusHeigh
 constexpr int kReloadButtonWidth = 110;           // 読み直し, at the status line's right end
 constexpr int kIssuedButtonWidth = 110;           // 発行済み, before it
 constexpr QRect kGridGeometry(232, 8, 625, 641);  // the grid's place at the form's own size
+// How much narrower than its own the item names' column may grow, and so the grid and the form,
+// before the form scrolls across: the other columns keep their widths.
+constexpr int kItemNamesGiveWay = kItemNameColumnWidth - 120;
+constexpr int kFolderStatusLeast = 160;  // the folder read keeps this much of the status line
+const QString kDefaultPrinterMark = QStringLiteral(u"（通常使うプリンタ）");
+const QString kSavedNote = QStringLiteral(u"設定を保存しました");
 
 enum class Kind { Label, Edit, Combo, Button, CheckList, Grid };
 
@@ -61,29 +68,33 @@ struct ControlLayout {
   int TabOrder;          // -1 for labels, which take no focus
 };
 
+// Tab goes as the form reads: down the patient's fields, the buttons below them and the clinic's
+// fields, the printers and 設定保存, then the grid on the right; 発行済み and 読み直し at the
+// window's foot follow.
+
 // Every control of the form: its original name (its object name), kind, position and size on the
 // form's page (the client area's, while the form is not scrolled), text, tab order.
 constexpr ControlLayout kLayout[] = {
     {original::kChartNumberCaption, Kind::Label, 8, 16, 57, 12, u"カルテ番号", -1},
-    {original::kChartNumberEdit, Kind::Edit, 72, 12, 145, 20, nullptr, 3},
+    {original::kChartNumberEdit, Kind::Edit, 72, 12, 145, 20, nullptr, 0},
     {original::kPatientNameCaption, Kind::Label, 11, 41, 24, 12, u"氏名", -1},
-    {original::kPatientNameEdit, Kind::Edit, 74, 38, 143, 20, nullptr, 4},
+    {original::kPatientNameEdit, Kind::Edit, 74, 38, 143, 20, nullptr, 1},
     {original::kVisitDateCaption, Kind::Label, 11, 68, 36, 12, u"診療日", -1},
-    {original::kVisitDateEdit, Kind::Edit, 72, 64, 145, 20, nullptr, 6},
+    {original::kVisitDateEdit, Kind::Edit, 72, 64, 145, 20, nullptr, 2},
     {original::kTotalPointsCaption, Kind::Label, 11, 94, 48, 12, u"合計点数", -1},
-    {original::kTotalPointsEdit, Kind::Edit, 72, 90, 145, 20, nullptr, 7},
+    {original::kTotalPointsEdit, Kind::Edit, 72, 90, 145, 20, nullptr, 3},
     {original::kCopayRatioCaption, Kind::Label, 11, 121, 48, 12, u"負担割合", -1},
-    {original::kCopayRatioEdit, Kind::Edit, 72, 116, 145, 20, nullptr, 8},
+    {original::kCopayRatioEdit, Kind::Edit, 72, 116, 145, 20, nullptr, 4},
     {original::kCopayAmountCaption, Kind::Label, 11, 147, 48, 12, u"負担金額", -1},
-    {original::kCopayAmountEdit, Kind::Edit, 72, 142, 145, 20, nullptr, 9},
+    {original::kCopayAmountEdit, Kind::Edit, 72, 142, 145, 20, nullptr, 5},
     {original::kRemarksCaption, Kind::Label, 11, 174, 24, 12, u"備考", -1},
-    {original::kRemarksSelector, Kind::Combo, 72, 169, 145, 20, u"", 16},
+    {original::kRemarksSelector, Kind::Combo, 72, 169, 145, 20, u"", 6},
     {original::kBilledAmountCaption, Kind::Label, 11, 200, 48, 12, u"請求金額", -1},
-    {original::kBilledAmountEdit, Kind::Edit, 72, 196, 145, 20, nullptr, 10},
+    {original::kBilledAmountEdit, Kind::Edit, 72, 196, 145, 20, nullptr, 7},
     {original::kReceiptDateCaption, Kind::Label, 11, 227, 36, 12, u"領収日", -1},
-    {original::kReceiptDateEdit, Kind::Edit, 72, 223, 145, 20, nullptr, 18},
-    {original::kPrintButton, Kind::Button, 17, 254, 92, 35, u"印刷", 2},
-    {original::kCancelButton, Kind::Button, 120, 254, 92, 35, u"キャンセル", 0},
+    {original::kReceiptDateEdit, Kind::Edit, 72, 223, 145, 20, nullptr, 8},
+    {original::kPrintButton, Kind::Button, 17, 254, 92, 35, u"印刷", 9},
+    {original::kCancelButton, Kind::Button, 120, 254, 92, 35, u"キャンセル", 10},
     {original::kClinicAddressCaption, Kind::Label, 8, 297, 60, 12, u"診療所所在", -1},
     {original::kClinicAddressEdit, Kind::Edit, 8, 313, 217, 20, nullptr, 11},
     {original::kClinicNameCaption, Kind::Label, 8, 337, 48, 12, u"診療所名", -1},
@@ -95,10 +106,10 @@ constexpr ControlLayout kLayout[] = {
     {original::kWorkFolderCaption, Kind::Label, 13, 460, 96, 12, u"qorワークフォルダ", -1},
     {original::kWorkFolderEdit, Kind::Edit, 8, 473, 153, 20, nullptr, 15},
     {original::kPrinterListCaption, Kind::Label, 9, 500, 63, 12, u"プリンタ選択", -1},
-    {original::kPrinterList, Kind::CheckList, 8, 517, 209, 92, u"", 1},
+    {original::kPrinterList, Kind::CheckList, 8, 517, 209, 92, u"", 16},
     {original::kSaveSettingsButton, Kind::Button, 48, 616, 129, 33, u"設定保存", 17},
     {original::kStatementGrid, Kind::Grid, kGridGeometry.left(), kGridGeometry.top(),
-     kGridGeometry.width(), kGridGeometry.height(), u"", 5},
+     kGridGeometry.width(), kGridGeometry.height(), u"", 18},
 };
 
 // The remarks selector's entries; the blank in the second and third is U+3000.
@@ -150,6 +161,8 @@ StatementWindow::StatementWindow(WindowServices services, std::unique_ptr<VisitD
   PlaceOnScreen();
   ConnectCommands();
   ShowDocument();
+  // The staff start at the top left, at the patient's chart number.
+  FieldWidget(Field::ChartNumber)->setFocus(Qt::OtherFocusReason);
 }
 
 void StatementWindow::BuildForm() {
@@ -162,7 +175,9 @@ void StatementWindow::BuildForm() {
   scroll_->setWidgetResizable(true);
   form_ = new QWidget;
   form_->setObjectName(QStringLiteral("form"));
-  form_->setMinimumSize(kFormSize);
+  // Narrower than the form, the grid gives way first (its item names), so that its points and
+  // counts stay in view; only then does the form scroll across.
+  form_->setMinimumSize(kFormSize.width() - kItemNamesGiveWay, kFormSize.height());
   scroll_->setWidget(form_);
   form_->installEventFilter(this);
 
@@ -276,6 +291,7 @@ void StatementWindow::BuildEditHistory() {
   // Every edit, undo and redo moves the history: an open preview is told then.
   connect(history_, &QUndoStack::indexChanged, this, [this] {
     if (!recording_) ++typingGroup_;
+    ForgetSavedNote();
     if (services_.DocumentChanged) services_.DocumentChanged();
   });
   undo->setObjectName(QStringLiteral("undoEdit"));
@@ -309,8 +325,8 @@ void StatementWindow::BuildStatusLine() {
   connect(reload, &QAction::triggered, this, &StatementWindow::Reload);
   addAction(reload);
   reloadButton_ = new QToolButton(this);
+  reloadButton_->setObjectName(QStringLiteral("reloadButton"));
   reloadButton_->setDefaultAction(reload);
-  reloadButton_->setFocusPolicy(Qt::NoFocus);  // the form's tab order stays as it was
 
   auto* issued = new QAction(QStringLiteral(u"発行済み (F7)"), this);
   issued->setObjectName(QStringLiteral("showIssued"));
@@ -321,7 +337,22 @@ void StatementWindow::BuildStatusLine() {
   issuedButton_ = new QToolButton(this);
   issuedButton_->setObjectName(QStringLiteral("issuedButton"));
   issuedButton_->setDefaultAction(issued);
-  issuedButton_->setFocusPolicy(Qt::NoFocus);
+
+  // Where the visit was read from, at the status line's right, before the two buttons.
+  folderStatus_ = new QLabel(this);
+  folderStatus_->setObjectName(QStringLiteral("readFolder"));
+  folderStatus_->setFrameShape(QFrame::StyledPanel);
+  folderStatus_->setTextFormat(Qt::PlainText);
+  folderStatus_->setContentsMargins(4, 0, 4, 0);
+
+  // Reached by Tab after the grid, without taking the focus from a click; Return and Enter press
+  // them as Space does, as on the form's buttons.
+  for (QToolButton* button : {issuedButton_, reloadButton_}) {
+    button->setFocusPolicy(Qt::TabFocus);
+    button->installEventFilter(this);
+  }
+  QWidget::setTabOrder(grid_, issuedButton_);
+  QWidget::setTabOrder(issuedButton_, reloadButton_);
 }
 
 void StatementWindow::PlaceOnScreen() {
@@ -350,9 +381,15 @@ void StatementWindow::ConnectCommands() {
   connect(printButton_, &QPushButton::clicked, this, &StatementWindow::Print);
   connect(saveButton_, &QPushButton::clicked, this, &StatementWindow::SaveClinicSettings);
   connect(remarks_, &QComboBox::editTextChanged, this, &StatementWindow::RemarksTyped);
+  // An entry chosen from the list shows its start, as every field's text does.
+  connect(remarks_, &QComboBox::activated, this,
+          [this] { remarks_->lineEdit()->setCursorPosition(0); });
   connect(printerList_, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
     if (showing_) return;
+    // One printer takes the print: the document clears the other ticks and the list follows.
     document_->SetPrinterTicked(printerList_->row(item), item->checkState() == Qt::Checked);
+    ShowPrinterTicks();
+    ForgetSavedNote();
   });
 }
 
@@ -427,10 +464,9 @@ void StatementWindow::SaveClinicSettings() {
     LoadBoxes boxes(*this);
     if (!WriteClinicSettings(*document_, boxes, services_.Folder / kClinicSettingsFile)) return;
     // The file now holds the clinic's data whole, as the fields show it.
-    if (!document_->Visit().SettingsNotice.empty()) {
-      document_->Visit().SettingsNotice.clear();
-      ShowPointsCheck();
-    }
+    document_->Visit().SettingsNotice.clear();
+    savedNote_ = true;
+    ShowPointsCheck();
   });
 }
 
@@ -446,6 +482,7 @@ void StatementWindow::Reload() {
     }
     // A preview still open would print the next visit under the picture of this one.
     if (services_.CloseReport) services_.CloseReport();
+    ForgetSavedNote();
     document_->ClearLoadedState();
     document_->ClearMessages();
     ShowDocument();  // the grid's model follows the cleared rows at once
@@ -498,6 +535,9 @@ void StatementWindow::ShowField(Field field) {
   } else {
     static_cast<QLineEdit*>(FieldWidget(field))->setText(unicode);
   }
+  // A text longer than its box shows its start, as it reads, not its end.
+  (field == Field::Remarks ? remarks_->lineEdit() : static_cast<QLineEdit*>(FieldWidget(field)))
+      ->setCursorPosition(0);
   MarkField(field);
   showing_ = wasShowing;
 }
@@ -534,12 +574,36 @@ void StatementWindow::LayOut() {
   // scrolls.
   const int statusTop = height() - kStatusHeight;
   scroll_->setGeometry(0, 0, width(), statusTop);
-  pointsStatus_->setGeometry(0, statusTop, width() - kReloadButtonWidth - kIssuedButtonWidth,
-                             kStatusHeight);
+  LayOutStatusLine();
   issuedButton_->setGeometry(width() - kReloadButtonWidth - kIssuedButtonWidth, statusTop,
                              kIssuedButtonWidth, kStatusHeight);
   reloadButton_->setGeometry(width() - kReloadButtonWidth, statusTop, kReloadButtonWidth,
                              kStatusHeight);
+}
+
+void StatementWindow::LayOutStatusLine() {
+  if (folderStatus_ == nullptr) return;  // not built yet
+  // The check takes what it needs and the folder the rest, but never less than its least; the
+  // folder's path is cut in its middle, where it tells least.
+  const int statusTop = height() - kStatusHeight;
+  const int room = std::max(0, width() - kReloadButtonWidth - kIssuedButtonWidth);
+  const int points =
+      std::min(pointsStatus_->sizeHint().width(), std::max(0, room - kFolderStatusLeast));
+  pointsStatus_->setGeometry(0, statusTop, points, kStatusHeight);
+  folderStatus_->setGeometry(points, statusTop, room - points, kStatusHeight);
+  const QString folder = ReadFolderText();
+  folderStatus_->setText(folderStatus_->fontMetrics().elidedText(
+      folder, Qt::ElideMiddle, std::max(0, folderStatus_->contentsRect().width())));
+  folderStatus_->setToolTip(PlainToolTip(folder));
+}
+
+QString StatementWindow::ReadFolderText() const {
+  const std::filesystem::path folder =
+      std::filesystem::absolute(services_.Folder).lexically_normal();
+  QString shown = QFile::decodeName(folder.c_str());
+  // "/visit/" as "/visit": a folder is named without the separator at its end.
+  if (shown.size() > 1 && shown.endsWith(u'/')) shown.chop(1);
+  return QStringLiteral(u"読み込んだフォルダ: ") + shown;
 }
 
 void StatementWindow::FitGrid() {
@@ -549,16 +613,24 @@ void StatementWindow::FitGrid() {
 }
 
 void StatementWindow::ShowColumnWidths() {
-  // The item names take the width the grid gains beyond its own; the other columns keep theirs.
-  const int extra = std::max(0, grid_->width() - kGridGeometry.width());
+  // The item names take the width the grid gains beyond its own, and give what it lacks; the
+  // other columns keep theirs.
+  const int extra = std::max(-kItemNamesGiveWay, grid_->width() - kGridGeometry.width());
   for (int column = 0; column < VisitDocument::kColumnCount; ++column) {
-    grid_->SetColumnWidth(column, GridColumnWidth(column, document_->StatementGridSetUp()) +
-                                      (column == kNameColumn ? extra : 0));
+    const int width = GridColumnWidth(column, document_->StatementGridSetUp());
+    grid_->SetColumnWidth(column, column == kNameColumn ? std::max(width + extra, 1) : width);
   }
 }
 
 bool StatementWindow::eventFilter(QObject* watched, QEvent* event) {
   if (watched == form_ && event->type() == QEvent::Resize && grid_ != nullptr) FitGrid();
+  if ((watched == issuedButton_ || watched == reloadButton_) && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      static_cast<QToolButton*>(watched)->click();
+      return true;
+    }
+  }
   if (event->type() == QEvent::ShortcutOverride) {
     auto* key = static_cast<QKeyEvent*>(event);
     if (key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo) ||
@@ -601,17 +673,34 @@ void StatementWindow::ShowDocument() {
     ShowField(static_cast<Field>(field));
   printerList_->clear();
   for (int position = 0; position < document_->PrinterEntryCount(); ++position) {
-    auto* item = new QListWidgetItem(QString::fromStdString(document_->PrinterEntry(position)),
-                                     printerList_);
+    const std::string& name = document_->Printers()[static_cast<std::size_t>(position)];
+    QString shown = QString::fromStdString(name);
+    if (!name.empty() && name == document_->DefaultPrinterName()) shown += kDefaultPrinterMark;
+    auto* item = new QListWidgetItem(shown, printerList_);
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-    const bool ticked = document_->Checked()[static_cast<std::size_t>(position)];
-    item->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
-    if (ticked) printerList_->setCurrentRow(position);
+    item->setCheckState(Qt::Unchecked);
   }
+  ShowPrinterTicks();
   grid_->Statement()->Reload();
   ShowColumnWidths();
   ShowPointsCheck();
   showing_ = wasShowing;
+}
+
+void StatementWindow::ShowPrinterTicks() {
+  const bool wasShowing = std::exchange(showing_, true);
+  const std::vector<bool>& ticked = document_->Checked();
+  for (int position = 0; position < printerList_->count(); ++position) {
+    const bool tick = ticked[static_cast<std::size_t>(position)];
+    printerList_->item(position)->setCheckState(tick ? Qt::Checked : Qt::Unchecked);
+    if (tick) printerList_->setCurrentRow(position);
+  }
+  showing_ = wasShowing;
+}
+
+void StatementWindow::ForgetSavedNote() {
+  if (!std::exchange(savedNote_, false)) return;
+  ShowPointsCheck();
 }
 
 void StatementWindow::ShowPointsCheck() {
@@ -649,6 +738,9 @@ void StatementWindow::ShowPointsCheck() {
     pointsStatus_->setFont(font());
   }
   pointsStatus_->setPalette(palette);
+  // Said until the next change: the window's state and the file's are one again.
+  if (savedNote_) pointsStatus_->setText(pointsStatus_->text() + u'　' + kSavedNote);
+  LayOutStatusLine();
 }
 
 void StatementWindow::ShowError(const std::string& text) {

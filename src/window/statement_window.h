@@ -144,6 +144,14 @@ class StatementWindow : public QWidget {
   void resizeEvent(QResizeEvent* event) override;
   // Puts the form's page, the status line, 発行済み and 読み直し in the window as it is sized now.
   void LayOut();
+  // Shares the status line between the points check and the folder read.
+  void LayOutStatusLine();
+  // The folder the visit is read from, whole, as the status line names it.
+  QString ReadFolderText() const;
+  // The list's ticks as the document has them.
+  void ShowPrinterTicks();
+  // The status line stops saying that the settings were saved.
+  void ForgetSavedNote();
   // Gives the grid the room the form's page has beyond its own size.
   void FitGrid();
   // The document's column widths, the item names' widened by the grid's extra room.
@@ -164,6 +172,8 @@ class StatementWindow : public QWidget {
   std::array<QWidget*, kFieldCount> fields_{};
   QListWidget* printerList_ = nullptr;
   QLabel* pointsStatus_ = nullptr;  // the points check, below the form's own controls
+  QLabel* folderStatus_ = nullptr;  // the folder read, beside it
+  bool savedNote_ = false;          // 設定保存 saved, and nothing has changed since
   QUndoStack* history_ = nullptr;   // the user's edits, for 元に戻す and やり直し
   StatementGrid* grid_ = nullptr;
   QComboBox* remarks_ = nullptr;

@@ -484,6 +484,42 @@ class RealCupsTest : public QObject {
     QCOMPARE(loaded.window->Document().SelectedPrinterIndex(), -1);
   }
 
+  // A printer ticked in the window takes the print at once, unsaved: the preview offers it and the
+  // job goes out on it; ticking it cleared the default printer's place as the choice.
+  void aPrinterTickedInTheWindowTakesThePrint() {
+    const QString a4 = qEnvironmentVariable("MEISAISHO_CUPS_QUEUE_A4");
+    const PrintTarget target(queue_, false);
+    LoadedWindow loaded(target.visit.Path());
+    auto* list = loaded.window->findChild<QListWidget*>(original::kPrinterList);
+    const QList<QListWidgetItem*> found = list->findItems(a4, Qt::MatchExactly);
+    QCOMPARE(found.size(), 1);
+    found[0]->setCheckState(Qt::Checked);
+    QString offered;
+    QTimer::singleShot(0, [&offered] {
+      meisaisho::StatementPreview* preview = openReport->PreviewWindow();
+      auto* printers = preview->findChild<QComboBox*>(QStringLiteral("printerChoice"));
+      if (printers == nullptr || !printers->isVisible()) {
+        preview->reject();
+        QFAIL("the preview shows no printer to choose");
+      }
+      offered = printers->currentText();
+      preview->findChild<QAction*>(QStringLiteral("printStatement"))->trigger();
+    });
+    // As the program's window makes its report: on the printer the document has chosen now.
+    meisaisho::StatementReport report(
+        loaded.window->Document(),
+        QString::fromStdString(loaded.window->Document().ChosenPrinter()),
+        target.visit.Path().toStdString(), loaded.boxes, loaded.window.get());
+    openReport = &report;
+    QString stuck;
+    const bool printed = PreviewToItsEnd(report, loaded.boxes, stuck);
+    QVERIFY2(stuck.isEmpty(), qPrintable(stuck));
+    QCOMPARE(loaded.boxes.Texts(), QStringList());
+    QCOMPARE(offered, a4);
+    QVERIFY(printed);
+    ExpectOneJisB5Job(target.output, a4);
+  }
+
   // Queues are listed by name, so a queue added before the saved one moves it: the saved printer
   // is found again by its name and printed on. When it is gone, the start says so and the
   // default queue prints.
@@ -710,6 +746,8 @@ class RealCupsTest : public QObject {
     meisaisho::IssuedListDialog list(visit.Path().toStdString(), printer, boxes, nullptr);
     QCOMPARE(list.Table()->rowCount(), 1);
     list.ReprintStatement(0);
+    // The question names the printer the reprint goes to.
+    QVERIFY2(boxes.boxes[0].Text.contains(queue_), qPrintable(boxes.boxes[0].Text));
     ExpectOneJisB5Job(output, queue_);
     const QString filed = ExpectFiledAsPrinted(output, dataHome_->Archive(), before);
     QVERIFY(filed.endsWith(QStringLiteral(u"_再発行.pdf")));

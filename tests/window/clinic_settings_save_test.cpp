@@ -2,6 +2,7 @@
 // printer go to dorvex.ini and come back at the next start, and a text Shift-JIS cannot hold is
 // not saved.
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -44,14 +45,26 @@ void ClinicSettingsSaveTest::settingsSaveRoundTripsThroughTheWindow() {
     LoadedWindow loaded(visit.Path());
     auto* printers = loaded.Find<QListWidget>(original::kPrinterList);
     QCOMPARE(printers->item(0)->checkState(), Qt::Checked);  // as the fixture saved it
-    printers->item(0)->setCheckState(Qt::Unchecked);
+    // One tick at a time: the second printer ticked clears the first and takes the print now.
     printers->item(1)->setCheckState(Qt::Checked);
+    QCOMPARE(printers->item(0)->checkState(), Qt::Unchecked);
+    QCOMPARE(loaded.window->FirstCheckedPrinterEntry(), 1);
+    QCOMPARE(loaded.window->Document().ChosenPrinter(), std::string("PrinterB"));
+    QCOMPARE(loaded.window->Document().SelectedPrinterIndex(), 1);
     loaded.Find<QLineEdit>(original::kClinicNameEdit)->setText(longName);
     loaded.Find<QLineEdit>(original::kClinicAddressEdit)->setText(QStringLiteral(u"東京都港区1-1"));
     loaded.Find<QLineEdit>(original::kClinicPhoneEdit)->setText(QStringLiteral("03-0000-0000"));
     loaded.Find<QLineEdit>(original::kClinicFaxEdit)->setText(QStringLiteral("03-0000-0001"));
+    auto* status = loaded.Find<QLabel>("pointsCheck");
+    const QString saved = QStringLiteral(u"設定を保存しました");
+    QVERIFY(!status->text().contains(saved));
+    loaded.boxes.boxes.clear();
     QTest::mouseClick(loaded.Find<QPushButton>(original::kSaveSettingsButton), Qt::LeftButton);
-    QCOMPARE(loaded.window->Document().SelectedPrinterIndex(), 0);  // saving changes nothing in use
+    QVERIFY2(status->text().contains(saved), qPrintable(status->text()));
+    QCOMPARE(loaded.boxes.Texts(), QStringList());
+    // Said until the window and the file differ again.
+    printers->item(1)->setCheckState(Qt::Unchecked);
+    QVERIFY2(!status->text().contains(saved), qPrintable(status->text()));
   }
   const QByteArray saved = visit.Read("dorvex.ini");
   QVERIFY(saved.startsWith("prindex=1\r\nprname=PrinterB\r\nclinic="));

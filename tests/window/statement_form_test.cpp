@@ -163,22 +163,43 @@ void StatementFormTest::windowHasItsTitleFontAndSize() {
   QCOMPARE(loaded.Grid()->font().family(), QStringLiteral(u"ＭＳ Ｐゴシック"));
 }
 
+// The window opens with the focus on the chart number, and Tab goes as the form reads: down the
+// left, then the grid on the right, then 発行済み and 読み直し at the foot, and round again.
 void StatementFormTest::tabOrderFollowsTheLayout() {
   LoadedWindow loaded(kExample);
-  const QStringList expected = {
-      original::kCancelButton,    original::kPrinterList,      original::kPrintButton,
-      original::kChartNumberEdit, original::kPatientNameEdit,  original::kStatementGrid,
-      original::kVisitDateEdit,   original::kTotalPointsEdit,  original::kCopayRatioEdit,
-      original::kCopayAmountEdit, original::kBilledAmountEdit, original::kClinicAddressEdit,
-      original::kClinicNameEdit,  original::kClinicPhoneEdit,  original::kClinicFaxEdit,
-      original::kWorkFolderEdit,  original::kRemarksSelector,  original::kSaveSettingsButton,
-      original::kReceiptDateEdit};
+  QVERIFY(meisaisho::testing::ShowActive(loaded.window.get()));
+  const QStringList expected = {original::kChartNumberEdit,
+                                original::kPatientNameEdit,
+                                original::kVisitDateEdit,
+                                original::kTotalPointsEdit,
+                                original::kCopayRatioEdit,
+                                original::kCopayAmountEdit,
+                                original::kRemarksSelector,
+                                original::kBilledAmountEdit,
+                                original::kReceiptDateEdit,
+                                original::kPrintButton,
+                                original::kCancelButton,
+                                original::kClinicAddressEdit,
+                                original::kClinicNameEdit,
+                                original::kClinicPhoneEdit,
+                                original::kClinicFaxEdit,
+                                original::kWorkFolderEdit,
+                                original::kPrinterList,
+                                original::kSaveSettingsButton,
+                                original::kStatementGrid,
+                                "issuedButton",
+                                "reloadButton",
+                                original::kChartNumberEdit};
   QStringList order;
-  QWidget* widget = loaded.Find<QWidget>(original::kCancelButton);
-  for (int step = 0; step < 200 && order.size() < expected.size(); ++step) {
-    const QString name = widget->objectName();
-    if (expected.contains(name) && !order.contains(name)) order << name;
-    widget = widget->nextInFocusChain();
+  for (int step = 0; step < expected.size(); ++step) {
+    QWidget* focused = QApplication::focusWidget();
+    QVERIFY(focused != nullptr);
+    // The remarks selector's text box has the focus for the selector.
+    if (focused->parentWidget() != nullptr &&
+        focused->parentWidget()->objectName() == original::kRemarksSelector)
+      focused = focused->parentWidget();
+    order << focused->objectName();
+    QTest::keyClick(focused, Qt::Key_Tab);
   }
   QCOMPARE(order, expected);
 }

@@ -124,7 +124,7 @@ void StatementGridTest::tabLeavesTheGrid() {
   loaded.Grid()->setFocus();
   loaded.Grid()->setCurrentIndex(loaded.Model()->index(0, 0));
   QTest::keyClick(loaded.Grid(), Qt::Key_Tab);
-  QCOMPARE(QApplication::focusWidget(), loaded.Find<QWidget>(original::kVisitDateEdit));
+  QCOMPARE(QApplication::focusWidget(), loaded.Find<QWidget>("issuedButton"));
   QCOMPARE(loaded.Grid()->currentIndex(), loaded.Model()->index(0, 0));
 }
 

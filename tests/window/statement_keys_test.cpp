@@ -165,7 +165,7 @@ void StatementKeysTest::f7OpensTheIssuedListFromAnyControl_data() {
 }
 
 // F7 opens the list of issued statements wherever the focus is, as 発行済み does; the button
-// stands outside the form's tab order and takes no focus from it.
+// is reached by Tab, but a click takes no focus from where the staff were typing.
 void StatementKeysTest::f7OpensTheIssuedListFromAnyControl() {
   QFETCH(QString, focused);
   meisaisho::testing::WindowUnderTest<FakePrinterSystem> under(
@@ -183,10 +183,14 @@ void StatementKeysTest::f7OpensTheIssuedListFromAnyControl() {
   QCOMPARE(lists, 1);
   auto* button = window->findChild<QToolButton*>(QStringLiteral("issuedButton"));
   QCOMPARE(button->text(), QStringLiteral(u"発行済み (F7)"));
-  QCOMPARE(button->focusPolicy(), Qt::NoFocus);
+  QCOMPARE(button->focusPolicy(), Qt::TabFocus);
   QTest::mouseClick(button, Qt::LeftButton);
   QCOMPARE(lists, 2);
   QVERIFY(target->hasFocus());
+  // Reached by Tab, Return presses it as on the form's buttons.
+  button->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(button, Qt::Key_Return);
+  QCOMPARE(lists, 3);
 }
 
 void StatementKeysTest::theFocusedButtonIsFramed_data() {

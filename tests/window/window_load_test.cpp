@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
 #include <memory>
@@ -78,11 +79,21 @@ void WindowLoadTest::aFullLoadFillsEveryField() {
   QCOMPARE(loaded.Text(original::kClinicFaxEdit), QStringLiteral("03-1234-5679"));
   QCOMPARE(loaded.Text(original::kWorkFolderEdit), QStringLiteral("C:\\QOR\\WORK"));
   QCOMPARE(loaded.Find<QComboBox>(original::kRemarksSelector)->currentText(), QString());
+  // A text longer than its box shows its start.
+  for (const QLineEdit* field : loaded.window->findChildren<QLineEdit*>()) {
+    QVERIFY2(field->cursorPosition() == 0,
+             qPrintable(field->objectName() + ": " + QString::number(field->cursorPosition())));
+  }
+  // The status line names the folder read.
+  QVERIFY2(loaded.Find<QLabel>("readFolder")->toolTip().contains(kExample),
+           qPrintable(loaded.Find<QLabel>("readFolder")->toolTip()));
 
+  // The system's default printer is marked; the entries are the printers' names all the same.
   auto* printers = loaded.Find<QListWidget>(original::kPrinterList);
   QCOMPARE(printers->count(), 2);
   QCOMPARE(printers->item(0)->text(), QStringLiteral("PrinterA"));
-  QCOMPARE(printers->item(1)->text(), QStringLiteral("PrinterB"));
+  QCOMPARE(printers->item(1)->text(), QStringLiteral(u"PrinterB（通常使うプリンタ）"));
+  QCOMPARE(loaded.window->PrinterEntry(1), std::string("PrinterB"));
   QCOMPARE(loaded.window->FirstCheckedPrinterEntry(), -1);  // saved with no printer ticked
   QCOMPARE(loaded.window->Document().SelectedPrinterIndex(), -1);
   QCOMPARE(loaded.window->Document().DefaultPrinterName(), std::string("PrinterB"));

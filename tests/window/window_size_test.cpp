@@ -32,15 +32,16 @@ const QSize kClientSize(869, 673);          // the form and the status line belo
 const QMargins kClassicFrame(4, 23, 4, 4);  // what the placement allows for a frame
 constexpr int kScrollBar = 16;
 
-// The form's controls in their tab order.
+// The form's controls in their tab order; 発行済み and 読み直し, at the window's foot, follow.
 const char* const kTabOrder[] = {
-    original::kCancelButton,    original::kPrinterList,      original::kPrintButton,
-    original::kChartNumberEdit, original::kPatientNameEdit,  original::kStatementGrid,
-    original::kVisitDateEdit,   original::kTotalPointsEdit,  original::kCopayRatioEdit,
-    original::kCopayAmountEdit, original::kBilledAmountEdit, original::kClinicAddressEdit,
+    original::kChartNumberEdit, original::kPatientNameEdit,  original::kVisitDateEdit,
+    original::kTotalPointsEdit, original::kCopayRatioEdit,   original::kCopayAmountEdit,
+    original::kRemarksSelector, original::kBilledAmountEdit, original::kReceiptDateEdit,
+    original::kPrintButton,     original::kCancelButton,     original::kClinicAddressEdit,
     original::kClinicNameEdit,  original::kClinicPhoneEdit,  original::kClinicFaxEdit,
-    original::kWorkFolderEdit,  original::kRemarksSelector,  original::kSaveSettingsButton,
-    original::kReceiptDateEdit};
+    original::kWorkFolderEdit,  original::kPrinterList,      original::kSaveSettingsButton,
+    original::kStatementGrid};
+const char* const kStatusLineButtons[] = {"issuedButton", "reloadButton"};
 
 // Every control on the form's page but the grid, with its geometry.
 std::map<QString, QRect> ControlsBesideTheGrid(const QWidget* window) {
@@ -72,6 +73,7 @@ class WindowSizeTest : public QObject {
   void thePlacementKeepsTheWindowInsideTheScreen();
   void theWindowOpensInsideTheScreenAndItsFormScrolls();
   void aLargerWindowGivesTheRoomToTheGrid();
+  void aNarrowerWindowKeepsThePointsAndCountsInView();
 };
 
 void WindowSizeTest::thePlacementKeepsTheWindowInsideTheScreen_data() {
@@ -142,7 +144,7 @@ void WindowSizeTest::theWindowOpensInsideTheScreenAndItsFormScrolls() {
   QCOMPARE(loaded.window->height() < kClientSize.height(), screen->devicePixelRatio() > 1);
   auto* status = loaded.Find<QLabel>("pointsCheck");
   QCOMPARE(status->geometry().bottom(), loaded.window->height() - 1);  // at the foot, always seen
-  loaded.Find<QWidget>(original::kCancelButton)->setFocus(Qt::TabFocusReason);
+  QCOMPARE(QApplication::focusWidget(), loaded.Find<QWidget>(original::kChartNumberEdit));
   for (const char* name : kTabOrder) {
     QWidget* control = loaded.Find<QWidget>(name);
     QVERIFY2(control->hasFocus() || control->isAncestorOf(QApplication::focusWidget()), name);
@@ -150,9 +152,13 @@ void WindowSizeTest::theWindowOpensInsideTheScreenAndItsFormScrolls() {
     QVERIFY2(viewport->rect().contains(corner), name);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
   }
-  // After the last, round to the first again: nothing the window puts round the form takes the
-  // focus.
-  QCOMPARE(QApplication::focusWidget(), loaded.Find<QWidget>(original::kCancelButton));
+  for (const char* name : kStatusLineButtons) {
+    QVERIFY2(loaded.Find<QWidget>(name)->hasFocus(), name);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  }
+  // After the last, round to the first again: nothing else the window puts round the form takes
+  // the focus.
+  QCOMPARE(QApplication::focusWidget(), loaded.Find<QWidget>(original::kChartNumberEdit));
 }
 
 // 300 x 200 pixels more: the grid is that much larger, with the width in its item names and the
@@ -181,9 +187,13 @@ void WindowSizeTest::aLargerWindowGivesTheRoomToTheGrid() {
   for (int column : {0, 2, 3})
     QCOMPARE(loaded.window->ColumnWidth(column), 60);
   QVERIFY(grid->rowAt(grid->viewport()->height() - 1) >= lastRowBefore + 200 / grid->rowHeight(0));
+  // The status line: the points check, then the folder read up to 発行済み.
   auto* status = loaded.Find<QLabel>("pointsCheck");
-  auto* reload = loaded.window->findChild<QToolButton*>();
-  QCOMPARE(status->geometry(), QRect(0, 873 - 20, 1169 - 220, 20));
+  auto* folder = loaded.Find<QLabel>("readFolder");
+  auto* reload = loaded.Find<QToolButton>("reloadButton");
+  QCOMPARE(status->geometry().topLeft(), QPoint(0, 873 - 20));
+  QCOMPARE(folder->geometry(),
+           QRect(status->geometry().right() + 1, 873 - 20, 1169 - 220 - status->width(), 20));
   QCOMPARE(reload->geometry(), QRect(1169 - 110, 873 - 20, 110, 20));
   QCOMPARE(loaded.Find<QToolButton>("issuedButton")->geometry(),
            QRect(1169 - 220, 873 - 20, 110, 20));
@@ -195,6 +205,47 @@ void WindowSizeTest::aLargerWindowGivesTheRoomToTheGrid() {
   QVERIFY(ResizeShown(loaded.window.get(), kClientSize));
   QCOMPARE(grid->geometry(), gridBefore);
   QCOMPARE(loaded.window->ColumnWidth(1), 420);
+}
+
+// A window as narrow as a 1280 x 800 screen leaves at a scale of 1.75 (731 x 457): the item names
+// give way, so the points and the counts stand whole in view, each column at least as wide as
+// its text, "225" of the example's points included. A statement shorter than a taller window is
+// followed by empty rows down to the grid's foot.
+void WindowSizeTest::aNarrowerWindowKeepsThePointsAndCountsInView() {
+  LoadedWindow loaded(kExample);
+  QVERIFY(ShowActive(loaded.window.get()));
+  const WindowPlacement placement = PlaceStatementWindow(QRect(0, 0, 731, 457), kScrollBar);
+  QVERIFY(ResizeShown(loaded.window.get(), placement.ClientSize));
+  meisaisho::StatementGrid* grid = loaded.Grid();
+  meisaisho::StatementModel* model = loaded.Model();
+  int row225 = -1;
+  for (int row = 0; row < model->rowCount() && row225 < 0; ++row) {
+    if (model->Cell(2, row + 1) == QStringLiteral("225")) row225 = row;
+  }
+  QVERIFY(row225 >= 0);
+  QWidget* viewport = loaded.window->findChild<QScrollArea*>()->viewport();
+  const QRect inView =
+      QRect(grid->viewport()->mapTo(viewport, QPoint(0, 0)), grid->viewport()->size())
+          .intersected(viewport->rect());
+  for (const auto& [column, text] :
+       {std::pair{2, QStringLiteral("225")}, std::pair{3, QStringLiteral(u"回数,日数")}}) {
+    const QRect cell(grid->viewport()->mapTo(viewport, QPoint(grid->columnViewportPosition(column),
+                                                              grid->rowViewportPosition(row225))),
+                     QSize(grid->columnWidth(column), grid->rowHeight(row225)));
+    const int shown = cell.intersected(inView).width();
+    QVERIFY2(shown == cell.width() && shown >= grid->fontMetrics().horizontalAdvance(text) + 6,
+             qPrintable(QStringLiteral("%1: %2 of %3 pixels shown for %4")
+                            .arg(column)
+                            .arg(shown)
+                            .arg(cell.width())
+                            .arg(grid->fontMetrics().horizontalAdvance(text))));
+  }
+  QVERIFY(loaded.window->ColumnWidth(1) < 420);
+
+  QVERIFY(ResizeShown(loaded.window.get(), kClientSize + QSize(0, 400)));
+  QCOMPARE(grid->rowAt(grid->viewport()->height() - 1), model->rowCount() - 1);
+  QVERIFY(model->rowCount() > 39);
+  QCOMPARE(model->Cell(1, model->rowCount()), QString());
 }
 
 QTEST_MAIN(WindowSizeTest)
