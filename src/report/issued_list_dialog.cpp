@@ -166,8 +166,8 @@ void IssuedListDialog::SetFilter(const QString& text) {
     table_->setRowHidden(row, !matches);
     shown += matches ? 1 : 0;
   }
-  // An archive that could not be read says so itself.
-  empty_->setVisible(shown == 0 && error_->text().isEmpty());
+  // Where no list stands, the archive's error says why.
+  empty_->setVisible(shown == 0 && !table_->isHidden());
 }
 
 const IssuedStatement* IssuedListDialog::StatementAt(int row) const {

@@ -535,9 +535,6 @@ void StatementWindow::ShowField(Field field) {
   } else {
     static_cast<QLineEdit*>(FieldWidget(field))->setText(unicode);
   }
-  // A text longer than its box shows its start, as it reads, not its end.
-  (field == Field::Remarks ? remarks_->lineEdit() : static_cast<QLineEdit*>(FieldWidget(field)))
-      ->setCursorPosition(0);
   MarkField(field);
   showing_ = wasShowing;
 }
@@ -669,8 +666,13 @@ int StatementWindow::ColumnWidth(int column) const {
 
 void StatementWindow::ShowDocument() {
   const bool wasShowing = std::exchange(showing_, true);
-  for (int field = 0; field < kFieldCount; ++field)
+  for (int field = 0; field < kFieldCount; ++field) {
     ShowField(static_cast<Field>(field));
+    // A text longer than its box shows its start, as it reads, not its end.
+    const auto shown = static_cast<Field>(field);
+    (shown == Field::Remarks ? remarks_->lineEdit() : static_cast<QLineEdit*>(FieldWidget(shown)))
+        ->setCursorPosition(0);
+  }
   printerList_->clear();
   for (int position = 0; position < document_->PrinterEntryCount(); ++position) {
     const std::string& name = document_->Printers()[static_cast<std::size_t>(position)];

@@ -216,6 +216,11 @@ void WindowSizeTest::aNarrowerWindowKeepsThePointsAndCountsInView() {
   QVERIFY(ShowActive(loaded.window.get()));
   const WindowPlacement placement = PlaceStatementWindow(QRect(0, 0, 731, 457), kScrollBar);
   QVERIFY(ResizeShown(loaded.window.get(), placement.ClientSize));
+  if (qEnvironmentVariableIsSet("MEISAISHO_SCREENSHOT_DIR")) {
+    loaded.window->grab().save(
+        qEnvironmentVariable("MEISAISHO_SCREENSHOT_DIR") +
+        QStringLiteral("/window-narrow-%1.png").arg(loaded.window->devicePixelRatio()));
+  }
   meisaisho::StatementGrid* grid = loaded.Grid();
   meisaisho::StatementModel* model = loaded.Model();
   int row225 = -1;
