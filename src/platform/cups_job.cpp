@@ -15,14 +15,25 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The whole job's deadline, checked each time libcups has waited a moment for the server.
+// The whole job's deadline, checked each time libcups has waited a moment for the server, and the
+// user's cancel with it.
 struct Deadline {
   Clock::time_point At;
+  const CupsCancel* Cancel = nullptr;
   bool Passed = false;
+  bool Cancelled = false;
 };
+
+// How long libcups waits for the server before it asks KeepWaiting again: a cancel is heard within
+// it.
+constexpr double kWaitSlice = 0.25;
 
 int KeepWaiting(http_t*, void* data) {
   auto* deadline = static_cast<Deadline*>(data);
+  if (deadline->Cancel != nullptr && deadline->Cancel->Requested()) {
+    deadline->Cancelled = true;
+    return 0;
+  }
   if (Clock::now() < deadline->At) return 1;
   deadline->Passed = true;
   return 0;
@@ -60,7 +71,9 @@ std::string LastErrorText(const CupsLibrary& cups) {
 // noAnswer: the server gave no answer at all, whatever libcups's last status says.
 CupsJobResult Failed(const CupsLibrary& cups, const Deadline& deadline, CupsJobResult result,
                      bool noAnswer = false) {
-  if (deadline.Passed) {
+  if (deadline.Cancelled) {
+    result.Result = CupsJobResult::Outcome::Cancelled;
+  } else if (deadline.Passed) {
     result.Result = CupsJobResult::Outcome::TimedOut;
   } else if (noAnswer) {
     result.Result = CupsJobResult::Outcome::ConnectionLost;
@@ -81,21 +94,67 @@ CupsJobResult Failed(const CupsLibrary& cups, const Deadline& deadline, CupsJobR
 }
 
 // A connection to the print server whose every wait ends at the deadline.
-std::unique_ptr<http_t, void (*)(http_t*)> Connect(const CupsLibrary& cups,
-                                                   std::chrono::milliseconds timeout,
-                                                   Deadline& deadline) {
-  const int connectMs = static_cast<int>(std::max<long long>(1, timeout.count()));
-  http_t* connection = cups.Connect(cups.Server(), cups.Port(), nullptr, AF_UNSPEC,
-                                    cups.Encryption(), 1, connectMs, nullptr);
-  // libcups asks again after each second of silence; the deadline decides.
-  if (connection != nullptr)
-    cups.SetTimeout(connection, std::min(1.0, timeout.count() / 1000.0), KeepWaiting, &deadline);
-  return {connection, cups.Close};
-}
-
 // Only the successful statuses: libcups gives a negative one when no answer came at all.
 bool Succeeded(ipp_status_t status) {
   return status >= IPP_STATUS_OK && status <= IPP_STATUS_OK_EVENTS_COMPLETE;
+}
+
+// libcups's own calls that look a queue up (cupsCreateJob, cupsGetNamedDest) fall back on its
+// default connection, which knows nothing of the deadline and waits a minute a request: every
+// request goes on this connection instead.
+std::unique_ptr<http_t, void (*)(http_t*)> Connect(const CupsLibrary& cups,
+                                                   std::chrono::milliseconds timeout,
+                                                   Deadline& deadline,
+                                                   CupsCancel* cancel = nullptr) {
+  const int connectMs = static_cast<int>(std::max<long long>(1, timeout.count()));
+  http_t* connection =
+      cups.Connect(cups.Server(), cups.Port(), nullptr, AF_UNSPEC, cups.Encryption(), 1, connectMs,
+                   cancel != nullptr ? cancel->Flag() : nullptr);
+  // libcups asks again after each slice of silence; the deadline and the cancel decide.
+  if (connection != nullptr) {
+    cups.SetTimeout(connection, std::min(kWaitSlice, timeout.count() / 1000.0), KeepWaiting,
+                    &deadline);
+  }
+  return {connection, cups.Close};
+}
+
+// Asks the server for a job on the queue, with the job's name, paper and one copy; the job's
+// number, or 0 when the server gave none.
+int CreateJob(const CupsLibrary& cups, http_t* connection, const CupsJobRequest& request,
+              const std::string& queue) {
+  char uri[1024];
+  cups.AssembleUri(HTTP_URI_CODING_ALL, uri, sizeof(uri), "ipp", nullptr, "localhost", cups.Port(),
+                   "/printers/%s", queue.c_str());
+  ipp_t* ask = cups.NewRequest(IPP_OP_CREATE_JOB);
+  cups.AddString(ask, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+  cups.AddString(ask, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+                 cups.User());
+  cups.AddString(ask, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, request.Title.c_str());
+  cups_option_t* options = nullptr;
+  int optionCount = 0;
+  optionCount = cups.AddOption("media", request.Media.c_str(), optionCount, &options);
+  optionCount = cups.AddOption("copies", "1", optionCount, &options);
+  cups.EncodeOptions(ask, optionCount, options, IPP_TAG_JOB);
+  cups.FreeOptions(optionCount, options);
+  const std::string resource = "/printers/" + queue;
+  ipp_t* answer = cups.DoRequest(connection, ask, resource.c_str());  // frees the request
+  ipp_attribute_t* id = cups.FindAttribute(answer, "job-id", IPP_TAG_INTEGER);
+  const int job = answer != nullptr && Succeeded(cups.LastError()) && id != nullptr
+                      ? cups.GetInteger(id, 0)
+                      : 0;
+  cups.Delete(answer);
+  return job;
+}
+
+// A job that must not print: cancelled on a connection of its own, since the job's own may be
+// stuck mid-document, waiting no longer than a moment for a server that does not answer. Best
+// effort: the request is left with the server should it not answer in time.
+void CancelJob(const CupsLibrary& cups, const std::string& queue, int job,
+               std::chrono::milliseconds timeout) {
+  const auto wait = std::min<std::chrono::milliseconds>(timeout, std::chrono::seconds(2));
+  Deadline deadline{Clock::now() + wait};
+  const auto connection = Connect(cups, wait, deadline);
+  if (connection) cups.CancelJob(connection.get(), queue.c_str(), job, 0);
 }
 
 }  // namespace
@@ -145,7 +204,7 @@ CupsPrinterList ListCupsPrinters(std::chrono::milliseconds timeout) {
 
 CupsJobResult SubmitPdfJob(const CupsJobRequest& request, std::string_view pdf) {
   const SigpipeBlocked noSigpipe;
-  Deadline deadline{Clock::now() + request.Timeout};
+  Deadline deadline{Clock::now() + request.Timeout, request.Cancel};
   CupsJobResult result;
   result.Queue = request.Queue;
 
@@ -155,8 +214,12 @@ CupsJobResult SubmitPdfJob(const CupsJobRequest& request, std::string_view pdf) 
     result.Reason = LoadCupsError();
     return result;
   }
-  const auto connected = Connect(*cups, request.Timeout, deadline);
+  const auto connected = Connect(*cups, request.Timeout, deadline, request.Cancel);
   if (!connected) {
+    if (request.Cancel != nullptr && request.Cancel->Requested()) {
+      result.Result = CupsJobResult::Outcome::Cancelled;
+      return result;
+    }
     result.Result = CupsJobResult::Outcome::NoServer;
     result.Reason = LastErrorText(*cups);
     return result;
@@ -174,18 +237,12 @@ CupsJobResult SubmitPdfJob(const CupsJobRequest& request, std::string_view pdf) 
     result.Queue = queue;
   }
 
-  cups_option_t* options = nullptr;
-  int optionCount = 0;
-  optionCount = cups->AddOption("media", request.Media.c_str(), optionCount, &options);
-  optionCount = cups->AddOption("copies", "1", optionCount, &options);
-  const int job = cups->CreateJob(connection, result.Queue.c_str(), request.Title.c_str(),
-                                  optionCount, options);
-  cups->FreeOptions(optionCount, options);
+  const int job = CreateJob(*cups, connection, request, result.Queue);
   if (job == 0) return Failed(*cups, deadline, result);
 
   auto cancelled = [&](const CupsJobResult& failure) {
-    // Best effort: a job that never got its whole document must not print a part of it.
-    cups->CancelJob(connection, result.Queue.c_str(), job, 0);
+    // A job that never got its whole document must not print a part of it.
+    CancelJob(*cups, result.Queue, job, request.Timeout);
     return failure;
   };
   if (cups->StartDocument(connection, result.Queue.c_str(), job, request.Title.c_str(),

@@ -1,11 +1,25 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace meisaisho {
+
+// A request, made on another thread, to give a job up as at its deadline: a person who will not
+// wait any longer.
+class CupsCancel {
+ public:
+  void Request() { std::atomic_ref<int>(flag_).store(1); }
+  bool Requested() const { return std::atomic_ref<int>(flag_).load() != 0; }
+  // libcups looks at the flag itself while it connects.
+  int* Flag() { return &flag_; }
+
+ private:
+  alignas(std::atomic_ref<int>::required_alignment) mutable int flag_ = 0;
+};
 
 // One print job as the print server is asked to take it.
 struct CupsJobRequest {
@@ -14,12 +28,21 @@ struct CupsJobRequest {
   std::string Media;  // the paper, by its standard name ("jis_b5_182x257mm")
   // How long the server may take, from the first connection to its answer to the last byte.
   std::chrono::milliseconds Timeout{30000};
+  CupsCancel* Cancel = nullptr;  // none: only the deadline ends the wait
 };
 
 // What the print server made of a job. Only Accepted means that the server holds the whole
 // document under a job number; a held or stopped queue that accepted it counts.
 struct CupsJobResult {
-  enum class Outcome { Accepted, NoSuchQueue, NoServer, Refused, TimedOut, ConnectionLost };
+  enum class Outcome {
+    Accepted,
+    NoSuchQueue,
+    NoServer,
+    Refused,
+    TimedOut,
+    ConnectionLost,
+    Cancelled
+  };
   Outcome Result = Outcome::NoServer;
   std::string Queue;   // the queue asked (the default resolved)
   int JobId = 0;       // the server's job number once accepted
@@ -49,8 +72,9 @@ struct CupsPrinterList {
 CupsPrinterList ListCupsPrinters(std::chrono::milliseconds timeout);
 
 // Hands a PDF document to the print server as one job of one copy and checks the server's answer
-// to each step. A job created but not completed is cancelled again. Blocks the calling thread
-// until the server has answered or the timeout has passed; a server that goes away while the
+// to each step, all on a connection of its own whose every wait ends at the deadline. A job created
+// but not completed is cancelled again. Blocks the calling thread until the server has answered,
+// the timeout has passed or the request's Cancel is set; a server that goes away while the
 // document is sent is an answer too, never a signal that ends the program.
 CupsJobResult SubmitPdfJob(const CupsJobRequest& request, std::string_view pdf);
 

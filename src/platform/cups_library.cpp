@@ -42,7 +42,14 @@ Loaded Load() {
                  Resolve(library, "cupsGetDefault2", c.GetDefault, e) &&
                  Resolve(library, "cupsAddOption", c.AddOption, e) &&
                  Resolve(library, "cupsFreeOptions", c.FreeOptions, e) &&
-                 Resolve(library, "cupsCreateJob", c.CreateJob, e) &&
+                 Resolve(library, "cupsUser", c.User, e) &&
+                 Resolve(library, "httpAssembleURIf", c.AssembleUri, e) &&
+                 Resolve(library, "ippNewRequest", c.NewRequest, e) &&
+                 Resolve(library, "ippAddString", c.AddString, e) &&
+                 Resolve(library, "cupsEncodeOptions2", c.EncodeOptions, e) &&
+                 Resolve(library, "cupsDoRequest", c.DoRequest, e) &&
+                 Resolve(library, "ippFindAttribute", c.FindAttribute, e) &&
+                 Resolve(library, "ippGetInteger", c.GetInteger, e) &&
                  Resolve(library, "cupsCancelJob2", c.CancelJob, e) &&
                  Resolve(library, "cupsStartDocument", c.StartDocument, e) &&
                  Resolve(library, "cupsWriteRequestData", c.WriteRequestData, e) &&

@@ -24,7 +24,14 @@ struct CupsLibrary {
   decltype(&::cupsGetDefault2) GetDefault;
   decltype(&::cupsAddOption) AddOption;
   decltype(&::cupsFreeOptions) FreeOptions;
-  decltype(&::cupsCreateJob) CreateJob;
+  decltype(&::cupsUser) User;
+  decltype(&::httpAssembleURIf) AssembleUri;
+  decltype(&::ippNewRequest) NewRequest;
+  decltype(&::ippAddString) AddString;
+  decltype(&::cupsEncodeOptions2) EncodeOptions;
+  decltype(&::cupsDoRequest) DoRequest;
+  decltype(&::ippFindAttribute) FindAttribute;
+  decltype(&::ippGetInteger) GetInteger;
   decltype(&::cupsCancelJob2) CancelJob;
   decltype(&::cupsStartDocument) StartDocument;
   decltype(&::cupsWriteRequestData) WriteRequestData;

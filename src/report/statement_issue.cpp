@@ -38,6 +38,7 @@ QString NotPrinted(const CupsJobResult& job) {
       return QStringLiteral(u"印刷サーバとのつながりが、明細書を送る途中で切れました");
     case CupsJobResult::Outcome::Refused:
       return QStringLiteral(u"プリンタ %1 が印刷を受け付けませんでした (%2)").arg(queue, reason);
+    case CupsJobResult::Outcome::Cancelled: return QStringLiteral(u"印刷を取り消しました");
     case CupsJobResult::Outcome::Accepted: break;
   }
   return {};
@@ -50,7 +51,10 @@ const QString& StatementTitle() {
   return title;
 }
 
-CupsJobResult SubmitPdfJobWhileResponsive(const CupsJobRequest& request, std::string_view pdf) {
+namespace {
+
+CupsJobResult SubmitOnAThreadOfItsOwn(const CupsJobRequest& request, std::string_view pdf,
+                                      QEventLoop::ProcessEventsFlags meanwhile) {
   CupsJobResult result;
   std::atomic<bool> done = false;
   std::thread worker([&] {
@@ -64,9 +68,19 @@ CupsJobResult SubmitPdfJobWhileResponsive(const CupsJobRequest& request, std::st
     if (done) waiting.quit();
   });
   poll.start();
-  if (!done) waiting.exec(QEventLoop::ExcludeUserInputEvents);
+  if (!done) waiting.exec(meanwhile);
   worker.join();
   return result;
+}
+
+}  // namespace
+
+CupsJobResult SubmitPdfJobWhileResponsive(const CupsJobRequest& request, std::string_view pdf) {
+  return SubmitOnAThreadOfItsOwn(request, pdf, QEventLoop::ExcludeUserInputEvents);
+}
+
+CupsJobResult SubmitPdfJobUnderModalWindow(const CupsJobRequest& request, std::string_view pdf) {
+  return SubmitOnAThreadOfItsOwn(request, pdf, QEventLoop::AllEvents);
 }
 
 QString PrintedLine(const IssueOutcome& outcome) {
@@ -158,6 +172,7 @@ IssueOutcome IssueStatement(const VisitDocument& document, const std::filesystem
     const CupsJobResult job = submit(request, bytes);
     if (!job) {
       outcome.Error = NotPrinted(job);
+      outcome.Cancelled = job.Result == CupsJobResult::Outcome::Cancelled;
       return outcome;
     }
     outcome.Queue = QString::fromStdString(job.Queue);

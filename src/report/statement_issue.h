@@ -24,6 +24,9 @@ using JobSubmission = std::function<CupsJobResult(const CupsJobRequest&, std::st
 // SubmitPdfJob for a window: the job is handed over on a thread of its own while the windows keep
 // drawing; input waits meanwhile, so nothing can be printed twice.
 CupsJobResult SubmitPdfJobWhileResponsive(const CupsJobRequest& request, std::string_view pdf);
+// The same under an application-modal window of the caller's whose cancel sets request.Cancel:
+// input is taken meanwhile, and only that window can take it.
+CupsJobResult SubmitPdfJobUnderModalWindow(const CupsJobRequest& request, std::string_view pdf);
 
 // Where an issued statement goes: a print server's queue (empty for the server's default), or,
 // where no printer is installed, a PDF file.
@@ -48,6 +51,7 @@ struct IssueOutcome {
   QString Queue;        // the queue that took the job
   int JobId = 0;        // the print server's job number
   QString Error;        // why nothing was issued
+  bool Cancelled = false;         // nothing was issued: the user gave the print up
   bool ArchiveUnchecked = false;  // nothing was issued: the archive could not be asked
   bool ArchiveBusy = false;       // nothing was issued: another program held the archive
   bool Reissue = false;
