@@ -1,5 +1,6 @@
 #include "report/statement_report.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
@@ -31,6 +32,34 @@ const QString kWindowTitle = QStringLiteral(u"診療明細書");
 
 // Typing pauses this long before the preview draws the page again.
 constexpr int kRedrawPauseMilliseconds = 150;
+
+// The print's progress window. Its キャンセル (or Escape, or closing it) gives the print up, yet
+// the window stays until the print has ended: while the print server is being waited for, no other
+// window may be used, and the print must end with everything it refers to still there.
+class PrintProgress : public QProgressDialog {
+ public:
+  PrintProgress(QWidget* parent, CupsCancel& cancel)
+      : QProgressDialog(QStringLiteral(u"印刷しています…"), QStringLiteral(u"キャンセル"), 0, 0,
+                        parent) {
+    setObjectName(QStringLiteral("printProgress"));
+    setWindowTitle(kWindowTitle);
+    setWindowModality(Qt::ApplicationModal);
+    setMinimumDuration(0);
+    // QProgressDialog hides itself on its cancel; this one waits for the print to end.
+    QObject::disconnect(this, SIGNAL(canceled()), this, SLOT(cancel()));
+    connect(this, &QProgressDialog::canceled, this, [this, &cancel] {
+      cancel.Request();
+      setLabelText(QStringLiteral(u"印刷を取り消しています…"));
+    });
+  }
+
+ protected:
+  void reject() override { emit canceled(); }
+  void closeEvent(QCloseEvent* event) override {
+    event->ignore();
+    emit canceled();
+  }
+};
 
 }  // namespace
 
@@ -105,24 +134,23 @@ void StatementReport::PrintFromPreview() {
   const bool toFile = printer_.outputFormat() == QPrinter::PdfFormat;
   if (toFile && !ChoosePdfFile()) return;
 
-  QProgressDialog progress(QStringLiteral(u"印刷しています…"), QString(), 0, 0, preview_);
-  progress.setObjectName(QStringLiteral("printProgress"));
-  progress.setWindowTitle(kWindowTitle);
-  // While the print server is being waited for, no window may be closed or used: the print must
-  // end, one way or the other, with everything it refers to still there.
-  progress.setWindowModality(Qt::ApplicationModal);
-  progress.setMinimumDuration(0);
-  progress.setCancelButton(nullptr);
+  CupsCancel cancel;
+  PrintProgress progress(preview_, cancel);
   progress.show();
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  // The same deadline as the print command's; the progress window's キャンセル ends it sooner.
+  const JobSubmission submit = [&cancel](const CupsJobRequest& request, std::string_view pdf) {
+    CupsJobRequest cancellable = request;
+    cancellable.Cancel = &cancel;
+    return SubmitPdfJobUnderModalWindow(cancellable, pdf);
+  };
 
   IssueTarget target;
   // The printer chosen in the preview, for this print only.
   target.Printer = preview_->ChosenPrinter().isEmpty() ? printerName_ : preview_->ChosenPrinter();
   if (toFile) target.PdfFile = QFile::encodeName(printer_.outputFileName()).toStdString();
   target.WithoutArchiveCheck = withoutArchiveCheck_;
-  IssueOutcome outcome =
-      IssueStatement(document_, workFolder_, target, SubmitPdfJobWhileResponsive);
+  IssueOutcome outcome = IssueStatement(document_, workFolder_, target, submit);
   if (outcome.ArchiveUnchecked) {
     // The archive could be read when the preview opened, but not now: the user decides again.
     progress.close();
@@ -130,7 +158,7 @@ void StatementReport::PrintFromPreview() {
       return;
     withoutArchiveCheck_ = true;
     target.WithoutArchiveCheck = true;
-    outcome = IssueStatement(document_, workFolder_, target, SubmitPdfJobWhileResponsive);
+    outcome = IssueStatement(document_, workFolder_, target, submit);
   }
   reissue_ = outcome.Reissue;
   issue_ = outcome.Issue;
@@ -138,7 +166,9 @@ void StatementReport::PrintFromPreview() {
   if (!outcome.Issued) {
     // Nothing reached the printer or the file: the preview stays, to try again.
     std::fprintf(stderr, "meisaisho: %s\n", outcome.Error.toUtf8().constData());
-    boxes_.ShowMessage(preview_, kWindowTitle, NothingPrintedMessage() + u'\n' + outcome.Error);
+    boxes_.ShowMessage(preview_, kWindowTitle,
+                       outcome.Cancelled ? CancelledPrintMessage()
+                                         : NothingPrintedMessage() + u'\n' + outcome.Error);
     return;
   }
   printed_ = true;
@@ -192,6 +222,13 @@ void StatementReport::DocumentChanged() {
 
 void StatementReport::AfterPrint() {
   QCoreApplication::quit();
+}
+
+const QString& CancelledPrintMessage() {
+  static const QString message = QStringLiteral(
+      u"印刷を取り消しました。明細書は印刷されず、発行済みにもなっていません。"
+      u"印刷するときは、もう一度「印刷」を押して下さい");
+  return message;
 }
 
 const QString& NothingPrintedMessage() {

@@ -75,5 +75,7 @@ class StatementReport : public QObject {
 
 // The message when printing from the preview put nothing on paper or in a file.
 const QString& NothingPrintedMessage();
+// The message when the user gave the preview's print up.
+const QString& CancelledPrintMessage();
 
 }  // namespace meisaisho

@@ -17,6 +17,7 @@
 #include <QListWidget>
 #include <QProcess>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTableWidget>
@@ -34,6 +35,7 @@
 #include "report/statement_preview.h"
 #include "report/statement_report.h"
 #include "support/data_home.h"
+#include "support/hang_watch.h"
 #include "support/recording_message_boxes.h"
 #include "support/visit_copy.h"
 #include "support/window_under_test.h"
@@ -853,6 +855,82 @@ class RealCupsTest : public QObject {
     QVERIFY2(stopped.error.contains(u"答えませんでした"_qs), qPrintable(stopped.error));
     QCOMPARE(meisaisho::testing::ArchivedStatements(dataHome_->Archive()).size(), 1);
     qInfo("a stopped server given up after %lld ms (timeout 2 s)", took);
+  }
+
+  void thePreviewsPrintGivesUpOnAStoppedServer_data() {
+    QTest::addColumn<bool>("cancelled");
+    QTest::newRow("the deadline passes") << false;
+    QTest::newRow("キャンセル") << true;
+  }
+
+  // The preview's print against a server that stopped answering ends as --print does, at the
+  // deadline, or sooner at キャンセル in its progress window: the preview stays open with a message
+  // that says what to do, nothing is filed, and no job is left to print once the server answers
+  // again.
+  void thePreviewsPrintGivesUpOnAStoppedServer() {
+    QFETCH(bool, cancelled);
+    const VisitFolder visit;
+    QueueOutput output;
+    output.Clear();
+    LoadedWindow loaded(visit.Path());
+    qputenv("MEISAISHO_PRINT_TIMEOUT", "3");
+    const qint64 scheduler = qEnvironmentVariableIntValue("MEISAISHO_CUPSD_PID");
+    QVERIFY(scheduler > 0);
+    auto resume = qScopeGuard([scheduler] {
+      ::kill(static_cast<pid_t>(scheduler), SIGCONT);
+      qputenv("MEISAISHO_PRINT_TIMEOUT", "10");
+    });
+
+    bool stillOpen = false;
+    bool cancelShown = false;
+    QElapsedTimer sincePrint;
+    QTimer cancel;
+    cancel.setInterval(50);
+    QObject::connect(&cancel, &QTimer::timeout, [&] {
+      auto* progress =
+          openReport->PreviewWindow()->findChild<QProgressDialog*>(QStringLiteral("printProgress"));
+      if (progress == nullptr || !progress->isVisible()) return;
+      auto* button = progress->findChild<QPushButton*>();
+      cancelShown = button != nullptr && button->isVisible() &&
+                    button->text() == QStringLiteral(u"キャンセル");
+      if (cancelShown && cancelled) button->click();
+      cancel.stop();
+    });
+    QTimer::singleShot(0, [&] {
+      ::kill(static_cast<pid_t>(scheduler), SIGSTOP);
+      cancel.start();
+      sincePrint.start();
+      // A print that never ends fails the test here, well past its deadline of 3 s.
+      const meisaisho::testing::HangWatch watch("the preview's print on a stopped server",
+                                                std::chrono::seconds(20));
+      openReport->PreviewWindow()->findChild<QAction*>(QStringLiteral("printStatement"))->trigger();
+      stillOpen = openReport->PreviewWindow()->isVisible();
+      openReport->ClosePreview();
+    });
+    meisaisho::StatementReport report(
+        loaded.window->Document(),
+        QString::fromStdString(loaded.window->Document().ChosenPrinter()),
+        visit.Path().toStdString(), loaded.boxes, loaded.window.get());
+    openReport = &report;
+    const bool printed = report.Preview();
+    const qint64 took = sincePrint.elapsed();
+    ::kill(static_cast<pid_t>(scheduler), SIGCONT);
+    QVERIFY(!printed);
+    QVERIFY(stillOpen);
+    QVERIFY(cancelShown);
+    QCOMPARE(loaded.boxes.Texts().size(), 1);
+    const QString said = loaded.boxes.Texts()[0];
+    QVERIFY2(said.contains(cancelled ? u"取り消しました"_qs : u"3 秒のうちに答えませんでした"_qs),
+             qPrintable(said));
+    QVERIFY2(said.contains(u"もう一度「印刷」を押して下さい"_qs), qPrintable(said));
+    QCOMPARE(meisaisho::testing::ArchivedStatements(dataHome_->Archive()), QStringList());
+    // Once the server answers again (lpstat waits for it), it has handled what it was sent while
+    // stopped: no document of the statement reached it. A job it made from an unanswered
+    // Create-Job holds no document and never prints.
+    Run("lpstat", {"-o", queue_});
+    QCOMPARE(output.JobDocuments(), QStringList());
+    Run("cancel", {"-a", queue_});
+    qInfo("the preview's print on a stopped server ended after %lld ms", took);
   }
 
   void aServerThatFailsWhileTheDocumentIsSentIssuesNothing_data() {
