@@ -7,12 +7,28 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QPrintPreviewWidget>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
 namespace meisaisho {
+
+namespace {
+
+constexpr QSize kPreviewSize(900, 1000);
+// A window manager's frame round the preview: title bar and borders.
+constexpr QMargins kFrame(4, 23, 4, 4);
+
+}  // namespace
+
+QRect PreviewGeometry(const QRect& available) {
+  const QRect room = available.marginsRemoved(kFrame);
+  QRect client(QPoint(), kPreviewSize.boundedTo(room.size()).expandedTo(QSize(1, 1)));
+  client.moveCenter(room.center());
+  return client;
+}
 
 StatementPreview::StatementPreview(QPrinter* printer, QWidget* parent)
     : QDialog(parent),
@@ -21,7 +37,8 @@ StatementPreview::StatementPreview(QPrinter* printer, QWidget* parent)
       banner_(new QLabel(this)),
       printerRow_(new QWidget(this)),
       printerLabel_(new QLabel(QStringLiteral(u"プリンタ:"), printerRow_)),
-      printers_(new QComboBox(printerRow_)) {
+      printers_(new QComboBox(printerRow_)),
+      printButton_(new QPushButton(this)) {
   setObjectName(QStringLiteral("statementPreview"));
   pageNumber_->setObjectName(QStringLiteral("pageNumber"));
   setWindowModality(Qt::NonModal);
@@ -98,12 +115,28 @@ StatementPreview::StatementPreview(QPrinter* printer, QWidget* parent)
   row->addWidget(printers_);
   row->addStretch(1);
   printerRow_->hide();
-  connect(command("printStatement", QStringLiteral(u"印刷"), QKeySequence::Print),
-          &QAction::triggered, this, &StatementPreview::printRequested);
+  // 印刷 is a push button, unlike the other commands: Return presses it while it has the focus,
+  // as it has when the preview opens, and it is framed then.
+  QAction* print = AddCommand("printStatement", QStringLiteral(u"印刷"), QKeySequence::Print);
+  connect(print, &QAction::triggered, this, &StatementPreview::printRequested);
+  printButton_->setObjectName(QStringLiteral("printButton"));
+  printButton_->setText(print->text());
+  printButton_->setToolTip(print->toolTip());
+  printButton_->setAutoDefault(true);
+  connect(printButton_, &QPushButton::clicked, print, &QAction::trigger);
+  connect(print, &QAction::changed, printButton_,
+          [this, print] { printButton_->setEnabled(print->isEnabled()); });
+  toolbar->addWidget(printButton_);
   connect(command("closePreview", QStringLiteral(u"閉じる")), &QAction::triggered, this,
           &QDialog::reject);
 
-  view_->fitInView();
+  // The page's whole width first, at a size that can be read on any screen.
+  view_->fitToWidth();
+}
+
+void StatementPreview::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  printButton_->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 QAction* StatementPreview::AddCommand(const char* objectName, const QString& text,

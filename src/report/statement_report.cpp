@@ -5,9 +5,11 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPrintPreviewWidget>
 #include <QProgressDialog>
+#include <QScreen>
 #include <cstdio>
 #include <string_view>
 #include <utility>
@@ -190,7 +192,10 @@ bool StatementReport::Preview() {
   }
   preview_ = new StatementPreview(&printer_, owner_);
   preview_->setWindowTitle(StatementTitle());
-  preview_->resize(900, 1000);
+  // Inside the free area of the window's screen, at any scale, so that the whole page can be
+  // reached.
+  QScreen* screen = owner_ != nullptr ? owner_->screen() : QGuiApplication::primaryScreen();
+  if (screen != nullptr) preview_->setGeometry(PreviewGeometry(screen->availableGeometry()));
   connect(preview_, &StatementPreview::paintRequested, this, &StatementReport::RenderPreview);
   connect(preview_, &StatementPreview::printRequested, this, &StatementReport::PrintFromPreview);
   if (printer_.outputFormat() == QPrinter::NativeFormat) {
@@ -204,6 +209,9 @@ bool StatementReport::Preview() {
   connect(preview_, &QDialog::finished, &loop, &QEventLoop::quit);
   connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, &loop, &QEventLoop::quit);
   preview_->show();
+  // In front with the focus on 印刷, also when it opens before the window, at an "auto" start.
+  preview_->raise();
+  preview_->activateWindow();
   loop.exec();
 
   const bool printed = std::exchange(printed_, false);

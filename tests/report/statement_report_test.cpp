@@ -9,13 +9,16 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGraphicsView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -118,9 +121,10 @@ void WhenShown(const std::function<void()>& action) {
   QTimer::singleShot(0, action);
 }
 
-// Triggers "印刷" in the open preview and answers the file dialog, which without a printer asks
-// for the PDF file the page goes to. No print dialog may come between.
-void PrintFromPreview(const QString& pdfPath) {
+// Triggers "印刷" in the open preview, or presses Return where the focus is, and answers the file
+// dialog, which without a printer asks for the PDF file the page goes to. No print dialog may come
+// between.
+void PrintFromPreview(const QString& pdfPath, bool byReturn = false) {
   meisaisho::StatementPreview* preview = newestReport->PreviewWindow();
   QVERIFY(preview != nullptr && preview->isVisible());
   meisaisho::testing::AnswerWhenShown<QFileDialog>([pdfPath](QFileDialog* save) {
@@ -149,7 +153,18 @@ void PrintFromPreview(const QString& pdfPath) {
   QAction* print = preview->findChild<QAction*>(QStringLiteral("printStatement"));
   QVERIFY(print != nullptr);
   QCOMPARE(print->text(), QStringLiteral(u"印刷"));
-  print->trigger();
+  if (!byReturn) {
+    print->trigger();
+    return;
+  }
+  QVERIFY(QTest::qWaitForWindowActive(preview));
+  QWidget* focused = QApplication::focusWidget();
+  QVERIFY2(focused != nullptr && preview->isAncestorOf(focused), "the preview has no focus");
+  QVERIFY2(qobject_cast<QPushButton*>(focused) != nullptr &&
+               qobject_cast<QPushButton*>(focused)->text() == QStringLiteral(u"印刷"),
+           qPrintable(QString::fromLatin1(focused->metaObject()->className()) + u' ' +
+                      focused->objectName()));
+  QTest::keyClick(focused, Qt::Key_Return);
 }
 
 }  // namespace
@@ -191,6 +206,7 @@ class StatementReportTest : public QObject {
   void aPrintThatPutsNothingOnPaperIsSaidAndTheProgramGoesOn();
   void editsMadeWhileThePreviewIsOpenReachThePrint();
   void autoOpensThePreviewBeforeTheWindowIsShown();
+  void thePreviewOpensInsideTheScreen();
   void cancelClosesThePreviewThenTheWindow();
 
  private:
@@ -303,7 +319,7 @@ void StatementReportTest::thePreviewOffersItsCommands() {
     for (QAction* action : dialog->findChildren<QAction*>())
       everyAction << action->text();
     auto* view = dialog->findChild<QPrintPreviewWidget*>();
-    QCOMPARE(view->zoomMode(), QPrintPreviewWidget::FitInView);  // the whole page first
+    QCOMPARE(view->zoomMode(), QPrintPreviewWidget::FitToWidth);  // the page's width first
     QCOMPARE(view->pageCount(), 1);
     if (qEnvironmentVariableIsSet("MEISAISHO_SCREENSHOT_DIR")) {
       dialog->grab().save(qEnvironmentVariable("MEISAISHO_SCREENSHOT_DIR") + "/preview.png");
@@ -806,16 +822,70 @@ void StatementReportTest::editsMadeWhileThePreviewIsOpenReachThePrint() {
   QVERIFY(!text.contains(QRegularExpression(u"(^|[^・])再診料"_qs)));
 }
 
+// The preview opened by the "auto" start has the focus on 印刷: Return prints, as a click would.
 void StatementReportTest::autoOpensThePreviewBeforeTheWindowIsShown() {
+  QTemporaryDir dir;
+  const QString pdf = dir.filePath("printed.pdf");
   bool previewVisible = false;
-  WhenShown([&previewVisible] {
+  WhenShown([&previewVisible, pdf] {
     previewVisible = newestReport != nullptr && newestReport->PreviewWindow()->isVisible();
-    newestReport->PreviewWindow()->close();
+    PrintFromPreview(pdf, true);
+    if (newestReport->PreviewWindow()->isVisible()) newestReport->PreviewWindow()->close();
   });
   PrintingWindow printing(kExample, "auto");  // the load makes the print request at its end
   QVERIFY(previewVisible);
   QVERIFY(printing.previewOpenedWhileHidden);
-  QVERIFY(!printing.printed);
+  QVERIFY(printing.printed);
+  QVERIFY(PdfText(pdf).contains(u"診療明細書兼領収書"_qs));
+}
+
+// The preview opens inside the screen's free area at any size and scale (StatementReport.Scaled
+// runs this on 1366 x 768 pixels at a scale of 1.75), at the page's whole width; ページ全体
+// shows the whole page.
+void StatementReportTest::thePreviewOpensInsideTheScreen() {
+  PrintingWindow printing(kExample);
+  QRect frame;
+  QRect available;
+  QRect pageAtOpening;
+  QRect wholePage;
+  QRect viewport;
+  WhenShown([&] {
+    StatementPreview* preview = newestReport->PreviewWindow();
+    available = preview->screen()->availableGeometry();
+    frame = preview->frameGeometry();
+    auto* pages = preview->findChild<QPrintPreviewWidget*>()->findChild<QGraphicsView*>();
+    viewport = pages->viewport()->rect();
+    // The sheet, where the viewport shows it: the page stands at the scene's origin in the
+    // printer's pixels.
+    const QRectF sheet(QPointF(), newestReport->Printer().paperRect(QPrinter::DevicePixel).size());
+    auto shown = [pages, sheet] { return pages->mapFromScene(sheet).boundingRect(); };
+    pageAtOpening = shown();
+    preview->findChild<QAction*>("fitPage")->trigger();
+    wholePage = shown();
+    preview->findChild<QAction*>("closePreview")->trigger();
+  });
+  printing.window->Print();
+  QCOMPARE(printing.window->screen()->devicePixelRatio(),
+           qEnvironmentVariableIsSet("QT_SCALE_FACTOR") ? 1.75 : 1.0);
+  QVERIFY2(available.contains(frame), qPrintable(QStringLiteral("%1,%2 %3x%4 on %5x%6")
+                                                     .arg(frame.x())
+                                                     .arg(frame.y())
+                                                     .arg(frame.width())
+                                                     .arg(frame.height())
+                                                     .arg(available.width())
+                                                     .arg(available.height())));
+  QVERIFY2(pageAtOpening.left() >= 0 && pageAtOpening.right() <= viewport.right(),
+           qPrintable(QStringLiteral("page %1..%2 in %3")
+                          .arg(pageAtOpening.left())
+                          .arg(pageAtOpening.right())
+                          .arg(viewport.width())));
+  QVERIFY2(viewport.contains(wholePage), qPrintable(QStringLiteral("page %1,%2 %3x%4 in %5x%6")
+                                                        .arg(wholePage.x())
+                                                        .arg(wholePage.y())
+                                                        .arg(wholePage.width())
+                                                        .arg(wholePage.height())
+                                                        .arg(viewport.width())
+                                                        .arg(viewport.height())));
 }
 
 void StatementReportTest::cancelClosesThePreviewThenTheWindow() {
