@@ -14,7 +14,7 @@ inline constexpr int kWindowFontPointSize = 9;
 void InstallFontSubstitutions();
 
 // The face to ask for when drawing the printed statement: its font where that is installed, else
-// the substitute Qt would take for it, by the substitute's own name. Asked for by the original's
+// the substitute Qt would take for it, by the substitute's own name. Asked for by its own
 // name, Qt looks up the fallbacks of every script the text holds (a fontconfig sort each) on its
 // way to the substitute; named directly, the substitute needs them only for a character it lacks,
 // and the glyphs drawn are the same. Call once the application exists.

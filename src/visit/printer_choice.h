@@ -40,8 +40,8 @@ void ApplyPrinterChoice(VisitDocument& document, LoadPrompts& prompts);
 
 // The visit as the program opens it: the printers listed, then the load run (RunLoadSequence),
 // which chooses the printer from the clinic's settings as soon as it has read them, before the
-// host's files, so that what the choice says comes where it always came. Returns whether the load
-// ran to its end.
+// host's files, so that what the choice says comes right after the settings. Returns whether the
+// load ran to its end.
 bool LoadVisitAndPrinters(VisitDocument& document, LoadPrompts& prompts,
                           const PrinterSystem& printers, const std::filesystem::path& folder,
                           const LoadPacing& pacing = {});

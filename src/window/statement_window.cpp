@@ -28,7 +28,7 @@
 #include "visit/clinic_settings_file.h"
 #include "visit/completeness.h"
 #include "visit/copay_check.h"
-#include "visit/original_names.h"
+#include "visit/form_names.h"
 #include "visit/points_check.h"
 #include "visit/printer_choice.h"
 #include "visit/vaccination_fee.h"
@@ -72,43 +72,43 @@ struct ControlLayout {
 // fields, the printers and 設定保存, then the grid on the right; 発行済み and 読み直し at the
 // window's foot follow.
 
-// Every control of the form: its original name (its object name), kind, position and size on the
+// Every control of the form: its form name (its object name), kind, position and size on the
 // form's page (the client area's, while the form is not scrolled), text, tab order.
 constexpr ControlLayout kLayout[] = {
-    {original::kChartNumberCaption, Kind::Label, 8, 16, 57, 12, u"カルテ番号", -1},
-    {original::kChartNumberEdit, Kind::Edit, 72, 12, 145, 20, nullptr, 0},
-    {original::kPatientNameCaption, Kind::Label, 11, 41, 24, 12, u"氏名", -1},
-    {original::kPatientNameEdit, Kind::Edit, 74, 38, 143, 20, nullptr, 1},
-    {original::kVisitDateCaption, Kind::Label, 11, 68, 36, 12, u"診療日", -1},
-    {original::kVisitDateEdit, Kind::Edit, 72, 64, 145, 20, nullptr, 2},
-    {original::kTotalPointsCaption, Kind::Label, 11, 94, 48, 12, u"合計点数", -1},
-    {original::kTotalPointsEdit, Kind::Edit, 72, 90, 145, 20, nullptr, 3},
-    {original::kCopayRatioCaption, Kind::Label, 11, 121, 48, 12, u"負担割合", -1},
-    {original::kCopayRatioEdit, Kind::Edit, 72, 116, 145, 20, nullptr, 4},
-    {original::kCopayAmountCaption, Kind::Label, 11, 147, 48, 12, u"負担金額", -1},
-    {original::kCopayAmountEdit, Kind::Edit, 72, 142, 145, 20, nullptr, 5},
-    {original::kRemarksCaption, Kind::Label, 11, 174, 24, 12, u"備考", -1},
-    {original::kRemarksSelector, Kind::Combo, 72, 169, 145, 20, u"", 6},
-    {original::kBilledAmountCaption, Kind::Label, 11, 200, 48, 12, u"請求金額", -1},
-    {original::kBilledAmountEdit, Kind::Edit, 72, 196, 145, 20, nullptr, 7},
-    {original::kReceiptDateCaption, Kind::Label, 11, 227, 36, 12, u"領収日", -1},
-    {original::kReceiptDateEdit, Kind::Edit, 72, 223, 145, 20, nullptr, 8},
-    {original::kPrintButton, Kind::Button, 17, 254, 92, 35, u"印刷", 9},
-    {original::kCancelButton, Kind::Button, 120, 254, 92, 35, u"キャンセル", 10},
-    {original::kClinicAddressCaption, Kind::Label, 8, 297, 60, 12, u"診療所所在", -1},
-    {original::kClinicAddressEdit, Kind::Edit, 8, 313, 217, 20, nullptr, 11},
-    {original::kClinicNameCaption, Kind::Label, 8, 337, 48, 12, u"診療所名", -1},
-    {original::kClinicNameEdit, Kind::Edit, 8, 353, 145, 20, nullptr, 12},
-    {original::kClinicPhoneCaption, Kind::Label, 8, 377, 48, 12, u"電話番号", -1},
-    {original::kClinicPhoneEdit, Kind::Edit, 8, 393, 145, 20, nullptr, 13},
-    {original::kClinicFaxCaption, Kind::Label, 8, 417, 73, 12, u"ファックス番号", -1},
-    {original::kClinicFaxEdit, Kind::Edit, 8, 433, 145, 20, nullptr, 14},
-    {original::kWorkFolderCaption, Kind::Label, 13, 460, 96, 12, u"qorワークフォルダ", -1},
-    {original::kWorkFolderEdit, Kind::Edit, 8, 473, 153, 20, nullptr, 15},
-    {original::kPrinterListCaption, Kind::Label, 9, 500, 63, 12, u"プリンタ選択", -1},
-    {original::kPrinterList, Kind::CheckList, 8, 517, 209, 92, u"", 16},
-    {original::kSaveSettingsButton, Kind::Button, 48, 616, 129, 33, u"設定保存", 17},
-    {original::kStatementGrid, Kind::Grid, kGridGeometry.left(), kGridGeometry.top(),
+    {form::kChartNumberCaption, Kind::Label, 8, 16, 57, 12, u"カルテ番号", -1},
+    {form::kChartNumberEdit, Kind::Edit, 72, 12, 145, 20, nullptr, 0},
+    {form::kPatientNameCaption, Kind::Label, 11, 41, 24, 12, u"氏名", -1},
+    {form::kPatientNameEdit, Kind::Edit, 74, 38, 143, 20, nullptr, 1},
+    {form::kVisitDateCaption, Kind::Label, 11, 68, 36, 12, u"診療日", -1},
+    {form::kVisitDateEdit, Kind::Edit, 72, 64, 145, 20, nullptr, 2},
+    {form::kTotalPointsCaption, Kind::Label, 11, 94, 48, 12, u"合計点数", -1},
+    {form::kTotalPointsEdit, Kind::Edit, 72, 90, 145, 20, nullptr, 3},
+    {form::kCopayRatioCaption, Kind::Label, 11, 121, 48, 12, u"負担割合", -1},
+    {form::kCopayRatioEdit, Kind::Edit, 72, 116, 145, 20, nullptr, 4},
+    {form::kCopayAmountCaption, Kind::Label, 11, 147, 48, 12, u"負担金額", -1},
+    {form::kCopayAmountEdit, Kind::Edit, 72, 142, 145, 20, nullptr, 5},
+    {form::kRemarksCaption, Kind::Label, 11, 174, 24, 12, u"備考", -1},
+    {form::kRemarksSelector, Kind::Combo, 72, 169, 145, 20, u"", 6},
+    {form::kBilledAmountCaption, Kind::Label, 11, 200, 48, 12, u"請求金額", -1},
+    {form::kBilledAmountEdit, Kind::Edit, 72, 196, 145, 20, nullptr, 7},
+    {form::kReceiptDateCaption, Kind::Label, 11, 227, 36, 12, u"領収日", -1},
+    {form::kReceiptDateEdit, Kind::Edit, 72, 223, 145, 20, nullptr, 8},
+    {form::kPrintButton, Kind::Button, 17, 254, 92, 35, u"印刷", 9},
+    {form::kCancelButton, Kind::Button, 120, 254, 92, 35, u"キャンセル", 10},
+    {form::kClinicAddressCaption, Kind::Label, 8, 297, 60, 12, u"診療所所在", -1},
+    {form::kClinicAddressEdit, Kind::Edit, 8, 313, 217, 20, nullptr, 11},
+    {form::kClinicNameCaption, Kind::Label, 8, 337, 48, 12, u"診療所名", -1},
+    {form::kClinicNameEdit, Kind::Edit, 8, 353, 145, 20, nullptr, 12},
+    {form::kClinicPhoneCaption, Kind::Label, 8, 377, 48, 12, u"電話番号", -1},
+    {form::kClinicPhoneEdit, Kind::Edit, 8, 393, 145, 20, nullptr, 13},
+    {form::kClinicFaxCaption, Kind::Label, 8, 417, 73, 12, u"ファックス番号", -1},
+    {form::kClinicFaxEdit, Kind::Edit, 8, 433, 145, 20, nullptr, 14},
+    {form::kWorkFolderCaption, Kind::Label, 13, 460, 96, 12, u"qorワークフォルダ", -1},
+    {form::kWorkFolderEdit, Kind::Edit, 8, 473, 153, 20, nullptr, 15},
+    {form::kPrinterListCaption, Kind::Label, 9, 500, 63, 12, u"プリンタ選択", -1},
+    {form::kPrinterList, Kind::CheckList, 8, 517, 209, 92, u"", 16},
+    {form::kSaveSettingsButton, Kind::Button, 48, 616, 129, 33, u"設定保存", 17},
+    {form::kStatementGrid, Kind::Grid, kGridGeometry.left(), kGridGeometry.top(),
      kGridGeometry.width(), kGridGeometry.height(), u"", 18},
 };
 
@@ -121,7 +121,7 @@ constexpr const char16_t* kRemarksEntries[] = {
 
 int FieldIndexOf(const char* name) {
   for (int i = 0; i < kFieldCount; ++i) {
-    if (std::string_view(original::kFieldControls[static_cast<std::size_t>(i)]) == name) return i;
+    if (std::string_view(form::kFieldControls[static_cast<std::size_t>(i)]) == name) return i;
   }
   return -1;
 }
@@ -139,7 +139,7 @@ WindowPlacement PlaceStatementWindow(const QRect& available, int scrollBarExtent
     client.setWidth(std::min(room.width(), kClientSize.width() + scrollBarExtent));
   if (scrollsAcross && !scrollsDown)
     client.setHeight(std::min(room.height(), kClientSize.height() + scrollBarExtent));
-  // The frame stands at its place of old, moved left and up only as far as the screen needs.
+  // The frame stands at its own place, moved left and up only as far as the screen needs.
   const QSize outer = client.grownBy(kClassicFrame);
   const QPoint position(
       std::max(available.left(),
@@ -152,7 +152,7 @@ WindowPlacement PlaceStatementWindow(const QRect& available, int scrollBarExtent
 StatementWindow::StatementWindow(WindowServices services, std::unique_ptr<VisitDocument> document,
                                  QWidget* parent)
     : QWidget(parent), services_(std::move(services)), document_(std::move(document)) {
-  setObjectName(QString::fromLatin1(original::kStatementWindow));
+  setObjectName(QString::fromLatin1(form::kStatementWindow));
   setWindowTitle(kWindowTitle);
   setFont(QFont(kWindowFontFamily, kWindowFontPointSize));
   BuildForm();
@@ -236,11 +236,11 @@ void StatementWindow::BuildForm() {
     }
     const int field = FieldIndexOf(layout.Name);
     if (field >= 0) fields_[static_cast<std::size_t>(field)] = control;
-    if (std::string_view(layout.Name) == original::kCancelButton)
+    if (std::string_view(layout.Name) == form::kCancelButton)
       cancelButton_ = static_cast<QPushButton*>(control);
-    if (std::string_view(layout.Name) == original::kPrintButton)
+    if (std::string_view(layout.Name) == form::kPrintButton)
       printButton_ = static_cast<QPushButton*>(control);
-    if (std::string_view(layout.Name) == original::kSaveSettingsButton)
+    if (std::string_view(layout.Name) == form::kSaveSettingsButton)
       saveButton_ = static_cast<QPushButton*>(control);
   }
 

@@ -52,7 +52,7 @@ struct WindowPlacement {
 };
 
 // The statement window's place on a screen with the given free area (its available geometry): the
-// form's size at its place of old, moved and then cut as far as needed to lie inside the area
+// form's size at its own place, moved and then cut as far as needed to lie inside the area
 // with a classic frame; a form cut short gets room for its scroll bar where the area has some.
 WindowPlacement PlaceStatementWindow(const QRect& available, int scrollBarExtent);
 

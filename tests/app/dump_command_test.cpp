@@ -7,7 +7,7 @@
 #include "support/command_run.h"
 #include "support/files.h"
 #include "support/temp_folder.h"
-#include "visit/original_names.h"
+#include "visit/form_names.h"
 
 namespace {
 

@@ -39,10 +39,10 @@
 #include "support/recording_message_boxes.h"
 #include "support/visit_copy.h"
 #include "support/window_under_test.h"
-#include "visit/original_names.h"
+#include "visit/form_names.h"
 #include "window/statement_window.h"
 
-namespace original = meisaisho::original;
+namespace form = meisaisho::form;
 
 namespace {
 
@@ -403,7 +403,7 @@ class RealCupsTest : public QObject {
   void theWindowListsTheQueuesAndKnowsTheDefault() {
     LoadedWindow loaded(kExample);
     QCOMPARE(loaded.boxes.Texts(), QStringList());  // a default printer: no message
-    auto* list = loaded.window->findChild<QListWidget*>(original::kPrinterList);
+    auto* list = loaded.window->findChild<QListWidget*>(form::kPrinterList);
     QCOMPARE(list->count(), 3);
     QCOMPARE(QString::fromStdString(loaded.window->Document().DefaultPrinterName()), queue_);
     QCOMPARE(loaded.window->Document().SelectedPrinterIndex(), -1);
@@ -492,7 +492,7 @@ class RealCupsTest : public QObject {
     const QString a4 = qEnvironmentVariable("MEISAISHO_CUPS_QUEUE_A4");
     const PrintTarget target(queue_, false);
     LoadedWindow loaded(target.visit.Path());
-    auto* list = loaded.window->findChild<QListWidget*>(original::kPrinterList);
+    auto* list = loaded.window->findChild<QListWidget*>(form::kPrinterList);
     const QList<QListWidgetItem*> found = list->findItems(a4, Qt::MatchExactly);
     QCOMPARE(found.size(), 1);
     found[0]->setCheckState(Qt::Checked);
@@ -536,7 +536,7 @@ class RealCupsTest : public QObject {
     {
       LoadedWindow loaded(visit.Path());
       QCOMPARE(loaded.boxes.Texts(), QStringList());
-      auto* list = loaded.window->findChild<QListWidget*>(original::kPrinterList);
+      auto* list = loaded.window->findChild<QListWidget*>(form::kPrinterList);
       QCOMPARE(list->count(), 4);
       QCOMPARE(list->item(0)->text(), added);
       QCOMPARE(loaded.window->Document().SelectedPrinterIndex(), 2);

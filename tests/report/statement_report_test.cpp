@@ -40,11 +40,11 @@
 #include "support/temp_folder.h"
 #include "support/visit_copy.h"
 #include "support/window_under_test.h"
-#include "visit/original_names.h"
+#include "visit/form_names.h"
 #include "window/statement_model.h"
 #include "window/statement_window.h"
 
-namespace original = meisaisho::original;
+namespace form = meisaisho::form;
 using meisaisho::Field;
 using meisaisho::kCountColumn;
 using meisaisho::kNameColumn;
@@ -405,7 +405,7 @@ void StatementReportTest::theCopayAndTheBilledAmountStandEachAtItsLabel() {
   QTemporaryDir dir;
   const QString pdf = dir.filePath("fee.pdf");
   PrintingWindow printing(kExample);
-  auto* remarks = printing.window->findChild<QComboBox*>(original::kRemarksSelector);
+  auto* remarks = printing.window->findChild<QComboBox*>(form::kRemarksSelector);
   remarks->setCurrentIndex(1);  // インフルエンザ予防接種　3700円
   const QString copay = QString::fromStdString(printing.window->FieldText(Field::CopayAmount));
   const QString billed = QString::fromStdString(printing.window->FieldText(Field::BilledAmount));
@@ -485,7 +485,7 @@ void StatementReportTest::aStatementThatIsNotWholeSaysSoAboveThePage() {
 // printing stays possible, and the words go once the name is typed again.
 void StatementReportTest::anEmptyClinicNameIsSaidAboveThePageUntilTyped() {
   PrintingWindow printing(kExample);
-  auto* name = printing.window->findChild<QLineEdit*>(meisaisho::original::kClinicNameEdit);
+  auto* name = printing.window->findChild<QLineEdit*>(meisaisho::form::kClinicNameEdit);
   QVERIFY(name != nullptr);
   const QString typed = name->text();
   const QString said = u"医療機関の名称・所在地が空です。入力して設定保存して下さい"_qs;
@@ -675,7 +675,7 @@ void StatementReportTest::theReissueMarkFollowsTheVisitAsItIsPrinted() {
   bool opened = !markedWhenOpened;
   WhenShown([&] {
     opened = newestReport->CollectContent().Reissue;
-    printing.window->findChild<QLineEdit*>(original::kVisitDateEdit)->setText(editedVisitDate);
+    printing.window->findChild<QLineEdit*>(form::kVisitDateEdit)->setText(editedVisitDate);
     PrintFromPreview(pdf);
   });
   printing.window->Print();
@@ -808,8 +808,7 @@ void StatementReportTest::editsMadeWhileThePreviewIsOpenReachThePrint() {
   PrintingWindow printing(kExample);
   printing.window->show();
   WhenShown([&printing, pdf] {
-    printing.window->findChild<QLineEdit*>(original::kPatientNameEdit)
-        ->setText(u"訂正\u3000後子"_qs);
+    printing.window->findChild<QLineEdit*>(form::kPatientNameEdit)->setText(u"訂正\u3000後子"_qs);
     printing.window->Statement()->SetCell(1, 1, u"訂正した項目"_qs);
     PrintFromPreview(pdf);
   });

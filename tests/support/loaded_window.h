@@ -11,7 +11,7 @@
 
 #include "support/fake_printer_system.h"
 #include "support/window_under_test.h"
-#include "visit/original_names.h"
+#include "visit/form_names.h"
 #include "window/statement_grid.h"
 #include "window/statement_model.h"
 #include "window/statement_window.h"
@@ -39,7 +39,7 @@ struct LoadedWindow : WindowUnderTest<FakePrinterSystem> {
   }
   QString Text(const char* name) const { return Find<QLineEdit>(name)->text(); }
   StatementModel* Model() const { return window->Statement(); }
-  StatementGrid* Grid() const { return Find<StatementGrid>(original::kStatementGrid); }
+  StatementGrid* Grid() const { return Find<StatementGrid>(form::kStatementGrid); }
 
   int previews = 0;
   int previewsWhileHidden = 0;

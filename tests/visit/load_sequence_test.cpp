@@ -1,6 +1,6 @@
 #include "visit/load_sequence.h"
 
-#include "visit/original_names.h"
+#include "visit/form_names.h"
 
 #include <gtest/gtest.h>
 
@@ -184,7 +184,7 @@ TEST(RunLoadSequence, WithoutSettingsTheLoadSaysSoAndGoesOnWithEmptyClinicFields
             "医院名、電話、プリンタ等を入力後設定ボタンを押し一度終了して下さい");
   for (Field field :
        {Field::ClinicAddress, Field::ClinicName, Field::ClinicPhone, Field::ClinicFax}) {
-    EXPECT_EQ(loaded->window.FieldText(field), "") << original::FieldControl(field);
+    EXPECT_EQ(loaded->window.FieldText(field), "") << form::FieldControl(field);
   }
   EXPECT_EQ(loaded->window.Checked(), (std::vector<bool>{false, false}));
   EXPECT_EQ(loaded->window.SelectedPrinterIndex(), -1);

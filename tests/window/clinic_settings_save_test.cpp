@@ -11,10 +11,10 @@
 #include "platform/fonts.h"
 #include "support/loaded_window.h"
 #include "support/visit_copy.h"
-#include "visit/original_names.h"
+#include "visit/form_names.h"
 #include "window/statement_window.h"
 
-namespace original = meisaisho::original;
+namespace form = meisaisho::form;
 using meisaisho::testing::LoadedWindow;
 using meisaisho::testing::VisitCopy;
 
@@ -43,7 +43,7 @@ void ClinicSettingsSaveTest::settingsSaveRoundTripsThroughTheWindow() {
   const QString longName = QStringLiteral(u"医療法人社団") + QString(60, u'栄') + u"クリニック"_qs;
   {
     LoadedWindow loaded(visit.Path());
-    auto* printers = loaded.Find<QListWidget>(original::kPrinterList);
+    auto* printers = loaded.Find<QListWidget>(form::kPrinterList);
     QCOMPARE(printers->item(0)->checkState(), Qt::Checked);  // as the fixture saved it
     // One tick at a time: the second printer ticked clears the first and takes the print now.
     printers->item(1)->setCheckState(Qt::Checked);
@@ -51,15 +51,15 @@ void ClinicSettingsSaveTest::settingsSaveRoundTripsThroughTheWindow() {
     QCOMPARE(loaded.window->FirstCheckedPrinterEntry(), 1);
     QCOMPARE(loaded.window->Document().ChosenPrinter(), std::string("PrinterB"));
     QCOMPARE(loaded.window->Document().SelectedPrinterIndex(), 1);
-    loaded.Find<QLineEdit>(original::kClinicNameEdit)->setText(longName);
-    loaded.Find<QLineEdit>(original::kClinicAddressEdit)->setText(QStringLiteral(u"東京都港区1-1"));
-    loaded.Find<QLineEdit>(original::kClinicPhoneEdit)->setText(QStringLiteral("03-0000-0000"));
-    loaded.Find<QLineEdit>(original::kClinicFaxEdit)->setText(QStringLiteral("03-0000-0001"));
+    loaded.Find<QLineEdit>(form::kClinicNameEdit)->setText(longName);
+    loaded.Find<QLineEdit>(form::kClinicAddressEdit)->setText(QStringLiteral(u"東京都港区1-1"));
+    loaded.Find<QLineEdit>(form::kClinicPhoneEdit)->setText(QStringLiteral("03-0000-0000"));
+    loaded.Find<QLineEdit>(form::kClinicFaxEdit)->setText(QStringLiteral("03-0000-0001"));
     auto* status = loaded.Find<QLabel>("pointsCheck");
     const QString saved = QStringLiteral(u"設定を保存しました");
     QVERIFY(!status->text().contains(saved));
     loaded.boxes.boxes.clear();
-    QTest::mouseClick(loaded.Find<QPushButton>(original::kSaveSettingsButton), Qt::LeftButton);
+    QTest::mouseClick(loaded.Find<QPushButton>(form::kSaveSettingsButton), Qt::LeftButton);
     QVERIFY2(status->text().contains(saved), qPrintable(status->text()));
     QCOMPARE(loaded.boxes.Texts(), QStringList());
     // Said until the window and the file differ again.
@@ -71,10 +71,10 @@ void ClinicSettingsSaveTest::settingsSaveRoundTripsThroughTheWindow() {
   QVERIFY(saved.endsWith("tel=03-0000-0000\r\nfax=03-0000-0001\r\n"));
 
   LoadedWindow restarted(visit.Path());
-  QCOMPARE(restarted.Text(original::kClinicNameEdit), longName);
-  QCOMPARE(restarted.Text(original::kClinicAddressEdit), QStringLiteral(u"東京都港区1-1"));
-  QCOMPARE(restarted.Text(original::kClinicPhoneEdit), QStringLiteral("03-0000-0000"));
-  QCOMPARE(restarted.Text(original::kClinicFaxEdit), QStringLiteral("03-0000-0001"));
+  QCOMPARE(restarted.Text(form::kClinicNameEdit), longName);
+  QCOMPARE(restarted.Text(form::kClinicAddressEdit), QStringLiteral(u"東京都港区1-1"));
+  QCOMPARE(restarted.Text(form::kClinicPhoneEdit), QStringLiteral("03-0000-0000"));
+  QCOMPARE(restarted.Text(form::kClinicFaxEdit), QStringLiteral("03-0000-0001"));
   QCOMPARE(restarted.window->FirstCheckedPrinterEntry(), 1);
   QCOMPARE(restarted.window->Document().SelectedPrinterIndex(), 1);
 }
@@ -84,8 +84,7 @@ void ClinicSettingsSaveTest::aTextShiftJisCannotHoldIsNotSaved() {
   const QByteArray before = visit.Read("dorvex.ini");
   LoadedWindow loaded(visit.Path());
   loaded.boxes.boxes.clear();
-  loaded.Find<QLineEdit>(original::kClinicNameEdit)
-      ->setText(QStringLiteral(u"さくら内科 \U0001F600"));
+  loaded.Find<QLineEdit>(form::kClinicNameEdit)->setText(QStringLiteral(u"さくら内科 \U0001F600"));
   loaded.window->SaveClinicSettings();
   QCOMPARE(visit.Read("dorvex.ini"), before);
   QCOMPARE(loaded.boxes.boxes.size(), std::size_t{1});

@@ -7,10 +7,10 @@
 #include "platform/fonts.h"
 #include "support/loaded_window.h"
 #include "support/visit_copy.h"
-#include "visit/original_names.h"
+#include "visit/form_names.h"
 #include "window/statement_window.h"
 
-namespace original = meisaisho::original;
+namespace form = meisaisho::form;
 using meisaisho::testing::LoadedWindow;
 using meisaisho::testing::ShowActive;
 using meisaisho::testing::VisitCopy;
@@ -78,8 +78,8 @@ void PreviewRequestsTest::autoStartPreviewsBeforeTheWindowIsShown() {
 void PreviewRequestsTest::printButtonRequestsThePreview() {
   LoadedWindow loaded(kExample);
   QVERIFY(ShowActive(loaded.window.get()));
-  QTest::mouseClick(loaded.Find<QPushButton>(original::kPrintButton), Qt::LeftButton);
-  QTest::mouseClick(loaded.Find<QPushButton>(original::kPrintButton), Qt::LeftButton);
+  QTest::mouseClick(loaded.Find<QPushButton>(form::kPrintButton), Qt::LeftButton);
+  QTest::mouseClick(loaded.Find<QPushButton>(form::kPrintButton), Qt::LeftButton);
   QCOMPARE(loaded.previews, 2);
   QCOMPARE(loaded.previewsWhileHidden, 0);
 }
@@ -87,7 +87,7 @@ void PreviewRequestsTest::printButtonRequestsThePreview() {
 void PreviewRequestsTest::cancelClosesTheReportThenTheWindow() {
   LoadedWindow loaded(kExample);
   QVERIFY(ShowActive(loaded.window.get()));
-  QTest::mouseClick(loaded.Find<QPushButton>(original::kCancelButton), Qt::LeftButton);
+  QTest::mouseClick(loaded.Find<QPushButton>(form::kCancelButton), Qt::LeftButton);
   QCOMPARE(loaded.reportCloses, 1);
   QVERIFY(!loaded.window->isVisible());
 }

@@ -10,10 +10,10 @@
 
 #include "platform/fonts.h"
 #include "support/loaded_window.h"
-#include "visit/original_names.h"
+#include "visit/form_names.h"
 #include "window/statement_window.h"
 
-namespace original = meisaisho::original;
+namespace form = meisaisho::form;
 using meisaisho::Field;
 using meisaisho::testing::LoadedWindow;
 using meisaisho::testing::ShowActive;
@@ -42,9 +42,9 @@ class RemarksSelectorTest : public QObject {
 
 void RemarksSelectorTest::remarksSelectorAddsTheFeeToTheCopay() {
   LoadedWindow loaded(kExample);
-  auto* edit6 = loaded.Find<QLineEdit>(original::kCopayAmountEdit);
-  auto* edit7 = loaded.Find<QLineEdit>(original::kBilledAmountEdit);
-  auto* combo = loaded.Find<QComboBox>(original::kRemarksSelector);
+  auto* edit6 = loaded.Find<QLineEdit>(form::kCopayAmountEdit);
+  auto* edit7 = loaded.Find<QLineEdit>(form::kBilledAmountEdit);
+  auto* combo = loaded.Find<QComboBox>(form::kRemarksSelector);
   edit6->setText(QStringLiteral(u"1230 円"));
   combo->setCurrentIndex(1);
   QCOMPARE(edit7->text(), QStringLiteral(u"4930 円"));
@@ -66,8 +66,8 @@ void RemarksSelectorTest::remarksSelectorAddsTheFeeToTheCopay() {
 void RemarksSelectorTest::typingIntoTheSelector() {
   LoadedWindow loaded(kExample);
   QVERIFY(ShowActive(loaded.window.get()));
-  auto* combo = loaded.Find<QComboBox>(original::kRemarksSelector);
-  auto* edit7 = loaded.Find<QLineEdit>(original::kBilledAmountEdit);
+  auto* combo = loaded.Find<QComboBox>(form::kRemarksSelector);
+  auto* edit7 = loaded.Find<QLineEdit>(form::kBilledAmountEdit);
   combo->setFocus();
   TypeText(combo->lineEdit(), QStringLiteral(u"500円"));
   QCOMPARE(edit7->text(), QStringLiteral(u"8410 円"));  // 7910 + 500
@@ -84,7 +84,7 @@ void RemarksSelectorTest::typingIntoTheSelector() {
 void RemarksSelectorTest::theRemarksListOpensWideEnoughForItsEntries() {
   LoadedWindow loaded(kExample);
   QVERIFY(ShowActive(loaded.window.get()));
-  auto* combo = loaded.Find<QComboBox>(original::kRemarksSelector);
+  auto* combo = loaded.Find<QComboBox>(form::kRemarksSelector);
   combo->showPopup();
   QAbstractItemView* list = combo->view();
   QTRY_VERIFY(list->isVisible());

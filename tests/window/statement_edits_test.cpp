@@ -15,13 +15,13 @@
 #include "support/loaded_window.h"
 #include "support/visit_copy.h"
 #include "text/cp932.h"
-#include "visit/original_names.h"
+#include "visit/form_names.h"
 #include "window/edit_marks.h"
 #include "window/statement_grid.h"
 #include "window/statement_model.h"
 #include "window/statement_window.h"
 
-namespace original = meisaisho::original;
+namespace form = meisaisho::form;
 using meisaisho::Field;
 using meisaisho::StatementGrid;
 using meisaisho::StatementModel;
@@ -89,11 +89,11 @@ void StatementEditsTest::thePointsCheckSaysWhetherTheStatementAddsUp() {
 
   // The total edited to match the rows: the points agree, but 2472 points at 3割 make 7420 yen,
   // not the 7640 shown.
-  loaded.Find<QLineEdit>(original::kTotalPointsEdit)->setText(QStringLiteral(u"2472 点"));
+  loaded.Find<QLineEdit>(form::kTotalPointsEdit)->setText(QStringLiteral(u"2472 点"));
   QCOMPARE(status->text(), QStringLiteral(u"明細の計 2472 点　負担金額は 7420 円になるはずです"));
   QVERIFY(warns());
   // The copay edited to match too: quiet again.
-  loaded.Find<QLineEdit>(original::kCopayAmountEdit)->setText(QStringLiteral(u"7420 円"));
+  loaded.Find<QLineEdit>(form::kCopayAmountEdit)->setText(QStringLiteral(u"7420 円"));
   QCOMPARE(status->text(), QStringLiteral(u"明細の計 2472 点"));
   QVERIFY(!warns());
 
@@ -114,7 +114,7 @@ void StatementEditsTest::anEmptyClinicNameOrAddressIsSaidInRedUntilTyped() {
   const QString said =
       QStringLiteral(u"医療機関の名称・所在地が空です。入力して設定保存して下さい");
   const QColor red(0xc0, 0x10, 0x10);
-  for (const char* edit : {original::kClinicNameEdit, original::kClinicAddressEdit}) {
+  for (const char* edit : {form::kClinicNameEdit, form::kClinicAddressEdit}) {
     auto* field = loaded.Find<QLineEdit>(edit);
     QVERIFY(field != nullptr);
     const QString typed = field->text();
@@ -143,7 +143,7 @@ void StatementEditsTest::editedFieldsAndCellsAreMarkedUntilTheirLoadedTextIsBack
   };
 
   // A field: the background beside its text.
-  auto* name = loaded.Find<QLineEdit>(original::kPatientNameEdit);
+  auto* name = loaded.Find<QLineEdit>(form::kPatientNameEdit);
   auto fieldColour = [name] {
     const QImage image = name->grab().toImage();
     return QColor(image.pixel(image.width() - 8, image.height() / 2));
@@ -218,7 +218,7 @@ void StatementEditsTest::hostTextsInTooltipsShowAsTheyStand() {
   QVERIFY(ReplaceInFile(visit, QStringLiteral("meistemp"), QStringLiteral(u"療養費同意書交付料"),
                         item));
   LoadedWindow loaded(visit.Path());
-  auto* nameBox = loaded.Find<QLineEdit>(original::kPatientNameEdit);
+  auto* nameBox = loaded.Find<QLineEdit>(form::kPatientNameEdit);
   QCOMPARE(nameBox->text(), name);
   nameBox->setText(QStringLiteral(u"山田　次郎"));
   QCOMPARE(ShownTip(nameBox->toolTip()), QStringLiteral(u"読み込み時: ") + name);
@@ -251,9 +251,9 @@ void StatementEditsTest::editsAreUndoneAndRedoneOneStepEach() {
   QVERIFY(ShowActive(loaded.window.get()));
   QUndoStack* history = loaded.window->History();
   QCOMPARE(history->count(), 0);  // the load is no edit
-  auto* name = loaded.Find<QLineEdit>(original::kPatientNameEdit);
-  auto* billed = loaded.Find<QLineEdit>(original::kBilledAmountEdit);
-  auto* combo = loaded.Find<QComboBox>(original::kRemarksSelector);
+  auto* name = loaded.Find<QLineEdit>(form::kPatientNameEdit);
+  auto* billed = loaded.Find<QLineEdit>(form::kBilledAmountEdit);
+  auto* combo = loaded.Find<QComboBox>(form::kRemarksSelector);
   StatementModel* model = loaded.Model();
   const QModelIndex cell = model->index(0, 2);
 
@@ -301,7 +301,7 @@ void StatementEditsTest::theKeysUndoTheWindowsStepsWhileATextBoxHasFocus() {
   QVERIFY(ShowActive(loaded.window.get()));
   StatementModel* model = loaded.Model();
   model->setData(model->index(0, 2), QStringLiteral("80"), Qt::EditRole);  // a step in the grid
-  auto* name = loaded.Find<QLineEdit>(original::kPatientNameEdit);
+  auto* name = loaded.Find<QLineEdit>(form::kPatientNameEdit);
   name->setFocus();
   QTest::keyClick(name, Qt::Key_Z, Qt::ControlModifier);
   QCOMPARE(model->data(model->index(0, 2), Qt::DisplayRole).toString(), QStringLiteral("73"));
@@ -330,8 +330,8 @@ void StatementEditsTest::theKeysInTheBoxTypedIntoMoveTheWindowsHistory() {
   QUndoStack* history = loaded.window->History();
   const bool remarks = box == "remarks";
   const Field field = remarks ? Field::Remarks : Field::PatientName;
-  QLineEdit* edit = remarks ? loaded.Find<QComboBox>(original::kRemarksSelector)->lineEdit()
-                            : loaded.Find<QLineEdit>(original::kPatientNameEdit);
+  QLineEdit* edit = remarks ? loaded.Find<QComboBox>(form::kRemarksSelector)->lineEdit()
+                            : loaded.Find<QLineEdit>(form::kPatientNameEdit);
   QVERIFY(edit != nullptr);
   const QString before = edit->text();
   edit->setFocus();
@@ -360,8 +360,8 @@ void StatementEditsTest::typingAfterAnUndoOrRedoIsAStepOfItsOwn() {
   LoadedWindow loaded(kExample);
   QVERIFY(ShowActive(loaded.window.get()));
   QUndoStack* history = loaded.window->History();
-  auto* name = loaded.Find<QLineEdit>(original::kPatientNameEdit);
-  auto* fax = loaded.Find<QLineEdit>(original::kClinicFaxEdit);
+  auto* name = loaded.Find<QLineEdit>(form::kPatientNameEdit);
+  auto* fax = loaded.Find<QLineEdit>(form::kClinicFaxEdit);
   auto typeAtEnd = [](QLineEdit* field, const QString& text) {
     field->setFocus();
     field->end(false);
@@ -417,7 +417,7 @@ void StatementEditsTest::reloadingReadsTheHostFilesAgainAfterAskingWhenThereAreE
   QCOMPARE(loaded.previews, 1);
   QVERIFY(ShowActive(loaded.window.get()));
   StatementModel* model = loaded.Model();
-  auto* name = loaded.Find<QLineEdit>(original::kPatientNameEdit);
+  auto* name = loaded.Find<QLineEdit>(form::kPatientNameEdit);
   if (edit == "undone" || edit == "field and cell") {
     name->setText(QStringLiteral(u"訂正"));
     model->setData(model->index(0, 2), QStringLiteral("1"), Qt::EditRole);
@@ -426,7 +426,7 @@ void StatementEditsTest::reloadingReadsTheHostFilesAgainAfterAskingWhenThereAreE
       loaded.window->History()->undo();
     }
   } else if (edit == "printer") {
-    loaded.Find<QListWidget>(original::kPrinterList)->item(0)->setCheckState(Qt::Checked);
+    loaded.Find<QListWidget>(form::kPrinterList)->item(0)->setCheckState(Qt::Checked);
   } else if (edit == "open editor") {
     StatementGrid* grid = loaded.Grid();
     grid->setFocus();
@@ -520,7 +520,7 @@ void StatementEditsTest::reloadingCompletesALoadThatFoundAFileMissing() {
 // clinic text, which "設定保存" writes to the Shift-JIS settings file, carries a note.
 void StatementEditsTest::aCharacterShiftJisLacksIsKeptAsTyped() {
   LoadedWindow loaded(kExample);
-  auto* name = loaded.Find<QLineEdit>(original::kPatientNameEdit);
+  auto* name = loaded.Find<QLineEdit>(form::kPatientNameEdit);
   const QString typed = QStringLiteral(u"\U00020BB7野　太郎");  // 𠮷
   name->setText(typed);
   QUndoStack* history = loaded.window->History();
@@ -533,7 +533,7 @@ void StatementEditsTest::aCharacterShiftJisLacksIsKeptAsTyped() {
   QVERIFY2(!name->toolTip().contains(meisaisho::SettingsFileCharacterTip()),
            qPrintable(name->toolTip()));
 
-  auto* clinic = loaded.Find<QLineEdit>(original::kClinicNameEdit);
+  auto* clinic = loaded.Find<QLineEdit>(form::kClinicNameEdit);
   clinic->setText(clinic->text() + QStringLiteral(u"\U0001F3E5"));  // 🏥
   QVERIFY2(clinic->toolTip().endsWith(meisaisho::SettingsFileCharacterTip()),
            qPrintable(clinic->toolTip()));

@@ -13,11 +13,11 @@
 #include "support/fake_printer_system.h"
 #include "support/loaded_window.h"
 #include "support/window_under_test.h"
-#include "visit/original_names.h"
+#include "visit/form_names.h"
 #include "window/statement_grid.h"
 #include "window/statement_window.h"
 
-namespace original = meisaisho::original;
+namespace form = meisaisho::form;
 using meisaisho::StatementWindow;
 using meisaisho::testing::FakePrinterSystem;
 using meisaisho::testing::LoadedWindow;
@@ -57,25 +57,25 @@ void StatementFormTest::controlsStandAtTheirLayoutPositions_data() {
     QRect geometry;
     QString text;
   } controls[] = {
-      {original::kChartNumberEdit, {72, 12, 145, 20}, QString()},
-      {original::kPatientNameEdit, {74, 38, 143, 20}, QString()},
-      {original::kVisitDateEdit, {72, 64, 145, 20}, QString()},
-      {original::kTotalPointsEdit, {72, 90, 145, 20}, QString()},
-      {original::kCopayRatioEdit, {72, 116, 145, 20}, QString()},
-      {original::kCopayAmountEdit, {72, 142, 145, 20}, QString()},
-      {original::kRemarksSelector, {72, 169, 145, 20}, QString::fromUtf16(u"")},
-      {original::kBilledAmountEdit, {72, 196, 145, 20}, QString::fromUtf16(u"")},
-      {original::kReceiptDateEdit, {72, 223, 145, 20}, QString()},
-      {original::kPrintButton, {17, 254, 92, 35}, QString::fromUtf16(u"印刷")},
-      {original::kCancelButton, {120, 254, 92, 35}, QString::fromUtf16(u"キャンセル")},
-      {original::kClinicAddressEdit, {8, 313, 217, 20}, QString()},
-      {original::kClinicNameEdit, {8, 353, 145, 20}, QString()},
-      {original::kClinicPhoneEdit, {8, 393, 145, 20}, QString()},
-      {original::kClinicFaxEdit, {8, 433, 145, 20}, QString()},
-      {original::kWorkFolderEdit, {8, 473, 153, 20}, QString()},
-      {original::kPrinterList, {8, 517, 209, 92}, QString::fromUtf16(u"")},
-      {original::kSaveSettingsButton, {48, 616, 129, 33}, QString::fromUtf16(u"設定保存")},
-      {original::kStatementGrid, {232, 8, 625, 641}, QString::fromUtf16(u"")},
+      {form::kChartNumberEdit, {72, 12, 145, 20}, QString()},
+      {form::kPatientNameEdit, {74, 38, 143, 20}, QString()},
+      {form::kVisitDateEdit, {72, 64, 145, 20}, QString()},
+      {form::kTotalPointsEdit, {72, 90, 145, 20}, QString()},
+      {form::kCopayRatioEdit, {72, 116, 145, 20}, QString()},
+      {form::kCopayAmountEdit, {72, 142, 145, 20}, QString()},
+      {form::kRemarksSelector, {72, 169, 145, 20}, QString::fromUtf16(u"")},
+      {form::kBilledAmountEdit, {72, 196, 145, 20}, QString::fromUtf16(u"")},
+      {form::kReceiptDateEdit, {72, 223, 145, 20}, QString()},
+      {form::kPrintButton, {17, 254, 92, 35}, QString::fromUtf16(u"印刷")},
+      {form::kCancelButton, {120, 254, 92, 35}, QString::fromUtf16(u"キャンセル")},
+      {form::kClinicAddressEdit, {8, 313, 217, 20}, QString()},
+      {form::kClinicNameEdit, {8, 353, 145, 20}, QString()},
+      {form::kClinicPhoneEdit, {8, 393, 145, 20}, QString()},
+      {form::kClinicFaxEdit, {8, 433, 145, 20}, QString()},
+      {form::kWorkFolderEdit, {8, 473, 153, 20}, QString()},
+      {form::kPrinterList, {8, 517, 209, 92}, QString::fromUtf16(u"")},
+      {form::kSaveSettingsButton, {48, 616, 129, 33}, QString::fromUtf16(u"設定保存")},
+      {form::kStatementGrid, {232, 8, 625, 641}, QString::fromUtf16(u"")},
   };
   for (const auto& c : controls) {
     QTest::newRow(c.name) << QString::fromLatin1(c.name) << c.geometry << c.text;
@@ -168,35 +168,22 @@ void StatementFormTest::windowHasItsTitleFontAndSize() {
 void StatementFormTest::tabOrderFollowsTheLayout() {
   LoadedWindow loaded(kExample);
   QVERIFY(meisaisho::testing::ShowActive(loaded.window.get()));
-  const QStringList expected = {original::kChartNumberEdit,
-                                original::kPatientNameEdit,
-                                original::kVisitDateEdit,
-                                original::kTotalPointsEdit,
-                                original::kCopayRatioEdit,
-                                original::kCopayAmountEdit,
-                                original::kRemarksSelector,
-                                original::kBilledAmountEdit,
-                                original::kReceiptDateEdit,
-                                original::kPrintButton,
-                                original::kCancelButton,
-                                original::kClinicAddressEdit,
-                                original::kClinicNameEdit,
-                                original::kClinicPhoneEdit,
-                                original::kClinicFaxEdit,
-                                original::kWorkFolderEdit,
-                                original::kPrinterList,
-                                original::kSaveSettingsButton,
-                                original::kStatementGrid,
-                                "issuedButton",
-                                "reloadButton",
-                                original::kChartNumberEdit};
+  const QStringList expected = {
+      form::kChartNumberEdit, form::kPatientNameEdit,  form::kVisitDateEdit,
+      form::kTotalPointsEdit, form::kCopayRatioEdit,   form::kCopayAmountEdit,
+      form::kRemarksSelector, form::kBilledAmountEdit, form::kReceiptDateEdit,
+      form::kPrintButton,     form::kCancelButton,     form::kClinicAddressEdit,
+      form::kClinicNameEdit,  form::kClinicPhoneEdit,  form::kClinicFaxEdit,
+      form::kWorkFolderEdit,  form::kPrinterList,      form::kSaveSettingsButton,
+      form::kStatementGrid,   "issuedButton",          "reloadButton",
+      form::kChartNumberEdit};
   QStringList order;
   for (int step = 0; step < expected.size(); ++step) {
     QWidget* focused = QApplication::focusWidget();
     QVERIFY(focused != nullptr);
     // The remarks selector's text box has the focus for the selector.
     if (focused->parentWidget() != nullptr &&
-        focused->parentWidget()->objectName() == original::kRemarksSelector)
+        focused->parentWidget()->objectName() == form::kRemarksSelector)
       focused = focused->parentWidget();
     order << focused->objectName();
     QTest::keyClick(focused, Qt::Key_Tab);

@@ -11,12 +11,12 @@
 
 #include "platform/fonts.h"
 #include "support/loaded_window.h"
-#include "visit/original_names.h"
+#include "visit/form_names.h"
 #include "window/statement_grid.h"
 #include "window/statement_model.h"
 #include "window/statement_window.h"
 
-namespace original = meisaisho::original;
+namespace form = meisaisho::form;
 using meisaisho::StatementGrid;
 using meisaisho::StatementModel;
 using meisaisho::testing::LoadedWindow;
@@ -179,7 +179,7 @@ void StatementGridTest::selectionIsNotShown() {
   // Grid rows 28 to 31 are empty in the example; give them the same text.
   for (int row = 28; row <= 31; ++row)
     model->SetCell(2, row, QStringLiteral("120"));
-  loaded.Find<QWidget>(original::kChartNumberEdit)->setFocus();
+  loaded.Find<QWidget>(form::kChartNumberEdit)->setFocus();
   grid->selectionModel()->select(QItemSelection(model->index(27, 2), model->index(28, 2)),
                                  QItemSelectionModel::ClearAndSelect);
   grid->selectionModel()->setCurrentIndex(model->index(27, 2), QItemSelectionModel::NoUpdate);
@@ -220,7 +220,7 @@ void StatementGridTest::theCurrentCellShowsAFocusFrameAfterAClickAndAnArrowKey()
   QCOMPARE(cellImage(28), plain);
   QVERIFY(qobject_cast<QLineEdit*>(QApplication::focusWidget()) == nullptr);  // nor edits
 
-  loaded.Find<QWidget>(original::kChartNumberEdit)->setFocus();  // without focus the frame goes
+  loaded.Find<QWidget>(form::kChartNumberEdit)->setFocus();  // without focus the frame goes
   QCOMPARE(cellImage(29), plain);
 }
 

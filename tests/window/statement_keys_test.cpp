@@ -17,12 +17,12 @@
 #include "support/visit_copy.h"
 #include "support/window_under_test.h"
 #include "text/cp932.h"
-#include "visit/original_names.h"
+#include "visit/form_names.h"
 #include "window/statement_grid.h"
 #include "window/statement_model.h"
 #include "window/statement_window.h"
 
-namespace original = meisaisho::original;
+namespace form = meisaisho::form;
 using meisaisho::StatementGrid;
 using meisaisho::testing::FakePrinterSystem;
 using meisaisho::testing::LoadedWindow;
@@ -71,8 +71,7 @@ void StatementKeysTest::aKeyPressesTheFocusedButton_data() {
     const char* label;
     int key;
   } keys[] = {{"Return", Qt::Key_Return}, {"Enter", Qt::Key_Enter}, {"Space", Qt::Key_Space}};
-  for (const char* button :
-       {original::kPrintButton, original::kCancelButton, original::kSaveSettingsButton}) {
+  for (const char* button : {form::kPrintButton, form::kCancelButton, form::kSaveSettingsButton}) {
     for (const auto& key : keys) {
       // The row's name made here: GCC's format check misjudges addRow's "%s" at -O3.
       const QByteArray row = QByteArray(key.label) + " on " + button;
@@ -88,7 +87,7 @@ void StatementKeysTest::aKeyPressesTheFocusedButton() {
   VisitCopy visit(kExample);  // 設定保存 writes into the folder
   LoadedWindow loaded(visit.Path());
   QVERIFY(ShowActive(loaded.window.get()));
-  loaded.Find<QLineEdit>(original::kClinicNameEdit)->setText(QStringLiteral(u"つばき内科"));
+  loaded.Find<QLineEdit>(form::kClinicNameEdit)->setText(QStringLiteral(u"つばき内科"));
   auto* pressed = loaded.Find<QPushButton>(qPrintable(button));
   QSignalSpy clicked(pressed, &QAbstractButton::clicked);
   pressed->setFocus(Qt::TabFocusReason);
@@ -96,9 +95,9 @@ void StatementKeysTest::aKeyPressesTheFocusedButton() {
 
   QTest::keyClick(pressed, static_cast<Qt::Key>(key));
   QCOMPARE(clicked.count(), 1);
-  const bool print = button == original::kPrintButton;
-  const bool cancel = button == original::kCancelButton;
-  const bool save = button == original::kSaveSettingsButton;
+  const bool print = button == form::kPrintButton;
+  const bool cancel = button == form::kCancelButton;
+  const bool save = button == form::kSaveSettingsButton;
   QCOMPARE(loaded.previews, print ? 1 : 0);
   QCOMPARE(loaded.reportCloses, cancel ? 1 : 0);
   QCOMPARE(loaded.window->isVisible(), !cancel);
@@ -109,9 +108,8 @@ void StatementKeysTest::aKeyPressesTheFocusedButton() {
 void StatementKeysTest::ctrlPPrintsFromAnyControl_data() {
   QTest::addColumn<QString>("focused");
   for (const char* control :
-       {original::kChartNumberEdit, original::kBilledAmountEdit, original::kRemarksSelector,
-        original::kPrinterList, original::kStatementGrid, original::kCancelButton,
-        original::kSaveSettingsButton, original::kPrintButton}) {
+       {form::kChartNumberEdit, form::kBilledAmountEdit, form::kRemarksSelector, form::kPrinterList,
+        form::kStatementGrid, form::kCancelButton, form::kSaveSettingsButton, form::kPrintButton}) {
     QTest::newRow(control) << QString::fromLatin1(control);
   }
   QTest::newRow("a cell being typed into") << QString();
@@ -133,7 +131,7 @@ void StatementKeysTest::ctrlPPrintsFromAnyControl() {
   QVERIFY(ShowActive(window));
   QWidget* target = nullptr;
   if (focused.isEmpty()) {
-    auto* grid = window->findChild<StatementGrid*>(original::kStatementGrid);
+    auto* grid = window->findChild<StatementGrid*>(form::kStatementGrid);
     grid->setFocus();
     grid->setCurrentIndex(window->Statement()->index(0, 1));  // 再診料
     QTest::keyClick(grid, Qt::Key_F2);
@@ -157,9 +155,8 @@ void StatementKeysTest::ctrlPPrintsFromAnyControl() {
 
 void StatementKeysTest::f7OpensTheIssuedListFromAnyControl_data() {
   QTest::addColumn<QString>("focused");
-  for (const char* control :
-       {original::kChartNumberEdit, original::kRemarksSelector, original::kPrinterList,
-        original::kStatementGrid, original::kPrintButton}) {
+  for (const char* control : {form::kChartNumberEdit, form::kRemarksSelector, form::kPrinterList,
+                              form::kStatementGrid, form::kPrintButton}) {
     QTest::newRow(control) << QString::fromLatin1(control);
   }
 }
@@ -195,8 +192,7 @@ void StatementKeysTest::f7OpensTheIssuedListFromAnyControl() {
 
 void StatementKeysTest::theFocusedButtonIsFramed_data() {
   QTest::addColumn<QString>("button");
-  for (const char* button :
-       {original::kPrintButton, original::kCancelButton, original::kSaveSettingsButton}) {
+  for (const char* button : {form::kPrintButton, form::kCancelButton, form::kSaveSettingsButton}) {
     QTest::newRow(button) << QString::fromLatin1(button);
   }
 }
@@ -209,7 +205,7 @@ void StatementKeysTest::theFocusedButtonIsFramed() {
   QVERIFY(ShowActive(loaded.window.get()));
   auto* framed = loaded.Find<QPushButton>(qPrintable(button));
   QVERIFY(framed->focusPolicy() & Qt::TabFocus);
-  loaded.Find<QWidget>(original::kChartNumberEdit)->setFocus(Qt::OtherFocusReason);
+  loaded.Find<QWidget>(form::kChartNumberEdit)->setFocus(Qt::OtherFocusReason);
   const QImage unfocused = framed->grab().toImage();
   for (int tab = 0; tab < 40 && !framed->hasFocus(); ++tab)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);

@@ -17,12 +17,12 @@
 #include "support/recording_message_boxes.h"
 #include "support/visit_copy.h"
 #include "support/window_under_test.h"
-#include "visit/original_names.h"
+#include "visit/form_names.h"
 #include "visit/visit_document.h"
 #include "window/statement_model.h"
 #include "window/statement_window.h"
 
-namespace original = meisaisho::original;
+namespace form = meisaisho::form;
 using meisaisho::Field;
 using meisaisho::StatementModel;
 using meisaisho::StatementWindow;
@@ -65,20 +65,20 @@ void WindowLoadTest::aFullLoadFillsEveryField() {
   LoadedWindow loaded(kExample);
   QVERIFY(loaded.window->LoadComplete());
   QCOMPARE(loaded.boxes.Texts(), QStringList());
-  QCOMPARE(loaded.Text(original::kChartNumberEdit), QStringLiteral("0001234"));
-  QCOMPARE(loaded.Text(original::kPatientNameEdit), QStringLiteral(u"山田\u3000太郎"));
-  QCOMPARE(loaded.Text(original::kVisitDateEdit), QStringLiteral("2026/12/14"));
-  QCOMPARE(loaded.Text(original::kTotalPointsEdit), QStringLiteral(u"2635 点"));
-  QCOMPARE(loaded.Text(original::kCopayRatioEdit), QStringLiteral(u"3割"));
-  QCOMPARE(loaded.Text(original::kCopayAmountEdit), QStringLiteral(u"7910 円"));
-  QCOMPARE(loaded.Text(original::kBilledAmountEdit), QStringLiteral(u"7910 円"));
-  QCOMPARE(loaded.Text(original::kReceiptDateEdit), QStringLiteral("2026/12/14"));
-  QCOMPARE(loaded.Text(original::kClinicAddressEdit), QStringLiteral(u"東京都世田谷区桜町1-2-3"));
-  QCOMPARE(loaded.Text(original::kClinicNameEdit), QStringLiteral(u"さくら内科クリニック"));
-  QCOMPARE(loaded.Text(original::kClinicPhoneEdit), QStringLiteral("03-1234-5678"));
-  QCOMPARE(loaded.Text(original::kClinicFaxEdit), QStringLiteral("03-1234-5679"));
-  QCOMPARE(loaded.Text(original::kWorkFolderEdit), QStringLiteral("C:\\QOR\\WORK"));
-  QCOMPARE(loaded.Find<QComboBox>(original::kRemarksSelector)->currentText(), QString());
+  QCOMPARE(loaded.Text(form::kChartNumberEdit), QStringLiteral("0001234"));
+  QCOMPARE(loaded.Text(form::kPatientNameEdit), QStringLiteral(u"山田\u3000太郎"));
+  QCOMPARE(loaded.Text(form::kVisitDateEdit), QStringLiteral("2026/12/14"));
+  QCOMPARE(loaded.Text(form::kTotalPointsEdit), QStringLiteral(u"2635 点"));
+  QCOMPARE(loaded.Text(form::kCopayRatioEdit), QStringLiteral(u"3割"));
+  QCOMPARE(loaded.Text(form::kCopayAmountEdit), QStringLiteral(u"7910 円"));
+  QCOMPARE(loaded.Text(form::kBilledAmountEdit), QStringLiteral(u"7910 円"));
+  QCOMPARE(loaded.Text(form::kReceiptDateEdit), QStringLiteral("2026/12/14"));
+  QCOMPARE(loaded.Text(form::kClinicAddressEdit), QStringLiteral(u"東京都世田谷区桜町1-2-3"));
+  QCOMPARE(loaded.Text(form::kClinicNameEdit), QStringLiteral(u"さくら内科クリニック"));
+  QCOMPARE(loaded.Text(form::kClinicPhoneEdit), QStringLiteral("03-1234-5678"));
+  QCOMPARE(loaded.Text(form::kClinicFaxEdit), QStringLiteral("03-1234-5679"));
+  QCOMPARE(loaded.Text(form::kWorkFolderEdit), QStringLiteral("C:\\QOR\\WORK"));
+  QCOMPARE(loaded.Find<QComboBox>(form::kRemarksSelector)->currentText(), QString());
   // A text longer than its box shows its start.
   for (const QLineEdit* field : loaded.window->findChildren<QLineEdit*>()) {
     QVERIFY2(field->cursorPosition() == 0,
@@ -89,7 +89,7 @@ void WindowLoadTest::aFullLoadFillsEveryField() {
            qPrintable(loaded.Find<QLabel>("readFolder")->toolTip()));
 
   // The system's default printer is marked; the entries are the printers' names all the same.
-  auto* printers = loaded.Find<QListWidget>(original::kPrinterList);
+  auto* printers = loaded.Find<QListWidget>(form::kPrinterList);
   QCOMPARE(printers->count(), 2);
   QCOMPARE(printers->item(0)->text(), QStringLiteral("PrinterA"));
   QCOMPARE(printers->item(1)->text(), QStringLiteral(u"PrinterB（通常使うプリンタ）"));
@@ -160,8 +160,8 @@ void WindowLoadTest::aMissingFileShowsItsMessagesInOrder() {
     QVERIFY(!box.Error);
     QCOMPARE(box.Title, QStringLiteral(u"診療明細書"));
   }
-  QCOMPARE(!loaded.Text(original::kWorkFolderEdit).isEmpty(), workFolderShown);
-  QCOMPARE(!loaded.Text(original::kPatientNameEdit).isEmpty(), patientShown);
+  QCOMPARE(!loaded.Text(form::kWorkFolderEdit).isEmpty(), workFolderShown);
+  QCOMPARE(!loaded.Text(form::kPatientNameEdit).isEmpty(), patientShown);
   // The status line says in red that the statement is not whole, with the message that ended it.
   auto* status = loaded.Find<QLabel>("pointsCheck");
   const bool ended =
@@ -173,8 +173,8 @@ void WindowLoadTest::aMissingFileShowsItsMessagesInOrder() {
   QCOMPARE(loaded.Model()->Cell(0, 0) == u"部"_qs, headerWritten);
   QCOMPARE(loaded.window->ColumnWidth(1), headerWritten ? 420 : 60);
   QCOMPARE(loaded.Model()->StatementEnd() - 1, statementRows);
-  QCOMPARE(loaded.Text(original::kClinicNameEdit).isEmpty(), missing.contains("dorvex.ini"));
-  QCOMPARE(loaded.Find<QListWidget>(original::kPrinterList)->count(), 2);  // printers come first
+  QCOMPARE(loaded.Text(form::kClinicNameEdit).isEmpty(), missing.contains("dorvex.ini"));
+  QCOMPARE(loaded.Find<QListWidget>(form::kPrinterList)->count(), 2);  // printers come first
 }
 
 void WindowLoadTest::anErrorInsideAStepIsShownInTheErrorBoxAndTheWindowKeepsWhatWasFilled() {
@@ -184,8 +184,8 @@ void WindowLoadTest::anErrorInsideAStepIsShownInTheErrorBoxAndTheWindowKeepsWhat
   QVERIFY(!loaded.boxes.boxes[0].Error);
   QVERIFY(loaded.boxes.boxes[1].Error);
   QCOMPARE(loaded.boxes.boxes[1].Text, QStringLiteral(u"'４５０円' は数値ではありません"));
-  QCOMPARE(loaded.Text(original::kTotalPointsEdit), QStringLiteral(u"150 点"));
-  QCOMPARE(loaded.Text(original::kCopayAmountEdit), QString());
+  QCOMPARE(loaded.Text(form::kTotalPointsEdit), QStringLiteral(u"150 点"));
+  QCOMPARE(loaded.Text(form::kCopayAmountEdit), QString());
   QCOMPARE(loaded.Model()->Cell(0, 0), QString());
 }
 
@@ -244,7 +244,7 @@ void WindowLoadTest::aLoadThatSeesAHostFileChangeStartsAgainFromACleanWindow() {
   LoadedWindow again(visit.Path());  // the files as they stand now
   QCOMPARE(boxes.Texts(), QStringList{kSettingsMissing});
   QCOMPARE(boxes.Texts(), again.boxes.Texts());
-  QCOMPARE(window.findChild<QListWidget*>(original::kPrinterList)->count(), 2);
+  QCOMPARE(window.findChild<QListWidget*>(form::kPrinterList)->count(), 2);
   StatementModel* model = window.Statement();
   QCOMPARE(model->GridRowCount(), again.Model()->GridRowCount());
   for (int row = 0; row < model->GridRowCount(); ++row) {
@@ -252,7 +252,7 @@ void WindowLoadTest::aLoadThatSeesAHostFileChangeStartsAgainFromACleanWindow() {
       QCOMPARE(model->Cell(column, row), again.Model()->Cell(column, row));
   }
   QCOMPARE(model->StatementEnd(), 5);
-  QCOMPARE(window.FieldString(Field::PatientName), again.Text(original::kPatientNameEdit));
+  QCOMPARE(window.FieldString(Field::PatientName), again.Text(form::kPatientNameEdit));
   QCOMPARE(window.ColumnWidth(1), 420);
 }
 

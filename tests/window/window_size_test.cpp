@@ -12,12 +12,12 @@
 
 #include "platform/fonts.h"
 #include "support/loaded_window.h"
-#include "visit/original_names.h"
+#include "visit/form_names.h"
 #include "window/statement_grid.h"
 #include "window/statement_model.h"
 #include "window/statement_window.h"
 
-namespace original = meisaisho::original;
+namespace form = meisaisho::form;
 using meisaisho::PlaceStatementWindow;
 using meisaisho::WindowPlacement;
 using meisaisho::testing::LoadedWindow;
@@ -34,21 +34,21 @@ constexpr int kScrollBar = 16;
 
 // The form's controls in their tab order; 発行済み and 読み直し, at the window's foot, follow.
 const char* const kTabOrder[] = {
-    original::kChartNumberEdit, original::kPatientNameEdit,  original::kVisitDateEdit,
-    original::kTotalPointsEdit, original::kCopayRatioEdit,   original::kCopayAmountEdit,
-    original::kRemarksSelector, original::kBilledAmountEdit, original::kReceiptDateEdit,
-    original::kPrintButton,     original::kCancelButton,     original::kClinicAddressEdit,
-    original::kClinicNameEdit,  original::kClinicPhoneEdit,  original::kClinicFaxEdit,
-    original::kWorkFolderEdit,  original::kPrinterList,      original::kSaveSettingsButton,
-    original::kStatementGrid};
+    form::kChartNumberEdit, form::kPatientNameEdit,  form::kVisitDateEdit,
+    form::kTotalPointsEdit, form::kCopayRatioEdit,   form::kCopayAmountEdit,
+    form::kRemarksSelector, form::kBilledAmountEdit, form::kReceiptDateEdit,
+    form::kPrintButton,     form::kCancelButton,     form::kClinicAddressEdit,
+    form::kClinicNameEdit,  form::kClinicPhoneEdit,  form::kClinicFaxEdit,
+    form::kWorkFolderEdit,  form::kPrinterList,      form::kSaveSettingsButton,
+    form::kStatementGrid};
 const char* const kStatusLineButtons[] = {"issuedButton", "reloadButton"};
 
 // Every control on the form's page but the grid, with its geometry.
 std::map<QString, QRect> ControlsBesideTheGrid(const QWidget* window) {
   std::map<QString, QRect> controls;
-  const auto* form = window->findChild<QWidget*>(QStringLiteral("form"));
-  for (const QWidget* control : form->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-    if (control->objectName() != original::kStatementGrid)
+  const auto* page = window->findChild<QWidget*>(QStringLiteral("form"));
+  for (const QWidget* control : page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (control->objectName() != form::kStatementGrid)
       controls[control->objectName()] = control->geometry();
   }
   return controls;
@@ -97,7 +97,7 @@ void WindowSizeTest::thePlacementKeepsTheWindowInsideTheScreen_data() {
       << QRect(1920, 0, 1280, 1024) << QPoint(1920, 16) << kClientSize;
 }
 
-// The frame lies inside the screen's free area; the form keeps its size and its place of old
+// The frame lies inside the screen's free area; the form keeps its size and its own place
 // wherever they fit.
 void WindowSizeTest::thePlacementKeepsTheWindowInsideTheScreen() {
   QFETCH(QRect, available);
@@ -144,7 +144,7 @@ void WindowSizeTest::theWindowOpensInsideTheScreenAndItsFormScrolls() {
   QCOMPARE(loaded.window->height() < kClientSize.height(), screen->devicePixelRatio() > 1);
   auto* status = loaded.Find<QLabel>("pointsCheck");
   QCOMPARE(status->geometry().bottom(), loaded.window->height() - 1);  // at the foot, always seen
-  QCOMPARE(QApplication::focusWidget(), loaded.Find<QWidget>(original::kChartNumberEdit));
+  QCOMPARE(QApplication::focusWidget(), loaded.Find<QWidget>(form::kChartNumberEdit));
   for (const char* name : kTabOrder) {
     QWidget* control = loaded.Find<QWidget>(name);
     QVERIFY2(control->hasFocus() || control->isAncestorOf(QApplication::focusWidget()), name);
@@ -158,7 +158,7 @@ void WindowSizeTest::theWindowOpensInsideTheScreenAndItsFormScrolls() {
   }
   // After the last, round to the first again: nothing else the window puts round the form takes
   // the focus.
-  QCOMPARE(QApplication::focusWidget(), loaded.Find<QWidget>(original::kChartNumberEdit));
+  QCOMPARE(QApplication::focusWidget(), loaded.Find<QWidget>(form::kChartNumberEdit));
 }
 
 // 300 x 200 pixels more: the grid is that much larger, with the width in its item names and the

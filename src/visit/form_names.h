@@ -6,12 +6,11 @@
 
 #include "statement/fields.h"
 
-// The crosswalk to the original form: the names its statement window, report form, controls and
-// handlers had, by what each one is here. The window gives each control its original name as its
-// object name, and a field starts with its control's name as its text, as the original's did.
-// Nothing but this file spells the original names.
+// The form's names: what the statement window, the report form, their controls and handlers are
+// called on the form, by what each one is here. The window gives each control its form name as
+// its object name, by which tests and tools find it. Nothing but this file spells the form's names.
 //
-// Handlers and globals, original name: name here.
+// Handlers and globals, form name: name here.
 //   TForm1: StatementWindow             TForm2: StatementReport
 //   Form1 (the one window): none        Form2 (the newest report): none, its requester owns it
 //   FormCreate: StatementWindow::Load   Button1Click: StatementWindow::Cancel
@@ -20,7 +19,7 @@
 //   ComboBox1Change: StatementWindow::ApplyRemarks
 //   QuickRep1NeedData: CollectReportContent, StatementReport::CollectContent
 //   QuickRep1AfterPrint: StatementReport::AfterPrint
-namespace meisaisho::original {
+namespace meisaisho::form {
 
 inline constexpr const char* kStatementWindow = "Form1";
 
@@ -72,7 +71,7 @@ inline constexpr const char* kSaveSettingsButton = "Button3";
 inline constexpr const char* kPrinterList = "CheckListBox1";
 inline constexpr const char* kStatementGrid = "StringGrid1";
 
-// The printed form's items: the name in the layout table, the original name.
+// The printed form's items: the name in the layout table, its name on the form.
 inline constexpr std::pair<const char*, const char*> kReportItems[] = {
     {"TitleCaption", "QRLabel20"},
     {"ChartNumberCaption", "QRLabel21"},
@@ -121,4 +120,4 @@ inline constexpr std::pair<const char*, const char*> kReportItems[] = {
     {"ClinicFax", "QRLabel19"},
 };
 
-}  // namespace meisaisho::original
+}  // namespace meisaisho::form
