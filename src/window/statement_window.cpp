@@ -710,15 +710,20 @@ void StatementWindow::ShowPointsCheck() {
   const PointsCheck check = CheckPoints(*document_);
   // A statement that is not whole says so before anything else: its sum means nothing.
   const QString incomplete = QString::fromStdString(CompletenessWarning(*document_));
+  const std::string copayWarning = CopayCheckWarning(CheckCopay(*document_));
+  const std::string settingsWarning = SettingsWarning(*document_);
   if (!incomplete.isEmpty()) {
-    pointsStatus_->setText(QString(incomplete).replace(u'\n', u'　'));
+    // Then what the preview's banner says besides, in its order.
+    QStringList said{incomplete};
+    for (const std::string& warning : {PointsCheckWarning(check), copayWarning, settingsWarning}) {
+      if (!warning.empty()) said << QString::fromStdString(warning);
+    }
+    pointsStatus_->setText(said.join(u'\n').replace(u'\n', u'　'));
     QStringList messages;
     for (const std::string& message : document_->Messages())
       messages << QString::fromStdString(message);
     pointsStatus_->setToolTip(PlainToolTip(messages.isEmpty() ? incomplete : messages.join(u'\n')));
   }
-  const std::string copayWarning = CopayCheckWarning(CheckCopay(*document_));
-  const std::string settingsWarning = SettingsWarning(*document_);
   if (incomplete.isEmpty()) {
     QString line = QString::fromStdString(PointsCheckLine(check));
     if (!copayWarning.empty()) line += u"　"_qs + QString::fromStdString(copayWarning);

@@ -56,6 +56,7 @@ class WindowLoadTest : public QObject {
   void aFullLoadFillsEveryField();
   void aMissingFileShowsItsMessagesInOrder_data();
   void aMissingFileShowsItsMessagesInOrder();
+  void aCutStatementThatDoesNotAddUpSaysBothInTheStatusLine();
   void anErrorInsideAStepIsShownInTheErrorBoxAndTheWindowKeepsWhatWasFilled();
   void aStoredPrinterThatIsGoneFallsBackToTheDefault();
   void aLoadThatSeesAHostFileChangeStartsAgainFromACleanWindow();
@@ -175,6 +176,22 @@ void WindowLoadTest::aMissingFileShowsItsMessagesInOrder() {
   QCOMPARE(loaded.Model()->StatementEnd() - 1, statementRows);
   QCOMPARE(loaded.Text(form::kClinicNameEdit).isEmpty(), missing.contains("dorvex.ini"));
   QCOMPARE(loaded.Find<QListWidget>(form::kPrinterList)->count(), 2);  // printers come first
+}
+
+// A statement cut short whose points do not add up: the status line says both, as the preview's
+// banner does, not only the first.
+void WindowLoadTest::aCutStatementThatDoesNotAddUpSaysBothInTheStatusLine() {
+  VisitCopy visit(kFixtures + "/visits/points_differ");
+  const QByteArray record = visit.Read("meistemp");
+  QVERIFY(record.endsWith('\n'));
+  QFile cut(visit.FilePath("meistemp"));
+  QVERIFY(cut.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  cut.write(record.left(record.size() - 1));  // the code line whole, its end missing
+  cut.close();
+  LoadedWindow loaded(visit.Path());
+  const QString status = loaded.Find<QLabel>("pointsCheck")->text();
+  QVERIFY2(status.startsWith(u"meistempが途中で切れています。"_qs), qPrintable(status));
+  QVERIFY2(status.contains(u"合計点数と "_qs) && status.contains(u" 点違います"_qs), qPrintable(status));
 }
 
 void WindowLoadTest::anErrorInsideAStepIsShownInTheErrorBoxAndTheWindowKeepsWhatWasFilled() {
