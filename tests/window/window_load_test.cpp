@@ -191,7 +191,8 @@ void WindowLoadTest::aCutStatementThatDoesNotAddUpSaysBothInTheStatusLine() {
   LoadedWindow loaded(visit.Path());
   const QString status = loaded.Find<QLabel>("pointsCheck")->text();
   QVERIFY2(status.startsWith(u"meistempが途中で切れています。"_qs), qPrintable(status));
-  QVERIFY2(status.contains(u"合計点数と "_qs) && status.contains(u" 点違います"_qs), qPrintable(status));
+  QVERIFY2(status.contains(u"合計点数と "_qs) && status.contains(u" 点違います"_qs),
+           qPrintable(status));
 }
 
 void WindowLoadTest::anErrorInsideAStepIsShownInTheErrorBoxAndTheWindowKeepsWhatWasFilled() {
