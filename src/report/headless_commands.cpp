@@ -48,7 +48,7 @@ CommandEnd LoadEndedEarly(const VisitDocument& window) {
 
 CommandEnd CutShort(const VisitDocument& document, const std::filesystem::path& folder) {
   const std::string text =
-      ErrorText(CompletenessWarning(document)) + "\n" + "フォルダ: " + folder.string() + "\n";
+      ErrorText(CompletenessWarning(document)) + "\n" + FolderLine(folder) + "\n";
   std::fwrite(text.data(), 1, text.size(), stderr);
   return CommandEnd::LoadEnded;
 }

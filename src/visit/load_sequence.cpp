@@ -106,14 +106,6 @@ class HostFiles {
   std::vector<std::string> cut_;
 };
 
-// The folder by its whole path: "." tells the staff nothing.
-std::string FolderLine(const std::filesystem::path& folder) {
-  std::error_code error;
-  const std::filesystem::path whole = std::filesystem::absolute(folder, error).lexically_normal();
-  std::string shown = (error ? folder : whole).string();
-  if (shown.size() > 1 && shown.back() == '/') shown.pop_back();
-  return "フォルダ: " + shown;
-}
 
 // The host writes the patient summary and the detail record last. When either changed a moment
 // ago the host may still be at it: wait until both have stood still a while, or give up.
@@ -269,6 +261,14 @@ std::string StillWritingMessage(const std::vector<std::string>& changed) {
 
 void SetUpStatementGrid(VisitDocument& document) {
   document.MarkStatementGridSetUp();
+}
+
+std::string FolderLine(const std::filesystem::path& folder) {
+  std::error_code error;
+  const std::filesystem::path whole = std::filesystem::absolute(folder, error).lexically_normal();
+  std::string shown = (error ? folder : whole).string();
+  if (shown.size() > 1 && shown.back() == '/') shown.pop_back();
+  return "フォルダ: " + shown;
 }
 
 const char* WorkFolderFileAt(const std::filesystem::path& file,

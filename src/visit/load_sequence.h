@@ -65,6 +65,9 @@ bool RunLoadSequence(VisitDocument& document, LoadPrompts& prompts,
 const char* WorkFolderFileAt(const std::filesystem::path& file,
                              const std::filesystem::path& folder);
 
+// "フォルダ: " and the folder by its whole path: "." tells the staff nothing.
+std::string FolderLine(const std::filesystem::path& folder);
+
 // "<name>がありません", the folder, and what to do.
 std::string MissingFileMessage(const char* name, const std::filesystem::path& folder);
 // "<name>を読めません: <why>" and the folder.

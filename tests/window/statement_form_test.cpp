@@ -12,6 +12,7 @@
 #include "platform/fonts.h"
 #include "support/fake_printer_system.h"
 #include "support/loaded_window.h"
+#include "support/tab_order.h"
 #include "support/window_under_test.h"
 #include "visit/form_names.h"
 #include "window/statement_grid.h"
@@ -168,15 +169,12 @@ void StatementFormTest::windowHasItsTitleFontAndSize() {
 void StatementFormTest::tabOrderFollowsTheLayout() {
   LoadedWindow loaded(kExample);
   QVERIFY(meisaisho::testing::ShowActive(loaded.window.get()));
-  const QStringList expected = {
-      form::kChartNumberEdit, form::kPatientNameEdit,  form::kVisitDateEdit,
-      form::kTotalPointsEdit, form::kCopayRatioEdit,   form::kCopayAmountEdit,
-      form::kRemarksSelector, form::kBilledAmountEdit, form::kReceiptDateEdit,
-      form::kPrintButton,     form::kCancelButton,     form::kClinicAddressEdit,
-      form::kClinicNameEdit,  form::kClinicPhoneEdit,  form::kClinicFaxEdit,
-      form::kWorkFolderEdit,  form::kPrinterList,      form::kSaveSettingsButton,
-      form::kStatementGrid,   "issuedButton",          "reloadButton",
-      form::kChartNumberEdit};
+  QStringList expected;
+  for (const char* name : meisaisho::testing::kFormTabOrder)
+    expected << QString::fromLatin1(name);
+  for (const char* name : meisaisho::testing::kStatusLineButtons)
+    expected << QString::fromLatin1(name);
+  expected << form::kChartNumberEdit;
   QStringList order;
   for (int step = 0; step < expected.size(); ++step) {
     QWidget* focused = QApplication::focusWidget();

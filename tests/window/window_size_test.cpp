@@ -12,6 +12,7 @@
 
 #include "platform/fonts.h"
 #include "support/loaded_window.h"
+#include "support/tab_order.h"
 #include "visit/form_names.h"
 #include "window/statement_grid.h"
 #include "window/statement_model.h"
@@ -32,16 +33,8 @@ const QSize kClientSize(869, 673);          // the form and the status line belo
 const QMargins kClassicFrame(4, 23, 4, 4);  // what the placement allows for a frame
 constexpr int kScrollBar = 16;
 
-// The form's controls in their tab order; 発行済み and 読み直し, at the window's foot, follow.
-const char* const kTabOrder[] = {
-    form::kChartNumberEdit, form::kPatientNameEdit,  form::kVisitDateEdit,
-    form::kTotalPointsEdit, form::kCopayRatioEdit,   form::kCopayAmountEdit,
-    form::kRemarksSelector, form::kBilledAmountEdit, form::kReceiptDateEdit,
-    form::kPrintButton,     form::kCancelButton,     form::kClinicAddressEdit,
-    form::kClinicNameEdit,  form::kClinicPhoneEdit,  form::kClinicFaxEdit,
-    form::kWorkFolderEdit,  form::kPrinterList,      form::kSaveSettingsButton,
-    form::kStatementGrid};
-const char* const kStatusLineButtons[] = {"issuedButton", "reloadButton"};
+using meisaisho::testing::kFormTabOrder;
+using meisaisho::testing::kStatusLineButtons;
 
 // Every control on the form's page but the grid, with its geometry.
 std::map<QString, QRect> ControlsBesideTheGrid(const QWidget* window) {
@@ -145,7 +138,7 @@ void WindowSizeTest::theWindowOpensInsideTheScreenAndItsFormScrolls() {
   auto* status = loaded.Find<QLabel>("pointsCheck");
   QCOMPARE(status->geometry().bottom(), loaded.window->height() - 1);  // at the foot, always seen
   QCOMPARE(QApplication::focusWidget(), loaded.Find<QWidget>(form::kChartNumberEdit));
-  for (const char* name : kTabOrder) {
+  for (const char* name : kFormTabOrder) {
     QWidget* control = loaded.Find<QWidget>(name);
     QVERIFY2(control->hasFocus() || control->isAncestorOf(QApplication::focusWidget()), name);
     const QPoint corner = control->mapTo(viewport, QPoint(0, 0));
