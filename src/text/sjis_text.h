@@ -49,6 +49,10 @@ std::size_t Utf8SequenceAt(std::string_view bytes, std::size_t at);
 // U+10FFFF).
 bool IsValidUtf8(std::string_view bytes);
 
+// A text of the visit (UTF-8) without the blanks around it: spaces, tabs and the full-width
+// space that Japanese input puts between words.
+std::string_view BlanksTrimmed(std::string_view utf8);
+
 // The bytes as valid UTF-8: each byte that starts no valid sequence becomes U+FFFD. A path or a
 // text of unknown origin goes through it before it is shown or written where UTF-8 is required.
 std::string ValidUtf8(std::string_view bytes);

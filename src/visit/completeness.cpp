@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "text/sjis_text.h"
 #include "visit/load_sequence.h"
 
 namespace meisaisho {
@@ -21,24 +22,6 @@ std::string CompletenessWarning(const VisitDocument& document) {
   return warning;
 }
 
-namespace {
-
-bool IsBlankText(std::string_view text) {
-  constexpr std::string_view kWideSpace = "　";
-  while (!text.empty()) {
-    if (text.front() == ' ' || text.front() == '\t') {
-      text.remove_prefix(1);
-    } else if (text.starts_with(kWideSpace)) {
-      text.remove_prefix(kWideSpace.size());
-    } else {
-      return false;
-    }
-  }
-  return true;
-}
-
-}  // namespace
-
 std::string SettingsWarning(const VisitDocument& document) {
   const VisitState& visit = document.Visit();
   std::string warning;
@@ -48,8 +31,8 @@ std::string SettingsWarning(const VisitDocument& document) {
   say(visit.SettingsNotice);
   say(visit.ArchiveNotice);
   // The receipt must name who received the money.
-  if (IsBlankText(document.FieldText(Field::ClinicName)) ||
-      IsBlankText(document.FieldText(Field::ClinicAddress))) {
+  if (BlanksTrimmed(document.FieldText(Field::ClinicName)).empty() ||
+      BlanksTrimmed(document.FieldText(Field::ClinicAddress)).empty()) {
     say(kClinicDataEmptyWarning);
   }
   return warning;

@@ -10,24 +10,6 @@ namespace meisaisho {
 
 namespace {
 
-// Blanks around the fee's name: ASCII ones and the full-width space that the remarks list puts
-// between a name and its fee.
-std::string_view TrimBlanks(std::string_view text) {
-  constexpr std::string_view kWideSpace = "　";
-  while (true) {
-    if (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
-      text.remove_prefix(1);
-    } else if (text.starts_with(kWideSpace)) {
-      text.remove_prefix(kWideSpace.size());
-    } else if (!text.empty() && (text.back() == ' ' || text.back() == '\t')) {
-      text.remove_suffix(1);
-    } else if (text.ends_with(kWideSpace)) {
-      text.remove_suffix(kWideSpace.size());
-    } else {
-      return text;
-    }
-  }
-}
 
 }  // namespace
 
@@ -39,7 +21,7 @@ std::optional<VaccinationFee> ReadVaccinationFee(std::string_view selectorText) 
     --digitsStart;
   VaccinationFee fee;
   fee.Yen = ParseUtf8Int32(selectorText.substr(digitsStart, yen - digitsStart));
-  fee.Name = TrimBlanks(selectorText.substr(0, digitsStart));
+  fee.Name = BlanksTrimmed(selectorText.substr(0, digitsStart));
   if (fee.Name.empty()) fee.Name = "予防接種";
   return fee;
 }
