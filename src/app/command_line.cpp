@@ -39,9 +39,9 @@ bool IsModeOption(const std::string& argument) {
 
 bool IsKnownOption(const std::string& argument) {
   return IsModeOption(argument) || argument == "--dir" || argument == "--no-archive-check" ||
-         argument == "--all" || argument == "--printer" || argument == "--json" ||
-         argument == "--verify" || argument == "--help" || argument == "--version" ||
-         argument == "--choose-folder";
+         argument == "--issue" || argument == "--all" || argument == "--printer" ||
+         argument == "--json" || argument == "--verify" || argument == "--help" ||
+         argument == "--version" || argument == "--choose-folder";
 }
 
 // Why an argument has no place on the command line, with the first command given when there is
@@ -91,6 +91,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& given) {
   bool modeSeen = false;
   bool folderSeen = false;
   bool noArchiveCheckSeen = false;
+  bool issueSeen = false;
   bool allSeen = false;
   bool printerSeen = false;
   bool jsonSeen = false;
@@ -138,6 +139,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& given) {
     } else if (argument == "--no-archive-check" && !noArchiveCheckSeen) {
       command.CheckArchive = false;
       noArchiveCheckSeen = true;
+    } else if (argument == "--issue" && !issueSeen) {
+      command.IssuePdf = true;
+      issueSeen = true;
     } else if (argument == "--printer" && !printerSeen) {
       if (i + 1 >= arguments.size() || arguments[i + 1].empty())
         return usageError("「--printer」の後にプリンタの名前がありません");
@@ -166,6 +170,14 @@ CommandLine ParseCommandLine(const std::vector<std::string>& given) {
   }
   if (command.RunMode == CommandLine::Mode::Yearly && !yearlyPdfSeen)
     return usageError("「--yearly」には「--pdf」で書き込む PDF ファイルが要ります");
+  if (issueSeen && command.RunMode == CommandLine::Mode::Yearly)
+    return usageError("「--issue」は「--yearly」と一緒に使えません");
+  if (issueSeen && command.RunMode != CommandLine::Mode::Pdf)
+    return usageError("「--issue」は「--pdf」と一緒にだけ使えます");
+  // An issue is numbered by the archive: one that was not asked could be a reissue without its
+  // mark.
+  if (issueSeen && noArchiveCheckSeen)
+    return usageError("「--issue」と「--no-archive-check」は一緒に使えません");
   if (noArchiveCheckSeen && command.RunMode != CommandLine::Mode::Pdf)
     return usageError("「--no-archive-check」は「--pdf」と一緒にだけ使えます");
   if (allSeen && command.RunMode != CommandLine::Mode::Issued)

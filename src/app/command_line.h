@@ -15,6 +15,7 @@ struct CommandLine {
   std::string FirstArgument;  // the window's first argument; exactly "auto" prints at once
   bool ChooseFolder = false;  // the window asks for its folder first (a start from the menu)
   bool CheckArchive = true;   // --pdf: the reissue mark when the archive holds the visit
+  bool IssuePdf = false;      // --pdf --issue: the PDF is an issue, kept in the archive
   bool AllIssued = false;     // --issued: every statement of the archive, not the visit's alone
   std::string Printer;        // --print: the queue to print on instead of the window's printer
   bool IssuedJson = false;    // --issued --json: the records as one JSON array
@@ -26,7 +27,8 @@ struct CommandLine {
 // FILE [--dir DIR]" loads the same way and writes the printed statement to FILE; "meisaisho
 // --print [--printer NAME] [--dir DIR]" loads the same way and prints the statement on the
 // window's printer, or on the queue NAME;
-// "--no-archive-check" after --pdf leaves the reissue mark off; "meisaisho --issued [--dir DIR]
+// "--no-archive-check" after --pdf leaves the reissue mark off, "--issue" with --pdf (alone)
+// issues the PDF and keeps it in the archive; "meisaisho --issued [--dir DIR]
 // [--all] [--json | --verify]" lists the archive's statements of the visit, or all, or prints
 // their records, or checks their PDFs against their records; "meisaisho --yearly YEAR --pdf FILE
 // [--dir DIR]" writes the year's summary of the visit's patient to FILE; "meisaisho --dir DIR

@@ -61,8 +61,8 @@ int ExitStatus(meisaisho::CommandEnd end) {
   return kExitNotWritten;
 }
 
-// The headless commands: the load into the document, then the JSON, the PDF, the print or the
-// yearly summary, each the report layer's.
+// The headless commands: the load into the document, then the JSON, the PDF (a draft, or an
+// issue), the print or the yearly summary, each the report layer's.
 int RunHeadless(int argc, char** argv, const meisaisho::CommandLine& command) {
   std::error_code error;
   if (!std::filesystem::is_directory(command.Folder, error)) {
@@ -103,6 +103,9 @@ int RunHeadless(int argc, char** argv, const meisaisho::CommandLine& command) {
       return ExitStatus(meisaisho::WriteLoadedYearlySummary(window, command.Folder, command.PdfFile,
                                                             command.Year));
     case meisaisho::CommandLine::Mode::Pdf:
+      if (command.IssuePdf)
+        return ExitStatus(
+            meisaisho::IssueLoadedStatementPdf(window, command.Folder, command.PdfFile));
       return ExitStatus(meisaisho::WriteLoadedStatementPdf(window, command.Folder, command.PdfFile,
                                                            command.CheckArchive));
     default: break;

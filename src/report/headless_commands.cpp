@@ -73,6 +73,24 @@ CommandEnd WriteStandardOutput(const std::string& bytes) {
   return CommandEnd::Done;
 }
 
+namespace {
+
+// Why nothing was issued, on standard error. Without the archive nobody can tell a first issue
+// from a reissue: that is the archive's end, any other the issue's own.
+CommandEnd NotIssued(const IssueOutcome& outcome, CommandEnd otherwise) {
+  std::fprintf(stderr, "meisaisho: %s\n", ErrorText(outcome.Error.toStdString()).c_str());
+  return outcome.ArchiveUnchecked || outcome.ArchiveBusy ? CommandEnd::ArchiveUnreadable
+                                                         : otherwise;
+}
+
+// The issue counts whatever becomes of its copy in the archive; a failure is only told.
+void TellFilingError(const IssueOutcome& outcome) {
+  if (!outcome.FilingError.isEmpty())
+    std::fprintf(stderr, "meisaisho: %s\n", ErrorText(outcome.FilingError.toStdString()).c_str());
+}
+
+}  // namespace
+
 CommandEnd PrintLoadedStatement(const VisitDocument& window, const std::filesystem::path& folder,
                                 const std::string& namedPrinter) {
   // What the load said (a saved printer that is gone, say) is said here too: nobody sees a window.
@@ -102,15 +120,8 @@ CommandEnd PrintLoadedStatement(const VisitDocument& window, const std::filesyst
   IssueTarget target;
   target.Printer = QString::fromStdString(printerName);
   const IssueOutcome outcome = IssueStatement(window, folder, target, SubmitPdfJob);
-  if (!outcome.Issued) {
-    std::fprintf(stderr, "meisaisho: %s\n", outcome.Error.toUtf8().constData());
-    // Without the archive nobody can tell a first issue from a reissue: nothing is printed.
-    return outcome.ArchiveUnchecked || outcome.ArchiveBusy ? CommandEnd::ArchiveUnreadable
-                                                           : CommandEnd::NotPrinted;
-  }
-  // The print counts whatever becomes of its copy in the archive; a failure is only told.
-  if (!outcome.FilingError.isEmpty())
-    std::fprintf(stderr, "meisaisho: %s\n", outcome.FilingError.toUtf8().constData());
+  if (!outcome.Issued) return NotIssued(outcome, CommandEnd::NotPrinted);
+  TellFilingError(outcome);
   // The job is taken and kept: a caller told otherwise would print the statement again. A line
   // that cannot be written is said on standard error, and the print still counts.
   WriteStandardOutput((PrintedLine(outcome) + u'\n').toStdString());
@@ -344,6 +355,17 @@ CommandEnd WriteLoadedYearlySummary(const VisitDocument& window,
   const AtomicWriteResult written =
       WriteYearlySummaryPdf(pdfFile, CollectYearlyPage(window, year, std::move(summary)));
   if (!written) return NotWritten("PDF ファイル " + pdfFile + " ", written.Error);
+  return CommandEnd::Done;
+}
+
+CommandEnd IssueLoadedStatementPdf(const VisitDocument& window, const std::filesystem::path& folder,
+                                   const std::string& pdfFile) {
+  IssueTarget target;
+  target.PdfFile = pdfFile;
+  // Nothing goes to standard output: the PDF file may be standard output itself.
+  const IssueOutcome outcome = IssueStatement(window, folder, target, {});
+  if (!outcome.Issued) return NotIssued(outcome, CommandEnd::NotWritten);
+  TellFilingError(outcome);
   return CommandEnd::Done;
 }
 

@@ -37,6 +37,14 @@ CommandEnd WriteLoadedStatementPdf(const VisitDocument& document,
                                    const std::filesystem::path& folder, const std::string& pdfFile,
                                    bool checkArchive);
 
+// --pdf --issue: issues the loaded statement as the PDF file, through the same issuing path as a
+// print: numbered, with the reissue mark when the archive holds the visit already, and exactly
+// the bytes written kept in the archive with a record that names the file. An archive that cannot
+// be asked, or that another program holds, writes nothing (ArchiveUnreadable); the issue counts
+// once the file is written whole, whatever becomes of its copy, which is only told.
+CommandEnd IssueLoadedStatementPdf(const VisitDocument& document,
+                                   const std::filesystem::path& folder, const std::string& pdfFile);
+
 // --yearly: writes the year's summary of the loaded visit's patient from the archive's records:
 // every first issue of the chart number with a visit date in the year.
 CommandEnd WriteLoadedYearlySummary(const VisitDocument& document,

@@ -27,7 +27,17 @@ namespace {
 const QString kListTitle = QStringLiteral(u"発行済みの明細書");
 
 // The columns of --issued, in its order.
-enum Column { IssuedAt, ChartNumber, PatientName, VisitDate, Issue, BilledAmount, File, Count };
+enum Column {
+  IssuedAt,
+  ChartNumber,
+  PatientName,
+  VisitDate,
+  Issue,
+  BilledAmount,
+  Destination,
+  File,
+  Count
+};
 
 // The columns of --issued, the time of issue as the window shows every time.
 QStringList ListColumns(const IssuedStatement& statement) {
@@ -84,7 +94,7 @@ IssuedListDialog::IssuedListDialog(const std::filesystem::path& workFolder, Repr
   table_->setHorizontalHeaderLabels({QStringLiteral(u"発行日時"), QStringLiteral(u"カルテ番号"),
                                      QStringLiteral(u"氏名"), QStringLiteral(u"診療日"),
                                      QStringLiteral(u"発行"), QStringLiteral(u"請求金額"),
-                                     QStringLiteral(u"ファイル")});
+                                     QStringLiteral(u"発行先"), QStringLiteral(u"ファイル")});
   table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   table_->setSelectionBehavior(QAbstractItemView::SelectRows);
   table_->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -30,7 +30,8 @@ struct ReprintPrinter {
 };
 
 // 発行済みの明細書: the archive of the work folder's statements, newest first, one row each with
-// the columns of --issued, narrowed by a filter on chart number, patient name or date. A
+// the columns of --issued (where each went among them: the print's queue and job, or the PDF
+// file), narrowed by a filter on chart number, patient name or date. A
 // statement with a record can be shown again as it was printed, or reprinted with the reissue
 // mark as the visit's next issue. An archive that cannot be read is said in place of the list.
 class IssuedListDialog : public QDialog {

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <ctime>
 #include <optional>
+#include <system_error>
 #include <thread>
 
 #include "report/issued_statements.h"
@@ -155,10 +156,13 @@ IssueOutcome IssueStatement(const VisitDocument& document, const std::filesystem
 
   IssueFacts facts;
   if (!target.PdfFile.empty()) {
-    facts.Destination.PdfFile = target.PdfFile.string();
+    // The record says where the file went from wherever it is read later.
+    std::error_code error;
+    const std::filesystem::path whole = std::filesystem::absolute(target.PdfFile, error);
+    facts.Destination.PdfFile = (error ? target.PdfFile : whole).string();
     const AtomicWriteResult written = WriteFileAtomically(target.PdfFile, bytes);
     if (!written) {
-      outcome.Error = QStringLiteral(u"%1 に書き込めません: %2")
+      outcome.Error = QStringLiteral(u"PDF ファイル %1 に書き込めません: %2")
                           .arg(QFile::decodeName(target.PdfFile.c_str()),
                                QString::fromStdString(WriteFailureCause(written.Error)));
       return outcome;

@@ -47,11 +47,11 @@ const QString& ArchiveBusyMessage();
 
 // What became of issuing a statement.
 struct IssueOutcome {
-  bool Issued = false;  // the print server took the job, or the PDF file was written whole
-  QString Queue;        // the queue that took the job
-  int JobId = 0;        // the print server's job number
-  QString Error;        // why nothing was issued
-  bool Cancelled = false;         // nothing was issued: the user gave the print up
+  bool Issued = false;     // the print server took the job, or the PDF file was written whole
+  QString Queue;           // the queue that took the job
+  int JobId = 0;           // the print server's job number
+  QString Error;           // why nothing was issued
+  bool Cancelled = false;  // nothing was issued: the user gave the print up
   bool ArchiveUnchecked = false;  // nothing was issued: the archive could not be asked
   bool ArchiveBusy = false;       // nothing was issued: another program held the archive
   bool Reissue = false;
@@ -66,7 +66,8 @@ struct IssueOutcome {
 // command both take: decides the reissue mark, draws the pages once into a PDF document, hands
 // exactly those bytes to the print server (one copy, JIS B5, the report's title as the job's name)
 // or writes them to the PDF file, and only when that was taken files the same bytes in the archive
-// of the work folder with their record. From the check to the filing it holds the archive's lock,
+// of the work folder with their record, which names the queue and job or the PDF file's whole
+// path. From the check to the filing it holds the archive's lock,
 // so that issues of one visit at once are numbered one after another and only the first goes
 // without the mark; when another program holds it for all of target.ArchiveLockWait, nothing is
 // issued (ArchiveBusy). Under the lock it also clears temporary files that a killed filing left

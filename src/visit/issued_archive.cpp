@@ -144,10 +144,11 @@ ArchiveLocation FindArchive(const fs::path& workFolder) {
   if (!settings.Error.empty()) return {{}, settings.Error};
   // A file saved as UTF-16 or Shift-JIS may name a folder that cannot be read from it: it is said,
   // never passed over for the user's own folder.
-  if (settings.Bytes && (!IsValidUtf8(*settings.Bytes) ||
-                         settings.Bytes->find('\0') != std::string::npos)) {
-    return {{}, std::string(kOwnSettingsFile) +
-                    " が UTF-8 のテキストではありません。UTF-8 で保存し直して下さい"};
+  if (settings.Bytes &&
+      (!IsValidUtf8(*settings.Bytes) || settings.Bytes->find('\0') != std::string::npos)) {
+    return {{},
+            std::string(kOwnSettingsFile) +
+                " が UTF-8 のテキストではありません。UTF-8 で保存し直して下さい"};
   }
   const std::optional<std::string> named =
       settings.Bytes ? ArchiveSetting(*settings.Bytes) : std::nullopt;
@@ -492,13 +493,14 @@ std::string IssuedLine(const IssuedStatement& statement) {
                 ? std::string(kIssue)
                 : std::string(kReissueMark) + " (" + std::to_string(record->Issue) + ")";
     line += "\t" + OnOneLine(record->BilledAmount);
+    line += "\t" + OnOneLine(DestinationShown(record->Destination));
   } else {
     const std::string& at = entry.IssuedAt;
     line = at.substr(0, 4) + "-" + at.substr(4, 2) + "-" + at.substr(6, 2) + " " + at.substr(9, 2) +
            ":" + at.substr(11, 2) + ":" + at.substr(13, 2);
     line += "\t" + OnOneLine(entry.ChartNumber) + "\t\t" + OnOneLine(entry.VisitDate) + "\t";
     line += entry.Reissue ? std::string(kReissueMark) : std::string(kIssue);
-    line += "\t";
+    line += "\t\t";
   }
   line += "\t" + (entry.Path.empty() ? "PDFなし (" + OnOneLine(entry.Record) + ")"
                                      : OnOneLine(entry.Path));

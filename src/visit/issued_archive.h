@@ -170,9 +170,10 @@ std::optional<ChainLink> ReadNewestRecordNote(const std::filesystem::path& archi
 
 // One line of the archive's list (UTF-8), apart by tabs: the date and time of issue, chart
 // number, patient name, visit date, "発行" or "再発行 (n)" (n the issue's number), the billed
-// amount and the PDF's path, or for a record without its PDF "PDFなし (<the record's path>)";
-// every value OnOneLine. Without a record the name gives the time, chart number and visit date (as
-// its labels) and "発行" or "再発行", and the patient name and the billed amount are empty.
+// amount, where the statement went (DestinationShown) and the PDF's path, or for a record without
+// its PDF "PDFなし (<the record's path>)"; every value OnOneLine. Without a record the name gives
+// the time, chart number and visit date (as its labels) and "発行" or "再発行", and the patient
+// name, the billed amount and the destination are empty.
 std::string IssuedLine(const IssuedStatement& statement);
 std::string IssuedLine(const IssuedEntry& entry);
 

@@ -88,6 +88,12 @@ std::optional<long long> InstantOfIsoTime(std::string_view text) {
   return days * 86400 + *hour * 3600LL + *minute * 60LL + *second - offset;
 }
 
+std::string DestinationShown(const IssueDestination& destination) {
+  if (!destination.PdfFile.empty()) return destination.PdfFile;
+  if (destination.Queue.empty()) return {};
+  return destination.Queue + "-" + std::to_string(destination.Job);
+}
+
 std::string IssuedRecordJson(const VisitDocument& document, const IssueFacts& facts) {
   Json record;
   record["chartNumber"] = Utf8(document.FieldText(Field::ChartNumber));
@@ -97,7 +103,7 @@ std::string IssuedRecordJson(const VisitDocument& document, const IssueFacts& fa
   record["issue"] = facts.Issue;
   Json destination = Json::object();
   if (!facts.Destination.PdfFile.empty()) {
-    destination["pdfFile"] = facts.Destination.PdfFile;
+    destination["pdf"] = Utf8(facts.Destination.PdfFile);
   } else {
     destination["queue"] = facts.Destination.Queue;
     destination["job"] = facts.Destination.Job;
@@ -197,6 +203,17 @@ std::optional<IssuedRecord> ParseIssuedRecord(std::string json) {
       // A link that names nothing is kept empty: it then matches no record.
       record.Previous = ChainLink{path ? *path : std::string(), hash ? *hash : std::string()};
     }
+  }
+  if (const auto destination = parsed.find("destination");
+      destination != parsed.end() && destination->is_object()) {
+    if (const std::string* queue = StringAt(*destination, "queue"))
+      record.Destination.Queue = *queue;
+    if (const auto job = destination->find("job");
+        job != destination->end() && job->is_number_integer())
+      record.Destination.Job = job->get<int>();
+    const std::string* file = StringAt(*destination, "pdf");
+    if (file == nullptr) file = StringAt(*destination, "pdfFile");
+    if (file != nullptr) record.Destination.PdfFile = *file;
   }
   if (const std::string* pdf = StringAt(parsed, "pdf")) record.PdfMissing = *pdf == "missing";
   record.Json = std::move(json);

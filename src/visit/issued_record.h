@@ -16,6 +16,10 @@ struct IssueDestination {
   std::string PdfFile;  // set: the statement was written to this file (its path's bytes)
 };
 
+// Where a statement went, as the archive's list shows it: "<queue>-<job>", the PDF file, or
+// nothing when its record does not say.
+std::string DestinationShown(const IssueDestination& destination);
+
 // The record filed before another in the archive, as the later one holds it: its path under the
 // archive ("YYYY/MM/<name>.json") and the SHA-256 of its bytes as filed, in lower-case hex. Each
 // record so vouches for the one before it, and an edit of a record's text shows.
@@ -38,13 +42,13 @@ struct IssueFacts {
 
 // The record filed beside an archived statement's PDF, as JSON in UTF-8: chartNumber,
 // patientName, visitDate, issuedAt (local time with its UTC offset), issue, destination
-// ({"queue", "job"} or {"pdfFile"}), sha256, fields (every field by its dump name), rows (the
-// statement rows from the first up to the first row without an item name, each [section, item,
-// points, count]), edits (each field or cell whose text is not what the load gave: what it gave
-// and what was printed), checks (the points check as the window shows it), version, previous
-// (the ChainLink of the record before it, null for the archive's first) and, only when the PDF
-// could not be filed, "pdf": "missing". Every text as printed. The archive's PDF names are lossy
-// labels; the record holds the visit exactly.
+// ({"queue", "job"}, or {"pdf": the file's path} for a statement given as a PDF file), sha256,
+// fields (every field by its dump name), rows (the statement rows from the first up to the first
+// row without an item name, each [section, item, points, count]), edits (each field or cell whose
+// text is not what the load gave: what it gave and what was printed), checks (the points check as
+// the window shows it), version, previous (the ChainLink of the record before it, null for the
+// archive's first) and, only when the PDF could not be filed, "pdf": "missing". Every text as
+// printed. The archive's PDF names are lossy labels; the record holds the visit exactly.
 std::string IssuedRecordJson(const VisitDocument& document, const IssueFacts& facts);
 
 // A local time as ISO 8601 with its UTC offset: "2026-12-16T13:45:12+09:00".
@@ -65,6 +69,8 @@ struct IssuedRecord {
   std::string CopayAmount;  // as printed: "7910 円"
   std::string BilledAmount;
   std::string Sha256;
+  // As the record says; records of PDF files filed before "pdf" was their key name it "pdfFile".
+  IssueDestination Destination;
   // Whether the record names the record before it ("previous"): records filed before the
   // archive's records were chained do not; the archive's first names none (Previous empty).
   bool Chained = false;

@@ -93,6 +93,13 @@ TEST(ParseCommandLine, ModesFoldersAndTheWindowsOwnArguments) {
       {{"--yearly", "26", "--pdf", "out.pdf"}, Mode::UsageError, ".", ""},
       {{"--yearly", "2026", "--dump"}, Mode::UsageError, ".", ""},
       {{"--yearly", "2026", "--pdf", "out.pdf", "--no-archive-check"}, Mode::UsageError, ".", ""},
+      {{"--pdf", "out.pdf", "--issue"}, Mode::Pdf, ".", ""},
+      {{"--issue", "--dir", "visit", "--pdf", "out.pdf"}, Mode::Pdf, "visit", ""},
+      {{"--issue"}, Mode::UsageError, ".", ""},
+      {{"--print", "--issue"}, Mode::UsageError, ".", ""},
+      {{"--pdf", "out.pdf", "--issue", "--issue"}, Mode::UsageError, ".", ""},
+      {{"--pdf", "out.pdf", "--issue", "--no-archive-check"}, Mode::UsageError, ".", ""},
+      {{"--yearly", "2026", "--pdf", "out.pdf", "--issue"}, Mode::UsageError, ".", ""},
   };
   for (const auto& c : cases) {
     const CommandLine command = ParseCommandLine(c.arguments);
@@ -116,6 +123,7 @@ TEST(ParseCommandLine, ModesFoldersAndTheWindowsOwnArguments) {
       EXPECT_EQ(command.Printer, given("--printer") ? "Front" : "") << shown;
       EXPECT_EQ(command.IssuedJson, given("--json")) << shown;
       EXPECT_EQ(command.VerifyIssued, given("--verify")) << shown;
+      EXPECT_EQ(command.IssuePdf, given("--issue")) << shown;
     } else {
       EXPECT_FALSE(command.Error.empty()) << shown;
     }
@@ -162,6 +170,13 @@ TEST(ParseCommandLine, UsageErrorsSayWhatIsWrongInOneJapaneseLine) {
       {{"--pdf", "a.pdf", "--yearly", "2026", "--pdf", "b.pdf"}, "「--pdf」が 2 回あります"},
       {{"--yearly", "2026", "--issued"}, "「--yearly」と「--issued」は一緒に使えません"},
       {{"--dump", "--yearly", "2026"}, "「--dump」と「--yearly」は一緒に使えません"},
+      {{"--issue"}, "「--issue」は「--pdf」と一緒にだけ使えます"},
+      {{"--print", "--issue"}, "「--issue」は「--pdf」と一緒にだけ使えます"},
+      {{"--pdf", "a.pdf", "--issue", "--issue"}, "「--issue」が 2 回あります"},
+      {{"--no-archive-check", "--issue", "--pdf", "a.pdf"},
+       "「--issue」と「--no-archive-check」は一緒に使えません"},
+      {{"--pdf", "a.pdf", "--issue", "--yearly", "2026"},
+       "「--issue」は「--yearly」と一緒に使えません"},
   };
   for (const auto& c : cases) {
     const CommandLine command = ParseCommandLine(c.arguments);

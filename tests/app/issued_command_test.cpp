@@ -41,10 +41,11 @@ class IssuedCommand : public ::testing::Test {
     WriteFileMakingFolders(visit_ / "meisaisho.ini", "archive=" + archive_.string() + "\n");
   }
 
-  // A statement filed without a record: its name tells neither the patient nor the amount.
+  // A statement filed without a record: its name tells neither the patient, the amount nor where
+  // it went.
   std::string Line(const std::string& at, const std::string& chart, const std::string& date,
                    const std::string& kind, const std::string& name) const {
-    return at + "\t" + chart + "\t\t" + date + "\t" + kind + "\t\t" + (archive_ / name).string() +
+    return at + "\t" + chart + "\t\t" + date + "\t" + kind + "\t\t\t" + (archive_ / name).string() +
            "\n";
   }
 
@@ -231,17 +232,19 @@ TEST_F(RecordedArchive, ListsFromTheRecordsInTheOrderOfIssueEachOnOneLine) {
   FileAll();
   const Outcome visit = Run("--issued");
   EXPECT_EQ(visit.ExitCode, 0) << visit.Errors;
-  EXPECT_EQ(visit.Out,
-            "2026-12-16 09:00:00\t0001234\t山田\\t太郎\\n\\x01\t2026/12/14\t発行\t7640 円\t" +
-                Shown(first_) + "\n" +
-                "2026-12-15 23:30:00\t0001234\t山田　太郎\t2026/12/14\t再発行 (2)\t7000 円\t" +
-                Shown(second_) + "\n");
+  EXPECT_EQ(
+      visit.Out,
+      "2026-12-16 09:00:00\t0001234\t山田\\t太郎\\n\\x01\t2026/12/14\t発行\t7640 円\tFront-1\t" +
+          Shown(first_) + "\n" +
+          "2026-12-15 23:30:00\t0001234\t山田　太郎\t2026/12/14\t再発行 (2)\t7000 円\tFront-2\t" +
+          Shown(second_) + "\n");
 
   // The visit of "2026-12-14" is another visit, for all its name looks alike.
   const Outcome all = Run("--issued --all");
   EXPECT_EQ(all.ExitCode, 0) << all.Errors;
   EXPECT_EQ(std::count(all.Out.begin(), all.Out.end(), '\n'), 3);
-  EXPECT_NE(all.Out.find("\t2026-12-14\t発行\t100 円\t" + Shown(other_) + "\n"), std::string::npos)
+  EXPECT_NE(all.Out.find("\t2026-12-14\t発行\t100 円\tFront-1\t" + Shown(other_) + "\n"),
+            std::string::npos)
       << all.Out;
 }
 
@@ -375,6 +378,37 @@ TEST_F(RecordedArchive, VerifyNamesARecordWhoseTextWasChangedSinceItWasFiled) {
   EXPECT_EQ(visit.Out, "書き換えられた記録\t" + Shown(RecordOf(first_)) + "\n");
 }
 
+// Each line says where its statement went, as its record names it: a print's queue and job, a PDF
+// file (named "pdfFile" by records of PDF files filed before "pdf"), or nothing the record says.
+TEST_F(RecordedArchive, EachLineSaysWhereItsStatementWent) {
+  const struct {
+    const char* What;
+    nlohmann::ordered_json Destination;  // null: the record has none
+    std::string Shown;
+  } cases[] = {
+      {"a print", {{"queue", "Back"}, {"job", 9}}, "Back-9"},
+      {"a PDF file", {{"pdf", "/home/clinic/送付/山田\t.pdf"}}, "/home/clinic/送付/山田\\t.pdf"},
+      {"a PDF file of an older record", {{"pdfFile", "/tmp/old.pdf"}}, "/tmp/old.pdf"},
+      {"none", nullptr, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    fs::remove_all(archive_);
+    FileAll();
+    EditRecord(RecordOf(first_), [&c](auto& json) {
+      if (c.Destination.is_null())
+        json.erase("destination");
+      else
+        json["destination"] = c.Destination;
+    });
+    const Outcome run = Run("--issued");
+    EXPECT_EQ(run.ExitCode, 0) << run.Errors;
+    EXPECT_NE(run.Out.find("\t発行\t7640 円\t" + c.Shown + "\t" + Shown(first_) + "\n"),
+              std::string::npos)
+        << run.Out;
+  }
+}
+
 // A record whose PDF is missing is listed as such, not left out; a record that cannot be read is
 // listed by its name and said, exit 6.
 TEST_F(RecordedArchive, ARecordWithoutItsPdfOrThatCannotBeReadIsListed) {
@@ -382,9 +416,9 @@ TEST_F(RecordedArchive, ARecordWithoutItsPdfOrThatCannotBeReadIsListed) {
   fs::remove(other_);
   const Outcome lone = Run("--issued --all");
   EXPECT_EQ(lone.ExitCode, 0) << lone.Errors;
-  EXPECT_NE(
-      lone.Out.find("\t2026-12-14\t発行\t100 円\tPDFなし (" + Shown(RecordOf(other_)) + ")\n"),
-      std::string::npos)
+  EXPECT_NE(lone.Out.find("\t2026-12-14\t発行\t100 円\tFront-1\tPDFなし (" +
+                          Shown(RecordOf(other_)) + ")\n"),
+            std::string::npos)
       << lone.Out;
 
   // No JSON; and for an account that may not read it (the tests run as root, who reads all).

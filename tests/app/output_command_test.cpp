@@ -7,12 +7,15 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "support/command_run.h"
 #include "support/files.h"
 #include "support/meisaisho_run.h"
+#include "support/pdf_reading.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -261,6 +264,142 @@ TEST(PrintCommand, AStatementThatIsNotWholeIsNeverPrinted) {
     EXPECT_EQ(run.ExitCode, 3) << run.Errors;
     EXPECT_NE(run.Errors.find(c.Said), std::string::npos) << run.Errors;
     EXPECT_EQ(run.Out, "");
+  }
+}
+
+}  // namespace
+
+namespace {
+
+using meisaisho::testing::WriteFileMakingFolders;
+
+// The statements under an archive's folder, each PDF with its record, in the order of their issue
+// numbers.
+struct Archived {
+  fs::path Pdf;
+  nlohmann::json Record;
+};
+std::vector<Archived> ArchivedOf(const fs::path& archive) {
+  std::vector<Archived> found;
+  if (!fs::is_directory(archive)) return found;
+  for (const auto& entry : fs::recursive_directory_iterator(archive)) {
+    if (entry.path().extension() != ".pdf") continue;
+    fs::path record = entry.path();
+    found.push_back(
+        {entry.path(), nlohmann::json::parse(FileText(record.replace_extension(".json")))});
+  }
+  std::sort(found.begin(), found.end(), [](const Archived& a, const Archived& b) {
+    return a.Record.value("issue", 0) < b.Record.value("issue", 0);
+  });
+  return found;
+}
+
+// A visit whose archive is a folder of the test's own (meisaisho.ini).
+class PdfIssueCommand : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fs::copy(kExample, visit_.Path());
+    WriteFile(visit_ / "meisaisho.ini", "archive=" + archive_.string() + "\n");
+  }
+  Outcome Run(const std::string& options) const {
+    return Meisaisho(options + " --dir " + Quoted(visit_.Path().string()));
+  }
+
+  TemporaryFolder folder_;
+  fs::path archive_ = folder_ / "issued";
+  TemporaryFolder visit_;
+};
+
+// A PDF given as an issue is kept: exactly its bytes, with a record that names the file; the
+// visit's second is its reissue, marked on its pages and in its name. A plain --pdf is a draft
+// and keeps nothing. --issued says where each went.
+TEST_F(PdfIssueCommand, KeepsExactlyThePdfGivenAndNumbersItsIssues) {
+  const Outcome draft = Run("--pdf " + Quoted((folder_ / "draft.pdf").string()));
+  EXPECT_EQ(draft.ExitCode, 0) << draft.Errors;
+  EXPECT_TRUE(ArchivedOf(archive_).empty());
+
+  const fs::path given[] = {folder_ / "first.pdf", folder_ / "second.pdf"};
+  for (const fs::path& file : given) {
+    const Outcome run = Run("--pdf " + Quoted(file.string()) + " --issue");
+    EXPECT_EQ(run.ExitCode, 0) << run.Errors;
+    EXPECT_EQ(run.Errors, "");
+    EXPECT_EQ(run.Out, "");  // the file may be standard output itself
+  }
+  const std::vector<Archived> archived = ArchivedOf(archive_);
+  ASSERT_EQ(archived.size(), 2u);
+  for (std::size_t i = 0; i < 2; ++i) {
+    SCOPED_TRACE(given[i]);
+    EXPECT_EQ(archived[i].Record["issue"], static_cast<int>(i) + 1);
+    EXPECT_EQ(archived[i].Record["destination"], nlohmann::json({{"pdf", given[i].string()}}));
+    const std::string bytes = FileText(given[i]);
+    EXPECT_EQ(bytes.substr(0, 5), "%PDF-");
+    EXPECT_TRUE(FileText(archived[i].Pdf) == bytes);
+  }
+  EXPECT_EQ(archived[0].Pdf.filename().string().find("再発行"), std::string::npos);
+  EXPECT_TRUE(archived[1].Pdf.filename().string().ends_with("_再発行.pdf"))
+      << archived[1].Pdf.filename();
+  EXPECT_EQ(meisaisho::testing::PdfText(given[0]).find("再発行"), std::string::npos);
+  EXPECT_NE(meisaisho::testing::PdfText(given[1]).find("再発行"), std::string::npos);
+
+  // Each PDF agrees with the hash in its record, and the records' chain holds.
+  const Outcome verified = Run("--issued --verify");
+  EXPECT_EQ(verified.ExitCode, 0) << verified.Errors << verified.Out;
+
+  const Outcome listed = Run("--issued");
+  EXPECT_EQ(listed.ExitCode, 0) << listed.Errors;
+  const std::size_t end = listed.Out.find('\n');
+  ASSERT_NE(end, std::string::npos) << listed.Out;
+  const std::string first = listed.Out.substr(0, end + 1), second = listed.Out.substr(end + 1);
+  EXPECT_TRUE(first.ends_with("\t発行\t7910 円\t" + given[0].string() + "\t" +
+                              archived[0].Pdf.string() + "\n"))
+      << first;
+  EXPECT_TRUE(second.ends_with("\t再発行 (2)\t7910 円\t" + given[1].string() + "\t" +
+                               archived[1].Pdf.string() + "\n"))
+      << second;
+}
+
+// An issue that cannot be numbered, or whose file cannot be written, gives nothing and keeps
+// nothing; nor does a statement that is not the whole visit.
+TEST_F(PdfIssueCommand, WritesAndKeepsNothingWhereTheIssueCannotBeMade) {
+  const fs::path target = folder_ / "statement.pdf";
+  const struct {
+    const char* What;
+    std::function<void()> Prepare;
+    fs::path File;
+    int ExitCode;
+    std::string Said;
+  } cases[] = {
+      {"an archive that names no folder",
+       [this] { WriteFile(visit_ / "meisaisho.ini", "archive=\n"); }, target, 6, "meisaisho: "},
+      {"a file where the archive's folder should be",
+       [this] { WriteFileMakingFolders(archive_, "not a folder"); }, target, 6,
+       "はフォルダではありません"},
+      {"a full device", [] {}, "/dev/full", 4,
+       "meisaisho: PDF ファイル /dev/full に書き込めません: ディスクがいっぱいです\n"},
+      {"a load that ended at a missing file", [this] { fs::remove(visit_ / "meistemp"); }, target,
+       3, "meistempがありません"},
+      {"a detail record cut short",
+       [this] {
+         const std::string record = FileText(visit_ / "meistemp");
+         WriteFile(visit_ / "meistemp", record.substr(0, record.size() - 7));
+       },
+       target, 3, "meistempが途中で切れています"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    fs::remove_all(visit_.Path());
+    fs::remove_all(archive_);
+    fs::remove(target);
+    SetUp();
+    c.Prepare();
+    const Outcome run = Run("--pdf " + Quoted(c.File.string()) + " --issue");
+    EXPECT_EQ(run.ExitCode, c.ExitCode) << run.Errors;
+    EXPECT_NE(run.Errors.find(c.Said), std::string::npos) << run.Errors;
+    EXPECT_EQ(run.Out, "");
+    EXPECT_FALSE(fs::exists(target));
+    if (fs::is_directory(archive_)) {
+      EXPECT_TRUE(ArchivedOf(archive_).empty());
+    }
   }
 }
 

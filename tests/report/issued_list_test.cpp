@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "statement/columns.h"
 #include "platform/fonts.h"
 #include "report/issued_list_dialog.h"
 #include "report/statement_preview.h"
+#include "statement/columns.h"
 #include "support/data_home.h"
 #include "support/pdf_text.h"
 #include "support/recording_message_boxes.h"
@@ -36,6 +36,7 @@ const QString kFirstVisit = QStringLiteral(MEISAISHO_FIXTURES_DIR "/visits/first
 // The list's columns, as --issued has them.
 constexpr int kChartColumn = 1;
 constexpr int kIssueColumn = 4;
+constexpr int kDestinationColumn = 6;
 
 // A print server that takes every job under the given number and keeps what it was handed.
 struct RecordedServer {
@@ -270,6 +271,42 @@ class IssuedListTest : public QObject {
     QVERIFY(!dialog.ErrorLabel()->isHidden());
     QVERIFY(!dialog.ErrorLabel()->text().isEmpty());
     QVERIFY(dialog.Table()->isHidden());
+  }
+
+  // Each row says where its statement went: a print's queue and job as its record names them, or
+  // the PDF file a statement was given as; a statement without a record cannot say.
+  void eachRowSaysWhereItsStatementWent() {
+    QTemporaryDir out;
+    const QString file = out.filePath(QStringLiteral("statement.pdf"));
+    meisaisho::VisitDocument visit;
+    meisaisho::MessageRecorder loadBoxes;
+    QVERIFY(meisaisho::RunLoadSequence(visit, loadBoxes, kFirstVisit.toStdString()));
+    meisaisho::IssueTarget target;
+    target.PdfFile = file.toStdString();
+    NextSecond();
+    const meisaisho::IssueOutcome given =
+        meisaisho::IssueStatement(visit, kExample.toStdString(), target, {});
+    QVERIFY2(given.Issued, qPrintable(given.Error));
+
+    meisaisho::IssuedListDialog dialog(kExample.toStdString(), Printer(), boxes_, nullptr);
+    QCOMPARE(dialog.Table()->horizontalHeaderItem(kDestinationColumn)->text(),
+             QStringLiteral(u"発行先"));
+    QCOMPARE(dialog.Table()->item(0, kDestinationColumn)->text(), file);
+    // The visit was printed before: the file is its reissue.
+    QVERIFY(dialog.Table()->item(0, kIssueColumn)->text().startsWith(QStringLiteral(u"再発行 (")));
+    const QStringList shown = VisibleColumn(dialog.Table(), kDestinationColumn);
+    QVERIFY2(shown.contains(QStringLiteral("Front-5")), qPrintable(shown.join(u'|')));
+    for (int row = 0; row < dialog.Table()->rowCount(); ++row) {
+      const QJsonObject destination =
+          RecordOf(*dialog.StatementAt(row)).value(QStringLiteral("destination")).toObject();
+      const QString expected =
+          destination.contains(QStringLiteral("pdf"))
+              ? destination.value(QStringLiteral("pdf")).toString()
+          : destination.isEmpty()
+              ? QString()
+              : QStringLiteral("Front-%1").arg(destination.value(QStringLiteral("job")).toInt());
+      QCOMPARE(dialog.Table()->item(row, kDestinationColumn)->text(), expected);
+    }
   }
 
  private:

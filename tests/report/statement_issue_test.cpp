@@ -1,8 +1,13 @@
 // The one way a statement is issued, with the print server's part recorded: what is handed over
 // is what the archive keeps, on JIS B5, and nothing counts as printed that the server did not take.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -11,14 +16,10 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <csignal>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <ctime>
 #include <mutex>
@@ -26,10 +27,10 @@
 #include <thread>
 #include <vector>
 
-#include "statement/columns.h"
 #include "platform/fonts.h"
 #include "report/issued_statements.h"
 #include "report/statement_issue.h"
+#include "statement/columns.h"
 #include "storage/atomic_file.h"
 #include "storage/file_bytes.h"
 #include "support/data_home.h"
@@ -130,9 +131,8 @@ bool IsArchivedPdfBeingWritten(int descriptor) {
 std::vector<meisaisho::IssuedStatement> VisitStatements(const meisaisho::VisitDocument& visit) {
   const meisaisho::ArchiveLocation archive = meisaisho::FindArchive(kExample.toStdString());
   return meisaisho::ReadIssued(archive.Folder,
-                               meisaisho::VisitNames{
-                                   visit.FieldText(meisaisho::Field::ChartNumber),
-                                   visit.FieldText(meisaisho::Field::VisitDate)})
+                               meisaisho::VisitNames{visit.FieldText(meisaisho::Field::ChartNumber),
+                                                     visit.FieldText(meisaisho::Field::VisitDate)})
       .Statements;
 }
 
@@ -386,7 +386,26 @@ class StatementIssueTest : public QObject {
     const QJsonObject three = RecordAt(third.Record);
     QCOMPARE(three.value("issue").toInt(), 3);
     QCOMPARE(three.value("destination").toObject(),
-             QJsonObject({{"pdfFile", QString::fromStdString(file.PdfFile.string())}}));
+             QJsonObject({{"pdf", QString::fromStdString(file.PdfFile.string())}}));
+    QFile written(QString::fromStdString(file.PdfFile.string()));
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QVERIFY(written.readAll() == third.Pdf);
+    QCOMPARE(three.value("sha256").toString(),
+             QString::fromLatin1(
+                 QCryptographicHash::hash(third.Pdf, QCryptographicHash::Sha256).toHex()));
+
+    // A file named from the current folder is recorded by its whole path, which still finds it
+    // once the folder is another.
+    const QString home = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(out.path()));
+    meisaisho::IssueTarget relative;
+    relative.PdfFile = "given.pdf";
+    const meisaisho::IssueOutcome fourth = meisaisho::IssueStatement(
+        loaded.visit, kExample.toStdString(), relative, server.Submission());
+    QVERIFY(QDir::setCurrent(home));
+    QVERIFY2(fourth.Issued, qPrintable(fourth.Error));
+    QCOMPARE(RecordAt(fourth.Record).value("destination").toObject(),
+             QJsonObject({{"pdf", out.filePath(QStringLiteral("given.pdf"))}}));
   }
 
   // Issues of one visit at once, the print server slow to answer, take the archive's lock one
@@ -556,8 +575,8 @@ class StatementIssueTest : public QObject {
     QCOMPARE(two.value("previous").toObject(),
              QJsonObject({{"record", QString::fromStdString(toFirst.Record)},
                           {"sha256", QString::fromStdString(toFirst.Sha256)}}));
-    const std::optional<meisaisho::ChainLink> newest = meisaisho::ReadNewestRecordNote(
-        meisaisho::FindArchive(kExample.toStdString()).Folder);
+    const std::optional<meisaisho::ChainLink> newest =
+        meisaisho::ReadNewestRecordNote(meisaisho::FindArchive(kExample.toStdString()).Folder);
     QVERIFY(newest.has_value());
     const meisaisho::ChainLink toSecond = LinkTo(second.Record);
     QCOMPARE(newest->Record, toSecond.Record);

@@ -133,13 +133,15 @@ TEST_F(IssuedArchiveTest, ASettingsFileNotInUtf8OrNamingAFileIsSaid) {
   const fs::path work = folder_ / "work";
   fs::create_directories(work);
   WriteFile(work / "plain", "not a folder");
-  const std::string utf16 = std::string("\xFF\xFE") + std::string("a\0r\0c\0h\0i\0v\0e\0=\0/\0s\0\n\0", 22);
+  const std::string utf16 =
+      std::string("\xFF\xFE") + std::string("a\0r\0c\0h\0i\0v\0e\0=\0/\0s\0\n\0", 22);
   const struct {
     const char* What;
     std::string Settings;
     std::string Error;
   } cases[] = {
-      {"UTF-16", utf16, "meisaisho.ini が UTF-8 のテキストではありません。UTF-8 で保存し直して下さい"},
+      {"UTF-16", utf16,
+       "meisaisho.ini が UTF-8 のテキストではありません。UTF-8 で保存し直して下さい"},
       {"Shift-JIS", "; \x95\xDB\x91\xB6\x90\xE6\narchive=/srv/a\n",
        "meisaisho.ini が UTF-8 のテキストではありません。UTF-8 で保存し直して下さい"},
       {"a file", "archive=plain\n",
@@ -240,11 +242,12 @@ TEST_F(IssuedArchiveTest, FilesAStatementUnderItsMonthAndListsItBack) {
   EXPECT_FALSE(entries[0].Reissue);
   EXPECT_EQ(entries[0].Path, first.Path.string());
   EXPECT_TRUE(entries[1].Reissue);
-  // Without a record the patient name and the billed amount are not known: their columns are empty.
+  // Without a record the patient name, the billed amount and where the statement went are not
+  // known: their columns are empty.
   EXPECT_EQ(IssuedLine(entries[1]), std::string("2026-12-16 07:15:09\t0001234\t\t2026-12-14\t") +
-                                        kReissueMark + "\t\t" + reissue.Path.string());
+                                        kReissueMark + "\t\t\t" + reissue.Path.string());
   EXPECT_EQ(IssuedLine(entries[0]),
-            "2026-12-16 07:15:00\t0001234\t\t2026-12-14\t\xE7\x99\xBA\xE8\xA1\x8C\t\t" +
+            "2026-12-16 07:15:00\t0001234\t\t2026-12-14\t\xE7\x99\xBA\xE8\xA1\x8C\t\t\t" +
                 first.Path.string());
 
   EXPECT_TRUE(HoldsVisit(archive_, "0001234", "2026/12/14").Held);
@@ -508,6 +511,48 @@ TEST_F(IssuedArchiveTest, ARecordWithoutItsPdfKeepsItsIssueNumber) {
     const std::vector<IssuedStatement> listed = ReadIssued(archive_).Statements;
     EXPECT_EQ(listed.size(), c.Issues.size());
   }
+}
+
+// Where each statement went is read back from its record as the list shows it: a print's queue
+// and job, a PDF file's path (under "pdf", or "pdfFile" as records of PDF files said it before),
+// and nothing from a record that does not say.
+TEST(IssuedRecordText, TheDestinationIsReadBackAsTheListShowsIt) {
+  VisitDocument document;
+  document.SetFieldText(Field::ChartNumber, "7");
+  document.SetFieldText(Field::VisitDate, "2026/12/14");
+  document.FinishLoad(true);
+  IssueFacts print;
+  print.Destination.Queue = "Front";
+  print.Destination.Job = 42;
+  IssueFacts file;
+  file.Destination.PdfFile = "/home/clinic/\xE9\x80\x81\xE4\xBB\x98/statement.pdf";
+  const std::string older =
+      R"({"chartNumber": "7", "visitDate": "d", "issuedAt": "2026-12-16T07:15:00+09:00",)"
+      R"( "issue": 1, "sha256": "00", "destination": {"pdfFile": "/tmp/old.pdf"}})";
+  const std::string without =
+      R"({"chartNumber": "7", "visitDate": "d", "issuedAt": "2026-12-16T07:15:00+09:00",)"
+      R"( "issue": 1, "sha256": "00"})";
+  const struct {
+    const char* What;
+    std::string Json;
+    std::string Shown;
+  } cases[] = {
+      {"a print", IssuedRecordJson(document, print), "Front-42"},
+      {"a PDF file", IssuedRecordJson(document, file), file.Destination.PdfFile},
+      {"a PDF file of an older record", older, "/tmp/old.pdf"},
+      {"no destination", without, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    const std::optional<IssuedRecord> record = ParseIssuedRecord(c.Json);
+    ASSERT_TRUE(record.has_value()) << c.Json;
+    EXPECT_EQ(DestinationShown(record->Destination), c.Shown);
+  }
+  // A PDF file's record names it under "pdf", beside no queue.
+  EXPECT_NE(IssuedRecordJson(document, file).find(R"("destination": {
+    "pdf": "/home/clinic/)"),
+            std::string::npos)
+      << IssuedRecordJson(document, file);
 }
 
 TEST(IssuedRecordText, ValuesAreShownOnOneLine) {
