@@ -11,6 +11,7 @@ std::string UsageText() {
   meisaisho --choose-folder
   meisaisho --dump [--dir DIR]
   meisaisho --pdf FILE [--dir DIR] [--no-archive-check]
+  meisaisho --pdf FILE --issue [--dir DIR]
   meisaisho --print [--printer NAME] [--dir DIR]
   meisaisho --issued [--dir DIR] [--all]
   meisaisho --issued [--dir DIR] [--all] --json
@@ -42,7 +43,13 @@ std::string HelpText() {
   meisaisho --pdf FILE [--dir DIR] [--no-archive-check]
       --dump と同じく読み込み、印刷される明細書兼領収書を JIS B5 の PDF として FILE に書きます
       （控えの保存やメールでの送付用）。発行済みの明細書の保存先にその受診の明細書があれば
-      「再発行」の印が入ります（--no-archive-check で入れません）。保存先には残しません。
+      「再発行」の印が入ります（--no-archive-check で入れません）。下書きなので保存先には残しません。
+  meisaisho --pdf FILE --issue [--dir DIR]
+      PDF で明細書を発行します（メールでの送付用）。--print と同じ発行の手順で番号を付け、
+      保存先にその受診の明細書があれば「再発行」の印を入れて FILE に書き、書いたのとまったく
+      同じバイトを記録（発行先 "pdf" と FILE のフルパス）と一緒に保存先に残します。読み込みが
+      途中で終わったとき、ファイルが途中で切れているとき、保存先を読めないか他のプログラムが
+      30 秒使い続けているときは何も書きません。--no-archive-check とは一緒に使えません。
   meisaisho --print [--printer NAME] [--dir DIR]
       --dump と同じく読み込み、ウィンドウが使うプリンタ（dorvex.ini でチェックしたプリンタ、
       なければ通常使うプリンタ）に、--printer のときはプリンタ NAME に、JIS B5 で直接印刷し、
@@ -57,7 +64,8 @@ std::string HelpText() {
       古い順に 1 行ずつ出します: 印刷の日時、カルテ番号、診療日、発行か再発行、ファイル
       （タブ区切り）。
       記録（PDF と同じ名前の .json）のある明細書は記録から出します: 印刷の日時、カルテ番号、
-      氏名、診療日、発行か再発行 (n)（n は何回目の発行か）、請求金額、ファイル。値の中のタブや
+      氏名、診療日、発行か再発行 (n)（n は何回目の発行か）、請求金額、発行先（印刷は
+      プリンタ-ジョブ番号、PDF での発行はその PDF ファイル）、ファイル。値の中のタブや
       改行などの制御文字は \t \n \x01 のように、UTF-8 でないバイトは U+FFFD として出します。
       PDF のない記録は「PDFなし (記録)」として出し、読めない記録は標準エラーに出して 6 で終わります。
   meisaisho --issued [--dir DIR] [--all] --json
@@ -89,7 +97,8 @@ std::string HelpText() {
   読み込みを終えます。dorvex.ini が途中で切れている、UTF-8 で書かれている、Shift-JIS でない
   バイトがあるときは、読めたとおりに表示して赤で示します。「設定保存」で書き直せます。
   ~/.local/share/meisaisho/issued/YYYY/MM/
-               発行済みの明細書（$XDG_DATA_HOME があればその下）。印刷するたびに、印刷した
+               発行済みの明細書（$XDG_DATA_HOME があればその下）。印刷するたびに
+               （--pdf --issue で PDF を発行したときも）、発行した
                ページを YYYYMMDD-HHMMSS_カルテ番号_診療日.pdf として残します。同じ受診の
                2 回目からは表題の右に「再発行」と入り、ファイル名は _再発行.pdf で終わります
   ~/.config/meisaisho/meisaisho.conf
@@ -99,20 +108,22 @@ std::string HelpText() {
   勧めます）。
 
 終了ステータス:
-  0  読み込みが最後まで済んだ（--print は印刷を印刷システムに渡した。控えを残せなくても 0）。
+  0  読み込みが最後まで済んだ（--print は印刷を印刷システムに渡した、--pdf --issue は PDF を
+     書いた。控えを残せなくても 0）。
      --issued は一覧を出した（空でも 0）。ウィンドウは終了すると
      いつも 0 で、--choose-folder のキャンセルも 0
   2  使い方の誤り（標準エラーに理由を 1 行と使い方）。画面がないときの --choose-folder も 2。
      --pdf の FILE が作業フォルダの qor.ini、meisai.txt、meistemp、dorvex.ini のときも 2
-     （何も書きません）
+     （何も書きません）。--pdf のない --issue、--yearly や --no-archive-check と一緒の --issue も 2
   3  読み込みが途中で終わった（ホストのファイルがない、読めない、またはその中の誤り）、
      または qor.ini、meisai.txt か meistemp が途中で切れている。--pdf と --yearly は何も書かず、--print は何も
      印刷せず、--all のない --issued は何も出さず、メッセージを標準エラーに出します
-  4  --pdf の PDF、または --dump の出力を書けない
+  4  --pdf の PDF（--issue のときも）、または --dump の出力を書けない
   5  --print で印刷できない: プリンタがない、--printer のプリンタがない、印刷サーバが
      受け付けない、途中で切れた、答えない
   6  発行済みの明細書の保存先を読めない、その中の記録を読めない、または他のプログラムが
-     30 秒使い続けている（--issued、--yearly、--print。--print は何も印刷しません）。
+     30 秒使い続けている（--issued、--yearly、--print、--pdf --issue。--print は何も印刷せず、
+     --pdf --issue は何も書きません）。
      --issued --verify は記録と一致しない明細書がある
   127  ウィンドウのモジュール meisaisho-window.so がないか読み込めない（インストールし直して下さい）
 
