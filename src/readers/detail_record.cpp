@@ -1,5 +1,7 @@
 #include "readers/detail_record.h"
 
+#include <algorithm>
+
 #include "text/cp932.h"
 #include "text/load_error.h"
 #include "text/numbers.h"
@@ -112,6 +114,14 @@ void ReadRecord(std::string_view fileBytes, DetailRecord& record) {
 ReadResult<DetailRecord> ReadDetailRecord(std::string_view fileBytes) {
   return ReadUntilFailure<DetailRecord>(
       [&](DetailRecord& record) { ReadRecord(fileBytes, record); });
+}
+
+bool DetailRecordIsWhole(std::string_view fileBytes) {
+  const ReadResult<DetailRecord> read = ReadDetailRecord(fileBytes);
+  const std::optional<std::string>& codeLine = read.Value.CodeLine;
+  if (!codeLine || codeLine->back() != '\n' || fileBytes.back() != '\n') return false;
+  // Every line ends in a line feed, so the code line is the last when no line feed follows its own.
+  return std::count(fileBytes.begin(), fileBytes.end(), '\n') == read.Value.CodeLineNumber;
 }
 
 }  // namespace meisaisho

@@ -36,4 +36,8 @@ std::string CopayRatioOf(std::string_view line);
 // what it read before.
 ReadResult<DetailRecord> ReadDetailRecord(std::string_view fileBytes);
 
+// Whether the host has written the record to its end: its last line is its code line, ended by a
+// line feed. A record the host is still writing ends before its code line or inside it.
+bool DetailRecordIsWhole(std::string_view fileBytes);
+
 }  // namespace meisaisho

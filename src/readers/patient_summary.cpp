@@ -166,4 +166,9 @@ ReadResult<PatientSummary> ReadPatientSummary(std::string_view fileBytes) {
       [&](PatientSummary& summary) { ReadSummary(fileBytes, summary); });
 }
 
+bool PatientSummaryIsWhole(std::string_view fileBytes) {
+  if (fileBytes.empty() || fileBytes.back() != '\n') return false;
+  return ReadPatientSummary(fileBytes).Value.AmountText.has_value();
+}
+
 }  // namespace meisaisho

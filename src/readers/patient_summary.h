@@ -39,4 +39,8 @@ void ScanSummaryLine(std::string_view lineText,
 // and keeps what it read before.
 ReadResult<PatientSummary> ReadPatientSummary(std::string_view fileBytes);
 
+// Whether the host has written the summary to its end: it has its points and amount line, read
+// through to its amount, and every line it has ends in a line feed.
+bool PatientSummaryIsWhole(std::string_view fileBytes);
+
 }  // namespace meisaisho

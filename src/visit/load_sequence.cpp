@@ -10,6 +10,8 @@
 #include "decoder/code_scan.h"
 #include "decoder/sections.h"
 #include "decoder/statement_writer.h"
+#include "readers/detail_record.h"
+#include "readers/patient_summary.h"
 #include "storage/file_bytes.h"
 #include "text/load_error.h"
 #include "text/sjis_text.h"
@@ -106,39 +108,50 @@ class HostFiles {
   std::vector<std::string> cut_;
 };
 
+void Pause(const LoadPacing& pacing, std::chrono::milliseconds pause) {
+  if (pacing.Clock) {
+    pacing.Clock->Sleep(pause);
+  } else {
+    std::this_thread::sleep_for(pause);
+  }
+}
 
-// The host writes the patient summary and the detail record last. When either changed a moment
-// ago the host may still be at it: wait until both have stood still a while, or give up.
+// Whether the host may still be writing the file: it changed a moment ago and is not yet whole.
+// A file that is whole is read at once however new it is; one that is not, but has long stood
+// still, is read as it stands and shown as cut.
+bool MayStillBeWriting(const std::filesystem::path& file, bool (*isWhole)(std::string_view),
+                       const LoadPacing& pacing) {
+  const std::optional<FileStamp> stamp = StampOf(file);
+  if (!stamp) return false;  // missing: the load says so
+  timespec now{};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  const std::int64_t nowNs = std::int64_t{now.tv_sec} * 1000000000 + now.tv_nsec;
+  const std::int64_t changedNs = stamp->ModifiedSeconds * 1000000000 + stamp->ModifiedNanoseconds;
+  if (nowNs - changedNs >= std::int64_t{pacing.RecentChangeMilliseconds} * 1000000) return false;
+  HostFileRead read = ReadHostFile(file, kLargestHostFile);
+  if (read.Result == HostFileRead::Outcome::ChangedWhileRead) return true;
+  if (read.Result != HostFileRead::Outcome::Read) return false;  // the load says why
+  return !isWhole(read.Bytes);
+}
+
+// The host writes the patient summary and the detail record last. When either is not yet whole
+// and changed a moment ago the host may still be at it: wait until both have stood still a while,
+// or give up.
 void WaitForTheHostToFinish(const std::filesystem::path& folder, const LoadPacing& pacing) {
   using Clock = std::chrono::steady_clock;
   const auto now = [&pacing] { return pacing.Clock ? pacing.Clock->Now() : Clock::now(); };
   const std::filesystem::path files[] = {folder / kPatientSummaryFile, folder / kDetailRecordFile};
-  auto changedLately = [&] {
-    timespec now{};
-    ::clock_gettime(CLOCK_REALTIME, &now);
-    const std::int64_t nowNs = std::int64_t{now.tv_sec} * 1000000000 + now.tv_nsec;
-    for (const std::filesystem::path& file : files) {
-      const std::optional<FileStamp> stamp = StampOf(file);
-      if (!stamp) continue;
-      const std::int64_t changedNs =
-          stamp->ModifiedSeconds * 1000000000 + stamp->ModifiedNanoseconds;
-      if (nowNs - changedNs < std::int64_t{pacing.RecentChangeMilliseconds} * 1000000) return true;
-    }
-    return false;
-  };
-  if (!changedLately()) return;
+  if (!MayStillBeWriting(files[0], PatientSummaryIsWhole, pacing) &&
+      !MayStillBeWriting(files[1], DetailRecordIsWhole, pacing)) {
+    return;
+  }
   auto stamps = [&] { return std::pair(StampOf(files[0]), StampOf(files[1])); };
   const Clock::time_point giveUp =
       now() + std::chrono::milliseconds(pacing.LongestWaitMilliseconds);
   auto last = stamps();
   Clock::time_point stillSince = now();
   while (now() < giveUp) {
-    constexpr std::chrono::milliseconds kPoll(20);
-    if (pacing.Clock) {
-      pacing.Clock->Sleep(kPoll);
-    } else {
-      std::this_thread::sleep_for(kPoll);
-    }
+    Pause(pacing, std::chrono::milliseconds(20));
     const auto current = stamps();
     if (current != last) {
       last = current;
@@ -316,7 +329,7 @@ bool RunLoadSequence(VisitDocument& document, LoadPrompts& prompts,
   WaitForTheHostToFinish(folder, pacing);
   for (int reread = 0;; ++reread) {
     if (reread > 0) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(kRereadPauseMilliseconds));
+      Pause(pacing, std::chrono::milliseconds(kRereadPauseMilliseconds));
       document.ClearLoadedState();
     }
     HeldPrompts held(prompts);

@@ -39,8 +39,10 @@ class WaitClock {
 // with kStillWritingAdvice and none of the last load's messages. The document keeps the messages
 // shown and whether the load ran to its end.
 //
-// Before anything is read, when the patient summary or the detail record changed less than
-// pacing.RecentChangeMilliseconds ago, the load waits until both have stood still for
+// The billing system writes its files and starts the program at once, so they are nearly always
+// new: a new file that is whole (PatientSummaryIsWhole, DetailRecordIsWhole) is read at once.
+// Before anything is read, when the patient summary or the detail record is not whole and changed
+// less than pacing.RecentChangeMilliseconds ago, the load waits until both have stood still for
 // pacing.StillForMilliseconds, at most pacing.LongestWaitMilliseconds. A patient summary or detail
 // record whose last line has no line end is cut short (or still being written): the load shows what
 // it read and names the file in the document's CutFiles().
@@ -48,7 +50,8 @@ struct LoadPacing {
   int RecentChangeMilliseconds = 500;
   int StillForMilliseconds = 200;
   int LongestWaitMilliseconds = 3000;
-  const WaitClock* Clock = nullptr;  // null: the steady clock, and the thread sleeps
+  // The wait's and the reread pauses' clock; null: the steady clock, and the thread sleeps.
+  const WaitClock* Clock = nullptr;
   // For loads of files nobody writes any more, such as a fuzzer's.
   static constexpr LoadPacing NoWait() { return {0, 0, 0}; }
 };

@@ -198,5 +198,33 @@ TEST(ReadDetailRecord, ARatioThatIsNoNumberEndsTheReadBeforeAnyBlock) {
   EXPECT_TRUE(record.Value.ItemTextList.empty());
 }
 
+// The host writes the code line last: the record is whole only when it ends with that line and its
+// line feed, however the lines end and whichever marker line carries the code.
+TEST(DetailRecordIsWhole, OnlyWhenItsLastLineIsItsCodeLineWithItsLineFeed) {
+  const std::string whole = Record(kWellFormedTail);
+  std::string lineFeedsOnly = whole;
+  std::erase(lineFeedsOnly, '\r');
+  const struct {
+    const char* what;
+    std::string bytes;
+    bool isWhole;
+  } cases[] = {
+      {"CR LF line ends", whole, true},
+      {"line feeds only", lineFeedsOnly, true},
+      {"code on the shared marker line", Record({"$%&!123#a1:1"}), true},
+      {"empty", "", false},
+      {"the code line without its line feed", whole.substr(0, whole.size() - 1), false},
+      {"the code line without its line end", whole.substr(0, whole.size() - 2), false},
+      {"the code line cut inside", whole.substr(0, whole.size() - 6), false},
+      {"ended at the line before the code line", Record({"$%", "name", " 10", "&", "a1"}), false},
+      {"a line after the code line", whole + "more\r\n", false},
+      {"an unended line after the code line", whole + "m", false},
+      {"no code line", Record({"$%&x"}), false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(DetailRecordIsWhole(c.bytes), c.isWhole) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace meisaisho

@@ -183,5 +183,33 @@ TEST(ReadPatientSummary, AMalformedSummaryLineEndsTheReadNamingTheLine) {
       ReadPatientSummary(std::string(1024, 'a') + "\nx\n" + main + "\n").Failure.has_value());
 }
 
+// The summary is whole once its points and amount line is there and every line it has is ended:
+// the host may stop after line 3 or go on to the public-expense line.
+TEST(PatientSummaryIsWhole, OnlyWithItsSummaryLineAndEveryLineEnded) {
+  const std::string main = SummaryLine("01 234", "2026/12/14", "1200", "0360");
+  const std::string withPublic =
+      "name\r\nx\r\n" + main + "\r\ny\r\n" + SummaryLine("0", "d", "300", "900") + "\r\n";
+  const struct {
+    const char* what;
+    std::string bytes;
+    bool isWhole;
+  } cases[] = {
+      {"up to the summary line", "name\nx\n" + main + "\n", true},
+      {"with the public-expense line, CR LF", withPublic, true},
+      {"empty", "", false},
+      {"two lines", "name\nx\n", false},
+      {"the summary line without its line feed", "name\nx\n" + main, false},
+      {"the summary line cut inside its amount", "name\nx\n" + main.substr(0, main.size() - 2),
+       false},
+      {"the summary line cut before its amount",
+       "name\nx\n" + main.substr(0, main.find(",h15")) + "\n", false},
+      {"the public-expense line without its line end", withPublic.substr(0, withPublic.size() - 2),
+       false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(PatientSummaryIsWhole(c.bytes), c.isWhole) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace meisaisho

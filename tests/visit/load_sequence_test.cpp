@@ -548,7 +548,9 @@ TEST(RunLoadSequence, AFlawedSettingsFileIsSaidAndItsDataShownAsRead) {
 // A meisaisho.ini that names no usable archive is said at the start, not first at a print.
 TEST(RunLoadSequence, AnArchiveSettingThatCannotBeUsedIsSaidAtTheStart) {
   VisitFolder folder(kVisits / "first_visit");
-  folder.Write(kOwnSettingsFile, std::string("\xFF\xFE" "a\0=\0\n\0", 8));
+  folder.Write(kOwnSettingsFile, std::string("\xFF\xFE"
+                                             "a\0=\0\n\0",
+                                             8));
   const auto loaded = Load(folder.Path());
   EXPECT_TRUE(loaded->complete);
   const std::string said =
@@ -657,28 +659,7 @@ TEST(RunLoadSequence, AHostFileCutShortIsNeverTakenForWhole) {
             "meistempが途中で切れています。請求システムの会計が終わってから、もう一度開いて下さい");
 }
 
-// A host still writing the visit's files when the program starts: the load waits until they have
-// stood still, and then reads them whole instead of a cut statement.
-TEST(RunLoadSequence, WaitsForFilesTheHostChangedAMomentAgo) {
-  VisitFolder folder(kExampleVisit);
-  const std::string whole = folder.Read(kDetailRecordFile);
-  const auto wholeLoad = LoadAtOnce(folder.Path());
-  ASSERT_TRUE(wholeLoad->window.Issuable());
-  // The host has written all but the code line's end, and writes the rest 100 ms later.
-  folder.Write(kDetailRecordFile, whole.substr(0, whole.size() - 40));
-  HostAtWork host;
-  std::thread finishing([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    host.Write(folder.Path() / kDetailRecordFile, whole.substr(whole.size() - 40), true);
-  });
-  const auto loaded = Load(folder.Path());
-  finishing.join();
-  EXPECT_TRUE(loaded->complete);
-  EXPECT_EQ(loaded->window.CutFiles(), std::vector<std::string>{});
-  EXPECT_EQ(GridOf(loaded->window), GridOf(wholeLoad->window));
-}
-
-// A clock that moves only when the wait pauses, by the pause, and then lets the test act at the
+// A clock that moves only when the load pauses, by the pause, and then lets the test act at the
 // new moment, as a host writing meanwhile would.
 class SteppedClock : public WaitClock {
  public:
@@ -697,13 +678,118 @@ class SteppedClock : public WaitClock {
   mutable std::chrono::milliseconds elapsed_{0};
 };
 
-// Each change of a host file starts the settle time again: a host that keeps touching meistemp
-// every 60 ms for 300 ms is read only once the file has stood still for 200 ms after its last
-// change, not 200 ms after the first.
+// Sets the file's time the given number of seconds back from now.
+bool Backdate(const fs::path& file, std::time_t seconds) {
+  const std::time_t then = std::time(nullptr) - seconds;
+  const timespec times[2] = {{then, 0}, {then, 0}};
+  return ::utimensat(AT_FDCWD, file.c_str(), times, 0) == 0;
+}
+
+// The billing system starts the program as soon as it has written its files. A file that is whole
+// is read at once however new; one that is new and not yet whole is waited for until both files
+// have stood still, so a host finishing it meanwhile gives the whole statement; one that is not
+// whole but has long stood still is read as it stands and named as cut.
+TEST(RunLoadSequence, NewFilesAreWaitedForOnlyWhileNotWhole) {
+  using std::chrono::milliseconds;
+  const struct {
+    const char* What;
+    const char* File;     // the file the host has not finished, or none
+    std::size_t Missing;  // its last bytes not yet written
+    bool Old;             // it has stood still an hour
+    int FinishedAt;       // when the host writes the rest, in ms; -1: never
+    milliseconds Waited;  // how long the load waited, to its 20 ms step
+    bool Cut;
+  } cases[] = {
+      {"both whole, just written", nullptr, 0, false, -1, milliseconds(0), false},
+      {"meistemp without its code line's end, finished at 100 ms", kDetailRecordFile, 40, false,
+       100, milliseconds(300), false},
+      {"meistemp without its last line feed, finished at 100 ms", kDetailRecordFile, 1, false, 100,
+       milliseconds(300), false},
+      {"meisai.txt without its last line, finished at 60 ms", kPatientSummaryFile, 20, false, 60,
+       milliseconds(260), false},
+      {"meistemp cut, never finished", kDetailRecordFile, 40, false, -1, milliseconds(200), true},
+      {"meistemp cut an hour ago", kDetailRecordFile, 40, true, -1, milliseconds(0), true},
+      {"meisai.txt cut an hour ago", kPatientSummaryFile, 1, true, -1, milliseconds(0), true},
+  };
+  VisitFolder example(kExampleVisit);
+  const auto wholeLoad = LoadAtOnce(example.Path());
+  ASSERT_TRUE(wholeLoad->window.Issuable());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    VisitFolder folder(kExampleVisit);  // every file just written
+    std::string rest;
+    if (c.File != nullptr) {
+      const std::string whole = folder.Read(c.File);
+      rest = whole.substr(whole.size() - c.Missing);
+      ASSERT_TRUE(folder.Write(c.File, whole.substr(0, whole.size() - c.Missing)));
+      if (c.Old) {
+        ASSERT_TRUE(Backdate(folder.Path() / kPatientSummaryFile, 3600));
+        ASSERT_TRUE(Backdate(folder.Path() / kDetailRecordFile, 3600));
+      }
+    }
+    const SteppedClock clock([&](milliseconds at) {
+      if (at != milliseconds(c.FinishedAt)) return;
+      std::ofstream(folder.Path() / c.File, std::ios::binary | std::ios::app) << rest;
+    });
+    LoadPacing pacing;
+    pacing.RecentChangeMilliseconds = 60 * 1000;  // a minute: the test's own writes stay new
+    pacing.Clock = &clock;
+    Loaded loaded;
+    loaded.complete =
+        LoadVisitAndPrinters(loaded.window, loaded.boxes, loaded.printers, folder.Path(), pacing);
+    EXPECT_GE(clock.Elapsed(), c.Waited);
+    EXPECT_LE(clock.Elapsed(), c.Waited + milliseconds(20));
+    EXPECT_EQ(loaded.window.CutFiles(),
+              c.Cut ? std::vector<std::string>{c.File} : std::vector<std::string>{});
+    if (!c.Cut) {
+      EXPECT_TRUE(loaded.complete);
+      EXPECT_TRUE(loaded.window.Issuable());
+      EXPECT_EQ(GridOf(loaded.window), GridOf(wholeLoad->window));
+    }
+  }
+}
+
+// A host that writes meistemp piece by piece, 64 bytes every 20 ms, is waited out: the load reads
+// the record once it is written to its end and has stood still.
+TEST(RunLoadSequence, AHostWritingInPiecesIsWaitedOut) {
+  using std::chrono::milliseconds;
+  VisitFolder folder(kExampleVisit);
+  const std::string whole = folder.Read(kDetailRecordFile);
+  const auto wholeLoad = LoadAtOnce(folder.Path());
+  ASSERT_TRUE(folder.Write(kDetailRecordFile, whole.substr(0, 64)));
+  std::size_t written = 64;
+  milliseconds lastPiece{0};
+  const SteppedClock clock([&](milliseconds at) {
+    if (written >= whole.size()) return;
+    std::ofstream(folder.Path() / kDetailRecordFile, std::ios::binary | std::ios::app)
+        << whole.substr(written, 64);
+    written += 64;
+    lastPiece = at;
+  });
+  LoadPacing pacing;
+  pacing.RecentChangeMilliseconds = 60 * 1000;
+  pacing.LongestWaitMilliseconds = 3600 * 1000;  // however long the host takes
+  pacing.Clock = &clock;
+  Loaded loaded;
+  loaded.complete =
+      LoadVisitAndPrinters(loaded.window, loaded.boxes, loaded.printers, folder.Path(), pacing);
+  ASSERT_EQ(written, (whole.size() + 63) / 64 * 64);
+  EXPECT_EQ(clock.Elapsed(), lastPiece + milliseconds(pacing.StillForMilliseconds));
+  EXPECT_TRUE(loaded.complete);
+  EXPECT_EQ(loaded.window.CutFiles(), std::vector<std::string>{});
+  EXPECT_EQ(GridOf(loaded.window), GridOf(wholeLoad->window));
+}
+
+// Each change of a host file not yet whole starts the settle time again: a host that keeps
+// touching a cut meistemp every 60 ms and writes its end at 300 ms is read only once the file has
+// stood still for 200 ms after its last change, not 200 ms after the first.
 TEST(RunLoadSequence, AFileThatKeepsChangingIsReadOnlyOnceItHasStoodStill) {
   using std::chrono::milliseconds;
   VisitFolder folder(kExampleVisit);
   const fs::path file = folder.Path() / kDetailRecordFile;
+  const std::string whole = folder.Read(kDetailRecordFile);
+  const auto wholeLoad = LoadAtOnce(folder.Path());
+  ASSERT_TRUE(folder.Write(kDetailRecordFile, whole.substr(0, whole.size() - 40)));
   const std::time_t base = std::time(nullptr);
   int changes = 0;
   // The file's time, a second later each change: the stepped clock outruns the file system's.
@@ -716,6 +802,9 @@ TEST(RunLoadSequence, AFileThatKeepsChangingIsReadOnlyOnceItHasStoodStill) {
   const SteppedClock clock([&](milliseconds at) {
     if (at > milliseconds(300) || at - lastChange < milliseconds(60)) return;
     ++changes;
+    if (at == milliseconds(300)) {
+      std::ofstream(file, std::ios::binary | std::ios::app) << whole.substr(whole.size() - 40);
+    }
     ASSERT_TRUE(touch());
     lastChange = at;
   });
@@ -731,6 +820,8 @@ TEST(RunLoadSequence, AFileThatKeepsChangingIsReadOnlyOnceItHasStoodStill) {
   // Read at the first of the 20 ms steps after 200 ms of stillness.
   EXPECT_GE(clock.Elapsed(), lastChange + milliseconds(pacing.StillForMilliseconds));
   EXPECT_LE(clock.Elapsed(), lastChange + milliseconds(pacing.StillForMilliseconds + 20));
+  EXPECT_EQ(loaded.window.CutFiles(), std::vector<std::string>{});
+  EXPECT_EQ(GridOf(loaded.window), GridOf(wholeLoad->window));
 }
 
 // A writer that rewrites meistemp in small pieces while loads run, without any wait before them:
