@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDate>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -359,11 +360,10 @@ void StatementReportTest::thePageCounterFollowsThePageShown() {
     seen << counter->text().trimmed();
     dialog->activateWindow();  // the keys are the active window's shortcuts
     QVERIFY(QTest::qWaitForWindowActive(dialog));
+    // A shortcut's key runs its command before keyClick returns.
     QTest::keyClick(dialog, Qt::Key_PageUp);
-    QTest::qWait(20);
     seen << counter->text().trimmed();
     QTest::keyClick(dialog, Qt::Key_End);
-    QTest::qWait(20);
     seen << counter->text().trimmed();
     // Without any printer there is no printer to choose: the print goes to a PDF file.
     printerListShown = dialog->findChild<QComboBox*>(QStringLiteral("printerChoice"))->isVisible();
@@ -457,10 +457,13 @@ void StatementReportTest::aStatementThatIsNotWholeSaysSoAboveThePage() {
     QFile shorter(visit.FilePath(file));
     QVERIFY(shorter.open(QIODevice::WriteOnly | QIODevice::Truncate));
     shorter.write(whole.left(whole.size() - 5));
+    QVERIFY(shorter.flush());
+    // As a host long done with its files: a cut file that stood still is read as it stands.
+    QVERIFY(shorter.setFileTime(QDateTime::currentDateTime().addSecs(-3600),
+                                QFileDevice::FileModificationTime));
   } else {
     visit.Remove(file);
   }
-  QTest::qWait(600);  // as a host long done with its files
   PrintingWindow printing(visit.Path());
   QString shown;
   bool printable = false;
