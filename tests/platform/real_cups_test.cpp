@@ -20,14 +20,17 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QSet>
 #include <QTableWidget>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <csignal>
 #include <memory>
+#include <optional>
 
 #include "platform/fonts.h"
 #include "platform/qt_printer_system.h"
@@ -124,6 +127,24 @@ class QueueOutput {
       QFile::remove(out.filePath(name));
     logStart_ = PageLog().size();
     spooledBefore_ = Spooled();
+    jobsBefore_ = ServerJobs().value_or(QSet<int>());
+  }
+
+  // The jobs the server took since Clear(), of every state, once the server answers: a job handed
+  // over by a command that has exited is in its list from then on, and one that is not never
+  // comes. Nothing when the server has not answered within 20 s.
+  std::optional<QList<int>> NewJobs() const {
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+      if (const std::optional<QSet<int>> jobs = ServerJobs()) {
+        QList<int> added = (*jobs - jobsBefore_).values();
+        std::sort(added.begin(), added.end());
+        return added;
+      }
+      if (waited.elapsed() > 20000) return std::nullopt;
+      QTest::qWait(100);
+    }
   }
 
   // The documents of the jobs since, as the program handed them to the server.
@@ -181,13 +202,32 @@ class QueueOutput {
       paths << spool.filePath(name);
     return paths;
   }
+  // The numbers of every job the server holds; nothing when it does not answer.
+  static std::optional<QSet<int>> ServerJobs() {
+    cups_job_t* jobs = nullptr;
+    const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, nullptr, 0, CUPS_WHICHJOBS_ALL);
+    if (count < 0) return std::nullopt;
+    QSet<int> numbers;
+    for (int i = 0; i < count; ++i)
+      numbers.insert(jobs[i].id);
+    cupsFreeJobs(count, jobs);
+    return numbers;
+  }
   static QByteArray PageLog() {
     QFile log(qEnvironmentVariable("MEISAISHO_CUPS_PAGE_LOG"));
     return log.open(QIODevice::ReadOnly) ? log.readAll() : QByteArray();
   }
   qsizetype logStart_ = 0;
   QStringList spooledBefore_;
+  QSet<int> jobsBefore_;
 };
+
+// No job reached the server since the output was cleared.
+void ExpectNoNewJob(const QueueOutput& output) {
+  const std::optional<QList<int>> jobs = output.NewJobs();
+  QVERIFY2(jobs.has_value(), "the print server did not answer within 20 s");
+  QCOMPARE(*jobs, QList<int>());
+}
 
 // A print's way to the queue: ticked in the visit's settings, or the system's default with nothing
 // ticked; and the server's output from then on.
@@ -598,7 +638,7 @@ class RealCupsTest : public QObject {
     QVERIFY2(unknownError.contains(u"使えるプリンタ: "_qs) && unknownError.contains(letter) &&
                  unknownError.contains(queue_),
              qPrintable(unknownError));
-    QTest::qWait(300);
+    ExpectNoNewJob(output);
     QCOMPARE(output.JobDocuments(), QStringList());
     QCOMPARE(meisaisho::testing::ArchivedStatements(dataHome_->Archive()), before);
   }
@@ -722,7 +762,7 @@ class RealCupsTest : public QObject {
     QCOMPARE(unreadable.exitCode(), 6);
     QVERIFY2(said.contains(archive), qPrintable(said));
     QCOMPARE(unreadable.readAllStandardOutput(), QByteArray());
-    QTest::qWait(300);
+    ExpectNoNewJob(output);
     QCOMPARE(output.JobDocuments(), QStringList());
   }
 
@@ -780,7 +820,7 @@ class RealCupsTest : public QObject {
     QCOMPARE(print.exitCode(), 3);
     const QString error = QString::fromUtf8(print.readAllStandardError());
     QVERIFY2(error.contains(QStringLiteral("meistemp")), qPrintable(error));
-    QTest::qWait(500);
+    ExpectNoNewJob(output);
     QCOMPARE(output.Pdfs(), QStringList());
   }
 
