@@ -16,6 +16,8 @@
 #include <mutex>
 #include <thread>
 
+#include "readers/detail_record.h"
+#include "readers/patient_summary.h"
 #include "statement/columns.h"
 #include "storage/file_bytes.h"
 #include "support/fake_printer_system.h"
@@ -626,17 +628,29 @@ std::unique_ptr<Loaded> LoadAtOnce(const fs::path& folder) {
 
 // The host writes its files line by line: a file that does not end with its line end is cut
 // short, at whatever byte. Every such cut of the example either ends the load or is named as cut,
-// so no shorter statement can pass for the visit; the whole files are never called cut.
+// so no shorter statement can pass for the visit; the whole files are never called cut. No cut of
+// the summary or the record is whole either, so one just written is waited for.
 TEST(RunLoadSequence, AHostFileCutShortIsNeverTakenForWhole) {
-  for (const char* name : {kHostConfigFile, kPatientSummaryFile, kDetailRecordFile}) {
+  // What a new file must be to be read without a wait.
+  const std::pair<const char*, bool (*)(std::string_view)> files[] = {
+      {kHostConfigFile, nullptr},
+      {kPatientSummaryFile, PatientSummaryIsWhole},
+      {kDetailRecordFile, DetailRecordIsWhole}};
+  for (const auto& [name, isWhole] : files) {
     SCOPED_TRACE(name);
     VisitFolder folder(kExampleVisit);
     const std::string whole = folder.Read(name);
     ASSERT_FALSE(whole.empty());
     ASSERT_EQ(whole.back(), '\n');
+    if (isWhole) {
+      EXPECT_TRUE(isWhole(whole));
+    }
     int refused = 0, named = 0;
     for (std::size_t cut = 0; cut < whole.size(); ++cut) {
       if (cut > 0 && whole[cut - 1] == '\n') continue;  // a cut at a line end leaves whole lines
+      if (isWhole) {
+        EXPECT_FALSE(isWhole(whole.substr(0, cut))) << "cut at byte " << cut;
+      }
       folder.Write(name, whole.substr(0, cut));
       const auto loaded = LoadAtOnce(folder.Path());
       const std::vector<std::string>& cutFiles = loaded->window.CutFiles();
