@@ -6,6 +6,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <cstdio>
@@ -290,6 +291,25 @@ std::vector<std::array<std::string, 4>> GridOf(const VisitDocument& window) {
   return rows;
 }
 
+// A clock that moves only when the load pauses, by the pause, and then lets the test act at the
+// new moment, as a host writing meanwhile would.
+class SteppedClock : public WaitClock {
+ public:
+  explicit SteppedClock(std::function<void(std::chrono::milliseconds sinceStart)> atEachStep)
+      : atEachStep_(std::move(atEachStep)) {}
+  std::chrono::steady_clock::time_point Now() const override { return start_ + elapsed_; }
+  void Sleep(std::chrono::milliseconds pause) const override {
+    elapsed_ += pause;
+    atEachStep_(elapsed_);
+  }
+  std::chrono::milliseconds Elapsed() const { return elapsed_; }
+
+ private:
+  std::function<void(std::chrono::milliseconds)> atEachStep_;
+  std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+  mutable std::chrono::milliseconds elapsed_{0};
+};
+
 // The billing system at work on a thread of its own: asked to write, it writes one of the visit's
 // files, and says when it is done.
 class HostAtWork {
@@ -395,8 +415,15 @@ TEST(RunLoadSequence, AHostFileThatChangesDuringTheLoadIsReadAgain) {
     WindowWithHostAtWork window(c.Trigger, folder.Path() / c.File, c.Bytes, c.Append, c.Loads);
     testing::FakePrinterSystem printers({"PrinterA", "PrinterB"}, "PrinterB");
     MessageRecorder boxes;
-    const bool complete = LoadVisitAndPrinters(window, boxes, printers, folder.Path());
+    const SteppedClock clock([](std::chrono::milliseconds) {});
+    LoadPacing pacing;
+    pacing.Clock = &clock;
+    const bool complete = LoadVisitAndPrinters(window, boxes, printers, folder.Path(), pacing);
     EXPECT_EQ(complete, c.Complete) << c.What;
+    // The whole files are read at once; each reread after a pause.
+    EXPECT_EQ(clock.Elapsed(),
+              std::chrono::milliseconds(std::min(c.Loads, kRereads) * kRereadPauseMilliseconds))
+        << c.What;
     EXPECT_EQ(window.Printers(), (std::vector<std::string>{"PrinterA", "PrinterB"})) << c.What;
     if (c.Complete) {
       // The same as a load of the files as they stand now.
@@ -672,25 +699,6 @@ TEST(RunLoadSequence, AHostFileCutShortIsNeverTakenForWhole) {
   EXPECT_EQ(CutFileMessage(kDetailRecordFile),
             "meistempが途中で切れています。請求システムの会計が終わってから、もう一度開いて下さい");
 }
-
-// A clock that moves only when the load pauses, by the pause, and then lets the test act at the
-// new moment, as a host writing meanwhile would.
-class SteppedClock : public WaitClock {
- public:
-  explicit SteppedClock(std::function<void(std::chrono::milliseconds sinceStart)> atEachStep)
-      : atEachStep_(std::move(atEachStep)) {}
-  std::chrono::steady_clock::time_point Now() const override { return start_ + elapsed_; }
-  void Sleep(std::chrono::milliseconds pause) const override {
-    elapsed_ += pause;
-    atEachStep_(elapsed_);
-  }
-  std::chrono::milliseconds Elapsed() const { return elapsed_; }
-
- private:
-  std::function<void(std::chrono::milliseconds)> atEachStep_;
-  std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
-  mutable std::chrono::milliseconds elapsed_{0};
-};
 
 // Sets the file's time the given number of seconds back from now.
 bool Backdate(const fs::path& file, std::time_t seconds) {
