@@ -13,7 +13,8 @@ bool IsOption(const std::string& argument) {
 }
 
 bool TakesValue(const std::string& option) {
-  return option == "--pdf" || option == "--printer" || option == "--dir" || option == "--yearly";
+  return option == "--pdf" || option == "--printer" || option == "--dir" || option == "--yearly" ||
+         option == "--by";
 }
 
 // The arguments with the short forms "-h" and "-v" written as "--help" and "--version"; a value
@@ -40,8 +41,8 @@ bool IsModeOption(const std::string& argument) {
 bool IsKnownOption(const std::string& argument) {
   return IsModeOption(argument) || argument == "--dir" || argument == "--no-archive-check" ||
          argument == "--issue" || argument == "--all" || argument == "--printer" ||
-         argument == "--json" || argument == "--verify" || argument == "--help" ||
-         argument == "--version" || argument == "--choose-folder";
+         argument == "--json" || argument == "--verify" || argument == "--by" ||
+         argument == "--help" || argument == "--version" || argument == "--choose-folder";
 }
 
 // Why an argument has no place on the command line, with the first command given when there is
@@ -97,6 +98,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& given) {
   bool jsonSeen = false;
   bool verifySeen = false;
   bool yearlyPdfSeen = false;  // --pdf FILE with --yearly, before or after it
+  bool bySeen = false;
   const std::string* windowArgument = nullptr;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
@@ -156,6 +158,12 @@ CommandLine ParseCommandLine(const std::vector<std::string>& given) {
     } else if (argument == "--verify" && !verifySeen) {
       command.VerifyIssued = true;
       verifySeen = true;
+    } else if (argument == "--by" && !bySeen) {
+      if (i + 1 >= arguments.size() ||
+          (arguments[i + 1] != "receipt" && arguments[i + 1] != "visit"))
+        return usageError("「--by」の後には「receipt」(領収日) か「visit」(診療日) が要ります");
+      command.YearByVisitDate = arguments[++i] == "visit";
+      bySeen = true;
     } else if (argument == "--dir" && !folderSeen) {
       if (i + 1 >= arguments.size()) return usageError("「--dir」の後に作業フォルダがありません");
       command.Folder = arguments[++i];
@@ -178,6 +186,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& given) {
   // mark.
   if (issueSeen && noArchiveCheckSeen)
     return usageError("「--issue」と「--no-archive-check」は一緒に使えません");
+  if (bySeen && command.RunMode != CommandLine::Mode::Yearly)
+    return usageError("「--by」は「--yearly」と一緒にだけ使えます");
   if (noArchiveCheckSeen && command.RunMode != CommandLine::Mode::Pdf)
     return usageError("「--no-archive-check」は「--pdf」と一緒にだけ使えます");
   if (allSeen && command.RunMode != CommandLine::Mode::Issued)

@@ -1,6 +1,8 @@
 #include "report/headless_commands.h"
 
 #include <QByteArray>
+#include <QDate>
+#include <QDateTime>
 #include <QString>
 #include <algorithm>
 #include <cerrno>
@@ -328,7 +330,8 @@ CommandEnd ListIssued(const std::filesystem::path& folder, bool allIssued,
 
 CommandEnd WriteLoadedYearlySummary(const VisitDocument& window,
                                     const std::filesystem::path& folder, const std::string& pdfFile,
-                                    int year) {
+                                    int year, YearBasis basis,
+                                    const std::function<std::time_t()>& clock) {
   const ArchiveLocation archive = FindArchive(folder);
   if (!archive.Error.empty()) {
     std::fprintf(stderr, "meisaisho: %s\n", ErrorText(archive.Error).c_str());
@@ -351,9 +354,10 @@ CommandEnd WriteLoadedYearlySummary(const VisitDocument& window,
   if (unread) return CommandEnd::ArchiveUnreadable;
   // The records hold the chart number as printed.
   YearlySummary summary =
-      SummarizeYear(read.Statements, window.FieldText(Field::ChartNumber), year);
-  const AtomicWriteResult written =
-      WriteYearlySummaryPdf(pdfFile, CollectYearlyPage(window, year, std::move(summary)));
+      SummarizeYear(read.Statements, window.FieldText(Field::ChartNumber), year, basis);
+  const QDate made = QDateTime::fromSecsSinceEpoch(clock()).date();
+  const AtomicWriteResult written = WriteYearlySummaryPdf(
+      pdfFile, CollectYearlyPage(window, year, basis, made, std::move(summary)));
   if (!written) return NotWritten("PDF ファイル " + pdfFile + " ", written.Error);
   return CommandEnd::Done;
 }

@@ -1,7 +1,11 @@
 #pragma once
 
+#include <ctime>
 #include <filesystem>
+#include <functional>
 #include <string>
+
+#include "visit/yearly_summary.h"
 
 namespace meisaisho {
 
@@ -45,11 +49,13 @@ CommandEnd WriteLoadedStatementPdf(const VisitDocument& document,
 CommandEnd IssueLoadedStatementPdf(const VisitDocument& document,
                                    const std::filesystem::path& folder, const std::string& pdfFile);
 
-// --yearly: writes the year's summary of the loaded visit's patient from the archive's records:
-// every first issue of the chart number with a visit date in the year.
-CommandEnd WriteLoadedYearlySummary(const VisitDocument& document,
-                                    const std::filesystem::path& folder, const std::string& pdfFile,
-                                    int year);
+// --yearly: writes the year's payment statement of the loaded visit's patient from the archive's
+// records (SummarizeYear: each visit of the chart number once, its latest issue, by 領収日 or by
+// visit date), made on the day the clock names.
+CommandEnd WriteLoadedYearlySummary(
+    const VisitDocument& document, const std::filesystem::path& folder, const std::string& pdfFile,
+    int year, YearBasis basis,
+    const std::function<std::time_t()>& clock = [] { return std::time(nullptr); });
 
 // --issued: lists the archive's statements of the visit in the folder (its chart number and visit
 // date as the load gives them), or all of them, one line each, oldest first; or prints their

@@ -161,6 +161,13 @@ std::string IssuedRecordJson(const VisitDocument& document, const IssueFacts& fa
   checks["leftOutRows"] = points.LeftOut;
   record["checks"] = std::move(checks);
   record["version"] = facts.Version;
+  const IssuedAmounts amounts = AmountsOfDocument(document);
+  const auto yen = [](const std::optional<long long>& amount) {
+    return amount ? Json(*amount) : Json(nullptr);
+  };
+  record["amounts"] = {{"copay", yen(amounts.Copay)},
+                       {"uninsured", yen(amounts.Uninsured)},
+                       {"billed", yen(amounts.Billed)}};
   if (facts.PdfMissing) record["pdf"] = "missing";
   record["previous"] = facts.Previous ? Json{{"record", Utf8(facts.Previous->Record)},
                                              {"sha256", facts.Previous->Sha256}}
@@ -194,6 +201,17 @@ std::optional<IssuedRecord> ParseIssuedRecord(std::string json) {
       record.CopayAmount = *copay;
     if (const std::string* billed = StringAt(*fields, FieldJsonKey(Field::BilledAmount)))
       record.BilledAmount = *billed;
+    if (const std::string* receipt = StringAt(*fields, FieldJsonKey(Field::ReceiptDate)))
+      record.ReceiptDate = *receipt;
+  }
+  if (const auto amounts = parsed.find("amounts");
+      amounts != parsed.end() && amounts->is_object()) {
+    const auto yen = [&amounts](const char* key) -> std::optional<long long> {
+      const auto found = amounts->find(key);
+      if (found == amounts->end() || !found->is_number_integer()) return std::nullopt;
+      return found->get<long long>();
+    };
+    record.Amounts = IssuedAmounts{yen("copay"), yen("uninsured"), yen("billed")};
   }
   if (const auto previous = parsed.find("previous"); previous != parsed.end()) {
     record.Chained = true;

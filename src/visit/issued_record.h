@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "visit/issued_amounts.h"
+
 namespace meisaisho {
 
 class VisitDocument;
@@ -47,8 +49,10 @@ struct IssueFacts {
 // row without an item name, each [section, item, points, count]), edits (each field or cell whose
 // text is not what the load gave: what it gave and what was printed), checks (the points check as
 // the window shows it), version, previous (the ChainLink of the record before it, null for the
-// archive's first) and, only when the PDF could not be filed, "pdf": "missing". Every text as
-// printed. The archive's PDF names are lossy labels; the record holds the visit exactly.
+// archive's first), amounts (the statement's amounts as numbers, AmountsOfDocument: {"copay",
+// "uninsured", "billed"} in yen, null where the statement showed none) and, only when the PDF could
+// not be filed, "pdf": "missing". Every text as printed. The archive's PDF names are lossy labels;
+// the record holds the visit exactly.
 std::string IssuedRecordJson(const VisitDocument& document, const IssueFacts& facts);
 
 // A local time as ISO 8601 with its UTC offset: "2026-12-16T13:45:12+09:00".
@@ -68,6 +72,9 @@ struct IssuedRecord {
   int Issue = 0;
   std::string CopayAmount;  // as printed: "7910 円"
   std::string BilledAmount;
+  std::string ReceiptDate;  // 領収日 as printed
+  // The amounts as numbers; none in records filed before records held them.
+  std::optional<IssuedAmounts> Amounts;
   std::string Sha256;
   // As the record says; records of PDF files filed before "pdf" was their key name it "pdfFile".
   IssueDestination Destination;

@@ -3,27 +3,18 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
-#include <set>
+#include <map>
+#include <utility>
 
 namespace meisaisho {
 namespace {
-
-constexpr std::string_view kYen = "\xE5\x86\x86";  // 円, UTF-8
 
 bool IsDigit(char c) {
   return c >= '0' && c <= '9';
 }
 
-std::string_view Trimmed(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-    text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-    text.remove_suffix(1);
-  return text;
-}
-
-// A visit date's year, month and day as numbers for ordering ("2026/3/5" before "2026/12/14");
-// what is no number counts as 0.
+// A date's year, month and day as numbers for ordering ("2026/3/5" before "2026/12/14"); what is
+// no number counts as 0.
 std::array<int, 3> DateKey(std::string_view date) {
   std::array<int, 3> key{};
   std::size_t piece = 0;
@@ -37,20 +28,18 @@ std::array<int, 3> DateKey(std::string_view date) {
   return key;
 }
 
-}  // namespace
-
-std::optional<long long> YenOfAmount(std::string_view text) {
-  text = Trimmed(text);
-  if (text.size() >= kYen.size() && text.substr(text.size() - kYen.size()) == kYen)
-    text = Trimmed(text.substr(0, text.size() - kYen.size()));
-  // Up to 15 digits: no amount of a clinic comes near, and the sums stay far from overflowing.
-  if (text.empty() || text.size() > 15 || !std::all_of(text.begin(), text.end(), IsDigit))
-    return std::nullopt;
-  long long yen = 0;
-  for (const char c : text)
-    yen = yen * 10 + (c - '0');
-  return yen;
+IssuedAmounts AmountsOf(const IssuedRecord& record) {
+  return record.Amounts ? *record.Amounts : AmountsOfTexts(record.CopayAmount, record.BilledAmount);
 }
+
+// The day that puts the visit into a year: a 領収日 that names none leaves the visit date.
+const std::string& CountedDate(const IssuedRecord& record, YearBasis basis) {
+  if (basis == YearBasis::ReceiptDate && YearOfVisitDate(record.ReceiptDate))
+    return record.ReceiptDate;
+  return record.VisitDate;
+}
+
+}  // namespace
 
 std::optional<int> YearOfVisitDate(std::string_view date) {
   if (date.size() < 5 || date[4] != '/' || !std::all_of(date.begin(), date.begin() + 4, IsDigit))
@@ -59,39 +48,65 @@ std::optional<int> YearOfVisitDate(std::string_view date) {
 }
 
 YearlySummary SummarizeYear(const std::vector<IssuedStatement>& statements,
-                            std::string_view chartNumber, int year) {
-  YearlySummary summary;
-  // A visit is paid once: a second record numbered as its first issue (a filing cut off and
-  // printed again by an older version) counts no more.
-  std::set<std::string_view> counted;
+                            std::string_view chartNumber, int year, YearBasis basis) {
+  // Every record of each visit of the chart number, in the order of issue.
+  std::map<std::string_view, std::vector<const IssuedRecord*>> issues;
   for (const IssuedStatement& statement : statements) {
     const IssuedRecord* record = statement.Record.get();
-    if (record == nullptr || record->Issue != 1 || record->ChartNumber != chartNumber ||
-        YearOfVisitDate(record->VisitDate) != year || !counted.insert(record->VisitDate).second)
-      continue;
+    if (record == nullptr || record->ChartNumber != chartNumber) continue;
+    issues[record->VisitDate].push_back(record);
+  }
+
+  YearlySummary summary;
+  std::vector<std::pair<std::string, YearlyVisit>> counted;  // with the date that counted it
+  for (auto& [date, records] : issues) {
+    // By issue number; of two records of one number (a filing cut off and issued again) the later
+    // one, as the statements come oldest first.
+    std::stable_sort(
+        records.begin(), records.end(),
+        [](const IssuedRecord* a, const IssuedRecord* b) { return a->Issue < b->Issue; });
+    // A record that a later one of its number stands for was never what the patient kept.
+    // Kept from the back, the later of each number; what is left over lies at the front.
+    const auto kept = std::unique(
+        records.rbegin(), records.rend(),
+        [](const IssuedRecord* a, const IssuedRecord* b) { return a->Issue == b->Issue; });
+    records.erase(records.begin(), kept.base());
+    const IssuedRecord& latest = *records.back();
+    const std::string& countedDate = CountedDate(latest, basis);
+    if (YearOfVisitDate(countedDate) != year) continue;
+
     YearlyVisit visit;
-    visit.VisitDate = record->VisitDate;
-    visit.CopayAmount = record->CopayAmount;
-    visit.BilledAmount = record->BilledAmount;
-    const std::optional<long long> copay = YenOfAmount(record->CopayAmount);
-    const std::optional<long long> billed = YenOfAmount(record->BilledAmount);
-    if (copay && billed) {
-      visit.CopayYen = *copay;
-      visit.BilledYen = *billed;
-      visit.OtherYen = *billed - *copay;
-      summary.CopayTotal += *copay;
-      summary.OtherTotal += *visit.OtherYen;
-      summary.BilledTotal += *billed;
+    visit.VisitDate = latest.VisitDate;
+    visit.ReceiptDate = YearOfVisitDate(latest.ReceiptDate) ? latest.ReceiptDate : latest.VisitDate;
+    visit.CopayAmount = latest.CopayAmount;
+    visit.BilledAmount = latest.BilledAmount;
+    visit.Amounts = AmountsOf(latest);
+    visit.Issue = latest.Issue;
+    // The amounts the patient was last given before they changed: what the latest corrects.
+    for (std::size_t i = 1; i < records.size(); ++i) {
+      const IssuedAmounts before = AmountsOf(*records[i - 1]);
+      if (before == AmountsOf(*records[i])) continue;
+      visit.Corrected = true;
+      visit.Earlier = before;
+      visit.EarlierBilledAmount = records[i - 1]->BilledAmount;
+    }
+    const IssuedAmounts& amounts = visit.Amounts;
+    if (amounts.Copay && amounts.Billed) {
+      summary.CopayTotal += *amounts.Copay;
+      summary.UninsuredTotal += amounts.Uninsured.value_or(0);
+      summary.BilledTotal += *amounts.Billed;
     } else {
       ++summary.LeftOut;
     }
-    summary.Visits.push_back(std::move(visit));
+    if (visit.Corrected) ++summary.Corrected;
+    counted.emplace_back(countedDate, std::move(visit));
   }
-  // The statements come oldest issue first; a stable sort keeps that order within a date.
-  std::stable_sort(summary.Visits.begin(), summary.Visits.end(),
-                   [](const YearlyVisit& a, const YearlyVisit& b) {
-                     return DateKey(a.VisitDate) < DateKey(b.VisitDate);
-                   });
+  std::stable_sort(counted.begin(), counted.end(), [](const auto& a, const auto& b) {
+    return std::pair(DateKey(a.first), DateKey(a.second.VisitDate)) <
+           std::pair(DateKey(b.first), DateKey(b.second.VisitDate));
+  });
+  for (auto& [date, visit] : counted)
+    summary.Visits.push_back(std::move(visit));
   return summary;
 }
 

@@ -100,6 +100,8 @@ TEST(ParseCommandLine, ModesFoldersAndTheWindowsOwnArguments) {
       {{"--pdf", "out.pdf", "--issue", "--issue"}, Mode::UsageError, ".", ""},
       {{"--pdf", "out.pdf", "--issue", "--no-archive-check"}, Mode::UsageError, ".", ""},
       {{"--yearly", "2026", "--pdf", "out.pdf", "--issue"}, Mode::UsageError, ".", ""},
+      {{"--yearly", "2026", "--by", "visit", "--pdf", "out.pdf"}, Mode::Yearly, ".", ""},
+      {{"--by", "receipt", "--yearly", "2026", "--pdf", "out.pdf"}, Mode::Yearly, ".", ""},
   };
   for (const auto& c : cases) {
     const CommandLine command = ParseCommandLine(c.arguments);
@@ -113,6 +115,8 @@ TEST(ParseCommandLine, ModesFoldersAndTheWindowsOwnArguments) {
       const bool writesPdf = c.mode == Mode::Pdf || c.mode == Mode::Yearly;
       EXPECT_EQ(command.PdfFile, writesPdf ? "out.pdf" : "") << shown;
       EXPECT_EQ(command.Year, c.mode == Mode::Yearly ? 2026 : 0) << shown;
+      const auto by = std::find(c.arguments.begin(), c.arguments.end(), "--by");
+      EXPECT_EQ(command.YearByVisitDate, by != c.arguments.end() && by[1] == "visit") << shown;
       EXPECT_EQ(command.ChooseFolder, c.arguments == std::vector<std::string>{"--choose-folder"})
           << shown;
       auto given = [&c](const char* option) {
@@ -177,6 +181,11 @@ TEST(ParseCommandLine, UsageErrorsSayWhatIsWrongInOneJapaneseLine) {
        "「--issue」と「--no-archive-check」は一緒に使えません"},
       {{"--pdf", "a.pdf", "--issue", "--yearly", "2026"},
        "「--issue」は「--yearly」と一緒に使えません"},
+      {{"--pdf", "a.pdf", "--by", "visit"}, "「--by」は「--yearly」と一緒にだけ使えます"},
+      {{"--yearly", "2026", "--pdf", "a.pdf", "--by", "day"},
+       "「--by」の後には「receipt」(領収日) か「visit」(診療日) が要ります"},
+      {{"--yearly", "2026", "--pdf", "a.pdf", "--by", "visit", "--by", "visit"},
+       "「--by」が 2 回あります"},
   };
   for (const auto& c : cases) {
     const CommandLine command = ParseCommandLine(c.arguments);

@@ -1,6 +1,6 @@
-// The built meisaisho writing a patient's yearly summary from the archive's records: the year's
-// first issues of the visit's chart number, by visit date, with their totals, read back from the
-// PDF with pdftotext.
+// The built meisaisho writing a patient's yearly payment statement from the archive's records: each
+// visit of the chart number once with its latest issue's amounts, counted by 領収日 or by visit
+// date, 保険診療 and 保険外 apart, read back from the PDF with pdftotext.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -35,6 +35,8 @@ struct Issue {
   std::string Chart, Date;
   int Number;
   std::string Copay, Billed;  // as printed
+  std::string Remarks = {};
+  std::string Receipt = {};  // 領収日; the visit date when empty
 };
 
 // An archive beside a copy of the example visit (chart 0001234), its records written by the same
@@ -56,6 +58,9 @@ class YearlyCommand : public ::testing::Test {
       document_.SetFieldText(meisaisho::Field::VisitDate, issue.Date);
       document_.SetFieldText(meisaisho::Field::CopayAmount, issue.Copay);
       document_.SetFieldText(meisaisho::Field::BilledAmount, issue.Billed);
+      document_.SetFieldText(meisaisho::Field::Remarks, issue.Remarks);
+      document_.SetFieldText(meisaisho::Field::ReceiptDate,
+                             issue.Receipt.empty() ? issue.Date : issue.Receipt);
       meisaisho::IssueFacts facts;
       facts.IssuedAt = at;
       facts.Issue = issue.Number;
@@ -89,8 +94,8 @@ class YearlyCommand : public ::testing::Test {
     return pages;
   }
 
-  Outcome Yearly(const std::string& year) const {
-    return Meisaisho("--yearly " + year + " --pdf " + Quoted(pdf_.string()) + " --dir " +
+  Outcome Yearly(const std::string& year, const std::string& more = "") const {
+    return Meisaisho("--yearly " + year + more + " --pdf " + Quoted(pdf_.string()) + " --dir " +
                      Quoted(visit_.Path().string()));
   }
 
@@ -106,21 +111,37 @@ bool Holds(const std::vector<std::string>& lines, const std::string& text) {
                      [&](const std::string& line) { return line.find(text) != std::string::npos; });
 }
 
-TEST_F(YearlyCommand, TheYearsFirstIssuesOfThePatientByVisitDateWithTheirTotals) {
+// The day as the statement names the day it was made.
+std::string MadeLine(std::time_t at) {
+  std::tm local{};
+  localtime_r(&at, &local);
+  return "作成日" + std::to_string(local.tm_year + 1900) + "年" + std::to_string(local.tm_mon + 1) +
+         "月" + std::to_string(local.tm_mday) + "日";
+}
+
+TEST_F(YearlyCommand, EachVisitOnceByItsLatestIssueCountedInTheYearItWasPaid) {
   File({
       {"0001234", "2026/12/14", 1, "7910 円", "7910 円"},
-      {"0001234", "2025/12/20", 1, "999 円", "999 円"},    // the year before
-      {"0009999", "2026/06/01", 1, "555 円", "555 円"},    // another patient
-      {"0001234", "2026/03/05", 1, "1200 円", "4500 円"},  // with a vaccination
-      {"0001234", "2026/12/14", 2, "7910 円", "7910 円"},  // the reissue
+      {"0001234", "2025/12/20", 1, "999 円", "999 円"},  // the year before
+      {"0009999", "2026/06/01", 1, "555 円", "555 円"},  // another patient
+      {"0001234", "2026/03/05", 1, "1200 円", "1200 円"},
+      // Issued again with a vaccination: the latest counts, and says what it corrected.
+      {"0001234", "2026/12/14", 2, "7910 円", "11610 円", "インフルエンザ予防接種 3700円"},
       {"0001234", "2026/07/01", 1, "不明", "3000 円"},
+      // Seen in December, paid in January: the next year's.
+      {"0001234", "2026/12/28", 1, "640 円", "640 円", "", "2027/01/05"},
   });
+  const std::time_t before = std::time(nullptr);
   const Outcome run = Yearly("2026");
+  const std::time_t after = std::time(nullptr);
   ASSERT_EQ(run.ExitCode, 0) << run.Errors;
   const std::vector<std::vector<std::string>> pages = Pages(pdf_);
   ASSERT_EQ(pages.size(), 1u);
   const std::vector<std::string>& lines = pages.front();
-  EXPECT_TRUE(Holds(lines, "医療費の領収額のお知らせ(2026年)"));
+  EXPECT_TRUE(Holds(lines, "診療費支払証明書(2026年分)"));
+  EXPECT_FALSE(Holds(lines, "医療費の領収額のお知らせ"));
+  EXPECT_TRUE(Holds(lines, MadeLine(before)) || Holds(lines, MadeLine(after)));
+  EXPECT_TRUE(Holds(lines, "2026年1月1日から12月31日までに領収した診療費(領収日で集計)"));
   for (const meisaisho::Field field :
        {meisaisho::Field::ClinicName, meisaisho::Field::ClinicAddress,
         meisaisho::Field::ClinicPhone, meisaisho::Field::PatientName}) {
@@ -133,13 +154,16 @@ TEST_F(YearlyCommand, TheYearsFirstIssuesOfThePatientByVisitDateWithTheirTotals)
   }
   EXPECT_TRUE(Holds(lines, "0001234"));
 
-  // The visits in the order of their dates, each once, then the totals: the reissue, the other
-  // year and the other patient count nowhere.
+  // The header's columns, the visits by the day paid, each once, then the totals of each column
+  // and the note that 保険外 is no 医療費控除.
   const std::vector<std::string> rows = {
-      "2026/03/051200円3300円4500円",
-      "2026/07/01不明3000円",
-      "2026/12/147910円0円7910円",
-      "合計9110円3300円12410円",
+      "診療日領収日保険診療保険外領収金額備考",
+      "(負担金額)",
+      "2026/03/052026/03/051200円0円1200円",
+      "2026/07/012026/07/01不明3000円",
+      "2026/12/142026/12/147910円3700円11610円訂正(前回7910円)",
+      "合計9110円3700円12810円",
+      "※保険外の費用(予防接種など)は、一般に医療費控除の対象になりません。",
   };
   auto at = lines.begin();
   for (const std::string& row : rows) {
@@ -150,10 +174,31 @@ TEST_F(YearlyCommand, TheYearsFirstIssuesOfThePatientByVisitDateWithTheirTotals)
     return line.rfind("2025/", 0) == 0 || line.rfind("2026/", 0) == 0;
   });
   EXPECT_EQ(visitLines, 3u);
+  EXPECT_FALSE(Holds(lines, "640円"));
   EXPECT_FALSE(Holds(lines, "999円"));
   EXPECT_FALSE(Holds(lines, "555円"));
   EXPECT_TRUE(Holds(lines, "金額が数字でない受診1件は合計に含めていません"));
   EXPECT_EQ(std::find(lines.begin(), lines.end(), "1/1"), lines.end());  // one page: no number
+
+  // The year it was paid holds it; by visit date, the year it was seen.
+  const struct {
+    std::string Year, More, Row, Basis;
+  } cases[] = {
+      {"2027", "", "2026/12/282027/01/05640円0円640円",
+       "2027年1月1日から12月31日までに領収した診療費(領収日で集計)"},
+      {"2026", " --by visit", "2026/12/282027/01/05640円0円640円",
+       "診療日が2026年中の診療費(診療日で集計)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Year + c.More);
+    const Outcome other = Yearly(c.Year, c.More);
+    ASSERT_EQ(other.ExitCode, 0) << other.Errors;
+    const std::vector<std::vector<std::string>> read = Pages(pdf_);
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_TRUE(Holds(read.front(), c.Row));
+    EXPECT_TRUE(Holds(read.front(), c.Basis));
+  }
+  EXPECT_TRUE(Holds(Pages(pdf_).front(), "合計9750円3700円13450円"));
 
   const Outcome empty = Yearly("2024");
   ASSERT_EQ(empty.ExitCode, 0) << empty.Errors;
@@ -186,10 +231,10 @@ TEST_F(YearlyCommand, ManyVisitsContinueOnANumberedPage) {
                             [](const std::string& line) { return line.rfind("2026/", 0) == 0; });
   }
   EXPECT_EQ(visits, issues.size());
-  EXPECT_TRUE(Holds(pages[0], "2026/01/03100円0円100円"));
-  EXPECT_TRUE(Holds(pages[1], "2026/10/23100円0円100円"));
+  EXPECT_TRUE(Holds(pages[0], "2026/01/032026/01/03100円0円100円"));
+  EXPECT_TRUE(Holds(pages[1], "2026/10/232026/10/23100円0円100円"));
   EXPECT_TRUE(Holds(pages[1], "合計3000円0円3000円"));
-  EXPECT_TRUE(Holds(pages[1], "医療費の領収額のお知らせ(2026年)"));
+  EXPECT_TRUE(Holds(pages[1], "診療費支払証明書(2026年分)"));
 }
 
 // Without the visit there is no patient, without the whole archive no year: nothing is written.

@@ -1,5 +1,6 @@
-// A patient's year drawn from the archive's records: first issues of the chart number and year
-// only, by visit date, with the rest of the billed amount and the totals.
+// A patient's year drawn from the archive's records: each visit of the chart number once, with
+// its latest issue's amounts and what they corrected, counted by the day it was paid or its visit
+// date, the costs outside the insurance apart.
 #include "visit/yearly_summary.h"
 
 #include <gtest/gtest.h>
@@ -12,70 +13,126 @@
 namespace meisaisho {
 namespace {
 
-// Literals here are Shift-JIS; the records' texts are UTF-8.
 const std::string kYen = "\xE5\x86\x86";                    // 円
 const std::string kUndecided = "\xE6\x9C\xAA\xE5\xAE\x9A";  // 未定
 
-IssuedStatement Statement(const std::string& chart, const std::string& date, int issue,
-                          const std::string& copay, const std::string& billed) {
+struct Filed {
+  std::string Chart, Date;
+  int Issue;
+  std::string Copay, Billed;                            // as printed
+  std::optional<IssuedAmounts> Amounts = std::nullopt;  // none: filed before records held them
+  std::string Receipt = {};
+};
+
+IssuedStatement Statement(const Filed& filed) {
   auto record = std::make_shared<IssuedRecord>();
-  record->ChartNumber = chart;
-  record->VisitDate = date;
-  record->Issue = issue;
-  record->CopayAmount = copay;
-  record->BilledAmount = billed;
+  record->ChartNumber = filed.Chart;
+  record->VisitDate = filed.Date;
+  record->ReceiptDate = filed.Receipt;
+  record->Issue = filed.Issue;
+  record->CopayAmount = filed.Copay;
+  record->BilledAmount = filed.Billed;
+  record->Amounts = filed.Amounts;
   IssuedStatement statement;
   statement.Record = std::move(record);
   return statement;
 }
 
-TEST(YearlySummary, FirstIssuesOfTheChartAndYearByVisitDateWithTheirTotals) {
+std::vector<IssuedStatement> Statements(const std::vector<Filed>& filed) {
+  std::vector<IssuedStatement> statements;
+  for (const Filed& one : filed)
+    statements.push_back(Statement(one));
+  return statements;
+}
+
+TEST(YearlySummary, EachVisitOnceWithItsLatestIssueAndWhatItCorrected) {
   IssuedStatement withoutRecord;
   withoutRecord.Entry.ChartNumber = "0001234";
   withoutRecord.Entry.VisitDate = "2026-05-01";
-  const std::vector<IssuedStatement> statements = {
-      Statement("0001234", "2026/12/14", 1, "7910 " + kYen, "7910 " + kYen),
-      Statement("0001234", "2026/12/14", 2, "7910 " + kYen, "7910 " + kYen),  // its reissue
-      // A second record numbered as its first issue, as a filing cut off once left it.
-      Statement("0001234", "2026/12/14", 1, "9 " + kYen, "9 " + kYen),
-      Statement("0001234", "2026/3/5", 1, "1200 " + kYen, "4500 " + kYen),   // a vaccination
-      Statement("0001234", "2025/12/30", 1, "100 " + kYen, "100 " + kYen),   // the year before
-      Statement("0001234", "2027/01/04", 1, "200 " + kYen, "200 " + kYen),   // the year after
-      Statement("001234", "2026/06/01", 1, "300 " + kYen, "300 " + kYen),    // another chart
-      Statement("0001234 ", "2026/06/02", 1, "400 " + kYen, "400 " + kYen),  // not exactly it
-      Statement("0001234", "2026/07/01", 1, kUndecided, "5000 " + kYen),
-      Statement("0001234", "2026/07/01", 3, "1 " + kYen, "1 " + kYen),  // a second reissue
-      withoutRecord,
-  };
+  std::vector<IssuedStatement> statements = Statements({
+      {"0001234", "2026/12/14", 1, "7910 " + kYen, "7910 " + kYen},
+      // Issued again with a vaccination: the record's numbers count, the texts are only shown.
+      {"0001234", "2026/12/14", 2, "7910 " + kYen, "11610 " + kYen,
+       IssuedAmounts{7910, 3700, 11610}},
+      {"0001234", "2026/3/5", 1, "1200 " + kYen, "1200 " + kYen},
+      {"0001234", "2026/3/5", 2, "1200 " + kYen, "1200 " + kYen},  // the same again: no 訂正
+      // Two records of one first issue, as a filing cut off once left them: the later counts.
+      {"0001234", "2026/06/02", 1, "9 " + kYen, "9 " + kYen},
+      {"0001234", "2026/06/02", 1, "400 " + kYen, "400 " + kYen},
+      {"0001234", "2025/12/30", 1, "100 " + kYen, "100 " + kYen},   // the year before
+      {"001234", "2026/06/01", 1, "300 " + kYen, "300 " + kYen},    // another chart
+      {"0001234 ", "2026/06/03", 1, "500 " + kYen, "500 " + kYen},  // not exactly it
+      {"0001234", "2026/07/01", 1, kUndecided, "5000 " + kYen},
+  });
+  statements.push_back(withoutRecord);
   const YearlySummary summary = SummarizeYear(statements, "0001234", 2026);
 
   const struct {
-    std::string Date, Copay, Billed;
-    std::optional<long long> CopayYen, OtherYen, BilledYen;
+    std::string Date;
+    int Issue;
+    IssuedAmounts Amounts;
+    bool Corrected;
+    std::optional<long long> EarlierBilled;
+    std::string EarlierBilledText;
   } expected[] = {
-      {"2026/3/5", "1200 " + kYen, "4500 " + kYen, 1200, 3300, 4500},
-      {"2026/07/01", kUndecided, "5000 " + kYen, std::nullopt, std::nullopt, std::nullopt},
-      {"2026/12/14", "7910 " + kYen, "7910 " + kYen, 7910, 0, 7910},
+      {"2026/3/5", 2, {1200, 0, 1200}, false, std::nullopt, ""},
+      {"2026/06/02", 1, {400, 0, 400}, false, std::nullopt, ""},
+      {"2026/07/01", 1, {std::nullopt, std::nullopt, 5000}, false, std::nullopt, ""},
+      {"2026/12/14", 2, {7910, 3700, 11610}, true, 7910, "7910 " + kYen},
   };
   ASSERT_EQ(summary.Visits.size(), std::size(expected));
   for (std::size_t i = 0; i < std::size(expected); ++i) {
     SCOPED_TRACE(expected[i].Date);
     const YearlyVisit& visit = summary.Visits[i];
     EXPECT_EQ(visit.VisitDate, expected[i].Date);
-    EXPECT_EQ(visit.CopayAmount, expected[i].Copay);
-    EXPECT_EQ(visit.BilledAmount, expected[i].Billed);
-    EXPECT_EQ(visit.CopayYen, expected[i].CopayYen);
-    EXPECT_EQ(visit.OtherYen, expected[i].OtherYen);
-    EXPECT_EQ(visit.BilledYen, expected[i].BilledYen);
+    EXPECT_EQ(visit.Issue, expected[i].Issue);
+    EXPECT_EQ(visit.Amounts, expected[i].Amounts);
+    EXPECT_EQ(visit.Corrected, expected[i].Corrected);
+    EXPECT_EQ(visit.Earlier.Billed, expected[i].EarlierBilled);
+    EXPECT_EQ(visit.EarlierBilledAmount, expected[i].EarlierBilledText);
   }
-  EXPECT_EQ(summary.CopayTotal, 1200 + 7910);
-  EXPECT_EQ(summary.OtherTotal, 3300);
-  EXPECT_EQ(summary.BilledTotal, 4500 + 7910);
+  EXPECT_EQ(summary.Visits.back().BilledAmount, "11610 " + kYen);
+  // The 保険外 vaccination apart from the insured copay, each with its own total.
+  EXPECT_EQ(summary.CopayTotal, 1200 + 400 + 7910);
+  EXPECT_EQ(summary.UninsuredTotal, 3700);
+  EXPECT_EQ(summary.BilledTotal, 1200 + 400 + 11610);
   EXPECT_EQ(summary.LeftOut, 1);
+  EXPECT_EQ(summary.Corrected, 1);
+}
 
-  const YearlySummary empty = SummarizeYear(statements, "0001234", 2024);
-  EXPECT_TRUE(empty.Visits.empty());
-  EXPECT_EQ(empty.BilledTotal, 0);
+TEST(YearlySummary, AVisitCountsInTheYearItWasPaidOrByItsVisitDate) {
+  const std::vector<IssuedStatement> statements = Statements({
+      {"0001234", "2026/12/28", 1, "700 " + kYen, "700 " + kYen, IssuedAmounts{700, 0, 700},
+       "2027/01/05"},
+      {"0001234", "2026/11/02", 1, "300 " + kYen, "300 " + kYen, IssuedAmounts{300, 0, 300},
+       "2026/11/02"},
+      // A record without a 領収日 with a year counts by its visit date.
+      {"0001234", "2026/10/01", 1, "100 " + kYen, "100 " + kYen, std::nullopt, ""},
+  });
+  const struct {
+    YearBasis Basis;
+    int Year;
+    std::vector<std::string> Dates;
+    long long Total;
+  } cases[] = {
+      {YearBasis::ReceiptDate, 2026, {"2026/10/01", "2026/11/02"}, 400},
+      {YearBasis::ReceiptDate, 2027, {"2026/12/28"}, 700},
+      {YearBasis::VisitDate, 2026, {"2026/10/01", "2026/11/02", "2026/12/28"}, 1100},
+      {YearBasis::VisitDate, 2027, {}, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Year);
+    SCOPED_TRACE(c.Basis == YearBasis::VisitDate ? "by visit" : "by receipt");
+    const YearlySummary summary = SummarizeYear(statements, "0001234", c.Year, c.Basis);
+    std::vector<std::string> dates;
+    for (const YearlyVisit& visit : summary.Visits)
+      dates.push_back(visit.VisitDate);
+    EXPECT_EQ(dates, c.Dates);
+    EXPECT_EQ(summary.BilledTotal, c.Total);
+  }
+  const YearlySummary paid = SummarizeYear(statements, "0001234", 2027);
+  ASSERT_EQ(paid.Visits.size(), 1u);
+  EXPECT_EQ(paid.Visits.front().ReceiptDate, "2027/01/05");
 }
 
 TEST(YearlySummary, OnlyPlainNumbersAreAmounts) {
