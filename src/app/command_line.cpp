@@ -162,7 +162,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& given) {
       if (i + 1 >= arguments.size() ||
           (arguments[i + 1] != "receipt" && arguments[i + 1] != "visit"))
         return usageError("「--by」の後には「receipt」(領収日) か「visit」(診療日) が要ります");
-      command.YearByVisitDate = arguments[++i] == "visit";
+      command.ByVisitDate = arguments[++i] == "visit";
       bySeen = true;
     } else if (argument == "--dir" && !folderSeen) {
       if (i + 1 >= arguments.size()) return usageError("「--dir」の後に作業フォルダがありません");

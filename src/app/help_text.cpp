@@ -16,7 +16,7 @@ std::string UsageText() {
   meisaisho --issued [--dir DIR] [--all]
   meisaisho --issued [--dir DIR] [--all] --json
   meisaisho --issued [--dir DIR] [--all] --verify
-  meisaisho --yearly YEAR --pdf FILE [--dir DIR]
+  meisaisho --yearly YEAR --pdf FILE [--by receipt|visit] [--dir DIR]
   meisaisho --help
   meisaisho --version
 )";
@@ -74,10 +74,12 @@ std::string HelpText() {
       同じ明細書の PDF を記録の SHA-256 と、記録をひとつ前の記録を持つ記録のつながりと照らし
       合わせ、記録のない PDF、PDF のない記録、記録と違う PDF、読めない記録、書き換えられた記録、
       前の記録がない記録をファイルごとに 1 行ずつ出します。すべて一致すれば 0、でなければ 6。
-  meisaisho --yearly YEAR --pdf FILE [--dir DIR]
-      DIR の受診の患者の「医療費の領収額のお知らせ (YEAR年)」を保存先の記録から JIS B5 の PDF として
-      FILE に書きます: 診療日が YEAR 年の受診ごとに（初回の発行だけ。再発行は数えません）診療日、
-      負担金額、その他の費用（請求金額から負担金額を引いた額）、請求金額と、その合計。
+  meisaisho --yearly YEAR --pdf FILE [--by receipt|visit] [--dir DIR]
+      DIR の受診の患者の「診療費支払証明書 (YEAR年分)」を保存先の記録から JIS B5 の PDF として
+      FILE に書きます: 作成日と、領収日が YEAR 年の受診ごとに 1 行（--by visit なら診療日が YEAR 年。
+      最後に発行した金額で数え、前と違えば「訂正」と前回の金額）、診療日、領収日、保険診療
+      （負担金額）、保険外（予防接種など）、領収金額と、それぞれの合計。保険外は一般に
+      医療費控除の対象にならない旨を注記します。
   --help, -h      この説明を表示します。
   --version, -v   版を 1 行で表示します。
   - で始まるほかの引数はオプションの誤りとして扱います（終了ステータス 2）。

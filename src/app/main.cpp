@@ -102,8 +102,8 @@ int RunHeadless(int argc, char** argv, const meisaisho::CommandLine& command) {
       // The patient and the clinic are the loaded visit's, loaded whole as for --pdf.
       return ExitStatus(meisaisho::WriteLoadedYearlySummary(
           window, command.Folder, command.PdfFile, command.Year,
-          command.YearByVisitDate ? meisaisho::YearBasis::VisitDate
-                                  : meisaisho::YearBasis::ReceiptDate));
+          command.ByVisitDate ? meisaisho::YearBasis::VisitDate
+                              : meisaisho::YearBasis::ReceiptDate));
     case meisaisho::CommandLine::Mode::Pdf:
       if (command.IssuePdf)
         return ExitStatus(

@@ -1,14 +1,18 @@
 #include "report/issued_list_dialog.h"
 
+#include <QComboBox>
+#include <QDateTime>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -20,6 +24,8 @@
 #include "report/statement_preview.h"
 #include "report/statement_printing.h"
 #include "report/statement_renderer.h"
+#include "report/yearly_statement_print.h"
+#include "visit/yearly_summary.h"
 
 namespace meisaisho {
 namespace {
@@ -113,12 +119,39 @@ IssuedListDialog::IssuedListDialog(const std::filesystem::path& workFolder, Repr
   connect(reprintButton_, &QPushButton::clicked, this, [this] { ReprintStatement(SelectedRow()); });
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
+  // The selected statement's patient's payment statement of a year.
+  paymentYear_ = new QSpinBox(this);
+  paymentYear_->setObjectName(QStringLiteral("paymentYear"));
+  paymentYear_->setRange(2000, 2999);
+  paymentYear_->setSuffix(QStringLiteral(u"年分"));
+  paymentBasis_ = new QComboBox(this);
+  paymentBasis_->setObjectName(QStringLiteral("paymentBasis"));
+  paymentBasis_->addItem(QStringLiteral(u"領収日で集計"));
+  paymentBasis_->addItem(QStringLiteral(u"診療日で集計"));
+  auto* showPayment = new QPushButton(QStringLiteral(u"支払証明書"), this);
+  showPayment->setObjectName(QStringLiteral("showPayment"));
+  auto* savePayment = new QPushButton(QStringLiteral(u"支払証明書 PDF"), this);
+  savePayment->setObjectName(QStringLiteral("savePayment"));
+  connect(showPayment, &QPushButton::clicked, this,
+          [this] { ShowPaymentStatement(SelectedRow()); });
+  connect(savePayment, &QPushButton::clicked, this,
+          [this] { SavePaymentStatement(SelectedRow()); });
+  auto* payment = new QHBoxLayout;
+  payment->addWidget(new QLabel(QStringLiteral(u"選んだ患者の診療費支払証明書:"), this));
+  payment->addWidget(paymentYear_);
+  payment->addWidget(paymentBasis_);
+  payment->addWidget(showPayment);
+  payment->addWidget(savePayment);
+  payment->addStretch(1);
+  SetClock(clock_);
+
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(filter_);
   layout->addWidget(printerLabel_);
   layout->addWidget(error_);
   layout->addWidget(empty_);
   layout->addWidget(table_, 1);
+  layout->addLayout(payment);
   layout->addWidget(buttons);
 
   ReadArchive();
@@ -218,19 +251,10 @@ void IssuedListDialog::ShowStatement(int row) {
     return;
   }
   shown_ = RecordContent(*statement->Record);
-  delete preview_;
-  // The page is only shown here: a printer of its own, on the statement's paper, whatever the
-  // printers installed.
-  previewPrinter_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
-  previewPrinter_->setOutputFormat(QPrinter::PdfFormat);
-  SetUpStatementPrinter(*previewPrinter_, QString());
-  preview_ = new StatementPreview(previewPrinter_.get(), this);
-  preview_->setAttribute(Qt::WA_DeleteOnClose);
   const QString issuedAt = QString::fromStdString(IssuedTimeShown(*statement));
-  preview_->setWindowTitle(StatementTitle() + QStringLiteral(u" (発行済み %1)").arg(issuedAt));
+  OpenPreview(StatementTitle() + QStringLiteral(u" (発行済み %1)").arg(issuedAt));
   preview_->SetBanner(
       QStringLiteral(u"%1 に発行した明細書です。印刷すると再発行になります。").arg(issuedAt));
-  preview_->resize(900, 1000);
   connect(preview_, &StatementPreview::paintRequested, this, [this](QPrinter* printer) {
     QPainter painter;
     if (!painter.begin(printer)) return;
@@ -248,6 +272,20 @@ void IssuedListDialog::ShowStatement(int row) {
     }
   });
   preview_->show();
+}
+
+StatementPreview* IssuedListDialog::OpenPreview(const QString& title) {
+  delete preview_;
+  // The page is only shown here: a printer of its own, on the statement's paper, whatever the
+  // printers installed.
+  previewPrinter_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+  previewPrinter_->setOutputFormat(QPrinter::PdfFormat);
+  SetUpStatementPrinter(*previewPrinter_, QString());
+  preview_ = new StatementPreview(previewPrinter_.get(), this);
+  preview_->setAttribute(Qt::WA_DeleteOnClose);
+  preview_->setWindowTitle(title);
+  preview_->resize(900, 1000);
+  return preview_;
 }
 
 bool IssuedListDialog::ChoosePdfFile(const IssuedRecord& record, std::filesystem::path& file) {
@@ -293,6 +331,115 @@ void IssuedListDialog::ReprintStatement(int row) {
   boxes_.ShowMessage(this, kListTitle, said);
   if (!outcome.FilingError.isEmpty()) boxes_.ShowError(this, kListTitle, outcome.FilingError);
   ReadArchive();
+}
+
+void IssuedListDialog::SetClock(std::function<std::time_t()> clock) {
+  clock_ = std::move(clock);
+  // Early in the year the statements asked for are the year before's, for the tax return.
+  const QDate today = QDateTime::fromSecsSinceEpoch(clock_()).date();
+  paymentYear_->setValue(today.month() <= 3 ? today.year() - 1 : today.year());
+}
+
+std::optional<YearlyPage> IssuedListDialog::PaymentPage(int row) const {
+  const IssuedStatement* statement = StatementAt(row);
+  if (statement == nullptr || !statement->Record) return std::nullopt;
+  // The list stands newest first; the summary takes the order of issue.
+  const std::vector<IssuedStatement> inOrder(statements_.rbegin(), statements_.rend());
+  const YearBasis basis =
+      paymentBasis_->currentIndex() == 1 ? YearBasis::VisitDate : YearBasis::ReceiptDate;
+  const int year = paymentYear_->value();
+  YearlySummary summary = SummarizeYear(inOrder, statement->Record->ChartNumber, year, basis);
+  return CollectYearlyPage(*RecordDocument(*statement->Record), year, basis,
+                           QDateTime::fromSecsSinceEpoch(clock_()).date(), std::move(summary));
+}
+
+namespace {
+
+// Why no payment statement can be made for the row, or nothing when it can.
+QString NoPaymentReason(const IssuedStatement* statement) {
+  if (statement == nullptr) return QStringLiteral(u"一覧から患者の明細書を選んで下さい");
+  if (!statement->Record)
+    return QStringLiteral(
+        u"この明細書には記録がないため、患者が分かりません。"
+        u"記録のある明細書を選んで下さい");
+  return {};
+}
+
+}  // namespace
+
+void IssuedListDialog::ShowPaymentStatement(int row) {
+  const std::optional<YearlyPage> page = PaymentPage(row);
+  if (!page) {
+    boxes_.ShowMessage(this, kListTitle, NoPaymentReason(StatementAt(row)));
+    return;
+  }
+  shownPayment_ = *page;
+  OpenPreview(YearlyTitle(page->Year) + QStringLiteral(u" %1 様").arg(page->PatientName));
+  connect(preview_, &StatementPreview::paintRequested, this, [this](QPrinter* printer) {
+    QPainter painter;
+    if (!painter.begin(printer)) return;
+    PaintYearlyStatement(painter, shownPayment_, [printer] { return printer->newPage(); });
+    painter.end();
+  });
+  connect(preview_, &StatementPreview::printRequested, this, [this, row] {
+    if (preview_) preview_->close();
+    PrintPaymentStatement(row);
+  });
+  preview_->show();
+}
+
+bool IssuedListDialog::ChoosePaymentPdfFile(const YearlyPage& page, std::filesystem::path& file) {
+  const std::optional<QString> chosen = AskPdfFile(
+      this, QDir::homePath(),
+      QStringLiteral(u"診療費支払証明書_%1年分_").arg(page.Year) +
+          RecordText(FileNamePart(page.ChartNumber.toStdString())) + QStringLiteral(".pdf"));
+  if (!chosen) return false;
+  file = QFile::encodeName(*chosen).toStdString();
+  return true;
+}
+
+void IssuedListDialog::PrintPaymentStatement(int row) {
+  const std::optional<YearlyPage> page = PaymentPage(row);
+  if (!page) {
+    boxes_.ShowMessage(this, kListTitle, NoPaymentReason(StatementAt(row)));
+    return;
+  }
+  IssueTarget target;
+  target.Printer = printer_.Printer;
+  if (printer_.ToFile && !ChoosePaymentPdfFile(*page, target.PdfFile)) return;
+  const YearlyPrintOutcome outcome = PrintYearlyStatement(*page, target, printer_.Submit);
+  const QString what = YearlyTitle(page->Year);
+  if (!outcome.Printed) {
+    boxes_.ShowError(this, kListTitle,
+                     what + QStringLiteral(u"を印刷できませんでした。\n") + outcome.Error);
+    return;
+  }
+  boxes_.ShowMessage(
+      this, kListTitle,
+      target.PdfFile.empty()
+          ? QStringLiteral(u"%1を印刷しました: %2-%3").arg(what, outcome.Queue).arg(outcome.JobId)
+          : QStringLiteral(u"%1を PDF ファイルに書き込みました: %2")
+                .arg(what, QFile::decodeName(target.PdfFile.c_str())));
+}
+
+void IssuedListDialog::SavePaymentStatement(int row) {
+  const std::optional<YearlyPage> page = PaymentPage(row);
+  if (!page) {
+    boxes_.ShowMessage(this, kListTitle, NoPaymentReason(StatementAt(row)));
+    return;
+  }
+  IssueTarget target;
+  if (!ChoosePaymentPdfFile(*page, target.PdfFile)) return;
+  const YearlyPrintOutcome outcome = PrintYearlyStatement(*page, target, printer_.Submit);
+  if (!outcome.Printed) {
+    boxes_.ShowError(
+        this, kListTitle,
+        YearlyTitle(page->Year) + QStringLiteral(u"を書き込めませんでした。\n") + outcome.Error);
+    return;
+  }
+  boxes_.ShowMessage(this, kListTitle,
+                     QStringLiteral(u"%1を PDF ファイルに書き込みました: %2")
+                         .arg(YearlyTitle(page->Year), QFile::decodeName(target.PdfFile.c_str())));
 }
 
 void ShowIssuedList(const std::filesystem::path& workFolder, const ReprintPrinter& printer,

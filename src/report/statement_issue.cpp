@@ -22,7 +22,6 @@
 #include "visit/write_failure.h"
 
 namespace meisaisho {
-namespace {
 
 QString NotPrinted(const CupsJobResult& job) {
   const QString queue = QString::fromStdString(job.Queue);
@@ -44,8 +43,6 @@ QString NotPrinted(const CupsJobResult& job) {
   }
   return {};
 }
-
-}  // namespace
 
 const QString& StatementTitle() {
   static const QString title = QStringLiteral(u"診療明細書兼領収書");

@@ -82,6 +82,9 @@ IssueOutcome IssueStatement(const VisitDocument& document, const std::filesystem
 // The paper every statement is printed on, by its standard name.
 inline constexpr const char* kStatementMedia = "jis_b5_182x257mm";
 
+// Why the print server did not take a job, as the window and the commands say it.
+QString NotPrinted(const CupsJobResult& job);
+
 // The line --print writes once the server took the job: "印刷しました: <queue>-<job>".
 QString PrintedLine(const IssueOutcome& outcome);
 

@@ -24,9 +24,9 @@ constexpr double kFootTopMm = kPageHeightMm - kMarginBottomMm;
 // The table's columns: the dates from their left edges, the amounts up to their right edges, the
 // note from its left edge to the table's right.
 constexpr double kDateLeftMm = kLeftMm + 1.0;
-constexpr double kReceiptLeftMm = kLeftMm + 22.0;
-constexpr double kDateWidthMm = 20.0;
-constexpr double kCopayRightMm = kLeftMm + 72.0;
+constexpr double kReceiptLeftMm = kLeftMm + 24.0;
+constexpr double kDateWidthMm = 23.0;
+constexpr double kCopayRightMm = kLeftMm + 73.0;
 constexpr double kUninsuredRightMm = kLeftMm + 94.0;
 constexpr double kBilledRightMm = kLeftMm + 118.0;
 constexpr double kAmountWidthMm = 22.0;
@@ -75,8 +75,9 @@ struct TableRow {
 
 void TableLine(PagePainter& page, double topMm, const TableRow& row, bool bold = false) {
   constexpr double kPoint = 10.5;
-  page.Text(kDateLeftMm, topMm, kDateWidthMm, kPoint, row.Date, Qt::AlignLeft, bold);
-  page.Text(kReceiptLeftMm, topMm, kDateWidthMm, kPoint, row.Receipt, Qt::AlignLeft, bold);
+  // The dates a little smaller: "2026/12/14" twice beside the amounts.
+  page.Text(kDateLeftMm, topMm, kDateWidthMm, 10, row.Date, Qt::AlignLeft, bold);
+  page.Text(kReceiptLeftMm, topMm, kDateWidthMm, 10, row.Receipt, Qt::AlignLeft, bold);
   page.Text(kCopayRightMm - kAmountWidthMm, topMm, kAmountWidthMm, kPoint, row.Copay,
             Qt::AlignRight, bold);
   page.Text(kUninsuredRightMm - kAmountWidthMm, topMm, kAmountWidthMm, kPoint, row.Uninsured,

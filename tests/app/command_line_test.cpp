@@ -116,7 +116,7 @@ TEST(ParseCommandLine, ModesFoldersAndTheWindowsOwnArguments) {
       EXPECT_EQ(command.PdfFile, writesPdf ? "out.pdf" : "") << shown;
       EXPECT_EQ(command.Year, c.mode == Mode::Yearly ? 2026 : 0) << shown;
       const auto by = std::find(c.arguments.begin(), c.arguments.end(), "--by");
-      EXPECT_EQ(command.YearByVisitDate, by != c.arguments.end() && by[1] == "visit") << shown;
+      EXPECT_EQ(command.ByVisitDate, by != c.arguments.end() && by[1] == "visit") << shown;
       EXPECT_EQ(command.ChooseFolder, c.arguments == std::vector<std::string>{"--choose-folder"})
           << shown;
       auto given = [&c](const char* option) {

@@ -25,7 +25,8 @@ CommandRun Meisaisho(const std::string& arguments, const std::string& errorTo = 
       Quoted(MEISAISHO_BINARY) + " " + arguments + " 2>" + errorTo);
 }
 
-// The first cell of each row of the README's command table, without its backquotes.
+// The first cell of each row of the README's command table, without its backquotes and with a
+// "|" as the table writes it ("\|") unescaped.
 std::vector<std::string> ReadmeCommands() {
   std::istringstream readme(FileText(fs::path(MEISAISHO_SOURCE_DIR) / "README.md"));
   std::vector<std::string> commands;
@@ -34,7 +35,12 @@ std::vector<std::string> ReadmeCommands() {
     if (line.rfind("## ", 0) == 0) inSection = line == "## Command line";
     if (!inSection || line.rfind("| `", 0) != 0) continue;
     const std::size_t end = line.find('`', 3);
-    if (end != std::string::npos) commands.push_back(line.substr(3, end - 3));
+    if (end == std::string::npos) continue;
+    std::string command = line.substr(3, end - 3);
+    for (std::size_t bar = command.find("\\|"); bar != std::string::npos;
+         bar = command.find("\\|", bar + 1))
+      command.erase(bar, 1);
+    commands.push_back(command);
   }
   return commands;
 }

@@ -1,11 +1,18 @@
 // The list of issued statements from the window: the archive newest first and narrowed by its
-// filter, a statement drawn again from its record, and a reprint through the issuing path.
+// filter, a statement drawn again from its record, a reprint through the issuing path, and the
+// selected patient's payment statement of a year.
+#include <QAction>
 #include <QDateTime>
 #include <QFile>
+#include <QFileDialog>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSpinBox>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -20,10 +27,12 @@
 #include "report/statement_preview.h"
 #include "statement/columns.h"
 #include "support/data_home.h"
+#include "support/dialogs.h"
 #include "support/pdf_text.h"
 #include "support/recording_message_boxes.h"
 #include "visit/load_sequence.h"
 #include "visit/message_recorder.h"
+#include "visit/yearly_summary.h"
 
 using meisaisho::CupsJobRequest;
 using meisaisho::CupsJobResult;
@@ -245,6 +254,68 @@ class IssuedListTest : public QObject {
     QVERIFY(!boxes_.boxes[1].Error);
     QVERIFY2(boxes_.boxes[1].Text.contains(QStringLiteral("Front-77")),
              qPrintable(boxes_.boxes[1].Text));
+  }
+
+  // 支払証明書 makes the selected statement's patient's payment statement of the year chosen: in
+  // a preview whose print hands it to the reprints' printer without filing anything, or written
+  // to a PDF file; made on the clock's day.
+  void thePaymentStatementIsOfferedForTheSelectedPatient() {
+    meisaisho::IssuedListDialog dialog(kExample.toStdString(), Printer(), boxes_, nullptr);
+    // Early in the year, the year before is offered.
+    const QDateTime made(QDate(2027, 2, 10), QTime(12, 0));
+    dialog.SetClock([made] { return static_cast<std::time_t>(made.toSecsSinceEpoch()); });
+    QCOMPARE(dialog.PaymentYear()->value(), 2026);
+
+    const int row = RowOfChart(dialog.Table(), QStringLiteral("0001234"));
+    QVERIFY(row >= 0);
+    const meisaisho::IssuedRecord& record = *dialog.StatementAt(row)->Record;
+    QVERIFY(record.Amounts && record.Amounts->Billed);
+    const std::optional<int> year = meisaisho::YearOfVisitDate(record.VisitDate);
+    QVERIFY(year);
+    dialog.PaymentYear()->setValue(*year);
+    dialog.Table()->selectRow(row);
+    dialog.findChild<QPushButton*>(QStringLiteral("showPayment"))->click();
+    QVERIFY(dialog.Preview() != nullptr && dialog.Preview()->isVisible());
+    const meisaisho::YearlyPage& shown = dialog.ShownPayment();
+    QCOMPARE(shown.ChartNumber, QStringLiteral("0001234"));
+    QCOMPARE(shown.PatientName, QString::fromStdString(record.PatientName));
+    QCOMPARE(shown.Made, QDate(2027, 2, 10));
+    // Issued twice with the same amounts: counted once, by its latest issue, no correction.
+    QCOMPARE(shown.Summary.Visits.size(), std::size_t{1});
+    QCOMPARE(shown.Summary.Visits[0].Issue, 2);
+    QVERIFY(!shown.Summary.Visits[0].Corrected);
+    QCOMPARE(shown.Summary.BilledTotal, *record.Amounts->Billed);
+
+    const QStringList filed = meisaisho::testing::ArchivedStatements(dataHome_->Archive());
+    server_.Job = 90;
+    dialog.Preview()->findChild<QAction*>(QStringLiteral("printStatement"))->trigger();
+    QCOMPARE(server_.Documents.size(), std::size_t{1});
+    QString printed = meisaisho::testing::PdfTextOf(server_.Documents[0]);
+    printed.remove(QRegularExpression(QStringLiteral("\\s")));
+    QVERIFY2(printed.contains(QStringLiteral(u"診療費支払証明書(%1年分)").arg(*year)),
+             qPrintable(printed));
+    QVERIFY(printed.contains(QStringLiteral(u"作成日2027年2月10日")));
+    QCOMPARE(meisaisho::testing::ArchivedStatements(dataHome_->Archive()), filed);
+    QCOMPARE(boxes_.boxes.size(), std::size_t{1});
+    QVERIFY2(boxes_.boxes[0].Text.contains(QStringLiteral("Front-90")),
+             qPrintable(boxes_.boxes[0].Text));
+
+    boxes_.boxes.clear();
+    QTemporaryDir folder;
+    const QString pdf = folder.filePath(QStringLiteral("payment.pdf"));
+    meisaisho::testing::AnswerWhenShown<QFileDialog>([pdf](QFileDialog* save) {
+      save->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(pdf);
+      QMetaObject::invokeMethod(save, "accept");
+    });
+    dialog.findChild<QPushButton*>(QStringLiteral("savePayment"))->click();
+    QString written = meisaisho::testing::PdfText(pdf);
+    written.remove(QRegularExpression(QStringLiteral("\\s")));
+    QVERIFY2(written.contains(QStringLiteral(u"診療費支払証明書(%1年分)").arg(*year)),
+             qPrintable(written));
+    QVERIFY(written.contains(QStringLiteral(u"医療費控除の対象になりません")));
+    QCOMPARE(server_.Documents.size(), std::size_t{1});
+    QCOMPARE(boxes_.boxes.size(), std::size_t{1});
+    QVERIFY(!boxes_.boxes[0].Error);
   }
 
   // A statement filed without a record is not drawn, and says why.
