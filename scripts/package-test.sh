@@ -62,11 +62,9 @@ done
 executables=$(awk '$1 ~ /^-/ && $1 ~ /x/ {print $NF}' <<< "$listing")
 [ "$executables" = ./usr/bin/meisaisho ] ||
   fail "the package's executables are not just the program: $executables"
-# The window's module, private to the package, under the architecture's library folder.
-module=$(grep -oE '^-rw-r--r-- .* \./usr/lib/([^/]+/)?meisaisho/meisaisho-window\.so$' \
-  <<< "$listing" | awk '{print substr($NF, 2)}') ||
-  fail "the package lacks the window's module /usr/lib/<multiarch>/meisaisho/meisaisho-window.so" \
-    "(mode 644)"
+# One program holds every command and the window: no library of its own beside it.
+libraries=$(grep -E '^\./usr/lib/' <<< "$paths") || true
+[ -z "$libraries" ] || fail "the package installs into /usr/lib: $libraries"
 
 step "lintian"
 lintian_status=0
@@ -152,23 +150,24 @@ pdffonts "$work/statement.pdf" | grep -q 'IPAPMincho' ||
 [ ! -s "$work/issued.txt" ] || fail "--pdf left an entry in the archive of issued statements"
 echo "dump and PDF of examples/visit as expected, and no archive entry for the PDF"
 
-# The window is loaded from the package's private folder.
+# The window opens from the program alone: its application is made on the offscreen platform,
+# and it waits there (at the box saying there are no printers) instead of ending.
 QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$work" /usr/bin/meisaisho --dir examples/visit \
-  > /dev/null 2>&1 &
+  > /dev/null 2> "$work/window.txt" &
 window_pid=$!
-loaded=""
+opened=""
 for _ in $(seq 100); do
   maps=$(cat "/proc/$window_pid/maps" 2> /dev/null) || break
-  if grep -qF " $module" <<< "$maps"; then
-    loaded=yes
+  if grep -qF libqoffscreen.so <<< "$maps" && [[ $(ps -o stat= -p "$window_pid") == S* ]]; then
+    opened=yes
     break
   fi
   sleep 0.1
 done
 kill -9 "$window_pid" 2> /dev/null || true
 wait "$window_pid" 2> /dev/null || true
-[ -n "$loaded" ] || fail "the window did not load $module"
-echo "the window loaded $module"
+[ -n "$opened" ] || fail "the window did not open: $(cat "$work/window.txt")"
+echo "the window opened"
 
 step "man -w meisaisho, in English and in Japanese"
 page=$(LC_ALL=C.UTF-8 man -w meisaisho) || fail "man does not find the page meisaisho(1)"

@@ -9,8 +9,5 @@ inline constexpr int kExitLoadEnded = 3;
 inline constexpr int kExitNotWritten = 4;
 inline constexpr int kExitNotPrinted = 5;
 inline constexpr int kExitArchiveUnreadable = 6;
-// The window's module could not be loaded: the installation is broken. As a shell says of a
-// command it cannot run.
-inline constexpr int kExitNotStarted = 127;
 
 }  // namespace meisaisho

@@ -127,7 +127,6 @@ std::string HelpText() {
      30 秒使い続けている（--issued、--yearly、--print、--pdf --issue。--print は何も印刷せず、
      --pdf --issue は何も書きません）。
      --issued --verify は記録と一致しない明細書がある
-  127  ウィンドウのモジュール meisaisho-window.so がないか読み込めない（インストールし直して下さい）
 
 詳しくは man meisaisho をご覧下さい。
 

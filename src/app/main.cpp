@@ -168,7 +168,5 @@ int main(int argc, char** argv) {
   if (!std::filesystem::is_directory(command.Folder, error)) {
     return UsageError("フォルダ「" + command.Folder + "」がありません");
   }
-  const meisaisho::WindowRun run = meisaisho::RunWindowModule(argc, argv);
-  if (!run.Error.empty()) std::fprintf(stderr, "meisaisho: %s\n", run.Error.c_str());
-  return run.ExitStatus;
+  return meisaisho::RunWindow(argc, argv, command);
 }

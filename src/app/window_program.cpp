@@ -1,53 +1,83 @@
 #include "app/window_program.h"
 
-#include <dlfcn.h>
-#include <unistd.h>
-
-#include <system_error>
+#include <QApplication>
+#include <QScopeGuard>
+#include <exception>
+#include <filesystem>
+#include <optional>
+#include <utility>
 
 #include "app/exit_codes.h"
+#include "app/folder_choice.h"
+#include "platform/fonts.h"
+#include "platform/message_boxes.h"
+#include "platform/qt_printer_system.h"
+#include "platform/qt_translations.h"
+#include "report/issued_list_dialog.h"
+#include "report/statement_issue.h"
+#include "report/statement_report.h"
+#include "window/statement_window.h"
 
 namespace meisaisho {
-namespace {
 
-// Where the package installs the module for the program at `self`. The private folder counts from
-// the installation's prefix, as written, not through a link.
-std::filesystem::path InstalledWindowModule(const std::filesystem::path& self) {
-  return (self.parent_path() / MEISAISHO_WINDOW_MODULE_FROM_BINDIR).lexically_normal();
-}
-
-}  // namespace
-
-std::optional<std::filesystem::path> FindWindowModule(const std::filesystem::path& self) {
-  for (const std::filesystem::path& candidate :
-       {self.parent_path() / kWindowModuleName, InstalledWindowModule(self)}) {
-    if (::access(candidate.c_str(), R_OK) == 0) return candidate;
+int RunWindow(int argc, char** argv, const CommandLine& command) {
+  QApplication application(argc, argv);
+  InstallQtJapanese(application);
+  InstallFontSubstitutions();
+  InstallWindowFont();
+  std::filesystem::path folder = command.Folder;
+  if (command.ChooseFolder) {
+    const std::optional<std::filesystem::path> chosen = ChooseVisitFolder();
+    if (!chosen) return kExitComplete;
+    folder = *chosen;
   }
-  return std::nullopt;
-}
-
-WindowRun RunWindowModule(int argc, char** argv) {
-  std::error_code error;
-  // The program's own file, whatever folder or link it was started through.
-  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (error)
-    return {kExitNotStarted, "自分のプログラムの場所がわかりません（" + error.message() + "）"};
-  const std::optional<std::filesystem::path> module = FindWindowModule(self);
-  if (!module) {
-    return {kExitNotStarted, "ウィンドウのモジュールが見つかりません（" +
-                                 InstalledWindowModule(self).string() +
-                                 "）。meisaisho をインストールし直して下さい"};
+  QtMessageBoxes boxes;
+  try {
+    QtPrinterSystem printers;
+    WindowServices services;
+    services.Folder = folder;
+    services.Printers = &printers;
+    services.Boxes = &boxes;
+    services.FirstArgument = command.FirstArgument;
+    // The report reads the document of the window it stands over, once the window is made. Each
+    // print request makes one, which lives while its preview is open.
+    StatementWindow* form = nullptr;
+    StatementReport* openReport = nullptr;
+    bool printed = false;
+    services.PreviewStatement = [&form, &boxes, &openReport, &printed, folder] {
+      StatementReport report(form->Document(),
+                             QString::fromStdString(form->Document().ChosenPrinter()), folder,
+                             boxes, form);
+      const auto restore = qScopeGuard(
+          [&openReport, outer = std::exchange(openReport, &report)] { openReport = outer; });
+      if (report.Preview()) printed = true;
+    };
+    // The list reprints to the printer the window would use now, or to a PDF file without any.
+    services.ShowIssued = [&form, &boxes, folder] {
+      ReprintPrinter printer;
+      printer.Printer = QString::fromStdString(form->Document().ChosenPrinter());
+      printer.ToFile = form->Document().Printers().empty();
+      printer.Submit = SubmitPdfJobWhileResponsive;
+      ShowIssuedList(folder, printer, boxes, form);
+    };
+    services.DocumentChanged = [&openReport] {
+      if (openReport != nullptr) openReport->DocumentChanged();
+    };
+    services.CloseReport = [&openReport] {
+      if (openReport != nullptr) openReport->ClosePreview();
+    };
+    StatementWindow window(std::move(services));
+    form = &window;
+    window.Load();
+    // A print ends the application; an "auto" one, before its event loop has started.
+    if (!printed) {
+      window.show();
+      application.exec();
+    }
+  } catch (const std::exception& error) {
+    boxes.ShowError(nullptr, QStringLiteral(u"診療明細書"), QString::fromLocal8Bit(error.what()));
   }
-  // Kept loaded to the end: the window's objects live until the program exits.
-  void* const handle = ::dlopen(module->c_str(), RTLD_NOW | RTLD_LOCAL);
-  void* const entry = handle != nullptr ? ::dlsym(handle, kWindowEntryName) : nullptr;
-  if (entry == nullptr) {
-    const char* const why = ::dlerror();
-    return {kExitNotStarted, "ウィンドウのモジュール " + module->string() + " を読み込めません（" +
-                                 (why != nullptr ? why : "") +
-                                 "）。meisaisho をインストールし直して下さい"};
-  }
-  return {reinterpret_cast<decltype(&meisaisho_window_main)>(entry)(argc, argv), {}};
+  return kExitComplete;
 }
 
 }  // namespace meisaisho

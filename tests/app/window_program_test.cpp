@@ -1,146 +1,149 @@
-// The window is a module: meisaisho finds it beside itself in a build folder or in the package's
-// private folder, loads it to open the window, and says so when it is not there.
+// The program's window on the offscreen platform, started as main starts it: on the folder given,
+// at an "auto" start with its print preview first, and from the folder dialog, whose cancel ends
+// the program with 0. Each run makes the application itself, as the program does, and is
+// answered from the event loops it turns.
 #include "app/window_program.h"
 
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <optional>
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 #include <string>
+#include <vector>
 
-#include "support/command_run.h"
-#include "support/files.h"
-#include "support/temp_folder.h"
+#include "app/command_line.h"
+#include "report/statement_preview.h"
+#include "statement/fields.h"
+#include "window/statement_window.h"
 
-namespace meisaisho {
 namespace {
 
-namespace fs = std::filesystem;
+// What one run of the window showed, in the order it showed it.
+struct Seen {
+  QStringList shown;    // "box", "preview", "folder dialog", "window"
+  QString patientName;  // the window's, as it was shown
+};
+Seen seen;
+// Whether the folder dialog is cancelled or given this folder.
+QString folderToChoose;
 
-// Where an installed program in the folder finds the window's module (under the architecture's
-// library folder, as the package installs it).
-fs::path InstalledModule(const fs::path& binFolder) {
-  return (binFolder / MEISAISHO_WINDOW_MODULE_FROM_BINDIR).lexically_normal();
-}
-
-TEST(FindWindowModule, LooksBesideItselfThenInThePackagesPrivateFolder) {
-  enum class Found { Beside, Installed, None };
-  const struct {
-    const char* what;
-    bool beside, installed;
-    Found found;
-  } cases[] = {
-      {"a build folder", true, false, Found::Beside},
-      {"the installed package", false, true, Found::Installed},
-      {"both: the one beside", true, true, Found::Beside},
-      {"neither", false, false, Found::None},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    const testing::TemporaryFolder root;
-    const fs::path bin = root / "usr/bin";
-    fs::create_directories(bin);
-    if (c.beside) testing::WriteFile(bin / kWindowModuleName, "");
-    if (c.installed) testing::WriteFileMakingFolders(InstalledModule(bin), "");
-    const std::optional<fs::path> found = FindWindowModule(bin / "meisaisho");
-    switch (c.found) {
-      case Found::Beside: EXPECT_EQ(found, bin / kWindowModuleName); break;
-      case Found::Installed: EXPECT_EQ(found, InstalledModule(bin)); break;
-      case Found::None: EXPECT_EQ(found, std::nullopt); break;
+// Answers whatever the window shows, every 10 ms for up to 10 s: a message box is accepted (the
+// machine has no printers), the preview and the folder dialog are answered, and the window,
+// once shown, is noted and closed, which ends its application.
+void AnswerWhatShows(int triesLeft = 1000) {
+  QTimer::singleShot(10, [triesLeft] {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      if (!widget->isVisible()) continue;
+      if (auto* box = qobject_cast<QMessageBox*>(widget)) {
+        seen.shown << QStringLiteral("box");
+        box->accept();
+      } else if (auto* preview = qobject_cast<meisaisho::StatementPreview*>(widget)) {
+        seen.shown << QStringLiteral("preview");
+        preview->reject();
+      } else if (auto* dialog = qobject_cast<QFileDialog*>(widget)) {
+        seen.shown << QStringLiteral("folder dialog");
+        auto* buttons = dialog->findChild<QDialogButtonBox*>();
+        QAbstractButton* open = buttons->button(QDialogButtonBox::Open);
+        if (folderToChoose.isEmpty() || open == nullptr) {
+          buttons->button(QDialogButtonBox::Cancel)->click();
+        } else {
+          dialog->setDirectory(folderToChoose);
+          open->click();
+        }
+      } else if (auto* window = qobject_cast<meisaisho::StatementWindow*>(widget)) {
+        seen.shown << QStringLiteral("window");
+        seen.patientName =
+            QString::fromStdString(window->Document().FieldText(meisaisho::Field::PatientName));
+        window->close();
+        return;
+      } else {
+        continue;
+      }
+      break;
     }
-  }
-  // Under /usr/lib, in a folder of the package's own.
-  EXPECT_TRUE(InstalledModule("/usr/bin").string().starts_with("/usr/lib/"));
-  EXPECT_TRUE(InstalledModule("/usr/bin").string().ends_with("/meisaisho/meisaisho-window.so"));
+    if (triesLeft > 0) AnswerWhatShows(triesLeft - 1);
+  });
 }
 
-// A machine without printers, drawing offscreen.
-const std::string kOffscreen = "QT_QPA_PLATFORM=offscreen CUPS_SERVER=/nonexistent/cups.sock ";
-
-// A copy of the built program in <root>/bin, as an installation without the module holds it.
-fs::path ProgramCopy(const testing::TemporaryFolder& root) {
-  fs::create_directories(root / "bin");
-  fs::copy_file(fs::canonical(MEISAISHO_BINARY), root / "bin/meisaisho");
-  return root / "bin/meisaisho";
+// Runs the window on the command line as main would, answering it from the moment its
+// application is made; the exit status.
+int RunWindowOn(const std::vector<std::string>& arguments) {
+  seen = {};
+  const meisaisho::CommandLine command = meisaisho::ParseCommandLine(arguments);
+  if (command.RunMode != meisaisho::CommandLine::Mode::Window) return -1;
+  std::vector<std::string> owned{"meisaisho"};
+  owned.insert(owned.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& argument : owned)
+    argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  return meisaisho::RunWindow(static_cast<int>(owned.size()), argv.data(), command);
 }
 
-// Starts the program for the window on the example visit and says whether the process mapped the
-// module before it ended or 30 s passed; then ends it.
-bool LoadsForTheWindow(const fs::path& program, const fs::path& module) {
-  const testing::TemporaryFolder runtime;
-  const testing::CommandRun run = testing::RunShell(
-      kOffscreen + "XDG_RUNTIME_DIR=" + testing::Quoted(runtime.Path().string()) + " " +
-      testing::Quoted(program.string()) + " --dir " + testing::Quoted(MEISAISHO_EXAMPLE_DIR) +
-      " >/dev/null 2>&1 & pid=$!; loaded=no; for i in $(seq 600); do"
-      " if grep -qF -- " +
-      testing::Quoted(" " + module.string()) +
-      " /proc/$pid/maps 2>/dev/null; then loaded=yes; break; fi;"
-      " kill -0 $pid 2>/dev/null || break; sleep 0.05; done;"
-      " kill -9 $pid 2>/dev/null; wait $pid 2>/dev/null; echo $loaded");
-  return run.Out == "yes\n";
-}
-
-TEST(WindowModule, TheWindowIsLoadedFromBesideTheBuiltProgram) {
-  const fs::path built = fs::canonical(MEISAISHO_BINARY);
-  EXPECT_TRUE(LoadsForTheWindow(built, built.parent_path() / kWindowModuleName));
-}
-
-TEST(WindowModule, AnInstalledProgramLoadsTheWindowFromThePackagesPrivateFolder) {
-  const testing::TemporaryFolder root;
-  const fs::path program = ProgramCopy(root);
-  const fs::path module = InstalledModule(program.parent_path());
-  fs::create_directories(module.parent_path());
-  fs::copy_file(fs::canonical(MEISAISHO_BINARY).parent_path() / kWindowModuleName, module);
-  EXPECT_TRUE(LoadsForTheWindow(program, module));
-}
-
-// The commands without a window never load it, nor the widgets.
-TEST(WindowModule, APdfLoadsNoWidgets) {
-  const testing::TemporaryFolder scratch;
-  const testing::CommandRun run = testing::RunShell(
-      kOffscreen + "XDG_DATA_HOME=" + testing::Quoted((scratch / "data").string()) +
-      " LD_DEBUG=files " + testing::Quoted(fs::canonical(MEISAISHO_BINARY).string()) + " --pdf " +
-      testing::Quoted((scratch / "statement.pdf").string()) + " --dir " +
-      testing::Quoted(MEISAISHO_EXAMPLE_DIR) + " 2>&1");
-  ASSERT_EQ(run.ExitCode, 0) << run.Out;
-  EXPECT_NE(run.Out.find("libQt6Gui.so"), std::string::npos);
-  EXPECT_EQ(run.Out.find("libQt6Widgets.so"), std::string::npos);
-  EXPECT_EQ(run.Out.find("libQt6PrintSupport.so"), std::string::npos);
-  EXPECT_EQ(run.Out.find(kWindowModuleName), std::string::npos);
-}
-
-// A package missing its window module is broken: said, with where it was looked for, and the
-// status of a command that cannot be run. The commands without a window still run.
-TEST(WindowModule, WithoutTheModuleSaysSoAndEnds) {
-  const testing::TemporaryFolder root;
-  const std::string program = testing::Quoted(ProgramCopy(root).string());
-  const std::string example = testing::Quoted(MEISAISHO_EXAMPLE_DIR);
-  const testing::CommandRun window =
-      testing::RunShell(kOffscreen + program + " --dir " + example + " 2>&1");
-  EXPECT_EQ(window.ExitCode, 127);
-  EXPECT_EQ(window.Out, "meisaisho: ウィンドウのモジュールが見つかりません（" +
-                            InstalledModule(root / "bin").string() +
-                            "）。meisaisho をインストールし直して下さい\n");
-  const testing::CommandRun dump = testing::RunShell(
-      "CUPS_SERVER=/nonexistent/cups.sock " + program + " --dump --dir " + example + " 2>&1");
-  EXPECT_EQ(dump.ExitCode, 0);
-  EXPECT_EQ(dump.Out, testing::FileText(fs::path(MEISAISHO_FIXTURES_DIR) / "dumps/example.json"));
-}
-
-// A module that is no module is said as the loader says it.
-TEST(WindowModule, AModuleThatCannotBeLoadedIsSaid) {
-  const testing::TemporaryFolder root;
-  const fs::path program = ProgramCopy(root);
-  const fs::path module = program.parent_path() / kWindowModuleName;
-  testing::WriteFile(module, "not a module");
-  const testing::CommandRun window =
-      testing::RunShell(kOffscreen + testing::Quoted(program.string()) + " --dir " +
-                        testing::Quoted(MEISAISHO_EXAMPLE_DIR) + " 2>&1");
-  EXPECT_EQ(window.ExitCode, 127);
-  EXPECT_TRUE(window.Out.starts_with("meisaisho: ウィンドウのモジュール " + module.string() +
-                                     " を読み込めません（"))
-      << window.Out;
-}
+const std::string kExample = MEISAISHO_EXAMPLE_DIR;
+const QString kExamplePatient = QStringLiteral(u"山田　太郎");
 
 }  // namespace
-}  // namespace meisaisho
+
+// Called as each application is made, so that its event loops are answered from their start.
+static void AnswerEachApplication() {
+  AnswerWhatShows();
+}
+Q_COREAPP_STARTUP_FUNCTION(AnswerEachApplication)
+
+class WindowProgramTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() {
+    // The folder remembered by the dialog is the test's own.
+    QVERIFY(config_.isValid());
+    qputenv("XDG_CONFIG_HOME", config_.path().toUtf8());
+  }
+
+  // The window opens on the folder given, after the box saying there are no printers, and its
+  // close ends the program with 0.
+  void opensTheWindowOnTheFolderGiven() {
+    QCOMPARE(RunWindowOn({"--dir", kExample}), 0);
+    QCOMPARE(seen.shown, (QStringList{"box", "window"}));
+    QCOMPARE(seen.patientName, kExamplePatient);
+  }
+
+  // "auto" opens the print preview before the window; a preview closed without printing leaves
+  // the window open.
+  void anAutoStartOpensThePreviewFirst() {
+    QCOMPARE(RunWindowOn({"auto", "--dir", kExample}), 0);
+    QCOMPARE(seen.shown, (QStringList{"box", "preview", "window"}));
+    QCOMPARE(seen.patientName, kExamplePatient);
+  }
+
+  // --choose-folder asks for the folder first and loads the one chosen.
+  void loadsTheFolderChosen() {
+    folderToChoose = QString::fromStdString(kExample);
+    const int status = RunWindowOn({"--choose-folder"});
+    folderToChoose.clear();
+    QCOMPARE(status, 0);
+    QCOMPARE(seen.shown, (QStringList{"folder dialog", "box", "window"}));
+    QCOMPARE(seen.patientName, kExamplePatient);
+  }
+
+  // A cancelled folder dialog ends the program with 0 and opens no window.
+  void aCancelledFolderDialogOpensNoWindow() {
+    QCOMPARE(RunWindowOn({"--choose-folder"}), 0);
+    QCOMPARE(seen.shown, QStringList{"folder dialog"});
+  }
+
+ private:
+  QTemporaryDir config_;
+};
+
+int main(int argc, char** argv) {
+  WindowProgramTest test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "window_program_test.moc"
