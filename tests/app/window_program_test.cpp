@@ -4,11 +4,11 @@
 // answered from the event loops it turns.
 #include "app/window_program.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -47,7 +47,7 @@ void AnswerWhatShows(int triesLeft = 1000) {
       } else if (auto* dialog = qobject_cast<QFileDialog*>(widget)) {
         seen.shown << QStringLiteral("folder dialog");
         auto* buttons = dialog->findChild<QDialogButtonBox*>();
-        QAbstractButton* open = buttons->button(QDialogButtonBox::Open);
+        QPushButton* open = buttons->button(QDialogButtonBox::Open);
         if (folderToChoose.isEmpty() || open == nullptr) {
           buttons->button(QDialogButtonBox::Cancel)->click();
         } else {
