@@ -84,7 +84,9 @@ void TableLine(PagePainter& page, double topMm, const TableRow& row, bool bold =
             Qt::AlignRight, bold);
   page.Text(kBilledRightMm - kAmountWidthMm, topMm, kAmountWidthMm, kPoint, row.Billed,
             Qt::AlignRight, bold);
-  page.Text(kNoteLeftMm, topMm, kRightMm - kNoteLeftMm, 8.5, row.Note, Qt::AlignLeft, bold);
+  // A visit's note is small beside its amounts; the header's label matches the other labels.
+  page.Text(kNoteLeftMm, topMm, kRightMm - kNoteLeftMm, bold ? kPoint : 8.5, row.Note,
+            Qt::AlignLeft, bold);
 }
 
 QString Basis(const YearlyPage& content) {
