@@ -12,22 +12,12 @@
 #include <vector>
 
 #include "storage/atomic_file.h"
+#include "text/digits.h"
 
 namespace meisaisho {
 namespace {
 
 namespace fs = std::filesystem;
-
-bool AllDigits(std::string_view text) {
-  return !text.empty() &&
-         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-std::string TwoDigits(int value) {
-  const char digits[] = {static_cast<char>('0' + value / 10 % 10),
-                         static_cast<char>('0' + value % 10), '\0'};
-  return digits;
-}
 
 // Whether a folder entry is a regular file; links are followed.
 bool IsRegularFile(const fs::path& folder, const dirent& entry) {

@@ -15,6 +15,7 @@
 #include "storage/archive_files.h"
 #include "storage/atomic_file.h"
 #include "storage/file_bytes.h"
+#include "text/digits.h"
 #include "text/sjis_text.h"
 
 namespace meisaisho {
@@ -74,11 +75,6 @@ fs::path HomeOf(std::string_view rest) {
   return fs::path(home) / rest;
 }
 
-bool AllDigits(std::string_view text) {
-  return !text.empty() &&
-         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
 // "YYYYMMDD-HHMMSS" with "-N" (N from 2) after it, or nothing.
 bool IsIssuedAt(std::string_view stamp) {
   if (stamp.size() < 15 || !AllDigits(stamp.substr(0, 8)) || stamp[8] != '-' ||
@@ -129,12 +125,6 @@ std::string UnreadableFolder(const fs::path& folder, int error) {
     default: reason = std::string("読み込みに失敗しました (") + std::strerror(error) + ")";
   }
   return "発行した明細書の保存先 " + folder.string() + " を読めません: " + reason;
-}
-
-std::string TwoDigits(int value) {
-  const char digits[] = {static_cast<char>('0' + value / 10 % 10),
-                         static_cast<char>('0' + value % 10), '\0'};
-  return digits;
 }
 
 }  // namespace
