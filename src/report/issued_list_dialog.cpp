@@ -25,6 +25,8 @@
 #include "report/statement_printing.h"
 #include "report/statement_renderer.h"
 #include "report/yearly_statement_print.h"
+#include "visit/record_document.h"
+#include "visit/visit_document.h"
 #include "visit/yearly_summary.h"
 
 namespace meisaisho {

@@ -482,7 +482,7 @@ std::string IssuedLine(const IssuedStatement& statement) {
     line += record->Issue <= 1
                 ? std::string(kIssue)
                 : std::string(kReissueMark) + " (" + std::to_string(record->Issue) + ")";
-    line += "\t" + OnOneLine(record->BilledAmount);
+    line += "\t" + OnOneLine(record->FieldText(Field::BilledAmount));
     line += "\t" + OnOneLine(DestinationShown(record->Destination));
   } else {
     const std::string& at = entry.IssuedAt;

@@ -197,12 +197,20 @@ std::optional<IssuedRecord> ParseIssuedRecord(std::string json) {
   record.Sha256 = *sha256;
   if (const std::string* name = StringAt(parsed, "patientName")) record.PatientName = *name;
   if (const auto fields = parsed.find("fields"); fields != parsed.end() && fields->is_object()) {
-    if (const std::string* copay = StringAt(*fields, FieldJsonKey(Field::CopayAmount)))
-      record.CopayAmount = *copay;
-    if (const std::string* billed = StringAt(*fields, FieldJsonKey(Field::BilledAmount)))
-      record.BilledAmount = *billed;
-    if (const std::string* receipt = StringAt(*fields, FieldJsonKey(Field::ReceiptDate)))
-      record.ReceiptDate = *receipt;
+    for (int i = 0; i < kFieldCount; ++i) {
+      if (const std::string* text = StringAt(*fields, FieldJsonKey(static_cast<Field>(i))))
+        record.Fields[static_cast<std::size_t>(i)] = *text;
+    }
+  }
+  if (const auto rows = parsed.find("rows"); rows != parsed.end() && rows->is_array()) {
+    record.Rows.reserve(rows->size());
+    for (const Json& cells : *rows) {
+      IssuedRecord::Row& row = record.Rows.emplace_back();
+      if (!cells.is_array()) continue;
+      for (std::size_t column = 0; column < row.size() && column < cells.size(); ++column) {
+        if (cells[column].is_string()) row[column] = cells[column].get<std::string>();
+      }
+    }
   }
   if (const auto amounts = parsed.find("amounts");
       amounts != parsed.end() && amounts->is_object()) {

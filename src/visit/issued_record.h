@@ -1,10 +1,14 @@
 #pragma once
 
+#include <array>
 #include <ctime>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "statement/columns.h"
+#include "statement/fields.h"
 #include "visit/issued_amounts.h"
 
 namespace meisaisho {
@@ -62,17 +66,21 @@ std::string IsoLocalTime(std::time_t time);
 // writes it; nothing for any other text.
 std::optional<long long> InstantOfIsoTime(std::string_view text);
 
-// What the archive's list and reissue check read of a record.
+// What the archive's list, its reissue check and its reprints read of a record.
 struct IssuedRecord {
+  using Row = std::array<std::string, kColumnCount>;
+
   std::string ChartNumber;  // UTF-8, as printed
   std::string PatientName;
   std::string VisitDate;
   std::string IssuedAt;
   long long Instant = 0;  // IssuedAt as seconds since the epoch
   int Issue = 0;
-  std::string CopayAmount;  // as printed: "7910 円"
-  std::string BilledAmount;
-  std::string ReceiptDate;  // 領収日 as printed
+  // Every field as printed ("7910 円"), by its dump name; empty where the record has none.
+  std::array<std::string, kFieldCount> Fields;
+  // The statement rows as filed, each [section, item, points, count]; a cell the record does not
+  // hold as a text is empty.
+  std::vector<Row> Rows;
   // The amounts as numbers; none in records filed before records held them.
   std::optional<IssuedAmounts> Amounts;
   std::string Sha256;
@@ -84,6 +92,10 @@ struct IssuedRecord {
   std::optional<ChainLink> Previous;
   bool PdfMissing = false;  // "pdf": "missing"
   std::string Json;         // the record as filed
+
+  const std::string& FieldText(Field field) const {
+    return Fields[static_cast<std::size_t>(field)];
+  }
 };
 
 // A record's text read back; nothing when it is no JSON object with at least the chart number,

@@ -29,13 +29,15 @@ std::array<int, 3> DateKey(std::string_view date) {
 }
 
 IssuedAmounts AmountsOf(const IssuedRecord& record) {
-  return record.Amounts ? *record.Amounts : AmountsOfTexts(record.CopayAmount, record.BilledAmount);
+  return record.Amounts ? *record.Amounts
+                        : AmountsOfTexts(record.FieldText(Field::CopayAmount),
+                                         record.FieldText(Field::BilledAmount));
 }
 
 // The day that puts the visit into a year: a 領収日 that names none leaves the visit date.
 const std::string& CountedDate(const IssuedRecord& record, YearBasis basis) {
-  if (basis == YearBasis::ReceiptDate && YearOfVisitDate(record.ReceiptDate))
-    return record.ReceiptDate;
+  if (basis == YearBasis::ReceiptDate && YearOfVisitDate(record.FieldText(Field::ReceiptDate)))
+    return record.FieldText(Field::ReceiptDate);
   return record.VisitDate;
 }
 
@@ -77,9 +79,10 @@ YearlySummary SummarizeYear(const std::vector<IssuedStatement>& statements,
 
     YearlyVisit visit;
     visit.VisitDate = latest.VisitDate;
-    visit.ReceiptDate = YearOfVisitDate(latest.ReceiptDate) ? latest.ReceiptDate : latest.VisitDate;
-    visit.CopayAmount = latest.CopayAmount;
-    visit.BilledAmount = latest.BilledAmount;
+    const std::string& receipt = latest.FieldText(Field::ReceiptDate);
+    visit.ReceiptDate = YearOfVisitDate(receipt) ? receipt : latest.VisitDate;
+    visit.CopayAmount = latest.FieldText(Field::CopayAmount);
+    visit.BilledAmount = latest.FieldText(Field::BilledAmount);
     visit.Amounts = AmountsOf(latest);
     visit.Issue = latest.Issue;
     // The amounts the patient was last given before they changed: what the latest corrects.
@@ -88,7 +91,7 @@ YearlySummary SummarizeYear(const std::vector<IssuedStatement>& statements,
       if (before == AmountsOf(*records[i])) continue;
       visit.Corrected = true;
       visit.Earlier = before;
-      visit.EarlierBilledAmount = records[i - 1]->BilledAmount;
+      visit.EarlierBilledAmount = records[i - 1]->FieldText(Field::BilledAmount);
     }
     const IssuedAmounts& amounts = visit.Amounts;
     if (amounts.Copay && amounts.Billed) {

@@ -23,13 +23,16 @@
 #include <cstdlib>
 #include <ctime>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/fonts.h"
+#include "report/issued_reprint.h"
 #include "report/issued_statements.h"
 #include "report/statement_issue.h"
+#include "report/statement_pdf.h"
 #include "statement/columns.h"
 #include "storage/atomic_file.h"
 #include "storage/file_bytes.h"
@@ -247,6 +250,43 @@ class StatementIssueTest : public QObject {
     }
     QCOMPARE(marks, (QStringList{QString(), QStringLiteral(u"再発行 2026/12/17 (2回目)"),
                                  QStringLiteral(u"再発行 2027/01/04 (3回目)")}));
+  }
+
+  // A statement drawn again from its record, as the archive's list shows and reprints it, is the
+  // page its issue printed: the fields and rows as edited, the blank lines between sections, the
+  // receipt's parts and the fee the remarks name, and the reissue mark with its day and number.
+  void aRecordDrawsThePageItsIssuePrinted() {
+    const TimeZone tokyo("Asia/Tokyo");
+    LoadedVisit loaded;
+    QVERIFY(loaded.complete);
+    loaded.visit.SetCell(meisaisho::kPointsColumn, 5, "560");
+    loaded.visit.SetFieldText(meisaisho::Field::Remarks, "インフルエンザ予防接種 2000円");
+    loaded.visit.SetFieldText(meisaisho::Field::BilledAmount, "9910 円");
+    RecordedServer server;
+    server.Answer = Accepted(1);
+    meisaisho::IssueTarget target;
+    target.Printer = QStringLiteral("Front");
+    QDateTime now(QDate(2026, 12, 15), QTime(23, 59, 30));
+    target.Clock = [&now] { return static_cast<std::time_t>(now.toSecsSinceEpoch()); };
+
+    for (const QDate& day : {QDate(2026, 12, 15), QDate(2026, 12, 17)}) {
+      now = QDateTime(day, QTime(23, 59, 30));
+      const meisaisho::IssueOutcome issued = meisaisho::IssueStatement(
+          loaded.visit, kExample.toStdString(), target, server.Submission());
+      QVERIFY2(issued.Issued, qPrintable(issued.Error));
+      const std::optional<meisaisho::IssuedRecord> record = meisaisho::ParseIssuedRecord(
+          ReadAll(QString::fromStdString(issued.Record.string())).toStdString());
+      QVERIFY(record.has_value());
+      const std::optional<QByteArray> drawn =
+          meisaisho::StatementPdfBytes(meisaisho::RecordContent(*record));
+      QVERIFY(drawn.has_value());
+      const QString page = meisaisho::testing::PdfTextOf(server.Documents.back());
+      QCOMPARE(meisaisho::testing::PdfTextOf(*drawn), page);
+      QVERIFY2(page.contains(QStringLiteral(u"インフルエンザ予防接種")) &&
+                   page.contains(QStringLiteral("560")),
+               qPrintable(page));
+      QCOMPARE(page.contains(QStringLiteral(u"再発行 2026/12/17 (2回目)")), day.day() == 17);
+    }
   }
 
   void aJobTheServerDidNotTakeIsNoPrint_data() {

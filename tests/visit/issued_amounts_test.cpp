@@ -49,7 +49,7 @@ TEST(IssuedAmounts, TheRecordFilesTheStatementsAmountsAndReadsThemBack) {
     ASSERT_TRUE(record);
     ASSERT_TRUE(record->Amounts);
     EXPECT_EQ(*record->Amounts, c.Amounts);
-    EXPECT_EQ(record->ReceiptDate, "2027/01/05");
+    EXPECT_EQ(record->FieldText(Field::ReceiptDate), "2027/01/05");
   }
 }
 
@@ -59,7 +59,8 @@ TEST(IssuedAmounts, ARecordFiledWithoutAmountsHasNone) {
           "issue": 1, "sha256": "", "fields": {"copayAmount": "7910 円"}})");
   ASSERT_TRUE(record);
   EXPECT_FALSE(record->Amounts);
-  EXPECT_EQ(AmountsOfTexts(record->CopayAmount, "8000 円"), (IssuedAmounts{7910, 90, 8000}));
+  EXPECT_EQ(AmountsOfTexts(record->FieldText(Field::CopayAmount), "8000 円"),
+            (IssuedAmounts{7910, 90, 8000}));
   EXPECT_EQ(AmountsOfTexts("7,910 円", "8000 円"),
             (IssuedAmounts{std::nullopt, std::nullopt, 8000}));
 }

@@ -28,10 +28,10 @@ IssuedStatement Statement(const Filed& filed) {
   auto record = std::make_shared<IssuedRecord>();
   record->ChartNumber = filed.Chart;
   record->VisitDate = filed.Date;
-  record->ReceiptDate = filed.Receipt;
+  record->Fields[static_cast<std::size_t>(Field::ReceiptDate)] = filed.Receipt;
   record->Issue = filed.Issue;
-  record->CopayAmount = filed.Copay;
-  record->BilledAmount = filed.Billed;
+  record->Fields[static_cast<std::size_t>(Field::CopayAmount)] = filed.Copay;
+  record->Fields[static_cast<std::size_t>(Field::BilledAmount)] = filed.Billed;
   record->Amounts = filed.Amounts;
   IssuedStatement statement;
   statement.Record = std::move(record);
