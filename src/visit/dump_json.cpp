@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
+#include <nlohmann/json.hpp>
 
 #include "statement/columns.h"
 #include "text/cp932.h"
@@ -12,6 +12,8 @@
 
 namespace meisaisho {
 namespace {
+
+using Json = nlohmann::json;
 
 // Counts the bytes the dump would append, so that the dump is made in one piece of memory of its
 // size: a record of millions of codes dumps to hundreds of megabytes, which a string grown step by
@@ -25,30 +27,37 @@ struct ByteCount {
   }
 };
 
+// Appends one JSON value as nlohmann writes it, but with every control character other than the
+// line ends and the tab as "\u00XX", so that all of them look alike in the dump: nlohmann writes
+// backspace and form feed as "\b" and "\f", and DEL as it is.
+template <typename Out>
+void AppendValue(Out& out, const Json& value) {
+  const std::string json = value.dump();
+  for (std::size_t i = 0; i < json.size(); ++i) {
+    const char c = json[i];
+    if (c == '\\') {
+      const char escaped = json[++i];  // an escape's backslash is never the text's last byte
+      if (escaped == 'b') {
+        out += "\\u0008";
+      } else if (escaped == 'f') {
+        out += "\\u000c";
+      } else {
+        out.push_back(c);
+        out.push_back(escaped);
+      }
+    } else if (c == '\x7F') {
+      out += "\\u007f";
+    } else {
+      out.push_back(c);
+    }
+  }
+}
+
 // Appends a JSON string holding the text; a byte that is no UTF-8 (a folder's name in a message)
 // becomes U+FFFD, so the dump is always valid JSON.
 template <typename Out>
 void AppendString(Out& out, std::string_view text) {
-  const std::string utf8 = ValidUtf8(text);
-  out.push_back('"');
-  for (unsigned char c : utf8) {
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      default:
-        if (c < 0x20 || c == 0x7F) {
-          char escaped[8];
-          std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
-          out += escaped;
-        } else {
-          out.push_back(static_cast<char>(c));
-        }
-    }
-  }
-  out.push_back('"');
+  AppendValue(out, Json(ValidUtf8(text)));
 }
 
 template <typename Out, typename Range, typename AppendItem>
@@ -79,16 +88,17 @@ void AppendDump(Out& out, const VisitDocument& document) {
   // The statement's points added up, beside the total points among the fields.
   const PointsCheck points = CheckPoints(document);
   out += "},\n  \"pointsSum\": ";
-  out += points.Sum ? std::to_string(*points.Sum) : "null";
+  AppendValue(out, points.Sum ? Json(*points.Sum) : Json(nullptr));
   const CopayCheck copay = CheckCopay(document);
   out += ",\n  \"copayExpected\": ";
-  out += copay.Expected ? std::to_string(*copay.Expected) : "null";
+  AppendValue(out, copay.Expected ? Json(*copay.Expected) : Json(nullptr));
   // The grid as the window shows it: its column widths, then its header as row 0 once the load
   // set the grid up, and the rows down to the last that holds any text.
   const bool setUp = document.StatementGridSetUp();
   out += ",\n  \"colWidths\": [";
   for (int column = 0; column < VisitDocument::kColumnCount; ++column) {
-    out += (column == 0 ? "" : ", ") + std::to_string(GridColumnWidth(column, setUp));
+    if (column > 0) out += ", ";
+    AppendValue(out, Json(GridColumnWidth(column, setUp)));
   }
 
   out += "],\n  \"grid\": [";
@@ -107,14 +117,15 @@ void AppendDump(Out& out, const VisitDocument& document) {
   out += "  \"messages\": ";
   AppendArray(out, document.Messages(), [&](const std::string& m) { AppendString(out, m); });
   out += ",\n  \"loadComplete\": ";
-  out += document.LoadComplete() ? "true" : "false";
+  AppendValue(out, Json(document.LoadComplete()));
   out += ",\n  \"cutFiles\": ";
   AppendArray(out, document.CutFiles(), [&](const std::string& f) { AppendString(out, f); });
   out += ",\n  \"printers\": ";
   AppendArray(out, document.Printers(), [&](const std::string& p) { AppendString(out, p); });
   out += ",\n  \"checked\": ";
-  AppendArray(out, document.Checked(), [&](bool c) { out += c ? "true" : "false"; });
-  out += ",\n  \"selectedPrinterIndex\": " + std::to_string(document.SelectedPrinterIndex());
+  AppendArray(out, document.Checked(), [&](bool c) { AppendValue(out, Json(c)); });
+  out += ",\n  \"selectedPrinterIndex\": ";
+  AppendValue(out, Json(document.SelectedPrinterIndex()));
 
   out += ",\n  \"sections\": {";
   if (visit.Sections) {

@@ -49,5 +49,17 @@ TEST(DumpJson, ShowsTheHeaderAboveTheRowsDownToTheLastWithText) {
       << dump;
 }
 
+// A text of the host's files may hold any control character; the dump writes all of them but the
+// line ends and the tab as \u escapes, DEL among them, and a backslash before a letter stays a
+// backslash.
+TEST(DumpJson, WritesControlCharactersAsUnicodeEscapes) {
+  VisitDocument document;
+  document.SetFieldText(Field::Remarks, "a\b\f\x7F\x01\x1F\n\r\t\"\\b\\f");
+  const std::string dump = DumpJson(document);
+  EXPECT_NE(dump.find(R"("remarks": "a\u0008\u000c\u007f\u0001\u001f\n\r\t\"\\b\\f")"),
+            std::string::npos)
+      << dump;
+}
+
 }  // namespace
 }  // namespace meisaisho
