@@ -1,5 +1,6 @@
 #include "report/report_content.h"
 
+#include "statement/units.h"
 #include "text/load_error.h"
 #include "visit/vaccination_fee.h"
 #include "visit/visit_document.h"
@@ -54,8 +55,8 @@ QString LabelText(const ReportContent& content, const ReportItem& label, PagePla
     case TextSource::From::PartName:
       return QString::fromUtf8(FeePartName(static_cast<FeePart>(label.Source.Column)));
     case TextSource::From::PartPoints:
-      return QString::number(content.PartPoints.at(static_cast<std::size_t>(label.Source.Column))) +
-             QStringLiteral(u" 点");
+      return QString::fromStdString(FormatShown(
+          Unit::Points, content.PartPoints.at(static_cast<std::size_t>(label.Source.Column))));
     case TextSource::From::ExtraCostCaption:
       return content.ExtraCosts.empty() ? QString() : QString::fromUtf16(label.Source.Text);
     // The page has room for one cost: the one fee the remarks can name.
@@ -66,7 +67,7 @@ QString LabelText(const ReportContent& content, const ReportItem& label, PagePla
     case TextSource::From::ExtraCostAmount:
       return content.ExtraCosts.empty()
                  ? QString()
-                 : QString::number(content.ExtraCosts.front().Yen) + QStringLiteral(u" 円");
+                 : QString::fromStdString(FormatShown(Unit::Yen, content.ExtraCosts.front().Yen));
     case TextSource::From::Column:
     case TextSource::From::Nothing: break;
   }

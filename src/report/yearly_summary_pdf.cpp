@@ -9,6 +9,7 @@
 #include "platform/fonts.h"
 #include "report/report_layout.h"
 #include "report/statement_pdf.h"
+#include "statement/units.h"
 
 namespace meisaisho {
 namespace {
@@ -35,7 +36,7 @@ constexpr double kNoteLeftMm = kLeftMm + 121.0;
 constexpr int kTailLines = 6;
 
 QString Yen(long long yen) {
-  return QString::number(yen) + QStringLiteral(u" 円");
+  return QString::fromStdString(FormatShown(Unit::Yen, yen));
 }
 
 class PagePainter {

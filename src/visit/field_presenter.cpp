@@ -2,12 +2,19 @@
 
 #include <string>
 
+#include "statement/units.h"
+
 namespace meisaisho {
 namespace {
 
+void ShowIfRead(const std::optional<std::string>& value, Field field, FieldSink& fields) {
+  if (value) fields.SetFieldText(field, *value);
+}
+
+// The reader's text as it stands, the unit after it.
 void ShowIfRead(const std::optional<std::string>& value, Field field, FieldSink& fields,
-                const char* unit = "") {
-  if (value) fields.SetFieldText(field, *value + unit);
+                Unit unit) {
+  if (value) fields.SetFieldText(field, WithUnit(unit, *value));
 }
 
 }  // namespace
@@ -28,17 +35,17 @@ void ShowPatientSummary(const PatientSummary& summary, FieldSink& fields) {
   ShowIfRead(summary.ChartNumber, Field::ChartNumber, fields);
   ShowIfRead(summary.VisitDate, Field::VisitDate, fields);
   ShowIfRead(summary.VisitDate, Field::ReceiptDate, fields);
-  ShowIfRead(summary.PointsText, Field::TotalPoints, fields, " 点");
+  ShowIfRead(summary.PointsText, Field::TotalPoints, fields, Unit::Points);
   if (!summary.AmountText) return;
   // The host's own text, unless the public amount was added to it.
   const std::string amount =
       summary.PublicAmountAdded ? std::to_string(summary.BilledAmount) : *summary.AmountText;
-  fields.SetFieldText(Field::CopayAmount, amount + " 円");
-  fields.SetFieldText(Field::BilledAmount, amount + " 円");
+  fields.SetFieldText(Field::CopayAmount, WithUnit(Unit::Yen, amount));
+  fields.SetFieldText(Field::BilledAmount, WithUnit(Unit::Yen, amount));
 }
 
 void ShowDetailRecord(const DetailRecord& record, FieldSink& fields) {
-  ShowIfRead(record.CopayRatio, Field::CopayRatio, fields, "割");
+  ShowIfRead(record.CopayRatio, Field::CopayRatio, fields, Unit::Tenths);
 }
 
 }  // namespace meisaisho

@@ -8,8 +8,8 @@
 
 namespace meisaisho {
 
-// How the fields show what the readers read: the units " 点" and " 円" and the ratio's "割" are
-// added here and nowhere else. A value the reader did not reach leaves its field as it was.
+// How the fields show what the readers read: the units (statement/units.h) are added here and
+// nowhere else. A value the reader did not reach leaves its field as it was.
 
 // The clinic name, telephone, address and fax, in this order.
 void ShowClinicSettings(const ClinicSettings& settings, FieldSink& fields);

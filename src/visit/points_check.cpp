@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "decoder/section_lists.h"
+#include "statement/units.h"
 #include "visit/visit_document.h"
 
 namespace meisaisho {
@@ -11,34 +12,6 @@ namespace {
 
 // More digits than any real statement holds; a product of two fits in 64 bits. Sums are checked.
 constexpr std::size_t kMostDigits = 9;
-
-bool IsBlank(char c) {
-  return c == ' ' || c == '\t';
-}
-
-// A plain number: decimal digits, blanks around them allowed.
-std::optional<std::int64_t> PlainNumber(std::string_view text) {
-  while (!text.empty() && IsBlank(text.front()))
-    text.remove_prefix(1);
-  while (!text.empty() && IsBlank(text.back()))
-    text.remove_suffix(1);
-  if (text.empty() || text.size() > kMostDigits) return std::nullopt;
-  std::int64_t value = 0;
-  for (const char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    value = value * 10 + (c - '0');
-  }
-  return value;
-}
-
-// The total points field holds the number and its unit ("2545 点"): its leading digits.
-std::optional<std::int64_t> LeadingNumber(std::string_view text) {
-  std::size_t digits = 0;
-  while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9')
-    ++digits;
-  if (digits == 0) return std::nullopt;
-  return PlainNumber(text.substr(0, digits));
-}
 
 }  // namespace
 
@@ -67,7 +40,8 @@ std::optional<std::int64_t> PointsCheck::Difference() const {
 
 PointsCheck CheckPoints(const VisitDocument& document) {
   PointsCheck check;
-  check.Total = LeadingNumber(document.FieldText(Field::TotalPoints));
+  // The total points field holds the number and its unit ("2545 点"): its leading digits.
+  check.Total = LeadingDigits(document.FieldText(Field::TotalPoints), kMostDigits);
   // The end is found once: looked for at each row, it made the check grow with the square of the
   // statement's rows.
   const int end = document.StatementEnd();
@@ -79,11 +53,11 @@ PointsCheck CheckPoints(const VisitDocument& document) {
     const std::string pointsText = document.Cell(kPointsColumn, row);
     if (pointsText.find_first_not_of(" \t") == std::string::npos) continue;
     const std::string count = document.Cell(kCountColumn, row);
-    const std::optional<std::int64_t> points = PlainNumber(pointsText);
+    const std::optional<std::int64_t> points = DigitsInBlanks(pointsText, kMostDigits);
     // An empty count, blanks alone like an empty points cell, counts as once.
     const std::optional<std::int64_t> times = count.find_first_not_of(" \t") == std::string::npos
                                                   ? std::optional<std::int64_t>(1)
-                                                  : PlainNumber(count);
+                                                  : DigitsInBlanks(count, kMostDigits);
     std::int64_t sum = 0;
     if (!points || !times ||
         __builtin_add_overflow(check.Sum.value_or(0), *points * *times, &sum)) {
@@ -99,12 +73,12 @@ PointsCheck CheckPoints(const VisitDocument& document) {
 std::string PointsCheckWarning(const PointsCheck& check) {
   const std::optional<std::int64_t> difference = check.Difference();
   if (!difference || *difference == 0) return {};
-  return "合計点数と " + std::to_string(std::llabs(*difference)) + " 点違います";
+  return "合計点数と " + FormatShown(Unit::Points, std::llabs(*difference)) + "違います";
 }
 
 std::string PointsCheckLine(const PointsCheck& check) {
   if (!check.Sum) return {};
-  std::string line = "明細の計 " + std::to_string(*check.Sum) + " 点";
+  std::string line = "明細の計 " + FormatShown(Unit::Points, *check.Sum);
   const std::string warning = PointsCheckWarning(check);
   if (!warning.empty()) line += "　" + warning;  // a full-width space between
   return line;

@@ -2,19 +2,15 @@
 
 #include <cstdint>
 
+#include "statement/units.h"
 #include "text/load_error.h"
 #include "text/numbers.h"
 #include "text/sjis_text.h"
 
 namespace meisaisho {
 
-namespace {
-
-
-}  // namespace
-
 std::optional<VaccinationFee> ReadVaccinationFee(std::string_view selectorText) {
-  const std::size_t yen = selectorText.find("円");
+  const std::size_t yen = selectorText.find(UnitSign(Unit::Yen));
   if (yen == std::string_view::npos) return std::nullopt;
   std::size_t digitsStart = yen;
   while (digitsStart > 0 && IsDigit(selectorText[digitsStart - 1]))
@@ -33,7 +29,7 @@ std::optional<std::string> BilledAmountWithFee(std::string_view selectorText,
   const int32_t fee = read->Yen;
 
   // The copay is everything before the first " 円"; without one the whole text is no number.
-  const std::size_t copayEnd = copayText.find(" 円");
+  const std::size_t copayEnd = copayText.find(UnitSuffix(Unit::Yen));
   const std::string_view copayDigits =
       copayEnd == std::string_view::npos ? std::string_view() : copayText.substr(0, copayEnd);
   const int32_t copay = ParseUtf8Int32(copayDigits);
@@ -42,7 +38,7 @@ std::optional<std::string> BilledAmountWithFee(std::string_view selectorText,
   if (billed > INT32_MAX || billed < INT32_MIN) {
     throw ConversionError(NotANumberMessage(std::to_string(billed)));
   }
-  return std::to_string(billed) + " 円";
+  return FormatShown(Unit::Yen, billed);
 }
 
 }  // namespace meisaisho

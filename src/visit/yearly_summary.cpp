@@ -6,6 +6,8 @@
 #include <map>
 #include <utility>
 
+#include "statement/units.h"
+
 namespace meisaisho {
 namespace {
 
@@ -44,9 +46,10 @@ const std::string& CountedDate(const IssuedRecord& record, YearBasis basis) {
 }  // namespace
 
 std::optional<int> YearOfVisitDate(std::string_view date) {
-  if (date.size() < 5 || date[4] != '/' || !std::all_of(date.begin(), date.begin() + 4, IsDigit))
-    return std::nullopt;
-  return (date[0] - '0') * 1000 + (date[1] - '0') * 100 + (date[2] - '0') * 10 + (date[3] - '0');
+  if (date.size() < 5 || date[4] != '/') return std::nullopt;
+  const std::optional<std::int64_t> year = DigitsOnly(date.substr(0, 4), 4);
+  if (!year) return std::nullopt;
+  return static_cast<int>(*year);
 }
 
 YearlySummary SummarizeYear(const std::vector<IssuedStatement>& statements,
