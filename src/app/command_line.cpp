@@ -1,10 +1,180 @@
 #include "app/command_line.h"
 
 #include <algorithm>
+#include <array>
+#include <iterator>
+#include <optional>
+#include <set>
+#include <string_view>
 
 namespace meisaisho {
 
 namespace {
+
+using Mode = CommandLine::Mode;
+
+// What an option takes: the argument after it, when it takes one, is its value whatever it is,
+// "-h" and "--dump" as much as any other word.
+enum class Takes {
+  Nothing,
+  Value,          // any argument: "--dir ''" is the folder ""
+  NonEmptyValue,  // any argument but an empty one, which counts as missing
+  Choice,         // one of the option's choices; any other counts as missing
+};
+
+// One option of the command line.
+struct OptionRow {
+  std::string_view name;            // "--dump": how every message and rule names it
+  std::string_view shortName = {};  // "-h" for "--help", or empty
+  Takes takes = Takes::Nothing;
+  std::string_view missing = {};  // the usage error when its value is missing (or not one)
+  std::optional<Mode> mode = {};  // the command it gives, if it is one
+  bool alone = false;             // it stands alone: with any other argument it is a usage error
+  // How it applies its value (empty when it takes none) to the command line, if it does.
+  void (*apply)(CommandLine&, const std::string& value) = nullptr;
+  // Why a value given is no value of it, or nothing when it is one.
+  std::optional<std::string> (*refuse)(const std::string& value) = nullptr;
+  std::array<std::string_view, 2> choices = {};  // Takes::Choice: its values
+};
+
+std::optional<std::string> NotAYear(const std::string& year) {
+  if (year.size() == 4 &&
+      std::all_of(year.begin(), year.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return std::nullopt;
+  return "「--yearly」の年「" + year + "」は 4 桁の数字ではありません";
+}
+
+constexpr OptionRow kOptions[] = {
+    {.name = "--dump", .mode = Mode::Dump},
+    {.name = "--pdf",
+     .takes = Takes::Value,
+     .missing = "「--pdf」の後に書き込む PDF ファイルがありません",
+     .mode = Mode::Pdf,
+     .apply = [](CommandLine& command, const std::string& file) { command.PdfFile = file; }},
+    {.name = "--print", .mode = Mode::Print},
+    {.name = "--issued", .mode = Mode::Issued},
+    {.name = "--yearly",
+     .takes = Takes::Value,
+     .missing = "「--yearly」の後に年（4 桁の数字）がありません",
+     .mode = Mode::Yearly,
+     .apply = [](CommandLine& command, const std::string& year) { command.Year = std::stoi(year); },
+     .refuse = NotAYear},
+    {.name = "--dir",
+     .takes = Takes::Value,
+     .missing = "「--dir」の後に作業フォルダがありません",
+     .apply = [](CommandLine& command, const std::string& folder) { command.Folder = folder; }},
+    {.name = "--no-archive-check",
+     .apply = [](CommandLine& command, const std::string&) { command.CheckArchive = false; }},
+    {.name = "--issue",
+     .apply = [](CommandLine& command, const std::string&) { command.IssuePdf = true; }},
+    {.name = "--all",
+     .apply = [](CommandLine& command, const std::string&) { command.AllIssued = true; }},
+    {.name = "--printer",
+     .takes = Takes::NonEmptyValue,
+     .missing = "「--printer」の後にプリンタの名前がありません",
+     .apply = [](CommandLine& command, const std::string& queue) { command.Printer = queue; }},
+    {.name = "--json",
+     .apply = [](CommandLine& command, const std::string&) { command.IssuedJson = true; }},
+    {.name = "--verify",
+     .apply = [](CommandLine& command, const std::string&) { command.VerifyIssued = true; }},
+    {.name = "--by",
+     .takes = Takes::Choice,
+     .missing = "「--by」の後には「receipt」(領収日) か「visit」(診療日) が要ります",
+     .apply = [](CommandLine& command,
+                 const std::string& date) { command.ByVisitDate = date == "visit"; },
+     .choices = {"receipt", "visit"}},
+    {.name = "--help", .shortName = "-h", .mode = Mode::Help, .alone = true},
+    {.name = "--version", .shortName = "-v", .mode = Mode::Version, .alone = true},
+    {.name = "--choose-folder",
+     .alone = true,
+     .apply = [](CommandLine& command, const std::string&) { command.ChooseFolder = true; }},
+};
+
+// Two commands that make one, in either order: --pdf FILE with --yearly, before or after it,
+// names the file of the year's summary.
+struct JoinedModes {
+  Mode first;
+  Mode second;
+  Mode together;
+};
+
+constexpr JoinedModes kJoinedModes[] = {
+    {Mode::Pdf, Mode::Yearly, Mode::Yearly},
+};
+
+// A rule between an option and another option, or the command: once every argument is read,
+// the first one broken, in this order, is the usage error. The kinds take turns as they must for
+// the message told: "--issue --no-archive-check" alone is told that --issue needs --pdf, and
+// "--pdf F --issue --no-archive-check --by visit" that the first two do not go together.
+struct PairRule {
+  enum class Kind {
+    Needs,     // the option is given only with the other
+    Excludes,  // the option and the other are not given together
+    Requires,  // the option is given only with the command
+  };
+  Kind kind;
+  std::string_view option;
+  std::string_view other;  // Needs, Excludes
+  Mode mode;               // Requires
+  std::string_view message;
+};
+
+constexpr PairRule Needs(std::string_view option, std::string_view other,
+                         std::string_view message) {
+  return {PairRule::Kind::Needs, option, other, Mode::Window, message};
+}
+
+constexpr PairRule Excludes(std::string_view option, std::string_view other,
+                            std::string_view message) {
+  return {PairRule::Kind::Excludes, option, other, Mode::Window, message};
+}
+
+constexpr PairRule Requires(std::string_view option, Mode mode, std::string_view message) {
+  return {PairRule::Kind::Requires, option, {}, mode, message};
+}
+
+constexpr PairRule kPairRules[] = {
+    Needs("--yearly", "--pdf", "「--yearly」には「--pdf」で書き込む PDF ファイルが要ります"),
+    Excludes("--issue", "--yearly", "「--issue」は「--yearly」と一緒に使えません"),
+    Requires("--issue", Mode::Pdf, "「--issue」は「--pdf」と一緒にだけ使えます"),
+    // An issue is numbered by the archive: one that was not asked could be a reissue without its
+    // mark.
+    Excludes("--issue", "--no-archive-check",
+             "「--issue」と「--no-archive-check」は一緒に使えません"),
+    Requires("--by", Mode::Yearly, "「--by」は「--yearly」と一緒にだけ使えます"),
+    Requires("--no-archive-check", Mode::Pdf,
+             "「--no-archive-check」は「--pdf」と一緒にだけ使えます"),
+    Requires("--all", Mode::Issued, "「--all」は「--issued」と一緒にだけ使えます"),
+    Requires("--printer", Mode::Print, "「--printer」は「--print」と一緒にだけ使えます"),
+    Requires("--json", Mode::Issued, "「--json」は「--issued」と一緒にだけ使えます"),
+    Requires("--verify", Mode::Issued, "「--verify」は「--issued」と一緒にだけ使えます"),
+    Excludes("--json", "--verify", "「--json」と「--verify」は一緒に使えません"),
+};
+
+constexpr bool IsOptionName(std::string_view name) {
+  return std::any_of(std::begin(kOptions), std::end(kOptions),
+                     [name](const OptionRow& row) { return row.name == name; });
+}
+
+static_assert(std::all_of(std::begin(kPairRules), std::end(kPairRules),
+                          [](const PairRule& rule) {
+                            return IsOptionName(rule.option) &&
+                                   (rule.kind == PairRule::Kind::Requires ||
+                                    IsOptionName(rule.other));
+                          }),
+              "every rule names options of the table");
+
+using OptionsSeen = std::set<std::string_view>;
+
+bool Broken(const PairRule& rule, const OptionsSeen& seen, Mode mode) {
+  if (!seen.contains(rule.option)) return false;
+  switch (rule.kind) {
+    case PairRule::Kind::Needs: return !seen.contains(rule.other);
+    case PairRule::Kind::Excludes: return seen.contains(rule.other);
+    case PairRule::Kind::Requires: return mode != rule.mode;
+  }
+  return false;
+}
 
 // Anything that begins with "-" is meant as an option, "-x" as much as "--prnt": a typo must be
 // told, not open the window. A lone "-" is a word.
@@ -12,67 +182,52 @@ bool IsOption(const std::string& argument) {
   return argument.size() > 1 && argument.front() == '-';
 }
 
-bool TakesValue(const std::string& option) {
-  return option == "--pdf" || option == "--printer" || option == "--dir" || option == "--yearly" ||
-         option == "--by";
+const OptionRow* FindOption(std::string_view argument) {
+  for (const OptionRow& row : kOptions)
+    if (argument == row.name || (!row.shortName.empty() && argument == row.shortName)) return &row;
+  return nullptr;
 }
 
-// The arguments with the short forms "-h" and "-v" written as "--help" and "--version"; a value
-// after an option that takes one ("--pdf -v") stays as it is.
-std::vector<std::string> WithLongForms(const std::vector<std::string>& arguments) {
-  std::vector<std::string> written = arguments;
-  for (std::size_t i = 0; i < written.size(); ++i) {
-    if (TakesValue(written[i])) {
-      ++i;
-    } else if (written[i] == "-h") {
-      written[i] = "--help";
-    } else if (written[i] == "-v") {
-      written[i] = "--version";
-    }
+// The option that gives the command.
+std::string_view CommandName(Mode mode) {
+  for (const OptionRow& row : kOptions)
+    if (row.mode == mode) return row.name;
+  return {};
+}
+
+// The command of the one given and the one added, when the two make one.
+std::optional<Mode> Joined(Mode given, Mode added) {
+  for (const JoinedModes& joined : kJoinedModes)
+    if ((given == joined.first && added == joined.second) ||
+        (given == joined.second && added == joined.first))
+      return joined.together;
+  return std::nullopt;
+}
+
+bool IsValueOf(const OptionRow& row, const std::string& value) {
+  switch (row.takes) {
+    case Takes::Nothing: return false;
+    case Takes::Value: return true;
+    case Takes::NonEmptyValue: return !value.empty();
+    case Takes::Choice:
+      return std::find(row.choices.begin(), row.choices.end(), value) != row.choices.end();
   }
-  return written;
+  return false;
 }
 
-bool IsModeOption(const std::string& argument) {
-  return argument == "--dump" || argument == "--pdf" || argument == "--print" ||
-         argument == "--issued" || argument == "--yearly";
-}
-
-bool IsKnownOption(const std::string& argument) {
-  return IsModeOption(argument) || argument == "--dir" || argument == "--no-archive-check" ||
-         argument == "--issue" || argument == "--all" || argument == "--printer" ||
-         argument == "--json" || argument == "--verify" || argument == "--by" ||
-         argument == "--help" || argument == "--version" || argument == "--choose-folder";
-}
-
-// Why an argument has no place on the command line, with the first command given when there is
-// one: an option given twice, two commands, an option of no command, a word too many.
-std::string MisplacedArgumentMessage(const std::string& argument, const std::string* mode) {
-  if (mode != nullptr && IsModeOption(argument)) {
-    if (*mode == argument) return "「" + argument + "」が 2 回あります";
-    return "「" + *mode + "」と「" + argument + "」は一緒に使えません";
-  }
-  if (IsKnownOption(argument)) return "「" + argument + "」が 2 回あります";
-  if (IsOption(argument)) return "「" + argument + "」というオプションはありません";
-  return "余分な引数「" + argument + "」があります";
+std::string Quoted(std::string_view text) {
+  return "「" + std::string(text) + "」";
 }
 
 }  // namespace
 
-CommandLine ParseCommandLine(const std::vector<std::string>& given) {
-  const std::vector<std::string> arguments = WithLongForms(given);
+CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   CommandLine command;
   if (arguments.size() == 1) {
-    if (arguments.front() == "--help") {
-      command.RunMode = CommandLine::Mode::Help;
-      return command;
-    }
-    if (arguments.front() == "--version") {
-      command.RunMode = CommandLine::Mode::Version;
-      return command;
-    }
-    if (arguments.front() == "--choose-folder") {
-      command.ChooseFolder = true;
+    const OptionRow* row = FindOption(arguments.front());
+    if (row != nullptr && row->alone) {
+      if (row->mode) command.RunMode = *row->mode;
+      if (row->apply != nullptr) row->apply(command, {});
       return command;
     }
   }
@@ -84,123 +239,54 @@ CommandLine ParseCommandLine(const std::vector<std::string>& given) {
   }
 
   auto usageError = [&command](std::string message) {
-    command.RunMode = CommandLine::Mode::UsageError;
+    command.RunMode = Mode::UsageError;
     command.Error = std::move(message);
     return command;
   };
-  const std::string* modeOption = nullptr;  // the command given, once there is one
-  bool modeSeen = false;
-  bool folderSeen = false;
-  bool noArchiveCheckSeen = false;
-  bool issueSeen = false;
-  bool allSeen = false;
-  bool printerSeen = false;
-  bool jsonSeen = false;
-  bool verifySeen = false;
-  bool yearlyPdfSeen = false;  // --pdf FILE with --yearly, before or after it
-  bool bySeen = false;
+  auto extraArgument = [](const std::string& word) {
+    return "余分な引数" + Quoted(word) + "があります";
+  };
+  // Read from the left, the first argument at fault is the error: a word after the window's
+  // first, an unknown option, one that stands alone, one given twice, a command after another
+  // (told with the command as it stands: --yearly once it has taken --pdf's file), a missing or
+  // wrong value.
+  OptionsSeen seen;
   const std::string* windowArgument = nullptr;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
-    if (IsModeOption(argument) && !modeSeen) modeOption = &argument;
-    if (argument == "--dump" && !modeSeen) {
-      command.RunMode = CommandLine::Mode::Dump;
-      modeSeen = true;
-    } else if (argument == "--yearly" &&
-               (!modeSeen || (command.RunMode == CommandLine::Mode::Pdf && !yearlyPdfSeen))) {
-      if (i + 1 >= arguments.size())
-        return usageError("「--yearly」の後に年（4 桁の数字）がありません");
-      const std::string& year = arguments[++i];
-      if (year.size() != 4 ||
-          !std::all_of(year.begin(), year.end(), [](char c) { return c >= '0' && c <= '9'; }))
-        return usageError("「--yearly」の年「" + year + "」は 4 桁の数字ではありません");
-      // A --pdf before it names the summary's file.
-      yearlyPdfSeen = modeSeen;
-      command.RunMode = CommandLine::Mode::Yearly;
-      command.Year = std::stoi(year);
-      modeOption = &argument;
-      modeSeen = true;
-    } else if (argument == "--pdf" && command.RunMode == CommandLine::Mode::Yearly) {
-      if (yearlyPdfSeen) return usageError("「--pdf」が 2 回あります");
-      if (i + 1 >= arguments.size())
-        return usageError("「--pdf」の後に書き込む PDF ファイルがありません");
-      command.PdfFile = arguments[++i];
-      yearlyPdfSeen = true;
-    } else if (argument == "--pdf" && !modeSeen) {
-      if (i + 1 >= arguments.size())
-        return usageError("「--pdf」の後に書き込む PDF ファイルがありません");
-      command.RunMode = CommandLine::Mode::Pdf;
-      command.PdfFile = arguments[++i];
-      modeSeen = true;
-    } else if (argument == "--print" && !modeSeen) {
-      command.RunMode = CommandLine::Mode::Print;
-      modeSeen = true;
-    } else if (argument == "--issued" && !modeSeen) {
-      command.RunMode = CommandLine::Mode::Issued;
-      modeSeen = true;
-    } else if (argument == "--no-archive-check" && !noArchiveCheckSeen) {
-      command.CheckArchive = false;
-      noArchiveCheckSeen = true;
-    } else if (argument == "--issue" && !issueSeen) {
-      command.IssuePdf = true;
-      issueSeen = true;
-    } else if (argument == "--printer" && !printerSeen) {
-      if (i + 1 >= arguments.size() || arguments[i + 1].empty())
-        return usageError("「--printer」の後にプリンタの名前がありません");
-      command.Printer = arguments[++i];
-      printerSeen = true;
-    } else if (argument == "--all" && !allSeen) {
-      command.AllIssued = true;
-      allSeen = true;
-    } else if (argument == "--json" && !jsonSeen) {
-      command.IssuedJson = true;
-      jsonSeen = true;
-    } else if (argument == "--verify" && !verifySeen) {
-      command.VerifyIssued = true;
-      verifySeen = true;
-    } else if (argument == "--by" && !bySeen) {
-      if (i + 1 >= arguments.size() ||
-          (arguments[i + 1] != "receipt" && arguments[i + 1] != "visit"))
-        return usageError("「--by」の後には「receipt」(領収日) か「visit」(診療日) が要ります");
-      command.ByVisitDate = arguments[++i] == "visit";
-      bySeen = true;
-    } else if (argument == "--dir" && !folderSeen) {
-      if (i + 1 >= arguments.size()) return usageError("「--dir」の後に作業フォルダがありません");
-      command.Folder = arguments[++i];
-      folderSeen = true;
-    } else if (argument == "--help" || argument == "--version" || argument == "--choose-folder") {
-      return usageError("「" + argument + "」はほかの引数と一緒に使えません");
-    } else if (!IsOption(argument) && windowArgument == nullptr) {
+    if (!IsOption(argument)) {
+      if (windowArgument != nullptr) return usageError(extraArgument(argument));
       windowArgument = &argument;
-    } else {
-      return usageError(MisplacedArgumentMessage(argument, modeOption));
+      continue;
     }
+    const OptionRow* row = FindOption(argument);
+    if (row == nullptr) return usageError(Quoted(argument) + "というオプションはありません");
+    if (row->alone) return usageError(Quoted(row->name) + "はほかの引数と一緒に使えません");
+    if (seen.contains(row->name)) return usageError(Quoted(row->name) + "が 2 回あります");
+    std::optional<Mode> mode = row->mode;
+    if (mode && command.RunMode != Mode::Window) {
+      mode = Joined(command.RunMode, *mode);
+      if (!mode)
+        return usageError(Quoted(CommandName(command.RunMode)) + "と" + Quoted(row->name) +
+                          "は一緒に使えません");
+    }
+    std::string value;
+    if (row->takes != Takes::Nothing) {
+      if (i + 1 >= arguments.size() || !IsValueOf(*row, arguments[i + 1]))
+        return usageError(std::string(row->missing));
+      value = arguments[++i];
+      if (row->refuse != nullptr) {
+        if (std::optional<std::string> why = row->refuse(value)) return usageError(*why);
+      }
+    }
+    if (mode) command.RunMode = *mode;
+    if (row->apply != nullptr) row->apply(command, value);
+    seen.insert(row->name);
   }
-  if (command.RunMode == CommandLine::Mode::Yearly && !yearlyPdfSeen)
-    return usageError("「--yearly」には「--pdf」で書き込む PDF ファイルが要ります");
-  if (issueSeen && command.RunMode == CommandLine::Mode::Yearly)
-    return usageError("「--issue」は「--yearly」と一緒に使えません");
-  if (issueSeen && command.RunMode != CommandLine::Mode::Pdf)
-    return usageError("「--issue」は「--pdf」と一緒にだけ使えます");
-  // An issue is numbered by the archive: one that was not asked could be a reissue without its
-  // mark.
-  if (issueSeen && noArchiveCheckSeen)
-    return usageError("「--issue」と「--no-archive-check」は一緒に使えません");
-  if (bySeen && command.RunMode != CommandLine::Mode::Yearly)
-    return usageError("「--by」は「--yearly」と一緒にだけ使えます");
-  if (noArchiveCheckSeen && command.RunMode != CommandLine::Mode::Pdf)
-    return usageError("「--no-archive-check」は「--pdf」と一緒にだけ使えます");
-  if (allSeen && command.RunMode != CommandLine::Mode::Issued)
-    return usageError("「--all」は「--issued」と一緒にだけ使えます");
-  if (printerSeen && command.RunMode != CommandLine::Mode::Print)
-    return usageError("「--printer」は「--print」と一緒にだけ使えます");
-  if (jsonSeen && command.RunMode != CommandLine::Mode::Issued)
-    return usageError("「--json」は「--issued」と一緒にだけ使えます");
-  if (verifySeen && command.RunMode != CommandLine::Mode::Issued)
-    return usageError("「--verify」は「--issued」と一緒にだけ使えます");
-  if (jsonSeen && verifySeen) return usageError("「--json」と「--verify」は一緒に使えません");
+  for (const PairRule& rule : kPairRules)
+    if (Broken(rule, seen, command.RunMode)) return usageError(std::string(rule.message));
   if (windowArgument != nullptr) {
-    if (modeSeen) return usageError(MisplacedArgumentMessage(*windowArgument, modeOption));
+    if (command.RunMode != Mode::Window) return usageError(extraArgument(*windowArgument));
     command.FirstArgument = *windowArgument;
   }
   return command;
