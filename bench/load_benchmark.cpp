@@ -9,7 +9,6 @@
 #include <string>
 
 #include "visit/load_sequence.h"
-#include "visit/message_recorder.h"
 
 namespace {
 
@@ -55,9 +54,8 @@ void BM_HeadlessLoad(benchmark::State& state) {
   const fs::path folder = MakeVisit(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     meisaisho::VisitDocument window;
-    meisaisho::MessageRecorder boxes;
     benchmark::DoNotOptimize(
-        meisaisho::RunLoadSequence(window, boxes, folder, meisaisho::LoadPacing::NoWait()));
+        meisaisho::RunLoadSequence(window, folder, meisaisho::LoadPacing::NoWait()).Complete);
   }
   state.SetComplexityN(state.range(0));
   state.SetBytesProcessed(state.iterations() * state.range(0));

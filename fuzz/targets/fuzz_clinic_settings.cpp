@@ -13,7 +13,6 @@
 #include "support/process_folder.h"
 #include "text/cp932.h"
 #include "visit/clinic_settings_file.h"
-#include "visit/message_recorder.h"
 #include "visit/printer_choice.h"
 
 using namespace meisaisho;
@@ -71,7 +70,6 @@ void CheckFileShape(const std::string& file) {
 // "設定保存" from an in-memory window, through the file: what the window held reads back.
 void SaveThroughWindow(const ClinicSettings& texts, unsigned char choice) {
   VisitDocument window;
-  MessageRecorder boxes;
   window.SetFieldText(Field::ClinicName, texts.Clinic);
   window.SetFieldText(Field::ClinicAddress, texts.Adr);
   window.SetFieldText(Field::ClinicPhone, texts.Tel);
@@ -86,8 +84,9 @@ void SaveThroughWindow(const ClinicSettings& texts, unsigned char choice) {
   // A clinic text the Shift-JIS file cannot hold is refused with a message, and nothing written.
   const bool fits = FitsSettingsFile(texts.Clinic) && FitsSettingsFile(texts.Adr) &&
                     FitsSettingsFile(texts.Tel) && FitsSettingsFile(texts.Fax);
-  FUZZ_CHECK(WriteClinicSettings(window, boxes, file) == fits);
-  FUZZ_CHECK(boxes.Shown().size() == (fits ? 0u : 1u));
+  const SettingsWrite written = WriteClinicSettings(window, file);
+  FUZZ_CHECK(written.Written == fits);
+  FUZZ_CHECK(written.Problem.empty() == fits);
   if (!fits) {
     FUZZ_CHECK(!std::filesystem::exists(file));
     return;

@@ -24,7 +24,6 @@
 #include "visit/clinic_settings_file.h"
 #include "visit/dump_json.h"
 #include "visit/load_sequence.h"
-#include "visit/message_recorder.h"
 #include "visit/printer_choice.h"
 
 using namespace meisaisho;
@@ -97,15 +96,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
 
   const FakePrinters printers = MakePrinters(control, pieces);
   VisitDocument window;
-  MessageRecorder boxes;
-  ListPrinters(window, boxes, printers);
+  Diagnostics said = ListPrinters(window, ListedPrinters(printers));
   const std::size_t listingMessages = window.Messages().size();
-  const bool complete = RunLoadSequence(window, boxes, folder, LoadPacing::NoWait());
+  const LoadResult loaded = RunLoadSequence(window, folder, LoadPacing::NoWait());
+  const bool complete = loaded.Complete;
   const std::vector<std::string> messages(
       window.Messages().begin() + static_cast<std::ptrdiff_t>(listingMessages),
       window.Messages().end());
-  const std::vector<std::string> errors = boxes.Errors();
-  ApplyPrinterChoice(window, boxes);
+  std::vector<std::string> errors;
+  for (const Diagnostic& found : loaded.Found) {
+    if (found.What == Diagnostic::Kind::Error) errors.push_back(found.Text);
+  }
+  said.insert(said.end(), loaded.Found.begin(), loaded.Found.end());
+  const Diagnostics chosen = ApplyPrinterChoice(window);
+  said.insert(said.end(), chosen.begin(), chosen.end());
+  std::vector<std::string> shown;
+  for (const Diagnostic& found : said)
+    shown.push_back(found.Text);
 
   // The printer step says only its own few things, before the load and after it.
   if (printers.DefaultPrinterName().empty()) {
@@ -119,7 +126,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     FUZZ_CHECK(said == kStoredPrinterMissingMessage || IsSavedPrinterGone(said));
   }
   FUZZ_CHECK(window.Messages().size() <= listingMessages + messages.size() + 1);
-  FUZZ_CHECK(boxes.Shown() == window.Messages());
+  FUZZ_CHECK(shown == window.Messages());
 
   // Nothing fails in a way the load did not foresee.
   for (const std::string& error : errors) {

@@ -18,7 +18,6 @@
 #include "report/headless_commands.h"
 #include "visit/dump_json.h"
 #include "visit/load_sequence.h"
-#include "visit/message_recorder.h"
 #include "visit/printer_choice.h"
 
 namespace {
@@ -85,10 +84,10 @@ int RunHeadless(int argc, char** argv, const meisaisho::CommandLine& command) {
   const bool yearly = command.RunMode == meisaisho::CommandLine::Mode::Yearly;
   const bool pdf = command.RunMode == meisaisho::CommandLine::Mode::Pdf || yearly;
   meisaisho::VisitDocument window;
-  meisaisho::MessageRecorder boxes;
-  const bool complete = pdf ? meisaisho::RunLoadSequence(window, boxes, command.Folder)
-                            : meisaisho::LoadVisitAndPrinters(
-                                  window, boxes, meisaisho::QtPrinterSystem(), command.Folder);
+  const bool complete =
+      (pdf ? meisaisho::RunLoadSequence(window, command.Folder)
+           : meisaisho::LoadVisitAndPrinters(window, meisaisho::QtPrinterSystem(), command.Folder))
+          .Complete;
   // A statement of a load that ended early, or of a file cut short, is not the visit: nothing is
   // printed or written, and an old file stays. The dump shows whatever the load gave.
   if (command.RunMode != meisaisho::CommandLine::Mode::Dump) {

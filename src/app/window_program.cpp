@@ -16,6 +16,7 @@
 #include "report/issued_list_dialog.h"
 #include "report/statement_issue.h"
 #include "report/statement_report.h"
+#include "window/background_work.h"
 #include "window/statement_window.h"
 
 namespace meisaisho {
@@ -63,6 +64,7 @@ int RunWindow(int argc, char** argv, const CommandLine& command) {
     services.DocumentChanged = [&openReport] {
       if (openReport != nullptr) openReport->DocumentChanged();
     };
+    services.RunInBackground = RunInBackground;
     services.CloseReport = [&openReport] {
       if (openReport != nullptr) openReport->ClosePreview();
     };

@@ -25,7 +25,6 @@
 #include "visit/completeness.h"
 #include "visit/issued_archive.h"
 #include "visit/load_sequence.h"
-#include "visit/message_recorder.h"
 #include "visit/visit_document.h"
 #include "visit/write_failure.h"
 #include "visit/yearly_summary.h"
@@ -279,8 +278,7 @@ CommandEnd ListIssued(const std::filesystem::path& folder, bool allIssued,
   if (!allIssued) {
     // The visit's own statements: its chart number and visit date as the load gives them.
     VisitDocument window;
-    MessageRecorder boxes;
-    if (!RunLoadSequence(window, boxes, folder)) return LoadEndedEarly(window);
+    if (!RunLoadSequence(window, folder).Complete) return LoadEndedEarly(window);
     visit = VisitNames{window.FieldText(Field::ChartNumber), window.FieldText(Field::VisitDate)};
   }
   const IssuedStatements read = ReadIssued(archive.Folder, visit);

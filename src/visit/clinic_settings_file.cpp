@@ -56,14 +56,13 @@ bool FitsSettingsFile(std::string_view text) {
   return Utf8ToCp932(text).has_value();
 }
 
-bool WriteClinicSettings(const VisitDocument& document, LoadPrompts& prompts,
-                         const std::filesystem::path& file) {
+SettingsWrite WriteClinicSettings(const VisitDocument& document,
+                                  const std::filesystem::path& file) {
   for (const SavedField& field : kSavedFields) {
     if (!FitsSettingsFile(document.FieldText(field.Source))) {
-      prompts.ShowMessage(std::string("「") + field.Label +
-                          "」に設定ファイルに書けない文字（絵文字など）があるので保存しません。"
-                          "その文字を消してから、もう一度「設定保存」を押して下さい");
-      return false;
+      return {false, std::string("「") + field.Label +
+                         "」に設定ファイルに書けない文字（絵文字など）があるので保存しません。"
+                         "その文字を消してから、もう一度「設定保存」を押して下さい"};
     }
   }
 
@@ -81,10 +80,9 @@ bool WriteClinicSettings(const VisitDocument& document, LoadPrompts& prompts,
   AtomicWriteOptions options;
   options.InPlaceWhenFolderIsClosed = true;
   if (!WriteFileAtomically(file, FormatClinicSettings(settings), options)) {
-    prompts.ShowMessage(kSettingsNotWritableMessage);
-    return false;
+    return {false, kSettingsNotWritableMessage};
   }
-  return true;
+  return {true, {}};
 }
 
 }  // namespace meisaisho

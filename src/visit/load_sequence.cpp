@@ -25,36 +25,18 @@ namespace {
 // Raised when a host file changed while it was read: the load is over, and is started again.
 struct HostFileChanging {};
 
-// The prompts as one load sees them: the message boxes are held until the load is known to have
-// read files that stood still.
-class HeldPrompts : public LoadPrompts {
- public:
-  explicit HeldPrompts(LoadPrompts& prompts) : prompts_(prompts) {}
+// What one load found, held until the load is known to have read files that stood still, and the
+// file it is reading, which an error that ends a step is about.
+struct Findings {
+  Diagnostics Found;
+  std::string Reading;
 
-  void ShowMessage(const std::string& text) override { held_.push_back({Box::Message, text}); }
-  void ShowUntitledMessage(const std::string& text) override {
-    held_.push_back({Box::Untitled, text});
+  void Say(const std::string& file, std::string text) {
+    Found.push_back({Diagnostic::Kind::Message, file, std::move(text)});
   }
-  void ShowError(const std::string& text) override { held_.push_back({Box::Error, text}); }
-
-  // Shows the held message boxes in the order the load showed them, and keeps them in the
-  // document.
-  void ShowHeldMessages(VisitDocument& document) {
-    for (const auto& [box, text] : held_) {
-      document.AddMessage(text);
-      switch (box) {
-        case Box::Message: prompts_.ShowMessage(text); break;
-        case Box::Untitled: prompts_.ShowUntitledMessage(text); break;
-        case Box::Error: prompts_.ShowError(text); break;
-      }
-    }
-    held_.clear();
+  void Fail(std::string text) {
+    Found.push_back({Diagnostic::Kind::Error, Reading, std::move(text)});
   }
-
- private:
-  enum class Box { Message, Untitled, Error };
-  LoadPrompts& prompts_;
-  std::vector<std::pair<Box, std::string>> held_;
 };
 
 // The host files one load opened, with how each stood when it was opened.
@@ -62,16 +44,17 @@ class HostFiles {
  public:
   explicit HostFiles(std::filesystem::path folder) : folder_(std::move(folder)) {}
 
-  // Reads one of the host's files; when it is not there, shows "<name>がありません" with the
+  // Reads one of the host's files; when it is not there, says "<name>がありません" with the
   // folder and what to do, and when it cannot be read, why.
-  std::optional<std::string> Read(LoadPrompts& prompts, const char* name) {
+  std::optional<std::string> Read(Findings& findings, const char* name) {
+    findings.Reading = name;
     HostFileRead read = ReadHostFile(folder_ / name, kLargestHostFile);
     switch (read.Result) {
       case HostFileRead::Outcome::Missing:
-        prompts.ShowMessage(MissingFileMessage(name, folder_));
+        findings.Say(name, MissingFileMessage(name, folder_));
         return std::nullopt;
       case HostFileRead::Outcome::Unreadable:
-        prompts.ShowMessage(UnreadableFileMessage(name, read.Why, folder_));
+        findings.Say(name, UnreadableFileMessage(name, read.Why, folder_));
         return std::nullopt;
       case HostFileRead::Outcome::TooLarge:
         throw LoadError(std::string(name) + " は " + std::to_string(read.Stamp.Size) +
@@ -163,10 +146,8 @@ void WaitForTheHostToFinish(const std::filesystem::path& folder, const LoadPacin
 }
 
 // A host file in UTF-8 decodes into garbled names; the load goes on, but says why.
-void WarnOfUtf8(LoadPrompts& prompts, const char* name, const std::string& bytes) {
-  if (SeemsUtf8(bytes)) {
-    prompts.ShowMessage(std::string(name) + kSeemsUtf8Note);
-  }
+void WarnOfUtf8(Findings& findings, const char* name, const std::string& bytes) {
+  if (SeemsUtf8(bytes)) findings.Say(name, std::string(name) + kSeemsUtf8Note);
 }
 
 bool HasUnitNames(const UnitTable& units) {
@@ -176,17 +157,18 @@ bool HasUnitNames(const UnitTable& units) {
   return false;
 }
 
-void LoadClinicSettings(VisitDocument& document, LoadPrompts& prompts,
+void LoadClinicSettings(VisitDocument& document, Findings& findings,
                         const std::filesystem::path& folder) {
   VisitState& visit = document.Visit();
+  findings.Reading = kClinicSettingsFile;
   const SettingsFileRead settings = ReadSettingsFile(folder / kClinicSettingsFile);
   if (settings.Bytes) {
     visit.Settings = ReadClinicSettings(*settings.Bytes, SettingsFileEncoding(*settings.Bytes));
     visit.SettingsNotice = SettingsFileNotice(*settings.Bytes);
-    if (!visit.SettingsNotice.empty()) prompts.ShowMessage(visit.SettingsNotice);
+    if (!visit.SettingsNotice.empty()) findings.Say(kClinicSettingsFile, visit.SettingsNotice);
   } else {
-    prompts.ShowMessage(settings.Error.empty() ? std::string(kSettingsMissingMessage)
-                                               : settings.Error);
+    findings.Say(kClinicSettingsFile,
+                 settings.Error.empty() ? std::string(kSettingsMissingMessage) : settings.Error);
   }
 
   ShowClinicSettings(visit.Settings.value_or(ClinicSettings{}), document);
@@ -197,30 +179,35 @@ void LoadClinicSettings(VisitDocument& document, LoadPrompts& prompts,
   if (std::filesystem::exists(std::filesystem::symlink_status(folder / kOwnSettingsFile, error))) {
     const ArchiveLocation archive = FindArchive(folder);
     if (!archive.Error.empty()) {
-      prompts.ShowMessage(archive.Error);
+      findings.Say(kOwnSettingsFile, archive.Error);
       visit.ArchiveNotice = archive.Error;
     }
   }
 }
 
-bool LoadSteps(VisitDocument& document, LoadPrompts& prompts, const std::filesystem::path& folder,
-               HostFiles& files, const SettingsStep& afterSettings) {
-  LoadClinicSettings(document, prompts, folder);
-  if (afterSettings) afterSettings(document, prompts);
+bool LoadSteps(VisitDocument& document, Findings& findings, const std::filesystem::path& folder,
+               HostFiles& files, bool choosePrinter) {
+  LoadClinicSettings(document, findings, folder);
+  // The printer follows the clinic's settings at once, before any of the host's files is read,
+  // so that what the choice says comes right after what the settings say.
+  if (choosePrinter) {
+    for (Diagnostic& said : TickSavedPrinter(document))
+      findings.Found.push_back(std::move(said));
+  }
   VisitState& visit = document.Visit();
 
-  const std::optional<std::string> hostConfig = files.Read(prompts, kHostConfigFile);
+  const std::optional<std::string> hostConfig = files.Read(findings, kHostConfigFile);
   if (!hostConfig) return false;
   // Its last line counts only with its line end: a cut file can drop a unit's name or change it.
   files.CheckWhole(kHostConfigFile, *hostConfig);
   visit.Host = ReadHostConfig(*hostConfig);
   ShowHostConfig(visit.Host, document);
-  if (!HasUnitNames(visit.Host.Units)) prompts.ShowMessage(kNoUnitNamesMessage);
+  if (!HasUnitNames(visit.Host.Units)) findings.Say(kHostConfigFile, kNoUnitNamesMessage);
 
-  const std::optional<std::string> summary = files.Read(prompts, kPatientSummaryFile);
+  const std::optional<std::string> summary = files.Read(findings, kPatientSummaryFile);
   if (!summary) return false;
   files.CheckWhole(kPatientSummaryFile, *summary);
-  WarnOfUtf8(prompts, kPatientSummaryFile, *summary);
+  WarnOfUtf8(findings, kPatientSummaryFile, *summary);
   ReadResult<PatientSummary> patient = ReadPatientSummary(*summary);
   visit.Summary = std::move(patient.Value);
   ShowPatientSummary(visit.Summary, document);
@@ -228,10 +215,10 @@ bool LoadSteps(VisitDocument& document, LoadPrompts& prompts, const std::filesys
 
   SetUpStatementGrid(document);
 
-  const std::optional<std::string> detail = files.Read(prompts, kDetailRecordFile);
+  const std::optional<std::string> detail = files.Read(findings, kDetailRecordFile);
   if (!detail) return false;
   files.CheckWhole(kDetailRecordFile, *detail);
-  WarnOfUtf8(prompts, kDetailRecordFile, *detail);
+  WarnOfUtf8(findings, kDetailRecordFile, *detail);
   ReadResult<DetailRecord> record = ReadDetailRecord(*detail);
   visit.Record = std::move(record.Value);
   ShowDetailRecord(visit.Record, document);
@@ -245,18 +232,18 @@ bool LoadSteps(VisitDocument& document, LoadPrompts& prompts, const std::filesys
   return true;
 }
 
-// One load from the beginning; an error that ends it is shown (held) in the error box.
-bool LoadOnce(VisitDocument& document, LoadPrompts& prompts, const std::filesystem::path& folder,
-              HostFiles& files, const SettingsStep& afterSettings) {
+// One load from the beginning; an error that ends it is said as an error about the file it read.
+bool LoadOnce(VisitDocument& document, Findings& findings, const std::filesystem::path& folder,
+              HostFiles& files, bool choosePrinter) {
   try {
-    return LoadSteps(document, prompts, folder, files, afterSettings);
+    return LoadSteps(document, findings, folder, files, choosePrinter);
   } catch (const HostFileChanging&) {
   } catch (const ConversionError& error) {
-    prompts.ShowError(error.Text());
+    findings.Fail(error.Text());
   } catch (const LoadError& error) {
-    prompts.ShowError(error.Text() + "\n" + kBrokenFileAdvice);
+    findings.Fail(error.Text() + "\n" + kBrokenFileAdvice);
   } catch (const std::exception& error) {
-    prompts.ShowError(std::string("読み込み中に予期しないエラーが起きました: ") + error.what());
+    findings.Fail(std::string("読み込み中に予期しないエラーが起きました: ") + error.what());
   }
   return false;
 }
@@ -323,33 +310,44 @@ std::string CutFileMessage(const std::string& name) {
   return name + "が途中で切れています。" + kStillWritingAdvice;
 }
 
-bool RunLoadSequence(VisitDocument& document, LoadPrompts& prompts,
-                     const std::filesystem::path& folder, const LoadPacing& pacing,
-                     const SettingsStep& afterSettings) {
+LoadResult RunLoadSequence(VisitDocument& document, const std::filesystem::path& folder,
+                           const LoadPacing& pacing, const std::optional<PrinterList>& printers) {
+  LoadResult result;
+  // The printers are listed once, before the files are waited for; a reread keeps them.
+  if (printers) result.Found = ListPrinters(document, *printers);
   WaitForTheHostToFinish(folder, pacing);
   for (int reread = 0;; ++reread) {
     if (reread > 0) {
       Pause(pacing, std::chrono::milliseconds(kRereadPauseMilliseconds));
       document.ClearLoadedState();
     }
-    HeldPrompts held(prompts);
+    Findings findings;
     HostFiles files(folder);
-    const bool complete = LoadOnce(document, held, folder, files, afterSettings);
+    const bool complete = LoadOnce(document, findings, folder, files, printers.has_value());
     const std::vector<std::string> changed = files.Changed();
     if (changed.empty()) {
       document.FinishLoad(complete);
       document.SetCutFiles(files.Cut());
-      held.ShowHeldMessages(document);
-      return complete;
+      for (Diagnostic& found : findings.Found) {
+        document.AddMessage(found.Text);
+        result.Found.push_back(std::move(found));
+      }
+      result.Complete = complete;
+      return result;
     }
     if (reread == kRereads) {
       const std::string text = StillWritingMessage(changed);
       document.FinishLoad(false);
       document.AddMessage(text);
-      prompts.ShowError(text);
-      return false;
+      result.Found.push_back({Diagnostic::Kind::Error, changed.front(), text});
+      return result;
     }
   }
+}
+
+LoadResult LoadVisitAndPrinters(VisitDocument& document, const PrinterSystem& printers,
+                                const std::filesystem::path& folder, const LoadPacing& pacing) {
+  return RunLoadSequence(document, folder, pacing, ListedPrinters(printers));
 }
 
 }  // namespace meisaisho

@@ -3,10 +3,13 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
-#include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "readers/clinic_settings.h"
+#include "visit/diagnostic.h"
+#include "visit/printer_choice.h"
 #include "visit/visit_document.h"
 
 namespace meisaisho {
@@ -24,20 +27,28 @@ class WaitClock {
   virtual void Sleep(std::chrono::milliseconds pause) const = 0;
 };
 
-// Runs the load into the document: the clinic settings and their fields, the host configuration,
-// the patient summary, the grid set up, the detail record and its statement, from the files in
-// the folder, with its messages shown in the prompts. A missing settings file is said and the load
-// goes on; a missing host file is shown with its message and ends the load; so does an error
-// inside a step, shown in the error box. What was shown before stays. Returns whether the load ran
-// to its end. The printers are no part of it (printer_choice.h).
+// What the load found: whether it ran to its end, and what it found to say, in the order found.
+// The document keeps the same texts among its messages.
+struct LoadResult {
+  bool Complete = false;
+  Diagnostics Found;
+};
+
+// Runs the load into the document: the printers, when given, listed (a missing default printer is
+// said in the system's own words), the clinic settings and their fields, the printer the settings
+// name chosen among the printers, the host configuration, the patient summary, the grid set up,
+// the detail record and its statement, from the files in the folder. A missing settings file is
+// said and the load goes on; a missing host file is said and ends the load; so does an error
+// inside a step, said as an error. What was loaded before stays. Nothing is shown: the caller
+// shows what the result says. The load never asks anything of the user.
 //
 // The host may still be writing its files when the program starts. Each host file must stand as
 // it stood when it was opened, after it was read and again once the load is over; when one does
 // not, the document is cleared and the load starts again from the beginning, up to kRereads times
-// after a pause of kRereadPauseMilliseconds each. Messages are held back until a load has read
-// files that stood still, so none is shown twice; when the files never stand still the load ends
-// with kStillWritingAdvice and none of the last load's messages. The document keeps the messages
-// shown and whether the load ran to its end.
+// after a pause of kRereadPauseMilliseconds each. What a load found counts only once it has read
+// files that stood still, so nothing is said twice; when the files never stand still the load ends
+// with kStillWritingAdvice and nothing of the last load's. The document keeps the messages and
+// whether the load ran to its end.
 //
 // The billing system writes its files and starts the program at once, so they are nearly always
 // new: a new file that is whole (PatientSummaryIsWhole, DetailRecordIsWhole) is read at once.
@@ -55,13 +66,13 @@ struct LoadPacing {
   // For loads of files nobody writes any more, such as a fuzzer's.
   static constexpr LoadPacing NoWait() { return {0, 0, 0}; }
 };
-// afterSettings, when given, is the caller's step once the clinic settings are read and before the
-// host's files (the printer choice): it says what it says through the prompts it is given, which
-// hold it and show it in the load's order, once, and keep it among the document's messages.
-using SettingsStep = std::function<void(VisitDocument& document, LoadPrompts& prompts)>;
-bool RunLoadSequence(VisitDocument& document, LoadPrompts& prompts,
-                     const std::filesystem::path& folder, const LoadPacing& pacing = {},
-                     const SettingsStep& afterSettings = {});
+LoadResult RunLoadSequence(VisitDocument& document, const std::filesystem::path& folder,
+                           const LoadPacing& pacing = {},
+                           const std::optional<PrinterList>& printers = std::nullopt);
+
+// The visit as the program opens it: the load run with the system's printers.
+LoadResult LoadVisitAndPrinters(VisitDocument& document, const PrinterSystem& printers,
+                                const std::filesystem::path& folder, const LoadPacing& pacing = {});
 
 // The work folder's own file that the path names (the host's files and the clinic settings), by
 // any spelling, a link included; nothing when it names none of them. Nothing may be written there.

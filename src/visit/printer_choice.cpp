@@ -1,6 +1,7 @@
 #include "visit/printer_choice.h"
 
 #include "text/cp932.h"
+#include "visit/clinic_settings_file.h"
 
 namespace meisaisho {
 
@@ -31,13 +32,9 @@ std::optional<int64_t> SavedPrinterPosition(const std::vector<std::string>& name
   return position;
 }
 
-void Say(VisitDocument& document, LoadPrompts& prompts, const std::string& text, bool untitled) {
+Diagnostic Said(VisitDocument& document, const std::string& text) {
   document.AddMessage(text);
-  if (untitled) {
-    prompts.ShowUntitledMessage(text);
-  } else {
-    prompts.ShowMessage(text);
-  }
+  return Diagnostic{Diagnostic::Kind::Message, {}, text};
 }
 
 }  // namespace
@@ -65,40 +62,32 @@ PrinterChoice ChoosePrinter(const std::optional<ClinicSettings>& settings,
   return choice;
 }
 
-void ListPrinters(VisitDocument& document, LoadPrompts& prompts, const PrinterSystem& printers) {
-  document.SetPrinters(printers.PrinterNames(), printers.DefaultPrinterName());
-  if (document.DefaultPrinterName().empty())
-    Say(document, prompts, printers.NoDefaultPrinterDescription(), true);
+PrinterList ListedPrinters(const PrinterSystem& printers) {
+  return {printers.PrinterNames(), printers.DefaultPrinterName(),
+          printers.NoDefaultPrinterDescription()};
 }
 
-namespace {
+Diagnostics ListPrinters(VisitDocument& document, const PrinterList& printers) {
+  document.SetPrinters(printers.Names, printers.DefaultName);
+  if (!document.DefaultPrinterName().empty()) return {};
+  return {Said(document, printers.NoDefaultDescription)};
+}
 
-// The choice made; what it says is returned for the caller to say.
-std::vector<std::string> MakePrinterChoice(VisitDocument& document) {
+Diagnostics TickSavedPrinter(VisitDocument& document) {
   PrinterChoice choice =
       ChoosePrinter(document.Visit().Settings, document.Printers(), document.DefaultPrinterName());
   document.SetPrinterChoice(std::move(choice.Printer), choice.Position, std::move(choice.Ticked));
-  return std::move(choice.Messages);
+  Diagnostics said;
+  for (std::string& message : choice.Messages)
+    said.push_back({Diagnostic::Kind::Message, kClinicSettingsFile, std::move(message)});
+  return said;
 }
 
-}  // namespace
-
-void ApplyPrinterChoice(VisitDocument& document, LoadPrompts& prompts) {
-  for (const std::string& message : MakePrinterChoice(document))
-    Say(document, prompts, message, false);
-}
-
-bool LoadVisitAndPrinters(VisitDocument& document, LoadPrompts& prompts,
-                          const PrinterSystem& printers, const std::filesystem::path& folder,
-                          const LoadPacing& pacing) {
-  ListPrinters(document, prompts, printers);
-  // The choice follows the clinic's settings at once, as the staff have always seen its messages:
-  // before any of the host's files is read. The load keeps what it says with its own messages.
-  return RunLoadSequence(document, prompts, folder, pacing,
-                         [](VisitDocument& loaded, LoadPrompts& loadPrompts) {
-                           for (const std::string& message : MakePrinterChoice(loaded))
-                             loadPrompts.ShowMessage(message);
-                         });
+Diagnostics ApplyPrinterChoice(VisitDocument& document) {
+  Diagnostics said = TickSavedPrinter(document);
+  for (const Diagnostic& message : said)
+    document.AddMessage(message.Text);
+  return said;
 }
 
 std::string SavedPrinterGoneMessage(const std::string& savedName) {

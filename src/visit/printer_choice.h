@@ -7,7 +7,7 @@
 
 #include "platform/printer_system.h"
 #include "readers/clinic_settings.h"
-#include "visit/load_sequence.h"
+#include "visit/diagnostic.h"
 #include "visit/visit_document.h"
 
 namespace meisaisho {
@@ -30,21 +30,26 @@ PrinterChoice ChoosePrinter(const std::optional<ClinicSettings>& settings,
                             const std::vector<std::string>& printerNames,
                             const std::string& defaultPrinterName);
 
-// Lists the system's printers in the document, none ticked, with its default printer; without a
-// default printer the system's own words for why are said and kept in the document.
-void ListPrinters(VisitDocument& document, LoadPrompts& prompts, const PrinterSystem& printers);
+// The installed printers as the print server listed them, for the load to list in the document.
+struct PrinterList {
+  std::vector<std::string> Names;  // UTF-8, in the server's order
+  std::string DefaultName;         // empty when the system has no default printer
+  // The system's own words for why there is no default printer.
+  std::string NoDefaultDescription;
+};
 
-// Chooses the printer the document's settings name among its printers and ticks it; what the
-// choice says is said and kept in the document.
-void ApplyPrinterChoice(VisitDocument& document, LoadPrompts& prompts);
+// The system's printers as it lists them now.
+PrinterList ListedPrinters(const PrinterSystem& printers);
 
-// The visit as the program opens it: the printers listed, then the load run (RunLoadSequence),
-// which chooses the printer from the clinic's settings as soon as it has read them, before the
-// host's files, so that what the choice says comes right after the settings. Returns whether the
-// load ran to its end.
-bool LoadVisitAndPrinters(VisitDocument& document, LoadPrompts& prompts,
-                          const PrinterSystem& printers, const std::filesystem::path& folder,
-                          const LoadPacing& pacing = {});
+// Lists the printers in the document, none ticked, with the default printer; without a default
+// printer the system's own words for why are kept in the document and returned to be said.
+Diagnostics ListPrinters(VisitDocument& document, const PrinterList& printers);
+
+// Chooses the printer the document's settings name among its printers and ticks it; returns what
+// the choice says, about the settings file.
+Diagnostics TickSavedPrinter(VisitDocument& document);
+// TickSavedPrinter, with what the choice says kept in the document too.
+Diagnostics ApplyPrinterChoice(VisitDocument& document);
 
 // The message for a saved printer, named in the settings, that the printer list no longer holds.
 std::string SavedPrinterGoneMessage(const std::string& savedName);

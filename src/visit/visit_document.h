@@ -135,16 +135,4 @@ class VisitDocument : public FieldSink, public StatementSink {
   std::vector<std::string> cutFiles_;
 };
 
-// How whoever shows the visit shows the load's and the printers' messages. Texts are UTF-8.
-class LoadPrompts {
- public:
-  virtual ~LoadPrompts() = default;
-  // A message box with one OK button.
-  virtual void ShowMessage(const std::string& text) = 0;
-  // A message box with one OK button, for the system's own descriptions in its own words.
-  virtual void ShowUntitledMessage(const std::string& text) = 0;
-  // The error box for an error that ended a step.
-  virtual void ShowError(const std::string& text) = 0;
-};
-
 }  // namespace meisaisho

@@ -40,6 +40,7 @@ namespace meisaisho {
 namespace {
 
 const QString kWindowTitle = QStringLiteral(u"診療明細書");
+const QString kReadingNote = QStringLiteral(u"請求システムのファイルを読み直しています…");
 
 // The window was laid out at 96 pixels per inch: frame at (373, 16), outer size 877 x 680, which
 // a classic frame (4-pixel borders, 19-pixel caption) leaves as this client area.
@@ -403,41 +404,25 @@ StatementWindow::~StatementWindow() {
   history_->disconnect(this);
 }
 
-// The load's and the printers' messages, each in a box over the window as the load left it so far.
-class StatementWindow::LoadBoxes : public LoadPrompts {
- public:
-  explicit LoadBoxes(StatementWindow& window) : window_(window) {}
-  void ShowMessage(const std::string& text) override {
-    if (window_.loading_) window_.ShowDocument();
-    window_.services_.Boxes->ShowMessage(&window_, kWindowTitle, QString::fromStdString(text));
-  }
-  // The system's words too stand in a box of this program's, under its title.
-  void ShowUntitledMessage(const std::string& text) override { ShowMessage(text); }
-  void ShowError(const std::string& text) override {
-    if (window_.loading_) window_.ShowDocument();
-    window_.ShowError(text);
-  }
-
- private:
-  StatementWindow& window_;
-};
-
-bool StatementWindow::LoadVisit() {
-  bool complete = false;
-  {
-    loading_ = true;
-    const auto loaded = qScopeGuard([this] { loading_ = false; });
-    LoadBoxes boxes(*this);
-    complete = LoadVisitAndPrinters(*document_, boxes, *services_.Printers, services_.Folder);
-  }
+void StatementWindow::ShowLoadResult(const LoadResult& result) {
+  const bool wasLoading = std::exchange(loading_, true);
+  const auto loaded = qScopeGuard([this, wasLoading] { loading_ = wasLoading; });
   ShowDocument();
-  return complete;
+  // The system's words too stand in a box of this program's, under its title.
+  for (const Diagnostic& found : result.Found) {
+    if (found.What == Diagnostic::Kind::Error) {
+      ShowError(found.Text);
+    } else {
+      services_.Boxes->ShowMessage(this, kWindowTitle, QString::fromStdString(found.Text));
+    }
+  }
 }
 
 void StatementWindow::Load() {
-  const bool complete = LoadVisit();
+  const LoadResult result = LoadVisitAndPrinters(*document_, *services_.Printers, services_.Folder);
+  ShowLoadResult(result);
   // The billing system starts the program with "auto" to have the statement printed at once.
-  if (complete && services_.FirstArgument == "auto") {
+  if (result.Complete && services_.FirstArgument == "auto") {
     RunHandler([this] {
       if (services_.PreviewStatement) services_.PreviewStatement();
     });
@@ -461,8 +446,12 @@ void StatementWindow::Print() {
 
 void StatementWindow::SaveClinicSettings() {
   RunHandler([this] {
-    LoadBoxes boxes(*this);
-    if (!WriteClinicSettings(*document_, boxes, services_.Folder / kClinicSettingsFile)) return;
+    const SettingsWrite written =
+        WriteClinicSettings(*document_, services_.Folder / kClinicSettingsFile);
+    if (!written.Written) {
+      services_.Boxes->ShowMessage(this, kWindowTitle, QString::fromStdString(written.Problem));
+      return;
+    }
     // The file now holds the clinic's data whole, as the fields show it.
     document_->Visit().SettingsNotice.clear();
     savedNote_ = true;
@@ -472,6 +461,7 @@ void StatementWindow::SaveClinicSettings() {
 
 void StatementWindow::Reload() {
   RunHandler([this] {
+    if (reading_) return;
     grid_->CommitOpenEditor();
     if (document_->HasEdits() &&
         !services_.Boxes->Ask(
@@ -483,11 +473,39 @@ void StatementWindow::Reload() {
     // A preview still open would print the next visit under the picture of this one.
     if (services_.CloseReport) services_.CloseReport();
     ForgetSavedNote();
-    document_->ClearLoadedState();
-    document_->ClearMessages();
-    ShowDocument();  // the grid's model follows the cleared rows at once
-    const auto reloaded = qScopeGuard([this] { history_->clear(); });
-    LoadVisit();
+    // The files are read into a document of their own, away from the window's thread: the host
+    // may still be writing them, and the load then waits. Meanwhile the window stands as it was,
+    // greyed, and says that it is reading.
+    reading_ = true;
+    setEnabled(false);
+    ShowReadingNote();
+    auto reread = std::make_shared<std::pair<VisitDocument, LoadResult>>();
+    auto work = [reread, folder = services_.Folder,
+                 printers = ListedPrinters(*services_.Printers)] {
+      // Nothing may leave the reading thread: what went wrong is said as the load's error.
+      try {
+        reread->second = RunLoadSequence(reread->first, folder, {}, printers);
+      } catch (const std::exception& error) {
+        reread->second.Found.push_back(
+            {Diagnostic::Kind::Error,
+             {},
+             std::string("読み込み中に予期しないエラーが起きました: ") + error.what()});
+      }
+    };
+    auto done = [this, reread] {
+      reading_ = false;
+      setEnabled(true);
+      *document_ = std::move(reread->first);
+      history_->clear();
+      ShowLoadResult(reread->second);
+      emit Reloaded();
+    };
+    if (services_.RunInBackground) {
+      services_.RunInBackground(this, std::move(work), std::move(done));
+    } else {
+      work();
+      done();
+    }
   });
 }
 
@@ -747,6 +765,14 @@ void StatementWindow::ShowPointsCheck() {
   pointsStatus_->setPalette(palette);
   // Said until the next change: the window's state and the file's are one again.
   if (savedNote_) pointsStatus_->setText(pointsStatus_->text() + u'　' + kSavedNote);
+  LayOutStatusLine();
+}
+
+void StatementWindow::ShowReadingNote() {
+  pointsStatus_->setPalette(palette());
+  pointsStatus_->setFont(font());
+  pointsStatus_->setText(kReadingNote);
+  pointsStatus_->setToolTip({});
   LayOutStatusLine();
 }
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "visit/load_sequence.h"
 #include "visit/visit_document.h"
 #include "window/edit_history.h"
 
@@ -43,6 +44,10 @@ struct WindowServices {
   std::function<void()> DocumentChanged;
   // Opens the list of the archive's issued statements; returns when it has closed.
   std::function<void()> ShowIssued;
+  // Runs work away from the window's thread, then done on it, unless the window is gone by then
+  // (RunInBackground in window/background_work.h); null: both at once, on the window's thread.
+  std::function<void(QObject* window, std::function<void()> work, std::function<void()> done)>
+      RunInBackground;
 };
 
 // Where the statement window opens: its frame's top left corner and its client area's size.
@@ -79,10 +84,14 @@ class StatementWindow : public QWidget {
   void Cancel();              // キャンセル: the report closes, then the window
   void Print();               // 印刷 and Ctrl+P: the preview
   void SaveClinicSettings();  // 設定保存
-  // 読み直し: the host files are read again into a window as it stood before the load, after the
-  // user has agreed to lose the edits, if there are any; the edit history starts afresh. The
-  // preview is not opened, whatever the program was started with.
+  // 読み直し: the host files are read again, after the user has agreed to lose the edits, if
+  // there are any, into a document as it stood before the load, away from the window's thread;
+  // meanwhile the window is greyed and says that it is reading. Then the window shows the new
+  // document and what its load found, and the edit history starts afresh. The preview is not
+  // opened, whatever the program was started with.
   void Reload();
+  // Whether a 読み直し is reading the files.
+  bool Reading() const { return reading_; }
   // 発行済み: the list of issued statements, which shows or reprints them from their records.
   void ShowIssued();
   // 備考: a vaccination fee named in the remarks is added to the copay as the billed amount.
@@ -108,6 +117,10 @@ class StatementWindow : public QWidget {
   StatementModel* Statement() const;
   QUndoStack* History() const { return history_; }
 
+ signals:
+  // A 読み直し has shown the files it read, and what its load found.
+  void Reloaded();
+
  private:
   // The window's parts, built in this order by the constructor: the form's controls from the
   // layout table with their tab order; the edit history with its keys; the status line with
@@ -122,12 +135,10 @@ class StatementWindow : public QWidget {
   void FieldTyped(Field field, const QString& typed);
   void RemarksTyped(const QString& typed);
 
-  class LoadBoxes;
-
-  // The printers, the load and the printer choice into the document, each message in a box over
-  // the window as it stands; then the window shows the document. Returns whether the load ran to
-  // its end.
-  bool LoadVisit();
+  // Shows the loaded document, then what its load found, each in a box over the window.
+  void ShowLoadResult(const LoadResult& result);
+  // Says on the status line that the files are being read again.
+  void ShowReadingNote();
   void ShowError(const std::string& text);
   QWidget* FieldWidget(Field field) const;
   void RunHandler(const std::function<void()>& handler);
@@ -161,6 +172,7 @@ class StatementWindow : public QWidget {
   WindowServices services_;
   std::unique_ptr<VisitDocument> document_;
   bool loading_ = false;
+  bool reading_ = false;  // a 読み直し is reading the files away from the window's thread
   bool showing_ = false;
   bool recording_ = false;  // a step is being pushed onto the history
   int typingGroup_ = 1;     // typing merges within a group; undo and redo start a new one

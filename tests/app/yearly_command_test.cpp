@@ -17,7 +17,6 @@
 #include "visit/issued_archive.h"
 #include "visit/issued_record.h"
 #include "visit/load_sequence.h"
-#include "visit/message_recorder.h"
 
 namespace {
 
@@ -46,8 +45,7 @@ class YearlyCommand : public ::testing::Test {
   void SetUp() override {
     fs::copy(kExample, visit_.Path());
     std::ofstream(visit_ / "meisaisho.ini") << "archive=" << archive_.string() << "\n";
-    meisaisho::MessageRecorder boxes;
-    ASSERT_TRUE(meisaisho::RunLoadSequence(document_, boxes, visit_.Path()));
+    ASSERT_TRUE(meisaisho::RunLoadSequence(document_, visit_.Path()).Complete);
   }
 
   void File(const std::vector<Issue>& issues) {

@@ -31,7 +31,6 @@
 #include "support/pdf_text.h"
 #include "support/recording_message_boxes.h"
 #include "visit/load_sequence.h"
-#include "visit/message_recorder.h"
 #include "visit/yearly_summary.h"
 
 using meisaisho::CupsJobRequest;
@@ -67,8 +66,7 @@ struct RecordedServer {
 // Issues the visit in the folder once, into the archive of the example's work folder.
 void Issue(const QString& folder, RecordedServer& server) {
   meisaisho::VisitDocument visit;
-  meisaisho::MessageRecorder boxes;
-  QVERIFY(meisaisho::RunLoadSequence(visit, boxes, folder.toStdString()));
+  QVERIFY(meisaisho::RunLoadSequence(visit, folder.toStdString()).Complete);
   meisaisho::IssueTarget target;
   target.Printer = QStringLiteral("Front");
   const meisaisho::IssueOutcome outcome =
@@ -350,8 +348,7 @@ class IssuedListTest : public QObject {
     QTemporaryDir out;
     const QString file = out.filePath(QStringLiteral("statement.pdf"));
     meisaisho::VisitDocument visit;
-    meisaisho::MessageRecorder loadBoxes;
-    QVERIFY(meisaisho::RunLoadSequence(visit, loadBoxes, kFirstVisit.toStdString()));
+    QVERIFY(meisaisho::RunLoadSequence(visit, kFirstVisit.toStdString()).Complete);
     meisaisho::IssueTarget target;
     target.PdfFile = file.toStdString();
     NextSecond();

@@ -42,7 +42,6 @@
 #include "visit/issued_archive.h"
 #include "visit/issued_record.h"
 #include "visit/load_sequence.h"
-#include "visit/message_recorder.h"
 #include "visit/points_check.h"
 
 using meisaisho::CupsJobRequest;
@@ -81,8 +80,7 @@ CupsJobResult Accepted(int job) {
 
 struct LoadedVisit {
   explicit LoadedVisit(const QString& folder = kExample) {
-    meisaisho::MessageRecorder boxes;
-    complete = meisaisho::RunLoadSequence(visit, boxes, folder.toStdString());
+    complete = meisaisho::RunLoadSequence(visit, folder.toStdString()).Complete;
   }
   meisaisho::VisitDocument visit;
   bool complete = false;

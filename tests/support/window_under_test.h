@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "support/recording_message_boxes.h"
 #include "visit/visit_document.h"
@@ -43,12 +44,25 @@ struct WindowUnderTest {
     services.Folder = folder;
     services.Printers = &printers;
     services.Boxes = &boxes;
+    services.RunInBackground = [this](QObject*, std::function<void()> work,
+                                      std::function<void()> done) {
+      if (holdReading) {
+        heldReading.emplace_back(std::move(work), std::move(done));
+        return;
+      }
+      work();
+      done();
+    };
     return services;
   }
 
   Printers printers;
   RecordingMessageBoxes boxes;
   std::unique_ptr<StatementWindow> window;
+  // 読み直し's reading and what follows it, held for the test to run while holdReading is set;
+  // else run at once.
+  bool holdReading = false;
+  std::vector<std::pair<std::function<void()>, std::function<void()>>> heldReading;
 };
 
 }  // namespace meisaisho::testing

@@ -15,13 +15,25 @@
 #include "support/shift_jis.h"
 #include "support/temp_folder.h"
 #include "visit/load_sequence.h"
-#include "visit/message_recorder.h"
 #include "visit/printer_choice.h"
 
 namespace meisaisho {
 namespace {
 
 namespace fs = std::filesystem;
+
+// What "設定保存" said, as its box would show it.
+struct SettingsBoxes {
+  std::vector<std::string> said;
+  const std::vector<std::string>& Shown() const { return said; }
+};
+
+// Saves as "設定保存" does, keeping what it says.
+bool Save(const VisitDocument& document, SettingsBoxes& boxes, const fs::path& file) {
+  const SettingsWrite written = WriteClinicSettings(document, file);
+  if (!written.Written) boxes.said.push_back(written.Problem);
+  return written.Written;
+}
 
 class SettingsFolder {
  public:
@@ -50,13 +62,13 @@ void FillClinic(VisitDocument& window, const std::string& clinic, const std::str
 TEST(WriteClinicSettings, SavesTheFirstTickedPrinterAndTheClinicFields) {
   SettingsFolder folder;
   VisitDocument window;
-  MessageRecorder boxes;
+  SettingsBoxes boxes;
   for (const char* entry : {"PrinterA", "PrinterB", "PrinterC", "PrinterD"})
     window.AddPrinterEntry(entry);
   window.CheckPrinterEntry(3);
   window.CheckPrinterEntry(0);
   FillClinic(window, "山田医院", "東京都港区", "03-1234", "a=b");
-  ASSERT_TRUE(WriteClinicSettings(window, boxes, folder.File()));
+  ASSERT_TRUE(Save(window, boxes, folder.File()));
   EXPECT_EQ(
       ReadFileBytes(folder.File()),
       testing::ShiftJis("prindex=0\r\nprname=PrinterA\r\nclinic=山田医院\r\nadr=東京都港区\r\n"
@@ -67,10 +79,10 @@ TEST(WriteClinicSettings, SavesTheFirstTickedPrinterAndTheClinicFields) {
 TEST(WriteClinicSettings, WithNoPrinterTickedSavesTheDefaultPrinter) {
   SettingsFolder folder;
   VisitDocument window;
-  MessageRecorder boxes;
+  SettingsBoxes boxes;
   window.AddPrinterEntry("PrinterA");
   FillClinic(window, "C", "A", "T", "F");
-  ASSERT_TRUE(WriteClinicSettings(window, boxes, folder.File()));
+  ASSERT_TRUE(Save(window, boxes, folder.File()));
   EXPECT_EQ(ReadFileBytes(folder.File()),
             "prindex=-1\r\nprname=\r\nclinic=C\r\nadr=A\r\ntel=T\r\nfax=F\r\n");
 }
@@ -83,18 +95,17 @@ TEST(WriteClinicSettings, ASavedFileReadsBackAtTheNextStart) {
   const std::string longAddress(400, 'a');
   {
     VisitDocument window;
-    MessageRecorder boxes;
+    SettingsBoxes boxes;
     window.AddPrinterEntry("PrinterA");
     window.AddPrinterEntry("PrinterB. LPT1:");
     window.CheckPrinterEntry(1);
     FillClinic(window, longName, longAddress, "03-1234-5678", "03-1234-5679 (代表)");
-    ASSERT_TRUE(WriteClinicSettings(window, boxes, folder.File()));
+    ASSERT_TRUE(Save(window, boxes, folder.File()));
   }
   VisitDocument restarted;
-  MessageRecorder boxes;
   testing::FakePrinterSystem printers({"PrinterA", "PrinterB. LPT1:"}, "PrinterA");
   // The load ends at the missing host files.
-  LoadVisitAndPrinters(restarted, boxes, printers, folder.Path());
+  LoadVisitAndPrinters(restarted, printers, folder.Path());
   EXPECT_EQ(restarted.FieldText(Field::ClinicName), longName);
   EXPECT_EQ(restarted.FieldText(Field::ClinicAddress), longAddress);
   EXPECT_EQ(restarted.FieldText(Field::ClinicPhone), "03-1234-5678");
@@ -111,19 +122,18 @@ TEST(WriteClinicSettings, SavesAJapanesePrinterNameInShiftJisAndFindsItAgain) {
   SettingsFolder folder;
   {
     VisitDocument window;
-    MessageRecorder boxes;
+    SettingsBoxes boxes;
     window.SetPrinters({"PrinterA", served}, "PrinterA");
     window.SetPrinterTicked(1, true);
     FillClinic(window, "C", "A", "T", "F");
-    ASSERT_TRUE(WriteClinicSettings(window, boxes, folder.File()));
+    ASSERT_TRUE(Save(window, boxes, folder.File()));
   }
   EXPECT_EQ(ReadFileBytes(folder.File()),
             testing::ShiftJis(
                 "prindex=1\r\nprname=受付のプリンタ\r\nclinic=C\r\nadr=A\r\ntel=T\r\nfax=F\r\n"));
   VisitDocument restarted;
-  MessageRecorder boxes;
   // Another printer added before it since the save.
-  LoadVisitAndPrinters(restarted, boxes, testing::FakePrinterSystem({"A", "PrinterA", served}, "A"),
+  LoadVisitAndPrinters(restarted, testing::FakePrinterSystem({"A", "PrinterA", served}, "A"),
                        folder.Path());
   EXPECT_EQ(restarted.SelectedPrinterIndex(), 2);
   EXPECT_EQ(restarted.ChosenPrinter(), served);
@@ -137,16 +147,15 @@ TEST(WriteClinicSettings, FindsAPrinterAgainWhoseNameTheFileHoldsInAnotherForm) 
     SettingsFolder folder;
     {
       VisitDocument window;
-      MessageRecorder boxes;
+      SettingsBoxes boxes;
       window.SetPrinters({"PrinterA", served}, "PrinterA");
       window.SetPrinterTicked(1, true);
       FillClinic(window, "C", "A", "T", "F");
-      ASSERT_TRUE(WriteClinicSettings(window, boxes, folder.File()));
+      ASSERT_TRUE(Save(window, boxes, folder.File()));
     }
     VisitDocument restarted;
-    MessageRecorder boxes;
-    LoadVisitAndPrinters(restarted, boxes,
-                         testing::FakePrinterSystem({"A", "PrinterA", served}, "A"), folder.Path());
+    LoadVisitAndPrinters(restarted, testing::FakePrinterSystem({"A", "PrinterA", served}, "A"),
+                         folder.Path());
     EXPECT_EQ(restarted.SelectedPrinterIndex(), 2);
     EXPECT_EQ(restarted.ChosenPrinter(), served);
   }
@@ -156,9 +165,9 @@ TEST(WriteClinicSettings, FindsAPrinterAgainWhoseNameTheFileHoldsInAnotherForm) 
 TEST(WriteClinicSettings, AClinicTextReadsBackInTheFormTheFileHoldsIt) {
   SettingsFolder folder;
   VisitDocument window;
-  MessageRecorder boxes;
+  SettingsBoxes boxes;
   FillClinic(window, "山田医院", "港区1〜3", "03−1234", "F");
-  ASSERT_TRUE(WriteClinicSettings(window, boxes, folder.File()));
+  ASSERT_TRUE(Save(window, boxes, folder.File()));
   EXPECT_TRUE(boxes.Shown().empty());
   const ClinicSettings back = ReadClinicSettings(*ReadFileBytes(folder.File()));
   EXPECT_EQ(back.Adr, "港区1～3");
@@ -168,9 +177,9 @@ TEST(WriteClinicSettings, AClinicTextReadsBackInTheFormTheFileHoldsIt) {
 TEST(WriteClinicSettings, AFieldWithALineBreakKeepsEveryLaterLineInPlace) {
   SettingsFolder folder;
   VisitDocument window;
-  MessageRecorder boxes;
+  SettingsBoxes boxes;
   FillClinic(window, "山田\n医院", "A", "T", "F");
-  ASSERT_TRUE(WriteClinicSettings(window, boxes, folder.File()));
+  ASSERT_TRUE(Save(window, boxes, folder.File()));
   const ClinicSettings back = ReadClinicSettings(*ReadFileBytes(folder.File()));
   EXPECT_EQ(back.Clinic, "山田 医院");
   EXPECT_EQ(back.Adr, "A");
@@ -182,10 +191,10 @@ TEST(WriteClinicSettings, ATextShiftJisCannotHoldIsSaidAndTheOldFileStays) {
   const std::string old = "prindex=0\r\nprname=P\r\nclinic=old\r\nadr=\r\ntel=\r\nfax=\r\n";
   ASSERT_TRUE(ReplaceFileBytes(folder.File(), old));
   VisitDocument window;
-  MessageRecorder boxes;
+  SettingsBoxes boxes;
   // The address field holds a character that Shift-JIS has no form for.
   FillClinic(window, "new", "東京都\U0001F3E5", "T", "F");
-  EXPECT_FALSE(WriteClinicSettings(window, boxes, folder.File()));
+  EXPECT_FALSE(Save(window, boxes, folder.File()));
   ASSERT_EQ(boxes.Shown().size(), 1u);
   EXPECT_NE(boxes.Shown()[0].find("「診療所所在」"), std::string::npos);
   EXPECT_EQ(ReadFileBytes(folder.File()), old);
@@ -196,7 +205,7 @@ TEST(WriteClinicSettings, AFailedWriteKeepsTheOldFileWholeAndLeavesNoTemporaryFi
   const std::string old = "prindex=0\r\nprname=P\r\nclinic=old clinic\r\nadr=\r\ntel=\r\nfax=\r\n";
   ASSERT_TRUE(ReplaceFileBytes(folder.File(), old));
   VisitDocument window;
-  MessageRecorder boxes;
+  SettingsBoxes boxes;
   FillClinic(window, std::string(4096, 'n'), "A", "T", "F");
 
   // A file size limit makes the write fail part-way, as a full disk would.
@@ -206,7 +215,7 @@ TEST(WriteClinicSettings, AFailedWriteKeepsTheOldFileWholeAndLeavesNoTemporaryFi
   rlimit small = saved;
   small.rlim_cur = 100;
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  const bool written = WriteClinicSettings(window, boxes, folder.File());
+  const bool written = Save(window, boxes, folder.File());
   setrlimit(RLIMIT_FSIZE, &saved);
   std::signal(SIGXFSZ, previousHandler);
 
@@ -219,11 +228,10 @@ TEST(WriteClinicSettings, AFailedWriteKeepsTheOldFileWholeAndLeavesNoTemporaryFi
 TEST(WriteClinicSettings, AFolderThatCannotTakeTheFileIsSaid) {
   SettingsFolder folder;
   VisitDocument window;
-  MessageRecorder boxes;
-  EXPECT_FALSE(
-      WriteClinicSettings(window, boxes, folder.Path() / "no-such-folder" / kClinicSettingsFile));
+  SettingsBoxes boxes;
+  EXPECT_FALSE(Save(window, boxes, folder.Path() / "no-such-folder" / kClinicSettingsFile));
   fs::create_directory(folder.File());  // a folder stands where the file belongs
-  EXPECT_FALSE(WriteClinicSettings(window, boxes, folder.File()));
+  EXPECT_FALSE(Save(window, boxes, folder.File()));
   EXPECT_EQ(boxes.Shown(), std::vector<std::string>(2, kSettingsNotWritableMessage));
   EXPECT_TRUE(fs::is_directory(folder.File()));
 }
@@ -248,9 +256,9 @@ TEST(WriteClinicSettings, InAReadOnlyFolderAWritableFileIsRewrittenInPlace) {
     ASSERT_EQ(::chmod(folder.Path().c_str(), 0555), 0);  // root's, closed to nobody
     const int result = testing::RunAsNobody([&] {
       VisitDocument window;
-      MessageRecorder boxes;
+      SettingsBoxes boxes;
       FillClinic(window, "new clinic", "A", "T", "F");
-      const bool saved = WriteClinicSettings(window, boxes, folder.File());
+      const bool saved = Save(window, boxes, folder.File());
       const bool said = boxes.Shown() == std::vector<std::string>{kSettingsNotWritableMessage};
       return saved && boxes.Shown().empty() ? 0 : !saved && said ? 1 : 2;
     });
@@ -279,9 +287,9 @@ TEST(WriteClinicSettings, KeepsALinkToASharedFileAndTheFilesModeAndOwner) {
 
   VisitDocument window;
 
-  MessageRecorder boxes;
+  SettingsBoxes boxes;
   FillClinic(window, "shared clinic", "A", "T", "F");
-  ASSERT_TRUE(WriteClinicSettings(window, boxes, folder.File()));
+  ASSERT_TRUE(Save(window, boxes, folder.File()));
   EXPECT_TRUE(fs::is_symlink(folder.File()));
   EXPECT_EQ(ReadClinicSettings(*ReadFileBytes(shared.File())).Clinic, "shared clinic");
   struct stat status {};

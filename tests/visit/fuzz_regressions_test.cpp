@@ -11,7 +11,6 @@
 #include "support/files.h"
 #include "support/visit_folder.h"
 #include "visit/load_sequence.h"
-#include "visit/message_recorder.h"
 #include "visit/printer_choice.h"
 
 namespace meisaisho {
@@ -27,9 +26,8 @@ const fs::path kExample = fs::path(MEISAISHO_SOURCE_DIR) / "examples" / "visit";
 // Loads the folder and checks what holds for any input.
 void ExpectASoundLoad(const fs::path& folder, const fs::path& input) {
   VisitDocument window;
-  MessageRecorder boxes;
   testing::FakePrinterSystem printers({"PrinterA"}, "PrinterA");
-  LoadVisitAndPrinters(window, boxes, printers, folder);
+  LoadVisitAndPrinters(window, printers, folder);
   for (const std::string& message : window.Messages()) {
     EXPECT_EQ(message.find("予期しない"), std::string::npos) << input << ": " << message;
   }

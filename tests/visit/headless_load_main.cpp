@@ -5,7 +5,7 @@
 
 #include "support/fake_printer_system.h"
 #include "visit/dump_json.h"
-#include "visit/message_recorder.h"
+#include "visit/load_sequence.h"
 #include "visit/printer_choice.h"
 
 int main(int argc, char** argv) {
@@ -14,9 +14,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   meisaisho::VisitDocument window;
-  meisaisho::MessageRecorder boxes;
   meisaisho::testing::FakePrinterSystem printers({"PrinterA", "PrinterB"}, "PrinterB");
-  meisaisho::LoadVisitAndPrinters(window, boxes, printers, argv[1]);
+  meisaisho::LoadVisitAndPrinters(window, printers, argv[1]);
   const std::string json = meisaisho::DumpJson(window);
   std::fwrite(json.data(), 1, json.size(), stdout);
   return 0;

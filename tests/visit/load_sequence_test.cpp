@@ -23,6 +23,7 @@
 #include "storage/file_bytes.h"
 #include "support/fake_printer_system.h"
 #include "support/hang_watch.h"
+#include "support/said.h"
 #include "support/shift_jis.h"
 #include "support/temp_folder.h"
 #include "support/visit_folder.h"
@@ -30,7 +31,6 @@
 #include "visit/clinic_settings_file.h"
 #include "visit/dump_json.h"
 #include "visit/issued_archive.h"
-#include "visit/message_recorder.h"
 #include "visit/printer_choice.h"
 
 namespace meisaisho {
@@ -44,14 +44,19 @@ const fs::path kVisits = fs::path(MEISAISHO_FIXTURES_DIR) / "visits";
 // A visit opened as the program opens it: the printers, the load, the printer choice.
 struct Loaded {
   VisitDocument window;
-  MessageRecorder boxes;
+  testing::Said boxes;
   testing::FakePrinterSystem printers{{"PrinterA", "PrinterB"}, "PrinterB"};
   bool complete = false;
+
+  void Take(LoadResult result) {
+    complete = result.Complete;
+    boxes = testing::Said(std::move(result.Found));
+  }
 };
 
 std::unique_ptr<Loaded> Load(const fs::path& folder) {
   auto loaded = std::make_unique<Loaded>();
-  loaded->complete = LoadVisitAndPrinters(loaded->window, loaded->boxes, loaded->printers, folder);
+  loaded->Take(LoadVisitAndPrinters(loaded->window, loaded->printers, folder));
   return loaded;
 }
 
@@ -125,6 +130,53 @@ TEST(RunLoadSequence, AMissingHostFileEndsTheLoadAtItsStep) {
   EXPECT_EQ(MissingFileMessage(kHostConfigFile, "./"),
             "qor.iniがありません\nフォルダ: " + here +
                 "\n請求システムの作業フォルダで起動するか、--dir でそのフォルダを指定して下さい");
+}
+
+// Each thing the load says names the file it is about and how it is shown; the printers' words are
+// about no file.
+TEST(RunLoadSequence, EachFindingNamesItsFileAndHowItIsShown) {
+  using Kind = Diagnostic::Kind;
+  const Diagnostic noSettings{Kind::Message, kClinicSettingsFile, kSettingsMissing};
+  const struct {
+    const char* What;
+    const char* Fixture;
+    const char* Missing;
+    testing::FakePrinterSystem Printers;
+    std::function<Diagnostics(const fs::path& folder)> Expected;
+  } cases[] = {
+      {"a whole visit, no default printer", "first_visit", nullptr,
+       testing::FakePrinterSystem({"PrinterA"}, ""),
+       [](const fs::path&) {
+         return Diagnostics{{Kind::Message, "", "no default printer"}};
+       }},
+      {"no settings, an amount that is no number", "bad_amount", nullptr,
+       testing::FakePrinterSystem({"PrinterA"}, "PrinterA"),
+       [&](const fs::path&) {
+         return Diagnostics{noSettings,
+                            {Kind::Error, kPatientSummaryFile, "'４５０円' は数値ではありません"}};
+       }},
+      {"no detail record", "first_visit", kDetailRecordFile,
+       testing::FakePrinterSystem({"PrinterA"}, "PrinterA"),
+       [](const fs::path& folder) {
+         return Diagnostics{
+             {Kind::Message, kDetailRecordFile, MissingFileMessage(kDetailRecordFile, folder)}};
+       }},
+      {"a saved printer that is gone", "first_visit", nullptr,
+       testing::FakePrinterSystem({"Other"}, "Other"),
+       [](const fs::path&) {
+         return Diagnostics{
+             {Kind::Message, kClinicSettingsFile, SavedPrinterGoneMessage("PrinterA")}};
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    VisitFolder folder(kVisits / c.Fixture);
+    if (c.Missing != nullptr) folder.Remove(c.Missing);
+    VisitDocument window;
+    const LoadResult result = LoadVisitAndPrinters(window, c.Printers, folder.Path());
+    EXPECT_EQ(result.Found, c.Expected(folder.Path()));
+    EXPECT_EQ(testing::Said(result.Found).Shown(), window.Messages());
+  }
 }
 
 TEST(RunLoadSequence, AnErrorInsideAStepIsShownAndKeepsWhatWasFilled) {
@@ -236,8 +288,7 @@ TEST(RunLoadSequence, MessagesComeInTheOrderOfTheSteps) {
   folder.Remove(kPatientSummaryFile);
   auto loaded = std::make_unique<Loaded>();
   loaded->printers = testing::FakePrinterSystem({}, "");
-  loaded->complete =
-      LoadVisitAndPrinters(loaded->window, loaded->boxes, loaded->printers, folder.Path());
+  loaded->Take(LoadVisitAndPrinters(loaded->window, loaded->printers, folder.Path()));
   EXPECT_EQ(loaded->window.Messages(),
             (std::vector<std::string>{"no default printer", kSettingsMissing,
                                       MissingFileMessage(kPatientSummaryFile, folder.Path())}));
@@ -251,8 +302,9 @@ TEST(RunLoadSequence, LeavesThePrintersAlone) {
   VisitDocument document;
   document.SetPrinters({"PrinterA", "PrinterB"}, "PrinterB");
   document.SetPrinterChoice("PrinterB", 1, {false, true});
-  MessageRecorder boxes;
-  ASSERT_TRUE(RunLoadSequence(document, boxes, kVisits / "first_visit"));
+  const LoadResult result = RunLoadSequence(document, kVisits / "first_visit");
+  ASSERT_TRUE(result.Complete);
+  const testing::Said boxes(result.Found);
   ASSERT_EQ(document.Visit().Settings->Prindex, "0");  // the file names another printer
   EXPECT_EQ(document.Printers(), (std::vector<std::string>{"PrinterA", "PrinterB"}));
   EXPECT_EQ(document.Checked(), (std::vector<bool>{false, true}));
@@ -414,11 +466,12 @@ TEST(RunLoadSequence, AHostFileThatChangesDuringTheLoadIsReadAgain) {
     VisitFolder folder(kVisits / c.Fixture);
     WindowWithHostAtWork window(c.Trigger, folder.Path() / c.File, c.Bytes, c.Append, c.Loads);
     testing::FakePrinterSystem printers({"PrinterA", "PrinterB"}, "PrinterB");
-    MessageRecorder boxes;
     const SteppedClock clock([](std::chrono::milliseconds) {});
     LoadPacing pacing;
     pacing.Clock = &clock;
-    const bool complete = LoadVisitAndPrinters(window, boxes, printers, folder.Path(), pacing);
+    const LoadResult result = LoadVisitAndPrinters(window, printers, folder.Path(), pacing);
+    const bool complete = result.Complete;
+    const testing::Said boxes(result.Found);
     EXPECT_EQ(complete, c.Complete) << c.What;
     // The whole files are read at once; each reread after a pause.
     EXPECT_EQ(clock.Elapsed(),
@@ -648,8 +701,8 @@ const fs::path kExampleVisit = fs::path(MEISAISHO_SOURCE_DIR) / "examples" / "vi
 
 std::unique_ptr<Loaded> LoadAtOnce(const fs::path& folder) {
   auto loaded = std::make_unique<Loaded>();
-  loaded->complete = LoadVisitAndPrinters(loaded->window, loaded->boxes, loaded->printers, folder,
-                                          LoadPacing::NoWait());
+  loaded->Take(
+      LoadVisitAndPrinters(loaded->window, loaded->printers, folder, LoadPacing::NoWait()));
   return loaded;
 }
 
@@ -757,8 +810,7 @@ TEST(RunLoadSequence, NewFilesAreWaitedForOnlyWhileNotWhole) {
     pacing.RecentChangeMilliseconds = 60 * 1000;  // a minute: the test's own writes stay new
     pacing.Clock = &clock;
     Loaded loaded;
-    loaded.complete =
-        LoadVisitAndPrinters(loaded.window, loaded.boxes, loaded.printers, folder.Path(), pacing);
+    loaded.Take(LoadVisitAndPrinters(loaded.window, loaded.printers, folder.Path(), pacing));
     EXPECT_GE(clock.Elapsed(), c.Waited);
     EXPECT_LE(clock.Elapsed(), c.Waited + milliseconds(20));
     EXPECT_EQ(loaded.window.CutFiles(),
@@ -793,8 +845,7 @@ TEST(RunLoadSequence, AHostWritingInPiecesIsWaitedOut) {
   pacing.LongestWaitMilliseconds = 3600 * 1000;  // however long the host takes
   pacing.Clock = &clock;
   Loaded loaded;
-  loaded.complete =
-      LoadVisitAndPrinters(loaded.window, loaded.boxes, loaded.printers, folder.Path(), pacing);
+  loaded.Take(LoadVisitAndPrinters(loaded.window, loaded.printers, folder.Path(), pacing));
   ASSERT_EQ(written, (whole.size() + 63) / 64 * 64);
   EXPECT_EQ(clock.Elapsed(), lastPiece + milliseconds(pacing.StillForMilliseconds));
   EXPECT_TRUE(loaded.complete);
@@ -834,8 +885,7 @@ TEST(RunLoadSequence, AFileThatKeepsChangingIsReadOnlyOnceItHasStoodStill) {
   pacing.RecentChangeMilliseconds = 3600 * 1000;  // every change counts as a moment ago
   pacing.Clock = &clock;
   Loaded loaded;
-  loaded.complete =
-      LoadVisitAndPrinters(loaded.window, loaded.boxes, loaded.printers, folder.Path(), pacing);
+  loaded.Take(LoadVisitAndPrinters(loaded.window, loaded.printers, folder.Path(), pacing));
   EXPECT_TRUE(loaded.complete);
   EXPECT_EQ(changes, 5);
   EXPECT_EQ(lastChange, milliseconds(300));

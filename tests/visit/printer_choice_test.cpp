@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/fake_printer_system.h"
-#include "visit/message_recorder.h"
+#include "support/said.h"
 
 namespace meisaisho {
 namespace {
@@ -23,8 +23,8 @@ TEST(ListPrinters, ListsEveryNameWholeWithTheSystemsDefault) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     VisitDocument document;
-    MessageRecorder boxes;
-    ListPrinters(document, boxes, FakePrinterSystem(c.names, c.defaultName));
+    const testing::Said boxes(
+        ListPrinters(document, ListedPrinters(FakePrinterSystem(c.names, c.defaultName))));
     EXPECT_EQ(document.Printers(), c.names);
     EXPECT_EQ(document.DefaultPrinterName(), c.defaultName);
     EXPECT_EQ(document.ChosenPrinter(), c.defaultName);
@@ -35,10 +35,10 @@ TEST(ListPrinters, ListsEveryNameWholeWithTheSystemsDefault) {
   }
 }
 
-TEST(ListPrinters, WithoutADefaultPrinterTheSystemsDescriptionIsShownUntitledAndKept) {
+TEST(ListPrinters, WithoutADefaultPrinterTheSystemsDescriptionIsSaidAndKept) {
   VisitDocument document;
-  MessageRecorder boxes;
-  ListPrinters(document, boxes, FakePrinterSystem({"PrinterA"}, ""));
+  const testing::Said boxes(
+      ListPrinters(document, ListedPrinters(FakePrinterSystem({"PrinterA"}, ""))));
   EXPECT_EQ(boxes.Shown(), std::vector<std::string>{"no default printer"});
   EXPECT_TRUE(boxes.Errors().empty());
   EXPECT_EQ(document.Messages(), std::vector<std::string>{"no default printer"});
@@ -54,8 +54,7 @@ TEST(ListPrinters, TheSystemsJapaneseDescriptionStandsAmongTheMessagesAsGiven) {
     }
   };
   VisitDocument document;
-  MessageRecorder boxes;
-  ListPrinters(document, boxes, JapanesePrinters());
+  const testing::Said boxes(ListPrinters(document, ListedPrinters(JapanesePrinters())));
   ASSERT_EQ(document.Messages().size(), 1u);
   EXPECT_EQ(document.Messages()[0], "通常使うプリンタが設定されていません");
   EXPECT_EQ(boxes.Shown(), document.Messages());
@@ -236,10 +235,9 @@ TEST(ApplyPrinterChoice, TicksTheDocumentsPrinterAndSaysAndKeepsWhatTheChoiceSay
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     VisitDocument document;
-    MessageRecorder boxes;
-    ListPrinters(document, boxes, FakePrinterSystem(kThree, "PrinterB"));
+    ListPrinters(document, ListedPrinters(FakePrinterSystem(kThree, "PrinterB")));
     document.Visit().Settings = c.settings;
-    ApplyPrinterChoice(document, boxes);
+    const testing::Said boxes(ApplyPrinterChoice(document));
     EXPECT_EQ(document.SelectedPrinterIndex(), c.selected);
     EXPECT_EQ(document.FirstCheckedPrinterEntry(), c.selected);
     EXPECT_EQ(document.ChosenPrinter(), c.printer);

@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QTextDocument>
 #include <QUndoStack>
+#include <thread>
 
 #include "platform/fonts.h"
 #include "support/loaded_window.h"
@@ -58,6 +59,7 @@ class StatementEditsTest : public QObject {
   void reloadingReadsTheHostFilesAgainAfterAskingWhenThereAreEdits_data();
   void reloadingReadsTheHostFilesAgainAfterAskingWhenThereAreEdits();
   void reloadingCompletesALoadThatFoundAFileMissing();
+  void reloadingReadsAwayFromTheWindowWhichWaitsGreyed();
 };
 
 // The status line below the form adds the statement up as it stands: quiet while it matches the
@@ -514,6 +516,53 @@ void StatementEditsTest::reloadingCompletesALoadThatFoundAFileMissing() {
       QCOMPARE(loaded.Model()->Cell(column, row), fresh.Model()->Cell(column, row));
   }
   QCOMPARE(loaded.Find<QLabel>("pointsCheck")->text(), fresh.Find<QLabel>("pointsCheck")->text());
+}
+
+// 読み直し reads on a thread of its own: meanwhile the window stands as it was, greyed, says that
+// it is reading and starts nothing else; once read, it shows the files and what their load said.
+void StatementEditsTest::reloadingReadsAwayFromTheWindowWhichWaitsGreyed() {
+  VisitCopy visit(kFixtures + "/visits/long_statement");
+  LoadedWindow loaded(visit.Path());
+  QVERIFY(ShowActive(loaded.window.get()));
+  auto* name = loaded.Find<QLineEdit>(form::kPatientNameEdit);
+  auto* status = loaded.Find<QLabel>("pointsCheck");
+  const QString nameBefore = name->text();
+  VisitCopy settled(kFixtures + "/visits/first_visit");
+  for (const QString& file : {QStringLiteral("meisai.txt"), QStringLiteral("meistemp")}) {
+    QVERIFY(QFile::remove(visit.FilePath(file)));
+    QVERIFY(QFile::copy(settled.FilePath(file), visit.FilePath(file)));
+  }
+  loaded.holdReading = true;
+  loaded.boxes.boxes.clear();
+  QTest::keyClick(loaded.window.get(), Qt::Key_F5);
+
+  QCOMPARE(loaded.heldReading.size(), std::size_t{1});
+  QVERIFY(loaded.window->Reading());
+  QVERIFY(!loaded.window->isEnabled());
+  QCOMPARE(status->text(), QStringLiteral(u"請求システムのファイルを読み直しています…"));
+  QCOMPARE(name->text(), nameBefore);
+  QTest::keyClick(loaded.window.get(), Qt::Key_F5);
+  QTest::keyClick(loaded.window.get(), Qt::Key_P, Qt::ControlModifier);
+  loaded.window->Reload();
+  QCOMPARE(loaded.heldReading.size(), std::size_t{1});
+  QCOMPARE(loaded.previews, 0);
+
+  // The files are read away from the window's thread; the window learns of it only afterwards.
+  std::thread reading(loaded.heldReading[0].first);
+  reading.join();
+  QCOMPARE(name->text(), nameBefore);
+  QVERIFY(loaded.boxes.boxes.empty());
+  loaded.heldReading[0].second();
+
+  QVERIFY(!loaded.window->Reading());
+  QVERIFY(loaded.window->isEnabled());
+  LoadedWindow fresh(visit.Path());
+  QVERIFY(!fresh.boxes.boxes.empty());
+  QCOMPARE(loaded.boxes.Texts(), fresh.boxes.Texts());
+  QCOMPARE(name->text(), fresh.Text(form::kPatientNameEdit));
+  QCOMPARE(loaded.Model()->StatementEnd(), fresh.Model()->StatementEnd());
+  QCOMPARE(status->text(), fresh.Find<QLabel>("pointsCheck")->text());
+  QCOMPARE(loaded.window->History()->count(), 0);
 }
 
 // A character Shift-JIS lacks is kept as typed, through undo and redo, and printed as typed; only a
