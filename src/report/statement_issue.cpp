@@ -44,6 +44,37 @@ QString NotPrinted(const CupsJobResult& job) {
   return {};
 }
 
+PdfDelivery DeliverPdf(std::string_view pdf, const IssueTarget& target, const QString& title,
+                       const JobSubmission& submit) {
+  PdfDelivery delivery;
+  if (!target.PdfFile.empty()) {
+    const AtomicWriteResult written = WriteFileAtomically(target.PdfFile, pdf);
+    if (!written) {
+      delivery.Error = QStringLiteral(u"PDF ファイル %1 に書き込めません: %2")
+                           .arg(QFile::decodeName(target.PdfFile.c_str()),
+                                QString::fromStdString(WriteFailureCause(written.Error)));
+      return delivery;
+    }
+    delivery.Delivered = true;
+    return delivery;
+  }
+  CupsJobRequest request;
+  request.Queue = target.Printer.toStdString();
+  request.Title = title.toStdString();
+  request.Media = kStatementMedia;
+  request.Timeout = PrintServerTimeout();
+  const CupsJobResult job = submit(request, pdf);
+  if (!job) {
+    delivery.Error = NotPrinted(job);
+    delivery.Cancelled = job.Result == CupsJobResult::Outcome::Cancelled;
+    return delivery;
+  }
+  delivery.Delivered = true;
+  delivery.Queue = QString::fromStdString(job.Queue);
+  delivery.JobId = job.JobId;
+  return delivery;
+}
+
 const QString& StatementTitle() {
   static const QString title = QStringLiteral(u"診療明細書兼領収書");
   return title;
@@ -157,29 +188,18 @@ IssueOutcome IssueStatement(const VisitDocument& document, const std::filesystem
     std::error_code error;
     const std::filesystem::path whole = std::filesystem::absolute(target.PdfFile, error);
     facts.Destination.PdfFile = (error ? target.PdfFile : whole).string();
-    const AtomicWriteResult written = WriteFileAtomically(target.PdfFile, bytes);
-    if (!written) {
-      outcome.Error = QStringLiteral(u"PDF ファイル %1 に書き込めません: %2")
-                          .arg(QFile::decodeName(target.PdfFile.c_str()),
-                               QString::fromStdString(WriteFailureCause(written.Error)));
-      return outcome;
-    }
-  } else {
-    CupsJobRequest request;
-    request.Queue = target.Printer.toStdString();
-    request.Title = StatementTitle().toStdString();
-    request.Media = kStatementMedia;
-    request.Timeout = PrintServerTimeout();
-    const CupsJobResult job = submit(request, bytes);
-    if (!job) {
-      outcome.Error = NotPrinted(job);
-      outcome.Cancelled = job.Result == CupsJobResult::Outcome::Cancelled;
-      return outcome;
-    }
-    outcome.Queue = QString::fromStdString(job.Queue);
-    outcome.JobId = job.JobId;
-    facts.Destination.Queue = job.Queue;
-    facts.Destination.Job = job.JobId;
+  }
+  const PdfDelivery delivery = DeliverPdf(bytes, target, StatementTitle(), submit);
+  if (!delivery.Delivered) {
+    outcome.Error = delivery.Error;
+    outcome.Cancelled = delivery.Cancelled;
+    return outcome;
+  }
+  if (target.PdfFile.empty()) {
+    outcome.Queue = delivery.Queue;
+    outcome.JobId = delivery.JobId;
+    facts.Destination.Queue = delivery.Queue.toStdString();
+    facts.Destination.Job = delivery.JobId;
   }
   outcome.Issued = true;
 

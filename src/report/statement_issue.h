@@ -79,6 +79,22 @@ struct IssueOutcome {
 IssueOutcome IssueStatement(const VisitDocument& document, const std::filesystem::path& workFolder,
                             const IssueTarget& target, const JobSubmission& submit);
 
+// Where a PDF document went: the queue and job of the print server that took it, or the file it
+// was written to whole; or why neither.
+struct PdfDelivery {
+  bool Delivered = false;
+  QString Queue;
+  int JobId = 0;
+  QString Error;
+  bool Cancelled = false;  // the user gave the print up
+};
+
+// Hands exactly these bytes to the print server on target.Printer as one job of one copy on JIS
+// B5 named by the title, or writes them whole to target.PdfFile when that is set: the one step by
+// which every printed document leaves the program.
+PdfDelivery DeliverPdf(std::string_view pdf, const IssueTarget& target, const QString& title,
+                       const JobSubmission& submit);
+
 // The paper every statement is printed on, by its standard name.
 inline constexpr const char* kStatementMedia = "jis_b5_182x257mm";
 

@@ -1,11 +1,6 @@
 #include "report/yearly_statement_print.h"
 
-#include <QFile>
 #include <string_view>
-
-#include "platform/cups_job.h"
-#include "storage/atomic_file.h"
-#include "visit/write_failure.h"
 
 namespace meisaisho {
 
@@ -17,31 +12,13 @@ YearlyPrintOutcome PrintYearlyStatement(const YearlyPage& page, const IssueTarge
     outcome.Error = QStringLiteral(u"支払証明書のページを描けませんでした");
     return outcome;
   }
-  const std::string_view bytes(pdf->constData(), static_cast<std::size_t>(pdf->size()));
-  if (!target.PdfFile.empty()) {
-    const AtomicWriteResult written = WriteFileAtomically(target.PdfFile, bytes);
-    if (!written) {
-      outcome.Error = QStringLiteral(u"%1 に書き込めません: %2")
-                          .arg(QFile::decodeName(target.PdfFile.c_str()),
-                               QString::fromStdString(WriteFailureCause(written.Error)));
-      return outcome;
-    }
-    outcome.Printed = true;
-    return outcome;
-  }
-  CupsJobRequest request;
-  request.Queue = target.Printer.toStdString();
-  request.Title = YearlyTitle(page.Year).toStdString();
-  request.Media = kStatementMedia;
-  request.Timeout = PrintServerTimeout();
-  const CupsJobResult job = submit(request, bytes);
-  if (!job) {
-    outcome.Error = NotPrinted(job);
-    return outcome;
-  }
-  outcome.Printed = true;
-  outcome.Queue = QString::fromStdString(job.Queue);
-  outcome.JobId = job.JobId;
+  const PdfDelivery delivery =
+      DeliverPdf(std::string_view(pdf->constData(), static_cast<std::size_t>(pdf->size())), target,
+                 YearlyTitle(page.Year), submit);
+  outcome.Printed = delivery.Delivered;
+  outcome.Queue = delivery.Queue;
+  outcome.JobId = delivery.JobId;
+  outcome.Error = delivery.Error;
   return outcome;
 }
 

@@ -25,6 +25,7 @@
 #include "platform/fonts.h"
 #include "report/issued_list_dialog.h"
 #include "report/statement_preview.h"
+#include "report/yearly_statement_print.h"
 #include "statement/columns.h"
 #include "support/data_home.h"
 #include "support/dialogs.h"
@@ -314,6 +315,23 @@ class IssuedListTest : public QObject {
     QCOMPARE(server_.Documents.size(), std::size_t{1});
     QCOMPARE(boxes_.boxes.size(), std::size_t{1});
     QVERIFY(!boxes_.boxes[0].Error);
+  }
+
+  // A payment statement that cannot be written says why in the words a statement's PDF uses, and
+  // goes to no printer.
+  void aPaymentStatementThatCannotBeWrittenSaysWhy() {
+    meisaisho::YearlyPage page;
+    page.Year = 2026;
+    page.Made = QDate(2027, 2, 10);
+    meisaisho::IssueTarget target;
+    target.Printer = QStringLiteral("Front");
+    target.PdfFile = "/dev/full";
+    const meisaisho::YearlyPrintOutcome outcome =
+        meisaisho::PrintYearlyStatement(page, target, server_.Submission());
+    QVERIFY(!outcome.Printed);
+    QCOMPARE(outcome.Error,
+             QStringLiteral(u"PDF ファイル /dev/full に書き込めません: ディスクがいっぱいです"));
+    QVERIFY(server_.Documents.empty());
   }
 
   // A statement filed without a record is not drawn, and says why.
