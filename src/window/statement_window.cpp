@@ -26,14 +26,13 @@
 #include "statement/columns.h"
 #include "text/load_error.h"
 #include "visit/clinic_settings_file.h"
-#include "visit/completeness.h"
-#include "visit/copay_check.h"
 #include "visit/form_names.h"
-#include "visit/points_check.h"
 #include "visit/printer_choice.h"
 #include "visit/vaccination_fee.h"
 #include "window/edit_marks.h"
+#include "window/form_layout.h"
 #include "window/statement_grid.h"
+#include "window/status_line.h"
 
 namespace meisaisho {
 
@@ -42,16 +41,8 @@ namespace {
 const QString kWindowTitle = QStringLiteral(u"診療明細書");
 const QString kReadingNote = QStringLiteral(u"請求システムのファイルを読み直しています…");
 
-// The window was laid out at 96 pixels per inch: frame at (373, 16), outer size 877 x 680, which
-// a classic frame (4-pixel borders, 19-pixel caption) leaves as this client area.
-constexpr QPoint kWindowPosition(373, 16);
-constexpr QMargins kClassicFrame(4, 23, 4, 4);
-constexpr QSize kFormSize(869, 653);  // the form's own controls
-constexpr int kStatusHeight = 20;     // the points check's line below them
-constexpr QSize kClientSize(kFormSize.width(), kFormSize.height() + kStatusHeight);
 constexpr int kReloadButtonWidth = 110;           // 読み直し, at the status line's right end
 constexpr int kIssuedButtonWidth = 110;           // 発行済み, before it
-constexpr QRect kGridGeometry(232, 8, 625, 641);  // the grid's place at the form's own size
 // How much narrower than its own the item names' column may grow, and so the grid and the form,
 // before the form scrolls across: the other columns keep their widths.
 constexpr int kItemNamesGiveWay = kItemNameColumnWidth - 120;
@@ -59,96 +50,7 @@ constexpr int kFolderStatusLeast = 160;  // the folder read keeps this much of t
 const QString kDefaultPrinterMark = QStringLiteral(u"（通常使うプリンタ）");
 const QString kSavedNote = QStringLiteral(u"設定を保存しました");
 
-enum class Kind { Label, Edit, Combo, Button, CheckList, Grid };
-
-struct ControlLayout {
-  const char* Name;
-  Kind ControlKind;
-  int Left, Top, Width, Height;
-  const char16_t* Text;  // a caption; fields show the document's text
-  int TabOrder;          // -1 for labels, which take no focus
-};
-
-// Tab goes as the form reads: down the patient's fields, the buttons below them and the clinic's
-// fields, the printers and 設定保存, then the grid on the right; 発行済み and 読み直し at the
-// window's foot follow.
-
-// Every control of the form: its form name (its object name), kind, position and size on the
-// form's page (the client area's, while the form is not scrolled), text, tab order.
-constexpr ControlLayout kLayout[] = {
-    {form::kChartNumberCaption, Kind::Label, 8, 16, 57, 12, u"カルテ番号", -1},
-    {form::kChartNumberEdit, Kind::Edit, 72, 12, 145, 20, nullptr, 0},
-    {form::kPatientNameCaption, Kind::Label, 11, 41, 24, 12, u"氏名", -1},
-    {form::kPatientNameEdit, Kind::Edit, 74, 38, 143, 20, nullptr, 1},
-    {form::kVisitDateCaption, Kind::Label, 11, 68, 36, 12, u"診療日", -1},
-    {form::kVisitDateEdit, Kind::Edit, 72, 64, 145, 20, nullptr, 2},
-    {form::kTotalPointsCaption, Kind::Label, 11, 94, 48, 12, u"合計点数", -1},
-    {form::kTotalPointsEdit, Kind::Edit, 72, 90, 145, 20, nullptr, 3},
-    {form::kCopayRatioCaption, Kind::Label, 11, 121, 48, 12, u"負担割合", -1},
-    {form::kCopayRatioEdit, Kind::Edit, 72, 116, 145, 20, nullptr, 4},
-    {form::kCopayAmountCaption, Kind::Label, 11, 147, 48, 12, u"負担金額", -1},
-    {form::kCopayAmountEdit, Kind::Edit, 72, 142, 145, 20, nullptr, 5},
-    {form::kRemarksCaption, Kind::Label, 11, 174, 24, 12, u"備考", -1},
-    {form::kRemarksSelector, Kind::Combo, 72, 169, 145, 20, u"", 6},
-    {form::kBilledAmountCaption, Kind::Label, 11, 200, 48, 12, u"請求金額", -1},
-    {form::kBilledAmountEdit, Kind::Edit, 72, 196, 145, 20, nullptr, 7},
-    {form::kReceiptDateCaption, Kind::Label, 11, 227, 36, 12, u"領収日", -1},
-    {form::kReceiptDateEdit, Kind::Edit, 72, 223, 145, 20, nullptr, 8},
-    {form::kPrintButton, Kind::Button, 17, 254, 92, 35, u"印刷", 9},
-    {form::kCancelButton, Kind::Button, 120, 254, 92, 35, u"キャンセル", 10},
-    {form::kClinicAddressCaption, Kind::Label, 8, 297, 60, 12, u"診療所所在", -1},
-    {form::kClinicAddressEdit, Kind::Edit, 8, 313, 217, 20, nullptr, 11},
-    {form::kClinicNameCaption, Kind::Label, 8, 337, 48, 12, u"診療所名", -1},
-    {form::kClinicNameEdit, Kind::Edit, 8, 353, 145, 20, nullptr, 12},
-    {form::kClinicPhoneCaption, Kind::Label, 8, 377, 48, 12, u"電話番号", -1},
-    {form::kClinicPhoneEdit, Kind::Edit, 8, 393, 145, 20, nullptr, 13},
-    {form::kClinicFaxCaption, Kind::Label, 8, 417, 73, 12, u"ファックス番号", -1},
-    {form::kClinicFaxEdit, Kind::Edit, 8, 433, 145, 20, nullptr, 14},
-    {form::kWorkFolderCaption, Kind::Label, 13, 460, 96, 12, u"qorワークフォルダ", -1},
-    {form::kWorkFolderEdit, Kind::Edit, 8, 473, 153, 20, nullptr, 15},
-    {form::kPrinterListCaption, Kind::Label, 9, 500, 63, 12, u"プリンタ選択", -1},
-    {form::kPrinterList, Kind::CheckList, 8, 517, 209, 92, u"", 16},
-    {form::kSaveSettingsButton, Kind::Button, 48, 616, 129, 33, u"設定保存", 17},
-    {form::kStatementGrid, Kind::Grid, kGridGeometry.left(), kGridGeometry.top(),
-     kGridGeometry.width(), kGridGeometry.height(), u"", 18},
-};
-
-// The remarks selector's entries; the blank in the second and third is U+3000.
-constexpr const char16_t* kRemarksEntries[] = {
-    u"予防接種",
-    u"インフルエンザ予防接種　3700円",
-    u"インフルエンザ予防接種　1850円",
-};
-
-int FieldIndexOf(const char* name) {
-  for (int i = 0; i < kFieldCount; ++i) {
-    if (std::string_view(form::kFieldControls[static_cast<std::size_t>(i)]) == name) return i;
-  }
-  return -1;
-}
-
 }  // namespace
-
-WindowPlacement PlaceStatementWindow(const QRect& available, int scrollBarExtent) {
-  // The client area the screen leaves inside a frame; the form fills as much of it as it needs.
-  const QSize room = available.size().shrunkBy(kClassicFrame).expandedTo(QSize(0, 0));
-  QSize client = kClientSize.boundedTo(room);
-  // A form cut short scrolls: its scroll bar takes room of its own where the screen has some.
-  const bool scrollsDown = client.height() < kClientSize.height();
-  const bool scrollsAcross = client.width() < kClientSize.width();
-  if (scrollsDown && !scrollsAcross)
-    client.setWidth(std::min(room.width(), kClientSize.width() + scrollBarExtent));
-  if (scrollsAcross && !scrollsDown)
-    client.setHeight(std::min(room.height(), kClientSize.height() + scrollBarExtent));
-  // The frame stands at its own place, moved left and up only as far as the screen needs.
-  const QSize outer = client.grownBy(kClassicFrame);
-  const QPoint position(
-      std::max(available.left(),
-               std::min(kWindowPosition.x(), available.right() + 1 - outer.width())),
-      std::max(available.top(),
-               std::min(kWindowPosition.y(), available.bottom() + 1 - outer.height())));
-  return {position, client};
-}
 
 StatementWindow::StatementWindow(WindowServices services, std::unique_ptr<VisitDocument> document,
                                  QWidget* parent)
@@ -183,18 +85,18 @@ void StatementWindow::BuildForm() {
   form_->installEventFilter(this);
 
   std::vector<std::pair<int, QWidget*>> tabOrder;
-  for (const ControlLayout& layout : kLayout) {
+  for (const ControlLayout& layout : kFormLayout) {
     const QString text = layout.Text != nullptr ? QString::fromUtf16(layout.Text) : QString();
     QWidget* control = nullptr;
     switch (layout.ControlKind) {
-      case Kind::Label: {
+      case ControlKind::Label: {
         auto* label = new QLabel(text, form_);
         label->move(layout.Left, layout.Top);
         label->adjustSize();  // labels size themselves to their captions
         control = label;
         break;
       }
-      case Kind::Edit: {
+      case ControlKind::Edit: {
         auto* edit = new QLineEdit(text, form_);
         const int field = FieldIndexOf(layout.Name);
         connect(edit, &QLineEdit::textChanged, this, [this, field](const QString& typed) {
@@ -203,7 +105,7 @@ void StatementWindow::BuildForm() {
         control = edit;
         break;
       }
-      case Kind::Combo: {
+      case ControlKind::Combo: {
         remarks_ = new QComboBox(form_);
         remarks_->setEditable(true);
         remarks_->setInsertPolicy(QComboBox::NoInsert);
@@ -217,7 +119,7 @@ void StatementWindow::BuildForm() {
         control = remarks_;
         break;
       }
-      case Kind::Button: {
+      case ControlKind::Button: {
         auto* button = new QPushButton(text, form_);
         // Return and Enter press the focused button as Space does; the style then also frames it
         // as the default button while it has focus, however it came by it.
@@ -225,13 +127,13 @@ void StatementWindow::BuildForm() {
         control = button;
         break;
       }
-      case Kind::CheckList: control = printerList_ = new QListWidget(form_); break;
-      case Kind::Grid:
+      case ControlKind::CheckList: control = printerList_ = new QListWidget(form_); break;
+      case ControlKind::Grid:
         control = grid_ = new StatementGrid(new StatementModel(*document_, this), form_);
         break;
     }
     control->setObjectName(QString::fromLatin1(layout.Name));
-    if (layout.ControlKind != Kind::Label) {
+    if (layout.ControlKind != ControlKind::Label) {
       control->setGeometry(layout.Left, layout.Top, layout.Width, layout.Height);
       tabOrder.emplace_back(layout.TabOrder, control);
     }
@@ -725,43 +627,17 @@ void StatementWindow::ForgetSavedNote() {
 
 void StatementWindow::ShowPointsCheck() {
   if (pointsStatus_ == nullptr) return;
-  const PointsCheck check = CheckPoints(*document_);
-  // A statement that is not whole says so before anything else: its sum means nothing.
-  const QString incomplete = QString::fromStdString(CompletenessWarning(*document_));
-  const std::string copayWarning = CopayCheckWarning(CheckCopay(*document_));
-  const std::string settingsWarning = SettingsWarning(*document_);
-  if (!incomplete.isEmpty()) {
-    // Then what the preview's banner says besides, in its order.
-    QStringList said{incomplete};
-    for (const std::string& warning : {PointsCheckWarning(check), copayWarning, settingsWarning}) {
-      if (!warning.empty()) said << QString::fromStdString(warning);
-    }
-    pointsStatus_->setText(said.join(u'\n').replace(u'\n', u'　'));
-    QStringList messages;
-    for (const std::string& message : document_->Messages())
-      messages << QString::fromStdString(message);
-    pointsStatus_->setToolTip(PlainToolTip(messages.isEmpty() ? incomplete : messages.join(u'\n')));
-  }
-  if (incomplete.isEmpty()) {
-    QString line = QString::fromStdString(PointsCheckLine(check));
-    if (!copayWarning.empty()) line += u"　"_qs + QString::fromStdString(copayWarning);
-    if (!settingsWarning.empty())
-      line += u"　"_qs + QString::fromStdString(settingsWarning).replace(u'\n', u'　');
-    pointsStatus_->setText(line);
-    pointsStatus_->setToolTip(
-        PlainToolTip(QString::fromStdString(PointsLeftOutNote(check, *document_))));
-  }
+  const StatusLine status = DescribeStatus(*document_);
+  pointsStatus_->setText(status.Text);
+  pointsStatus_->setToolTip(PlainToolTip(status.ToolTip));
   // Quiet while the statement adds up; a difference stands out in bold red.
   QPalette palette = this->palette();
-  if (!incomplete.isEmpty() || !PointsCheckWarning(check).empty() || !copayWarning.empty() ||
-      !settingsWarning.empty()) {
+  QFont shown = font();
+  if (status.Warns) {
     palette.setColor(QPalette::WindowText, QColor(0xc0, 0x10, 0x10));
-    QFont bold = font();
-    bold.setBold(true);
-    pointsStatus_->setFont(bold);
-  } else {
-    pointsStatus_->setFont(font());
+    shown.setBold(true);
   }
+  pointsStatus_->setFont(shown);
   pointsStatus_->setPalette(palette);
   // Said until the next change: the window's state and the file's are one again.
   if (savedNote_) pointsStatus_->setText(pointsStatus_->text() + u'　' + kSavedNote);

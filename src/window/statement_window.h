@@ -10,6 +10,7 @@
 #include "visit/load_sequence.h"
 #include "visit/visit_document.h"
 #include "window/edit_history.h"
+#include "window/window_placement.h"
 
 class QComboBox;
 class QLabel;
@@ -49,17 +50,6 @@ struct WindowServices {
   std::function<void(QObject* window, std::function<void()> work, std::function<void()> done)>
       RunInBackground;
 };
-
-// Where the statement window opens: its frame's top left corner and its client area's size.
-struct WindowPlacement {
-  QPoint FramePosition;
-  QSize ClientSize;
-};
-
-// The statement window's place on a screen with the given free area (its available geometry): the
-// form's size at its own place, moved and then cut as far as needed to lie inside the area
-// with a classic frame; a form cut short gets room for its scroll bar where the area has some.
-WindowPlacement PlaceStatementWindow(const QRect& available, int scrollBarExtent);
 
 // The statement window "診療明細書": the patient's and the clinic's fields, the printers, the
 // remarks selector and the statement grid, laid out at fixed pixel positions on a form that
