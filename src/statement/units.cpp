@@ -1,6 +1,7 @@
 #include "statement/units.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace meisaisho {
 namespace {
@@ -29,6 +30,13 @@ std::optional<std::string_view> BeforeSuffix(std::string_view text, std::string_
   if (text.size() < suffix.size() || text.substr(text.size() - suffix.size()) != suffix)
     return std::nullopt;
   return text.substr(0, text.size() - suffix.size());
+}
+
+// A number as the digit readers read its shown text: not negative and of at most maxDigits digits.
+std::optional<std::int64_t> AsDigits(std::int64_t value, std::size_t maxDigits) {
+  if (value < 0 || std::to_string(value).size() > std::min(maxDigits, kMostDigitsThatFit))
+    return std::nullopt;
+  return value;
 }
 
 }  // namespace
@@ -73,6 +81,15 @@ std::optional<std::int64_t> ParseShown(Unit unit, std::string_view text) {
   return negative ? -*value : *value;
 }
 
+UnitValue UnitValueOfText(Unit unit, std::string text) {
+  const std::optional<std::int64_t> number = ParseShown(unit, text);
+  return UnitValue{unit, number, std::move(text)};
+}
+
+UnitValue UnitValueOfNumber(Unit unit, std::int64_t value) {
+  return UnitValue{unit, value, FormatShown(unit, value)};
+}
+
 std::optional<std::int64_t> DigitsOnly(std::string_view text, std::size_t maxDigits) {
   if (text.empty() || text.size() > std::min(maxDigits, kMostDigitsThatFit)) return std::nullopt;
   std::int64_t value = 0;
@@ -105,6 +122,23 @@ std::optional<std::int64_t> DigitsWithOptionalSign(Unit unit, std::string_view t
   if (const std::optional<std::string_view> number = BeforeSuffix(text, UnitSign(unit)))
     text = BlanksTrimmed(*number);
   return DigitsOnly(text, maxDigits);
+}
+
+std::optional<std::int64_t> DigitsThenSuffix(const UnitValue& value, std::size_t maxDigits) {
+  if (value.Number) return AsDigits(*value.Number, maxDigits);
+  return DigitsThenSuffix(value.Of, value.Shown, maxDigits);
+}
+
+std::optional<std::int64_t> LeadingDigits(const UnitValue& value, std::size_t maxDigits) {
+  if (value.Number) return AsDigits(*value.Number, maxDigits);
+  return LeadingDigits(value.Shown, maxDigits);
+}
+
+std::optional<std::int64_t> DigitsWithOptionalSign(Unit unit, const UnitValue& value,
+                                                   std::size_t maxDigits) {
+  // A number in another unit has its text read: the reader does not take that unit's sign.
+  if (value.Number && value.Of == unit) return AsDigits(*value.Number, maxDigits);
+  return DigitsWithOptionalSign(unit, value.Shown, maxDigits);
 }
 
 }  // namespace meisaisho

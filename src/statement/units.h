@@ -25,6 +25,21 @@ std::string FormatShown(Unit unit, std::int64_t value);
 // (but "0"), at most 18 of them, then exactly the unit's suffix. Nothing for any other text.
 std::optional<std::int64_t> ParseShown(Unit unit, std::string_view text);
 
+// A number in a unit as a field holds it: the number when the text is one as FormatShown writes
+// it, and the text exactly as it was typed or read, so that nothing entered is lost. Texts are
+// UTF-8.
+struct UnitValue {
+  Unit Of = Unit::Points;
+  std::optional<std::int64_t> Number;  // ParseShown of Shown
+  std::string Shown;                   // what the field shows
+  bool operator==(const UnitValue&) const = default;
+};
+
+// A text typed or read into a field of the unit; its number where ParseShown reads one.
+UnitValue UnitValueOfText(Unit unit, std::string text);
+// A number as a field of the unit shows it (FormatShown).
+UnitValue UnitValueOfNumber(Unit unit, std::int64_t value);
+
 // The readers below are the checks' tolerances. Each takes ASCII digits only, at most maxDigits
 // of them (at most 18, so the value fits), leading zeros allowed; full-width digits and signs are
 // no number.
@@ -42,6 +57,14 @@ std::optional<std::int64_t> LeadingDigits(std::string_view text, std::size_t max
 // Digits with blanks around them, optionally followed by the unit's sign and more blanks
 // ("7910 円", "7910円", " 7910 ").
 std::optional<std::int64_t> DigitsWithOptionalSign(Unit unit, std::string_view text,
+                                                   std::size_t maxDigits);
+
+// The same readers on a field's value: a number is read as the reader reads the text FormatShown
+// gives it (a negative number or more than maxDigits digits being none), without reading the text
+// again; a value that is no number has its text read.
+std::optional<std::int64_t> DigitsThenSuffix(const UnitValue& value, std::size_t maxDigits);
+std::optional<std::int64_t> LeadingDigits(const UnitValue& value, std::size_t maxDigits);
+std::optional<std::int64_t> DigitsWithOptionalSign(Unit unit, const UnitValue& value,
                                                    std::size_t maxDigits);
 
 }  // namespace meisaisho

@@ -1,6 +1,5 @@
 #include "visit/copay_check.h"
 
-#include "statement/units.h"
 #include "visit/visit_document.h"
 
 namespace meisaisho {
@@ -11,14 +10,12 @@ constexpr std::size_t kMostDigits = 9;
 
 }  // namespace
 
-CopayCheck CheckCopay(std::string_view totalPoints, std::string_view copayRatio,
-                      std::string_view copayAmount) {
+CopayCheck CheckCopay(const UnitValue& totalPoints, const UnitValue& copayRatio,
+                      const UnitValue& copayAmount) {
   CopayCheck check;
-  check.Shown = DigitsThenSuffix(Unit::Yen, copayAmount, kMostDigits);
-  const std::optional<std::int64_t> points =
-      DigitsThenSuffix(Unit::Points, totalPoints, kMostDigits);
-  const std::optional<std::int64_t> tenths =
-      DigitsThenSuffix(Unit::Tenths, copayRatio, kMostDigits);
+  check.Shown = DigitsThenSuffix(copayAmount, kMostDigits);
+  const std::optional<std::int64_t> points = DigitsThenSuffix(totalPoints, kMostDigits);
+  const std::optional<std::int64_t> tenths = DigitsThenSuffix(copayRatio, kMostDigits);
   if (!points || !tenths || *tenths > 10) return check;
   // points x 10 yen x tenths / 10, to the nearest 10 yen.
   const std::int64_t yen = *points * *tenths;
@@ -27,8 +24,8 @@ CopayCheck CheckCopay(std::string_view totalPoints, std::string_view copayRatio,
 }
 
 CopayCheck CheckCopay(const VisitDocument& document) {
-  return CheckCopay(document.FieldText(Field::TotalPoints), document.FieldText(Field::CopayRatio),
-                    document.FieldText(Field::CopayAmount));
+  return CheckCopay(document.FieldValue(Field::TotalPoints), document.FieldValue(Field::CopayRatio),
+                    document.FieldValue(Field::CopayAmount));
 }
 
 std::string CopayCheckWarning(const CopayCheck& check) {

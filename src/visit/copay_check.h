@@ -3,7 +3,8 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <string_view>
+
+#include "statement/units.h"
 
 namespace meisaisho {
 
@@ -21,9 +22,9 @@ struct CopayCheck {
 };
 
 CopayCheck CheckCopay(const VisitDocument& document);
-// The same from the three texts as the fields hold them.
-CopayCheck CheckCopay(std::string_view totalPoints, std::string_view copayRatio,
-                      std::string_view copayAmount);
+// The same from the three fields' values.
+CopayCheck CheckCopay(const UnitValue& totalPoints, const UnitValue& copayRatio,
+                      const UnitValue& copayAmount);
 
 // "負担金額は 7640 円になるはずです" when the copay shown differs; empty otherwise.
 std::string CopayCheckWarning(const CopayCheck& check);

@@ -8,22 +8,36 @@
 
 namespace meisaisho {
 
-std::optional<long long> YenOfAmount(std::string_view text) {
-  // Up to 15 digits: no amount of a clinic comes near, and the sums stay far from overflowing.
-  return DigitsWithOptionalSign(Unit::Yen, text, 15);
-}
+namespace {
 
-IssuedAmounts AmountsOfTexts(std::string_view copayText, std::string_view billedText) {
+// Up to 15 digits: no amount of a clinic comes near, and the sums stay far from overflowing.
+constexpr std::size_t kMostDigits = 15;
+
+IssuedAmounts AmountsOf(std::optional<long long> copay, std::optional<long long> billed) {
   IssuedAmounts amounts;
-  amounts.Copay = YenOfAmount(copayText);
-  amounts.Billed = YenOfAmount(billedText);
-  if (amounts.Copay && amounts.Billed) amounts.Uninsured = *amounts.Billed - *amounts.Copay;
+  amounts.Copay = copay;
+  amounts.Billed = billed;
+  if (copay && billed) amounts.Uninsured = *billed - *copay;
   return amounts;
 }
 
+}  // namespace
+
+std::optional<long long> YenOfAmount(std::string_view text) {
+  return DigitsWithOptionalSign(Unit::Yen, text, kMostDigits);
+}
+
+std::optional<long long> YenOfAmount(const UnitValue& value) {
+  return DigitsWithOptionalSign(Unit::Yen, value, kMostDigits);
+}
+
+IssuedAmounts AmountsOfTexts(std::string_view copayText, std::string_view billedText) {
+  return AmountsOf(YenOfAmount(copayText), YenOfAmount(billedText));
+}
+
 IssuedAmounts AmountsOfDocument(const VisitDocument& document) {
-  IssuedAmounts amounts = AmountsOfTexts(document.FieldText(Field::CopayAmount),
-                                         document.FieldText(Field::BilledAmount));
+  IssuedAmounts amounts = AmountsOf(YenOfAmount(document.FieldValue(Field::CopayAmount)),
+                                    YenOfAmount(document.FieldValue(Field::BilledAmount)));
   try {
     if (const std::optional<VaccinationFee> fee =
             ReadVaccinationFee(document.FieldText(Field::Remarks)))

@@ -3,6 +3,8 @@
 #include <optional>
 #include <string_view>
 
+#include "statement/units.h"
+
 namespace meisaisho {
 
 class VisitDocument;
@@ -30,5 +32,7 @@ IssuedAmounts AmountsOfTexts(std::string_view copayText, std::string_view billed
 // The yen of an amount as printed: digits, then blanks and "円" or nothing ("7910 円", "7910").
 // Nothing for any other text, an empty one included.
 std::optional<long long> YenOfAmount(std::string_view text);
+// The same of a field's value: its number, or its text read as above.
+std::optional<long long> YenOfAmount(const UnitValue& value);
 
 }  // namespace meisaisho

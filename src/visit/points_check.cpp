@@ -40,8 +40,9 @@ std::optional<std::int64_t> PointsCheck::Difference() const {
 
 PointsCheck CheckPoints(const VisitDocument& document) {
   PointsCheck check;
-  // The total points field holds the number and its unit ("2545 点"): its leading digits.
-  check.Total = LeadingDigits(document.FieldText(Field::TotalPoints), kMostDigits);
+  // The total points field holds the number and its unit ("2545 点"), or a text that starts with
+  // it ("412(公費分 120) 点"): its leading digits.
+  check.Total = LeadingDigits(document.FieldValue(Field::TotalPoints), kMostDigits);
   // The end is found once: looked for at each row, it made the check grow with the square of the
   // statement's rows.
   const int end = document.StatementEnd();

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 
-#include "statement/units.h"
 #include "text/load_error.h"
 #include "text/numbers.h"
 #include "text/sjis_text.h"
@@ -22,23 +21,34 @@ std::optional<VaccinationFee> ReadVaccinationFee(std::string_view selectorText) 
   return fee;
 }
 
-std::optional<std::string> BilledAmountWithFee(std::string_view selectorText,
-                                               std::string_view copayText) {
+namespace {
+
+std::int32_t CopayYen(const UnitValue& copay) {
+  if (copay.Of == Unit::Yen && copay.Number && *copay.Number >= INT32_MIN &&
+      *copay.Number <= INT32_MAX)
+    return static_cast<std::int32_t>(*copay.Number);
+  // The copay is everything before the first " 円"; without one the whole text is no number.
+  const std::string_view text = copay.Shown;
+  const std::size_t copayEnd = text.find(UnitSuffix(Unit::Yen));
+  const std::string_view copayDigits =
+      copayEnd == std::string_view::npos ? std::string_view() : text.substr(0, copayEnd);
+  return ParseUtf8Int32(copayDigits);
+}
+
+}  // namespace
+
+std::optional<UnitValue> BilledAmountWithFee(std::string_view selectorText,
+                                             const UnitValue& copay) {
   const std::optional<VaccinationFee> read = ReadVaccinationFee(selectorText);
   if (!read) return std::nullopt;
   const int32_t fee = read->Yen;
+  const int32_t copayYen = CopayYen(copay);
 
-  // The copay is everything before the first " 円"; without one the whole text is no number.
-  const std::size_t copayEnd = copayText.find(UnitSuffix(Unit::Yen));
-  const std::string_view copayDigits =
-      copayEnd == std::string_view::npos ? std::string_view() : copayText.substr(0, copayEnd);
-  const int32_t copay = ParseUtf8Int32(copayDigits);
-
-  const int64_t billed = int64_t{fee} + copay;
+  const int64_t billed = int64_t{fee} + copayYen;
   if (billed > INT32_MAX || billed < INT32_MIN) {
     throw ConversionError(NotANumberMessage(std::to_string(billed)));
   }
-  return FormatShown(Unit::Yen, billed);
+  return UnitValueOfNumber(Unit::Yen, billed);
 }
 
 }  // namespace meisaisho

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "statement/units.h"
+
 namespace meisaisho {
 
 // The vaccination fee the remarks selector names, a cost outside the insurance: the run of digits
@@ -18,11 +20,9 @@ struct VaccinationFee {
 std::optional<VaccinationFee> ReadVaccinationFee(std::string_view selectorText);
 
 // The billed amount after the remarks selector names a vaccination fee (ReadVaccinationFee): the
-// copay is the text of the copay field before its first " 円", and the result their sum followed
-// by " 円". Nothing when the selector holds no
-// "円". A fee or copay that is no 32-bit whole number raises the conversion error naming it, as
-// does a sum beyond 32 bits. Texts are UTF-8.
-std::optional<std::string> BilledAmountWithFee(std::string_view selectorText,
-                                               std::string_view copayText);
+// copay field's number, or where it holds none the text before its first " 円", and the fee
+// added, in yen. Nothing when the selector holds no "円". A fee or copay that is no 32-bit whole
+// number raises the conversion error naming it, as does a sum beyond 32 bits. Texts are UTF-8.
+std::optional<UnitValue> BilledAmountWithFee(std::string_view selectorText, const UnitValue& copay);
 
 }  // namespace meisaisho

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "statement/field_units.h"
 #include "statement/statement_end.h"
 #include "text/load_error.h"
 
@@ -19,6 +20,7 @@ void VisitDocument::ClearLoadedState() {
   // the screen, in the dump or on a patient's paper.
   for (std::string& field : fields_)
     field.clear();
+  fieldNumbers_.fill(std::nullopt);
   rows_.assign(kInitialRowCount, Row{});
   statementGridSetUp_ = false;
   visit_ = VisitState{};
@@ -46,7 +48,10 @@ bool VisitDocument::HasEdits() const {
 }
 
 void VisitDocument::SetFieldText(Field field, const std::string& text) {
-  fields_[static_cast<std::size_t>(field)] = text;
+  const auto at = static_cast<std::size_t>(field);
+  fields_[at] = text;
+  const std::optional<Unit> unit = FieldUnit(field);
+  fieldNumbers_[at] = unit ? ParseShown(*unit, text) : std::nullopt;
 }
 
 const std::string& VisitDocument::FieldText(Field field) const {
@@ -55,6 +60,19 @@ const std::string& VisitDocument::FieldText(Field field) const {
 
 const std::string& VisitDocument::LoadedFieldText(Field field) const {
   return loadedFields_[static_cast<std::size_t>(field)];
+}
+
+std::optional<std::int64_t> VisitDocument::FieldNumber(Field field) const {
+  return fieldNumbers_[static_cast<std::size_t>(field)];
+}
+
+UnitValue VisitDocument::FieldValue(Field field) const {
+  const std::optional<Unit> unit = FieldUnit(field);
+  if (!unit) {
+    throw std::invalid_argument("field " + std::to_string(static_cast<int>(field)) +
+                                " holds no number");
+  }
+  return UnitValue{*unit, FieldNumber(field), FieldText(field)};
 }
 
 void VisitDocument::SetCell(int column, int row, const std::string& text) {

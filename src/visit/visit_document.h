@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -9,9 +10,10 @@
 #include "decoder/statement_sink.h"
 #include "readers/clinic_settings.h"
 #include "readers/detail_record.h"
-#include "visit/field_sink.h"
 #include "readers/host_config.h"
 #include "readers/patient_summary.h"
+#include "statement/units.h"
+#include "visit/field_sink.h"
 
 namespace meisaisho {
 
@@ -45,9 +47,16 @@ class VisitDocument : public FieldSink, public StatementSink {
 
   VisitDocument();
 
+  // A field with a unit (FieldUnit) reads its number from the text here, once.
   void SetFieldText(Field field, const std::string& text) override;
   const std::string& FieldText(Field field) const;
   const std::string& LoadedFieldText(Field field) const;
+  // The number a field with a unit shows, as FormatShown writes it; nothing when the text is no
+  // such number or the field has no unit.
+  std::optional<std::int64_t> FieldNumber(Field field) const;
+  // The field's number and its text, for the readers of statement/units.h. The field must have a
+  // unit: another throws std::invalid_argument.
+  UnitValue FieldValue(Field field) const;
 
   // Cells outside the rows read as empty; writing below the last row adds rows. Row 0 is the
   // views' header and takes no text.
@@ -120,6 +129,7 @@ class VisitDocument : public FieldSink, public StatementSink {
 
   std::array<std::string, kFieldCount> fields_;
   std::array<std::string, kFieldCount> loadedFields_;
+  std::array<std::optional<std::int64_t>, kFieldCount> fieldNumbers_;
   std::vector<Row> rows_;
   std::vector<Row> loadedRows_;
   std::vector<std::string> printers_;

@@ -419,9 +419,9 @@ void StatementWindow::ShowIssued() {
 
 void StatementWindow::ApplyRemarks() {
   RunHandler([this] {
-    const std::optional<std::string> billed = BilledAmountWithFee(
-        document_->FieldText(Field::Remarks), document_->FieldText(Field::CopayAmount));
-    if (billed) SetFieldText(Field::BilledAmount, *billed);
+    const std::optional<UnitValue> billed = BilledAmountWithFee(
+        document_->FieldText(Field::Remarks), document_->FieldValue(Field::CopayAmount));
+    if (billed) SetFieldText(Field::BilledAmount, billed->Shown);
   });
 }
 

@@ -33,6 +33,14 @@ TEST_P(UnitsReadTest, EachReaderKeepsItsTolerance) {
   EXPECT_EQ(LeadingDigits(c.Text, 9), c.Total);
   EXPECT_EQ(DigitsWithOptionalSign(Unit::Yen, c.Text, 15), c.Amount);
   EXPECT_EQ(ParseShown(c.Of, c.Text), c.Shown);
+
+  // A field's value keeps the text and reads as the text does, whether it holds a number or not.
+  const UnitValue value = UnitValueOfText(c.Of, c.Text);
+  EXPECT_EQ(value.Shown, c.Text);
+  EXPECT_EQ(value.Number, c.Shown);
+  EXPECT_EQ(DigitsThenSuffix(value, 9), c.Copay);
+  EXPECT_EQ(LeadingDigits(value, 9), c.Total);
+  EXPECT_EQ(DigitsWithOptionalSign(Unit::Yen, value, 15), c.Amount);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -54,6 +62,8 @@ INSTANTIATE_TEST_SUITE_P(
                  123456789},
         ReadCase{"ten digits", "1234567890 円", Unit::Yen, kNone, kNone, kNone, 1234567890,
                  1234567890},
+        ReadCase{"fifteen digits", "123456789012345 円", Unit::Yen, kNone, kNone, kNone,
+                 123456789012345, 123456789012345},
         ReadCase{"sixteen digits", "1234567890123456 円", Unit::Yen, kNone, kNone, kNone, kNone,
                  1234567890123456},
         ReadCase{"more digits than fit", "9999999999999999999 円", Unit::Yen, kNone, kNone, kNone,
@@ -73,6 +83,8 @@ TEST(Units, FormatsTheFieldsTexts) {
   EXPECT_EQ(FormatShown(Unit::Yen, 7640), "7640 円");
   EXPECT_EQ(FormatShown(Unit::Tenths, 3), "3割");
   EXPECT_EQ(FormatShown(Unit::Yen, -120), "-120 円");
+  EXPECT_EQ(UnitValueOfNumber(Unit::Yen, -120), (UnitValue{Unit::Yen, -120, "-120 円"}));
+  EXPECT_EQ(UnitValueOfNumber(Unit::Tenths, 3), (UnitValue{Unit::Tenths, 3, "3割"}));
 }
 
 TEST(Units, ReadsBackWhatItShows) {

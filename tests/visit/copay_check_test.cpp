@@ -29,7 +29,9 @@ TEST(CheckCopay, IsPointsTimesTenYenTimesTheRatioToTheNearestTenYen) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.What);
-    const CopayCheck check = CheckCopay(c.Points, c.Ratio, c.Copay);
+    const CopayCheck check =
+        CheckCopay(UnitValueOfText(Unit::Points, c.Points), UnitValueOfText(Unit::Tenths, c.Ratio),
+                   UnitValueOfText(Unit::Yen, c.Copay));
     EXPECT_EQ(check.Expected, c.Expected);
     EXPECT_EQ(check.Differs(), c.Differs);
     EXPECT_EQ(CopayCheckWarning(check),

@@ -28,17 +28,23 @@ TEST(BilledAmountWithFee, AddsTheFeeBeforeTheYenToTheCopay) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.selector) + " " + c.copay);
-    EXPECT_EQ(BilledAmountWithFee(c.selector, c.copay), c.billed) << c.selector << " " << c.copay;
+    const std::optional<UnitValue> billed =
+        BilledAmountWithFee(c.selector, UnitValueOfText(Unit::Yen, c.copay));
+    ASSERT_TRUE(billed);
+    EXPECT_EQ(billed->Shown, c.billed) << c.selector << " " << c.copay;
+    EXPECT_EQ(billed->Number, ParseShown(Unit::Yen, c.billed));
   }
 }
 
 TEST(BilledAmountWithFee, WithoutAYenNothingChanges) {
   for (const char* selector : {"", "予防接種", "3700", "3700えん"}) {
     SCOPED_TRACE(selector);
-    EXPECT_EQ(BilledAmountWithFee(selector, "1230 円"), std::nullopt) << selector;
+    EXPECT_EQ(BilledAmountWithFee(selector, UnitValueOfText(Unit::Yen, "1230 円")), std::nullopt)
+        << selector;
   }
   // The texts are UTF-8: the Shift-JIS bytes of "円" (0x89 0x7E) are no "円".
-  EXPECT_EQ(BilledAmountWithFee("500\x89\x7E", "1230 円"), std::nullopt);
+  EXPECT_EQ(BilledAmountWithFee("500\x89\x7E", UnitValueOfText(Unit::Yen, "1230 円")),
+            std::nullopt);
 }
 
 TEST(BilledAmountWithFee, TextsThatAreNoNumbersAreTheConversionError) {
@@ -59,7 +65,9 @@ TEST(BilledAmountWithFee, TextsThatAreNoNumbersAreTheConversionError) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.selector) + " " + c.copay);
-    EXPECT_EQ(LoadErrorOf([&] { BilledAmountWithFee(c.selector, c.copay); }), c.error)
+    EXPECT_EQ(
+        LoadErrorOf([&] { BilledAmountWithFee(c.selector, UnitValueOfText(Unit::Yen, c.copay)); }),
+        c.error)
         << c.selector << " " << c.copay;
   }
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <optional>
 #include <ostream>
 #include <stdexcept>
 #include <string>
@@ -67,6 +69,45 @@ TEST(VisitDocument, KeepsTheLoadedValueBesideTheEditedOne) {
   document.SetFieldText(Field::PatientName, Japanese(u8"山田　太郎"));
   document.SetCell(2, 1, "288");
   EXPECT_FALSE(document.HasEdits());
+}
+
+// The totals hold their numbers beside their texts; a text that is no number is kept as typed.
+TEST(VisitDocument, ReadsTheNumbersOfTheFieldsWithAUnitFromTheirTexts) {
+  const struct {
+    Field Of;
+    std::string Text;
+    std::optional<std::int64_t> Number;
+  } cases[] = {
+      {Field::TotalPoints, Japanese(u8"2545 点"), 2545},
+      {Field::TotalPoints, Japanese(u8"412(公費分 120) 点"), std::nullopt},
+      {Field::CopayRatio, Japanese(u8"3割"), 3},
+      {Field::CopayRatio, Japanese(u8"3 割"), std::nullopt},
+      {Field::CopayAmount, Japanese(u8"-120 円"), -120},
+      {Field::CopayAmount, Japanese(u8"7640円"), std::nullopt},
+      {Field::BilledAmount, Japanese(u8"7640 円"), 7640},
+      {Field::BilledAmount, Japanese(u8"7640 点"), std::nullopt},
+      {Field::BilledAmount, Japanese(u8"未定"), std::nullopt},
+      {Field::ChartNumber, "0001234", std::nullopt},  // a field without a unit
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Text);
+    VisitDocument document;
+    document.SetFieldText(c.Of, c.Text);
+    EXPECT_EQ(document.FieldText(c.Of), c.Text);
+    EXPECT_EQ(document.FieldNumber(c.Of), c.Number);
+    if (c.Of == Field::ChartNumber) {
+      EXPECT_THROW(document.FieldValue(c.Of), std::invalid_argument);
+    } else {
+      EXPECT_EQ(document.FieldValue(c.Of).Number, c.Number);
+      EXPECT_EQ(document.FieldValue(c.Of).Shown, c.Text);
+    }
+    // Typed over, the number is read again; cleared, there is none.
+    document.SetFieldText(c.Of, Japanese(u8"？"));
+    EXPECT_EQ(document.FieldNumber(c.Of), std::nullopt);
+    document.SetFieldText(c.Of, c.Text);
+    document.ClearLoadedState();
+    EXPECT_EQ(document.FieldNumber(c.Of), std::nullopt);
+  }
 }
 
 // Each kind of change against the document the load left: whether it counts as an edit.

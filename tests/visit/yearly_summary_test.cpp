@@ -155,6 +155,8 @@ TEST(YearlySummary, OnlyPlainNumbersAreAmounts) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Text);
     EXPECT_EQ(YenOfAmount(c.Text), c.Yen) << c.Text;
+    // A field's value reads the same, a number or not.
+    EXPECT_EQ(YenOfAmount(UnitValueOfText(Unit::Yen, c.Text)), c.Yen) << c.Text;
   }
 }
 
