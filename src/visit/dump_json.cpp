@@ -15,6 +15,20 @@ namespace {
 
 using Json = nlohmann::json;
 
+// The grid's shape as the dump tells it: the window's column widths in pixels and its header's
+// texts, narrow and empty until the load set the grid up. The dump's own, so that what it prints
+// stays put however the window is drawn.
+constexpr std::array<const char*, kColumnCount> kDumpedHeaders = {"部", "項目名", "点数",
+                                                                  "回数,日数"};
+
+int DumpedColumnWidth(int column, bool gridSetUp) {
+  return gridSetUp && column == kNameColumn ? 420 : 60;
+}
+
+const char* DumpedColumnHeader(int column, bool gridSetUp) {
+  return gridSetUp ? kDumpedHeaders[static_cast<std::size_t>(column)] : "";
+}
+
 // Counts the bytes the dump would append, so that the dump is made in one piece of memory of its
 // size: a record of millions of codes dumps to hundreds of megabytes, which a string grown step by
 // step would hold twice over while it moved to a larger piece.
@@ -98,7 +112,7 @@ void AppendDump(Out& out, const VisitDocument& document) {
   out += ",\n  \"colWidths\": [";
   for (int column = 0; column < VisitDocument::kColumnCount; ++column) {
     if (column > 0) out += ", ";
-    AppendValue(out, Json(GridColumnWidth(column, setUp)));
+    AppendValue(out, Json(DumpedColumnWidth(column, setUp)));
   }
 
   out += "],\n  \"grid\": [";
@@ -107,7 +121,7 @@ void AppendDump(Out& out, const VisitDocument& document) {
     out += row == 0 ? "\n    [" : ",\n    [";
     for (int column = 0; column < VisitDocument::kColumnCount; ++column) {
       if (column > 0) out += ", ";
-      AppendString(out, row < kFirstStatementRow ? GridColumnHeader(column, setUp)
+      AppendString(out, row < kFirstStatementRow ? DumpedColumnHeader(column, setUp)
                                                  : document.Cell(column, row));
     }
     out += "]";

@@ -70,7 +70,7 @@ class VisitDocument : public FieldSink, public StatementSink {
   // The row after the statement's last: see StatementEnd in statement/statement_end.h.
   int StatementEnd() const;
   // Whether the load got as far as setting the statement grid up: it read the patient summary, so
-  // the views show the header and the wide item names (GridColumnWidth in statement/columns.h).
+  // the views show the header and the wide item names (GridColumnWidth in window/grid_layout.h).
   void MarkStatementGridSetUp() { statementGridSetUp_ = true; }
   bool StatementGridSetUp() const { return statementGridSetUp_; }
 

@@ -5,6 +5,7 @@
 #include <QTableView>
 
 #include "statement/columns.h"
+#include "window/grid_layout.h"
 #include "window/statement_model.h"
 
 namespace meisaisho {

@@ -5,6 +5,7 @@
 #include "statement/columns.h"
 #include "visit/visit_document.h"
 #include "window/edit_marks.h"
+#include "window/grid_layout.h"
 
 namespace meisaisho {
 

@@ -31,6 +31,7 @@
 #include "visit/vaccination_fee.h"
 #include "window/edit_marks.h"
 #include "window/form_layout.h"
+#include "window/grid_layout.h"
 #include "window/statement_grid.h"
 #include "window/status_line.h"
 

@@ -328,13 +328,14 @@ TEST(VisitDocument, StartsLikeTheWindowAndGrowsToHoldEveryRow) {
   EXPECT_EQ(window.Cell(0, 500), "");
 }
 
-// The grid's used rows, with the header in row 0 as the views show it.
+// The grid's used rows, with the header in row 0 as the views show it: the window draws its
+// header from whether the load set the grid up, so that is what row 0 tells.
 std::vector<std::array<std::string, 4>> GridOf(const VisitDocument& window) {
   const bool setUp = window.StatementGridSetUp();
   std::vector<std::array<std::string, 4>> rows;
   if (setUp || window.UsedRowCount() > 0) {
-    rows.push_back({GridColumnHeader(0, setUp), GridColumnHeader(1, setUp),
-                    GridColumnHeader(2, setUp), GridColumnHeader(3, setUp)});
+    const std::string header = setUp ? "header" : "";
+    rows.push_back({header, header, header, header});
   }
   for (int row = kFirstStatementRow; row < window.UsedRowCount(); ++row) {
     rows.push_back(
