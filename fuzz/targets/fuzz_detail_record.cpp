@@ -26,7 +26,7 @@ namespace {
 // The unit table of the example visit's "qor.ini".
 const UnitTable& Units() {
   static const UnitTable units = [] {
-    return ReadHostConfig(Utf8ToCp932Lossy("unit=TCKHGM;錠,カプセル,個,包,g,枚\r\n")).Units;
+    return ReadHostConfig(ToCp932Lossy("unit=TCKHGM;錠,カプセル,個,包,g,枚\r\n").Bytes()).Units;
   }();
   return units;
 }

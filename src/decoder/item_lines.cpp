@@ -94,8 +94,8 @@ void ApplyUnitRule(std::string& line, const UnitTable& units) {
 // A guidance item shows the fixed name of the clinic's chronic disease management fee, or its
 // name cut to 30 bytes.
 std::string GuidanceName(const std::string& line) {
-  static const std::string kChronicDiseaseMark = Utf8ToCp932Lossy("(特)  ");
-  static const std::string kChronicDiseaseFee = Utf8ToCp932Lossy("特定疾患療養管理料（診療所）");
+  static const std::string kChronicDiseaseMark(ToCp932Lossy("(特)  ").Bytes());
+  static const std::string kChronicDiseaseFee(ToCp932Lossy("特定疾患療養管理料（診療所）").Bytes());
   if (FindOnCharacterBoundary(line, kChronicDiseaseMark) != std::string::npos) {
     return kChronicDiseaseFee;
   }

@@ -55,7 +55,7 @@ std::string FormatClinicSettings(const ClinicSettings& settings) {
   std::string text;
   for (const auto& [key, value] : lines) {
     text += key;
-    text += Utf8ToCp932Lossy(WithoutLineBreaks(*value));
+    text += ToCp932Lossy(WithoutLineBreaks(*value)).Bytes();
     text += "\r\n";
   }
   return text;

@@ -65,28 +65,34 @@ class Converter {
 
 }  // namespace
 
-std::string Cp932ToUtf8(std::string_view cp932) {
+std::string ToUtf8(Cp932View cp932) {
   thread_local Converter converter("UTF-8", "CP932");
-  return *converter.Convert(cp932, "\xEF\xBF\xBD", false);
+  return *converter.Convert(cp932.Bytes(), "\uFFFD", false);
 }
 
-std::optional<std::string> Utf8ToCp932(std::string_view utf8) {
-  thread_local Converter converter("CP932", "UTF-8");
-  return converter.Convert(utf8, std::nullopt, true);
+std::string Cp932ToUtf8(std::string_view cp932) {
+  return ToUtf8(Cp932View(cp932));
 }
 
-std::string Utf8ToCp932Lossy(std::string_view utf8) {
+std::optional<Cp932Bytes> ToCp932(std::string_view utf8) {
   thread_local Converter converter("CP932", "UTF-8");
-  return *converter.Convert(utf8, "?", true);
+  std::optional<std::string> bytes = converter.Convert(utf8, std::nullopt, true);
+  if (!bytes) return std::nullopt;
+  return Cp932Bytes(std::move(*bytes));
+}
+
+Cp932Bytes ToCp932Lossy(std::string_view utf8) {
+  thread_local Converter converter("CP932", "UTF-8");
+  return Cp932Bytes(*converter.Convert(utf8, "?", true));
 }
 
 bool IsCp932Text(std::string_view bytes) {
   // Shift-JIS has no U+FFFD of its own: the conversion writes one only for a byte it cannot read.
-  return Cp932ToUtf8(bytes).find("\xEF\xBF\xBD") == std::string::npos;
+  return ToUtf8(Cp932View(bytes)).find("\uFFFD") == std::string::npos;
 }
 
 std::string Cp932ReadBack(std::string_view utf8) {
-  return Cp932ToUtf8(Utf8ToCp932Lossy(utf8));
+  return ToUtf8(ToCp932Lossy(utf8));
 }
 
 }  // namespace meisaisho

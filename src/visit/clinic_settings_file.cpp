@@ -53,7 +53,7 @@ bool IsSavedInSettingsFile(Field field) {
 }
 
 bool FitsSettingsFile(std::string_view text) {
-  return Utf8ToCp932(text).has_value();
+  return ToCp932(text).has_value();
 }
 
 SettingsWrite WriteClinicSettings(const VisitDocument& document,

@@ -1,19 +1,34 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
 #include "text/cp932.h"
 
+namespace meisaisho {
+
+// Shift-JIS bytes in a failed check, as escaped bytes.
+inline void PrintTo(Cp932View bytes, std::ostream* out) {
+  *out << ::testing::PrintToString(std::string(bytes.Bytes()));
+}
+inline void PrintTo(const Cp932Bytes& bytes, std::ostream* out) {
+  PrintTo(Cp932View(bytes), out);
+}
+
+}  // namespace meisaisho
+
 namespace meisaisho::testing {
 
 // The bytes a host file holds for a text the test spells in UTF-8, as the billing system writes
 // them: Shift-JIS. Every character must have a Shift-JIS form.
 inline std::string ShiftJis(std::string_view utf8) {
-  std::optional<std::string> bytes = Utf8ToCp932(utf8);
+  std::optional<Cp932Bytes> bytes = ToCp932(utf8);
   if (!bytes) throw std::invalid_argument("no Shift-JIS form: " + std::string(utf8));
-  return *std::move(bytes);
+  return std::string(bytes->Bytes());
 }
 
 }  // namespace meisaisho::testing

@@ -203,9 +203,11 @@ QString ShownTip(const QString& tip) {
 bool ReplaceInFile(const VisitCopy& visit, const QString& name, const QString& from,
                    const QString& to) {
   QByteArray bytes = visit.Read(name);
-  const QByteArray old = QByteArray::fromStdString(meisaisho::Utf8ToCp932Lossy(from.toStdString()));
+  const QByteArray old =
+      QByteArray::fromStdString(std::string(meisaisho::ToCp932Lossy(from.toStdString()).Bytes()));
   if (!bytes.contains(old)) return false;
-  bytes.replace(old, QByteArray::fromStdString(meisaisho::Utf8ToCp932Lossy(to.toStdString())));
+  bytes.replace(old, QByteArray::fromStdString(
+                         std::string(meisaisho::ToCp932Lossy(to.toStdString()).Bytes())));
   QFile file(visit.FilePath(name));
   return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
 }

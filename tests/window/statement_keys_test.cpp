@@ -101,7 +101,8 @@ void StatementKeysTest::aKeyPressesTheFocusedButton() {
   QCOMPARE(loaded.previews, print ? 1 : 0);
   QCOMPARE(loaded.reportCloses, cancel ? 1 : 0);
   QCOMPARE(loaded.window->isVisible(), !cancel);
-  QCOMPARE(visit.Read("dorvex.ini").contains(meisaisho::Utf8ToCp932Lossy("つばき内科").c_str()),
+  QCOMPARE(visit.Read("dorvex.ini")
+               .contains(std::string(meisaisho::ToCp932Lossy("つばき内科").Bytes()).c_str()),
            save);
 }
 
