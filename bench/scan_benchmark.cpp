@@ -34,7 +34,7 @@ void BM_ScanDamagedLine(benchmark::State& state) {
   for (auto _ : state) {
     DiscardingSink sink;
     meisaisho::StatementWriter writer(sink);
-    benchmark::DoNotOptimize(meisaisho::ScanCodeLine(line, false, writer));
+    benchmark::DoNotOptimize(meisaisho::ScanCodeLine(meisaisho::Cp932View(line), false, writer));
   }
   state.SetComplexityN(state.range(1));
 }

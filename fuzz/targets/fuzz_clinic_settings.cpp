@@ -129,11 +129,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   // The values are UTF-8: the bytes that no Shift-JIS character starts read as U+FFFD, which the
   // file cannot hold and writes as '?'. Every other value reads back the same, and a file written
   // once reads back the same every later time.
-  const std::string rewritten = FormatClinicSettings(read);
+  const std::string rewritten(FormatClinicSettings(read).Bytes());
   CheckFileShape(rewritten);
   const ClinicSettings once = ReadClinicSettings(rewritten);
   if (Fits(read)) CheckSame(once, read);
-  CheckSame(ReadClinicSettings(FormatClinicSettings(once)), once);
+  CheckSame(ReadClinicSettings(FormatClinicSettings(once).Bytes()), once);
 
   // The input's pieces as the clinic's texts: written and read back, they are what was written
   // with every line break made a blank, in the file's form.
@@ -142,7 +142,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     return k < pieces.size() ? std::string(pieces[k]) : std::string();
   };
   const ClinicSettings texts{piece(5), piece(4), piece(0), piece(1), piece(2), piece(3)};
-  const std::string written = FormatClinicSettings(texts);
+  const std::string written(FormatClinicSettings(texts).Bytes());
   CheckFileShape(written);
   if (Fits(texts)) CheckSame(ReadClinicSettings(written), ReadBackSettings(texts));
 

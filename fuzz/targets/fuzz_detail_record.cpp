@@ -26,7 +26,7 @@ namespace {
 // The unit table of the example visit's "qor.ini".
 const UnitTable& Units() {
   static const UnitTable units = [] {
-    return ReadHostConfig(ToCp932Lossy("unit=TCKHGM;錠,カプセル,個,包,g,枚\r\n").Bytes()).Units;
+    return ReadHostConfig(ToCp932Lossy("unit=TCKHGM;錠,カプセル,個,包,g,枚\r\n")).Units;
   }();
   return units;
 }
@@ -35,7 +35,7 @@ const UnitTable& Units() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  const ReadResult<DetailRecord> read = ReadDetailRecord(bytes);
+  const ReadResult<DetailRecord> read = ReadDetailRecord(Cp932View(bytes));
   RecordedFields fields;  // checks that the ratio shown is UTF-8
   ShowDetailRecord(read.Value, fields);
   if (read.Failure) {
@@ -52,10 +52,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const auto fileLines =
         static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1;
     FUZZ_CHECK(record.ItemTextList.size() + record.ItemIndexList.size() <= fileLines);
-    for (const std::string& line : record.ItemTextList)
-      FUZZ_CHECK(!HasLineEnd(line));
-    for (const std::string& line : record.ItemIndexList)
-      FUZZ_CHECK(!HasLineEnd(line));
+    for (const Cp932Bytes& line : record.ItemTextList)
+      FUZZ_CHECK(!HasLineEnd(line.Bytes()));
+    for (const Cp932Bytes& line : record.ItemIndexList)
+      FUZZ_CHECK(!HasLineEnd(line.Bytes()));
     FUZZ_CHECK(record.CodeLine.has_value() == (record.CodeLineNumber > 0));
     if (!record.CodeLine) return 0;
 
@@ -63,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     grid.writer = &writer;
     SectionLists lists = ScanCodeLine(*record.CodeLine, record.BasicFeesSuppressed, writer);
     // No sub-code writes more than two rows.
-    FUZZ_CHECK(writer.CurrentRow() <= 1 + 2 * static_cast<int>(record.CodeLine->size()));
+    FUZZ_CHECK(writer.CurrentRow() <= 1 + 2 * static_cast<int>(record.CodeLine->Size()));
     if (record.BasicFeesSuppressed) FUZZ_CHECK(grid.cells.empty());
     for (const FragmentList& list : lists.Lists) {
       for (const std::string_view entry : list)

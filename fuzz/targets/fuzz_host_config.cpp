@@ -16,7 +16,7 @@ using namespace meisaisho::fuzzing;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  const HostConfig host = ReadHostConfig(bytes);
+  const HostConfig host = ReadHostConfig(Cp932View(bytes));
   RecordedFields fields;
   ShowHostConfig(host, fields);
 
@@ -43,9 +43,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   for (int k = 0; k < host.Units.Count; ++k) {
     FUZZ_CHECK(host.Units.Codes[static_cast<std::size_t>(k)] != ',');
   }
-  for (const std::string& name : host.Units.Names) {
-    FUZZ_CHECK(name.find(',') == std::string::npos);
-    FUZZ_CHECK(!HasLineEnd(name));
+  for (const Cp932Bytes& name : host.Units.Names) {
+    FUZZ_CHECK(name.Bytes().find(',') == std::string_view::npos);
+    FUZZ_CHECK(!HasLineEnd(name.Bytes()));
   }
   return 0;
 }

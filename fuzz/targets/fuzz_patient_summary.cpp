@@ -17,7 +17,7 @@ using namespace meisaisho::fuzzing;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  const ReadResult<PatientSummary> read = ReadPatientSummary(bytes);
+  const ReadResult<PatientSummary> read = ReadPatientSummary(Cp932View(bytes));
   RecordedFields fields;  // checks that every text shown is UTF-8
   ShowPatientSummary(read.Value, fields);
   const PatientSummary& summary = read.Value;

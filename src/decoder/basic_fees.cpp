@@ -175,7 +175,7 @@ int32_t ValueAfterColon(std::string_view text, std::size_t colon) {
   while (i < text.size() && IsDigit(text[i]))
     ++i;
   if (i == digitsStart) return 0;
-  return ParseInt32(text.substr(start, i - start));
+  return ParseInt32(Cp932View(text.substr(start, i - start)));
 }
 
 std::size_t DecodeFirstVisit(BasicFeeContext& context, std::size_t position) {

@@ -112,9 +112,8 @@ std::size_t CollectFragment(std::string_view text, FragmentList& list, std::size
   return i - 1;
 }
 
-SectionLists ScanCodeLine(std::string_view codeLine, bool basicFeesSuppressed,
-                          StatementWriter& writer) {
-  const std::string_view text = LineText(codeLine);
+SectionLists ScanCodeLine(Cp932View codeLine, bool basicFeesSuppressed, StatementWriter& writer) {
+  const std::string_view text = LineText(codeLine.Bytes());
   SectionLists lists;
   BasicFeeContext basicFees{text, writer, basicFeesSuppressed, std::nullopt};
   DrugLookAhead drugs(text);

@@ -15,8 +15,7 @@ inline constexpr std::size_t kCodeStreamStart = 10;
 // the first-visit and revisit codes write their rows under "基本" at once through the writer, every
 // other code is cut out as fragments into the section lists. Passages after '?' are passed over up
 // to the next "#G".
-SectionLists ScanCodeLine(std::string_view codeLine, bool basicFeesSuppressed,
-                          StatementWriter& writer);
+SectionLists ScanCodeLine(Cp932View codeLine, bool basicFeesSuppressed, StatementWriter& writer);
 
 // Appends the fragments of the code whose letter stands at the position: the letter (a doubled
 // letter counts once) and its body up to '#', '?' or the stop letter, without '$' and '%'; when

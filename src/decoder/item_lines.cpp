@@ -60,7 +60,7 @@ bool HasWordBreak(std::string_view line) {
 struct ItemWalk {
   int CountValue = 0;
   std::size_t FilmCut = 0;  // 0: not set
-  std::string FilmText;
+  Cp932Bytes FilmText;
 };
 
 // An imaging name line of three or more blank-separated fields names a film: the fields from the
@@ -70,7 +70,7 @@ void ApplyFilmRule(std::string& line, ItemWalk& walk) {
   for (std::size_t k = 0; k + 1 < line.size(); ++k) {
     if (line[k] != ' ' || line[k + 1] == ' ') continue;
     if (++fieldStarts == 2) {
-      walk.FilmText = line.substr(k + 1);
+      walk.FilmText = Cp932Bytes(line.substr(k + 1));
       walk.FilmCut = k;
     }
   }
@@ -84,7 +84,7 @@ void ApplyUnitRule(std::string& line, const UnitTable& units) {
   const int unit = EndsWithSingleByteCharacter(line) ? FindUnitIndex(units, line.back()) : -1;
   if (unit >= 0) {
     line.pop_back();
-    line += units.Names[static_cast<std::size_t>(unit)];
+    line += units.Names[static_cast<std::size_t>(unit)].Bytes();
     return;
   }
   const std::size_t blank = line.find(' ');
@@ -94,10 +94,10 @@ void ApplyUnitRule(std::string& line, const UnitTable& units) {
 // A guidance item shows the fixed name of the clinic's chronic disease management fee, or its
 // name cut to 30 bytes.
 std::string GuidanceName(const std::string& line) {
-  static const std::string kChronicDiseaseMark(ToCp932Lossy("(特)  ").Bytes());
-  static const std::string kChronicDiseaseFee(ToCp932Lossy("特定疾患療養管理料（診療所）").Bytes());
-  if (FindOnCharacterBoundary(line, kChronicDiseaseMark) != std::string::npos) {
-    return kChronicDiseaseFee;
+  static const Cp932Bytes kChronicDiseaseMark = ToCp932Lossy("(特)  ");
+  static const Cp932Bytes kChronicDiseaseFee = ToCp932Lossy("特定疾患療養管理料（診療所）");
+  if (FindOnCharacterBoundary(line, kChronicDiseaseMark.Bytes()) != std::string::npos) {
+    return std::string(kChronicDiseaseFee.Bytes());
   }
   return line.substr(0, CharacterBoundaryAtOrBefore(line, kGuidanceNameBytes));
 }
@@ -130,33 +130,34 @@ constexpr ItemLineRules kItemRules = {
 // Writes a name line: up to 48 bytes on one row; a longer line is split at its last blank among
 // bytes 2 to 47, dropping the blank, or, without such a blank, at the last character boundary at
 // or before byte 48. The second part is not split again.
-void WriteNameLine(const std::string& line, StatementWriter& writer) {
-  if (line.size() <= kNameRowBytes) {
-    writer.AddNameRow(Cp932ToUtf8(line));
+void WriteNameLine(Cp932View line, StatementWriter& writer) {
+  const std::string_view bytes = line.Bytes();
+  if (bytes.size() <= kNameRowBytes) {
+    writer.AddNameRow(line);
     return;
   }
   for (std::size_t k = kNameRowBytes - 2; k >= 1; --k) {
-    if (line[k] == ' ') {
-      writer.AddNameRow(Cp932ToUtf8(line.substr(0, k)));
-      writer.AddNameRow(Cp932ToUtf8(line.substr(k + 1)));
+    if (bytes[k] == ' ') {
+      writer.AddNameRow(line.Substr(0, k));
+      writer.AddNameRow(line.Substr(k + 1));
       return;
     }
   }
-  const std::size_t cut = CharacterBoundaryAtOrBefore(line, kNameRowBytes);
-  writer.AddNameRow(Cp932ToUtf8(line.substr(0, cut)));
-  writer.AddNameRow(Cp932ToUtf8(line.substr(cut)));
+  const std::size_t cut = CharacterBoundaryAtOrBefore(bytes, kNameRowBytes);
+  writer.AddNameRow(line.Substr(0, cut));
+  writer.AddNameRow(line.Substr(cut));
 }
 
 const ItemIndexTable& IndexTableOf(const ItemSource& source) {
   if (!source.Index) {
     auto table = std::make_shared<ItemIndexTable>();
-    const TextList& index = source.Record.ItemIndexList;
+    const Cp932Lines& index = source.Record.ItemIndexList;
     for (std::size_t i = 0; i < index.size(); ++i) {
-      if (index[i].empty()) {
+      if (index[i].Empty()) {
         if (table->FirstEmpty == std::string::npos) table->FirstEmpty = i;
         continue;
       }
-      table->ByLetter[static_cast<unsigned char>(index[i][0])].push_back(i);
+      table->ByLetter[static_cast<unsigned char>(index[i].Bytes()[0])].push_back(i);
     }
     source.Index = std::move(table);
   }
@@ -170,15 +171,14 @@ std::string ItemTextError(const ItemSource& source, std::size_t position, std::s
          " 行目 (項目テキスト): " + std::string(what);
 }
 
-std::string CodeEntryError(const ItemSource& source, std::string_view entry,
-                           std::string_view what) {
+std::string CodeEntryError(const ItemSource& source, Cp932View entry, std::string_view what) {
   return "meistemp の " + std::to_string(source.Record.CodeLineNumber) +
-         " 行目 (コード行) の項目 '" + Cp932ToUtf8(entry) + "': " + std::string(what);
+         " 行目 (コード行) の項目 '" + ToUtf8(entry) + "': " + std::string(what);
 }
 
-int FindItemStart(const ItemSource& source, std::string_view entry) {
-  if (entry.size() < 2) throw LoadError(CodeEntryError(source, entry, "番号がありません"));
-  std::string_view named = entry;
+int FindItemStart(const ItemSource& source, Cp932View entry) {
+  if (entry.Size() < 2) throw LoadError(CodeEntryError(source, entry, "番号がありません"));
+  std::string_view named = entry.Bytes();
   if (named[0] == named[1]) named.remove_prefix(1);
   const char letter = named[0];
   const std::size_t separator = SeparatorOf(named);
@@ -188,11 +188,11 @@ int FindItemStart(const ItemSource& source, std::string_view entry) {
   }
   // A separator that is the letter itself leaves the number text empty.
   const std::string_view numberText = separator >= 1 ? named.substr(1, separator - 1) : "";
-  const int64_t number = std::llabs(int64_t{ParseInt32(numberText)});
+  const int64_t number = std::llabs(int64_t{ParseInt32(Cp932View(numberText))});
 
   // The N-th index line of the letter; an empty line met on the way there, or anywhere when there
   // is none, is an error.
-  const TextList& index = source.Record.ItemIndexList;
+  const Cp932Lines& index = source.Record.ItemIndexList;
   const ItemIndexTable& table = IndexTableOf(source);
   const std::vector<std::size_t>& lines = table.ByLetter[static_cast<unsigned char>(letter)];
   const std::size_t found = number >= 1 && static_cast<uint64_t>(number) <= lines.size()
@@ -205,10 +205,10 @@ int FindItemStart(const ItemSource& source, std::string_view entry) {
         " 行目 (項目索引): 空の行です");
   }
   if (found == index.size()) return -1;
-  return ParseInt32(std::string_view(index[found]).substr(1));
+  return ParseInt32(index[found].Substr(1));
 }
 
-int ItemStartOf(const ItemSource& source, std::string_view entry) {
+int ItemStartOf(const ItemSource& source, Cp932View entry) {
   const int start = FindItemStart(source, entry);
   if (start == -1) {
     throw LoadError(CodeEntryError(source, entry, "項目索引にこの項目がありません"));
@@ -231,26 +231,27 @@ int FindUnitIndex(const UnitTable& units, char code) {
 }
 
 ItemLinesEnd WalkItemLines(const ItemSource& source, std::size_t start, const ItemLineRules& rules,
-                           const std::function<std::string(std::string line)>& writeName) {
-  const TextList& texts = source.Record.ItemTextList;
+                           const std::function<Cp932Bytes(Cp932View line)>& writeName) {
+  const Cp932Lines& texts = source.Record.ItemTextList;
   ItemLinesEnd end{start, false, {}};
   bool wroteName = false;
   for (; end.Position < texts.size(); ++end.Position) {
-    const std::string& line = texts[end.Position];
+    const Cp932Bytes& text = texts[end.Position];
+    const std::string_view line = text.Bytes();
     if (line.empty()) throw LoadError(ItemTextError(source, end.Position, rules.EmptyLine));
     if (IsCommentLine(line) || (rules.NotesArePassedOver && IsNoteLine(line))) {
-      end.LastLine = line;
+      end.LastLine = text;
       continue;
     }
     if (line[0] == ' ') {
       if (rules.EmptyAmount != nullptr && line.size() == 1)
         throw LoadError(ItemTextError(source, end.Position, rules.EmptyAmount));
       if (!wroteName) throw LoadError(ItemTextError(source, end.Position, rules.NoNameLine));
-      end.LastLine = line;
+      end.LastLine = text;
       end.AtAmount = true;
       return end;
     }
-    end.LastLine = writeName(line);
+    end.LastLine = writeName(text);
     wroteName = true;
   }
   return end;
@@ -258,7 +259,7 @@ ItemLinesEnd WalkItemLines(const ItemSource& source, std::size_t start, const It
 
 void RenderItemLines(const ItemSource& source, int start, StatementWriter& writer, char letter,
                      int count) {
-  const TextList& texts = source.Record.ItemTextList;
+  const Cp932Lines& texts = source.Record.ItemTextList;
   if (start < 0 || static_cast<std::size_t>(start) >= texts.size()) {
     throw LoadError(ItemTextError(source, static_cast<std::size_t>(start < 0 ? 0 : start),
                                   "項目の位置が項目テキストの外です"));
@@ -266,36 +267,39 @@ void RenderItemLines(const ItemSource& source, int start, StatementWriter& write
 
   ItemWalk walk;
   const ItemLinesEnd end =
-      WalkItemLines(source, static_cast<std::size_t>(start), kItemRules, [&](std::string line) {
-        line = ShapeNameLine(letter, std::move(line), count, source.Units, walk);
-        WriteNameLine(line, writer);
-        return line;
+      WalkItemLines(source, static_cast<std::size_t>(start), kItemRules, [&](Cp932View line) {
+        Cp932Bytes shaped(
+            ShapeNameLine(letter, std::string(line.Bytes()), count, source.Units, walk));
+        WriteNameLine(shaped, writer);
+        return shaped;
       });
 
-  std::string amountText;
+  Cp932View amountText;
   if (end.AtAmount) {
-    amountText = end.LastLine.substr(1);
+    amountText = end.LastLine.Substr(1);
     if (walk.FilmCut != 0) {
       if (end.Position + 1 >= texts.size()) {
         throw LoadError(
             ItemTextError(source, end.Position, "画像の金額の行の後に点数の行がありません"));
       }
-      writer.SetCell(kPointsColumn, writer.LastRow(), Cp932ToUtf8(texts[end.Position + 1]));
+      writer.SetCell(kPointsColumn, writer.LastRow(), texts[end.Position + 1]);
     } else {
       // A one-byte unit code behind the points is dropped; the second byte of a double-byte
       // character ("２２５") is none, and the character stays whole.
-      std::string points = amountText;
-      const std::size_t last = points.size() - 1;
-      if (!IsDigit(points.back()) && CharacterBoundaryAtOrBefore(points, last) == last)
-        points.pop_back();
-      writer.SetCell(kPointsColumn, writer.LastRow(), Cp932ToUtf8(points));
+      Cp932View points = amountText;
+      const std::string_view bytes = points.Bytes();
+      const std::size_t last = bytes.size() - 1;
+      if (!IsDigit(bytes.back()) && CharacterBoundaryAtOrBefore(bytes, last) == last)
+        points = points.Substr(0, last);
+      writer.SetCell(kPointsColumn, writer.LastRow(), points);
     }
     writer.SetCell(kCountColumn, writer.LastRow(),
                    walk.CountValue != 0 ? std::to_string(walk.CountValue) : "1");
   }
   if (walk.FilmCut != 0) {
-    writer.AddFeeRow("フィルム" + Cp932ToUtf8(walk.FilmText),
-                     Cp932ToUtf8(end.AtAmount ? amountText : end.LastLine));
+    // The film's name goes on after the word, in the host's bytes, and is converted with it.
+    static const Cp932Bytes kFilm = ToCp932Lossy("フィルム");
+    writer.AddFeeRow(kFilm + walk.FilmText, end.AtAmount ? amountText : end.LastLine);
   }
 }
 

@@ -35,10 +35,10 @@ inline constexpr std::size_t kNameRowBytes = 48;
 // letter and number N pick the N-th ItemIndexList line of that letter, whose number is the
 // position. -1 when the list holds fewer such lines. A doubled letter counts once and the
 // number's sign is ignored. An entry without a number raises LoadError.
-int FindItemStart(const ItemSource& source, std::string_view entry);
+int FindItemStart(const ItemSource& source, Cp932View entry);
 
 // FindItemStart, with an item that is not found or lies beyond the item texts as an error.
-int ItemStartOf(const ItemSource& source, std::string_view entry);
+int ItemStartOf(const ItemSource& source, Cp932View entry);
 
 // The first position in the unit table whose code is the byte, or -1.
 int FindUnitIndex(const UnitTable& units, char code);
@@ -62,7 +62,7 @@ struct ItemLineRules {
 struct ItemLinesEnd {
   std::size_t Position;  // the amount line, or the end of the item text
   bool AtAmount;
-  std::string LastLine;  // the last line passed over or written
+  Cp932Bytes LastLine;  // the last line passed over or written
 };
 
 // Walks one item's text lines from the start: '*' lines (and notes, by the rules) are passed
@@ -70,12 +70,12 @@ struct ItemLinesEnd {
 // the line as written. An amount line before any name line raises the rules' error: the points
 // and count would land on the row above, another item's.
 ItemLinesEnd WalkItemLines(const ItemSource& source, std::size_t start, const ItemLineRules& rules,
-                           const std::function<std::string(std::string line)>& writeName);
+                           const std::function<Cp932Bytes(Cp932View line)>& writeName);
 
 // The message of an error about the item text line at the position.
 std::string ItemTextError(const ItemSource& source, std::size_t position, std::string_view what);
 
 // The message of an error about an entry of the code line.
-std::string CodeEntryError(const ItemSource& source, std::string_view entry, std::string_view what);
+std::string CodeEntryError(const ItemSource& source, Cp932View entry, std::string_view what);
 
 }  // namespace meisaisho

@@ -1,6 +1,6 @@
 #include "decoder/prescriptions.h"
 
-#include "text/cp932.h"
+#include "text/cp932_text.h"
 #include "text/load_error.h"
 #include "text/sjis_text.h"
 
@@ -25,34 +25,36 @@ const char* FeeRowName(char letter, char code) {
 
 // One row per code byte that names a fee; the points after the ':' stand on the last of them.
 // An entry that names no fee writes nothing, its points included: the row above is another item's.
-void RenderFeeEntry(const ItemSource& source, const std::string& entry, StatementWriter& writer) {
-  const std::size_t colon = entry.find(':', 1);
+void RenderFeeEntry(const ItemSource& source, Cp932View entry, StatementWriter& writer) {
+  const std::string_view bytes = entry.Bytes();
+  const std::size_t colon = bytes.find(':', 1);
   const int firstRow = writer.CurrentRow();
-  for (std::size_t k = 1; k < entry.size() && k != colon; ++k) {
-    if (const char* name = FeeRowName(entry[0], entry[k])) writer.AddNameRow(name);
+  for (std::size_t k = 1; k < bytes.size() && k != colon; ++k) {
+    if (const char* name = FeeRowName(bytes[0], bytes[k])) writer.AddNameRow(name);
   }
   if (colon == std::string::npos) {
     throw LoadError(CodeEntryError(source, entry, "点数の前の ':' がありません"));
   }
   if (writer.CurrentRow() != firstRow) {
-    writer.SetPointsAndCount(Cp932ToUtf8(entry.substr(colon + 1)), "1");
+    writer.SetPointsAndCount(entry.Substr(colon + 1), "1");
   }
 }
 
 // What a drug entry sets: its dispensing fee, internal or external.
 struct DispensingFees {
-  std::string Internal;
-  std::string External;
+  Cp932Bytes Internal;
+  Cp932Bytes External;
 };
 
 // A dose line ends in a unit code, which is shown as the unit's name. A line whose last byte
 // names no unit, or is the second byte of a double-byte character, is shown whole.
-std::string DoseLine(const std::string& line, const UnitTable& units) {
-  const int unit = line.find(' ') != std::string::npos && EndsWithSingleByteCharacter(line)
-                       ? FindUnitIndex(units, line.back())
+Cp932Bytes DoseLine(Cp932View line, const UnitTable& units) {
+  const std::string_view bytes = line.Bytes();
+  const int unit = bytes.find(' ') != std::string_view::npos && EndsWithSingleByteCharacter(bytes)
+                       ? FindUnitIndex(units, bytes.back())
                        : -1;
-  if (unit < 0) return line;
-  return line.substr(0, line.size() - 1) + units.Names[static_cast<std::size_t>(unit)];
+  if (unit < 0) return Cp932Bytes(line);
+  return Cp932Bytes(line.Substr(0, bytes.size() - 1)) + units.Names[static_cast<std::size_t>(unit)];
 }
 
 constexpr ItemLineRules kDrugRules = {
@@ -63,40 +65,40 @@ constexpr ItemLineRules kDrugRules = {
 };
 
 // A drug's name lines with their dose, then its points and days, and the dispensing fee it names.
-void RenderDrugEntry(const ItemSource& source, const std::string& entry, StatementWriter& writer,
+void RenderDrugEntry(const ItemSource& source, Cp932View entry, StatementWriter& writer,
                      DispensingFees& fees) {
   const ItemLinesEnd end =
       WalkItemLines(source, static_cast<std::size_t>(ItemStartOf(source, entry)), kDrugRules,
-                    [&](const std::string& line) {
-                      std::string shown = DoseLine(line, source.Units);
-                      writer.AddNameRow(Cp932ToUtf8(shown));
+                    [&](Cp932View line) {
+                      Cp932Bytes shown = DoseLine(line, source.Units);
+                      writer.AddNameRow(shown);
                       return shown;
                     });
   if (!end.AtAmount) return;
 
-  const std::string& amountLine = end.LastLine;
-  const std::string points = amountLine.substr(1, amountLine.find('b') - 1);
-  writer.SetCell(kPointsColumn, writer.LastRow(), Cp932ToUtf8(points));
+  const Cp932Bytes& amountLine = end.LastLine;
+  writer.SetCell(kPointsColumn, writer.LastRow(),
+                 amountLine.Substr(1, amountLine.Bytes().find('b') - 1));
 
   // The entry reads: number, '*', days or count, ';', ..., ':', dispensing fee. Positions are
   // byte offsets from 0; a missing mark stands at the entry's end.
-  const std::size_t size = entry.size();
-  const std::size_t star = std::min(entry.substr(0, size - 1).find('*'), size - 1);
-  const std::size_t semicolon = std::min(entry.substr(0, size - 1).find(';', star), size - 1);
-  const std::size_t colon = std::min(entry.find(':', semicolon), size - 1);
-  if (entry[colon] == ':' && colon + 1 >= size) {
+  const std::string_view bytes = entry.Bytes();
+  const std::size_t size = bytes.size();
+  const std::size_t star = std::min(bytes.substr(0, size - 1).find('*'), size - 1);
+  const std::size_t semicolon = std::min(bytes.substr(0, size - 1).find(';', star), size - 1);
+  const std::size_t colon = std::min(bytes.find(':', semicolon), size - 1);
+  if (bytes[colon] == ':' && colon + 1 >= size) {
     throw LoadError(CodeEntryError(source, entry, "':' の後に調剤料がありません"));
   }
-  if (entry[colon] == ':' && entry[colon + 1] != '0') {
-    if (entry[0] == 'c') {
-      fees.External = entry.substr(colon + 1, 1);
+  if (bytes[colon] == ':' && bytes[colon + 1] != '0') {
+    if (bytes[0] == 'c') {
+      fees.External = Cp932Bytes(entry.Substr(colon + 1, 1));
     } else {
-      fees.Internal = entry.substr(colon + 1, 2);
+      fees.Internal = Cp932Bytes(entry.Substr(colon + 1, 2));
     }
   }
-  writer.SetCell(
-      kCountColumn, writer.LastRow(),
-      semicolon > star ? Cp932ToUtf8(entry.substr(star + 1, semicolon - star - 1)) : std::string());
+  writer.SetCell(kCountColumn, writer.LastRow(),
+                 semicolon > star ? entry.Substr(star + 1, semicolon - star - 1) : Cp932View());
 }
 
 }  // namespace
@@ -105,19 +107,19 @@ void RenderPrescriptions(const ItemSource& source, const FragmentList& prescript
                          StatementWriter& writer) {
   DispensingFees fees;
   for (const std::string_view fragment : prescriptions) {
-    const std::string entry(fragment);
-    switch (entry[0]) {
+    const Cp932View entry(fragment);  // the code line's own bytes
+    switch (fragment[0]) {
       case 'b':
       case 'B': RenderFeeEntry(source, entry, writer); break;
       case 'w':
         writer.AddFeeRow("調剤・処方料（麻・向・覚・毒）加算",
-                         Cp932ToUtf8(entry.substr(std::min<std::size_t>(2, entry.size()), 1)));
+                         entry.Substr(std::min<std::size_t>(2, entry.Size()), 1));
         break;
       default: RenderDrugEntry(source, entry, writer, fees); break;
     }
   }
-  if (!fees.Internal.empty()) writer.AddFeeRow("調剤料（内服）", Cp932ToUtf8(fees.Internal));
-  if (!fees.External.empty()) writer.AddFeeRow("調剤料（外用）", Cp932ToUtf8(fees.External));
+  if (!fees.Internal.Empty()) writer.AddFeeRow("調剤料（内服）", fees.Internal);
+  if (!fees.External.Empty()) writer.AddFeeRow("調剤料（外用）", fees.External);
 }
 
 }  // namespace meisaisho

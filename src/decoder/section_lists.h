@@ -7,10 +7,12 @@
 #include <iterator>
 #include <string>
 #include <string_view>
-
-#include "readers/detail_record.h"
+#include <vector>
 
 namespace meisaisho {
+
+// Fragments of the code line spelled one by one: the code line's own bytes.
+using TextList = std::vector<std::string>;
 
 // The statement's sections after the basic fees, in the order they are printed.
 enum class Section {

@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 #include "decoder/prescriptions.h"
-#include "text/cp932.h"
+#include "text/cp932_text.h"
 #include "text/load_error.h"
 #include "text/numbers.h"
 #include "text/sjis_text.h"
@@ -25,58 +26,62 @@ const char* TestFeeName(int32_t code) {
   return kNames[static_cast<std::size_t>(code - kFirstFeeCode)];
 }
 
-void RenderItem(const ItemSource& source, const std::string& entry, StatementWriter& writer,
-                char letter) {
+void RenderItem(const ItemSource& source, Cp932View entry, StatementWriter& writer, char letter) {
   RenderItemLines(source, ItemStartOf(source, entry), writer, letter, 0);
 }
 
 // The drug line of a "q" injection: the line after the item's first line that begins with a
 // blank, cut before its first blank after the first byte.
-std::string InjectionDrugLine(const ItemSource& source, const std::string& entry, int start) {
-  const TextList& texts = source.Record.ItemTextList;
+Cp932View InjectionDrugLine(const ItemSource& source, Cp932View entry, int start) {
+  const Cp932Lines& texts = source.Record.ItemTextList;
   for (std::size_t position = static_cast<std::size_t>(start); position < texts.size();
        ++position) {
-    const std::string& line = texts[position];
+    const std::string_view line = texts[position].Bytes();
     if (line.empty()) throw LoadError(ItemTextError(source, position, "注射の行が空です"));
     if (line[0] != ' ') continue;
     if (position + 1 >= texts.size()) {
       throw LoadError(ItemTextError(source, position, "注射の金額の行の後に薬剤の行がありません"));
     }
-    std::string drug = texts[position + 1];
-    const std::size_t blank = drug.find(' ');
-    if (blank != std::string::npos && blank >= 1) drug.resize(blank);
-    return drug;
+    const Cp932View drug = texts[position + 1];
+    const std::size_t blank = drug.Bytes().find(' ');
+    return blank != std::string_view::npos && blank >= 1 ? drug.Substr(0, blank) : drug;
   }
   throw LoadError(CodeEntryError(source, entry, "注射の金額の行がありません"));
 }
 
 // An injection's item rows, then one row for the drug of a "q" entry or for the injection
 // technique, with the points after the entry's first ':'.
-void RenderInjection(const ItemSource& source, const std::string& entry, StatementWriter& writer) {
+void RenderInjection(const ItemSource& source, Cp932View entry, StatementWriter& writer) {
   const int start = ItemStartOf(source, entry);
-  RenderItemLines(source, start, writer, entry[0], 0);
-  const std::string name = entry[0] == 'q' ? Cp932ToUtf8(InjectionDrugLine(source, entry, start))
-                                           : std::string("注射手技料");
-  const std::size_t colon = entry.find(':');
-  writer.AddFeeRow(name, Cp932ToUtf8(colon == std::string::npos ? entry : entry.substr(colon + 1)));
+  const char letter = entry.Bytes()[0];
+  RenderItemLines(source, start, writer, letter, 0);
+  const std::optional<Cp932View> drug =
+      letter == 'q' ? std::optional(InjectionDrugLine(source, entry, start)) : std::nullopt;
+  const std::size_t colon = entry.Bytes().find(':');
+  const Cp932View points = colon == std::string_view::npos ? entry : entry.Substr(colon + 1);
+  if (drug) {
+    writer.AddFeeRow(*drug, points);
+  } else {
+    writer.AddFeeRow("注射手技料", points);
+  }
 }
 
 // A test entry's code: from its second byte up to its first ':', or its first ';' without one.
-int32_t TestCode(const ItemSource& source, const std::string& entry, std::size_t& separator) {
-  separator = entry.find(':');
-  if (separator == std::string::npos) separator = entry.find(';');
-  if (separator == std::string::npos) {
+int32_t TestCode(const ItemSource& source, Cp932View entry, std::size_t& separator) {
+  separator = entry.Bytes().find(':');
+  if (separator == std::string_view::npos) separator = entry.Bytes().find(';');
+  if (separator == std::string_view::npos) {
     throw LoadError(CodeEntryError(source, entry, "検査の番号の後に ':' も ';' もありません"));
   }
-  return ParseInt32(separator >= 1 ? std::string_view(entry).substr(1, separator - 1) : "");
+  return ParseInt32(separator >= 1 ? entry.Substr(1, separator - 1) : Cp932View());
 }
 
-void RenderTest(const ItemSource& source, const std::string& entry, StatementWriter& writer) {
+void RenderTest(const ItemSource& source, Cp932View entry, StatementWriter& writer) {
   const int count = TestCount(source, entry);
   std::size_t separator = 0;
   const int32_t code = TestCode(source, entry, separator);
   if (code >= kFirstFeeCode && code <= kLastFeeCode) {
-    writer.AddFeeRow(TestFeeName(code), Cp932ToUtf8(entry.substr(separator + 1)));
+    writer.AddFeeRow(TestFeeName(code), entry.Substr(separator + 1));
   } else {
     RenderItemLines(source, ItemStartOf(source, entry), writer, 'i', count);
   }
@@ -84,12 +89,12 @@ void RenderTest(const ItemSource& source, const std::string& entry, StatementWri
 
 }  // namespace
 
-int TestCount(const ItemSource& source, const std::string& entry) {
-  const std::size_t x = entry.find('X');
-  if (x == std::string::npos) return 0;
-  const std::string_view after = std::string_view(entry).substr(x + 1);
+int TestCount(const ItemSource& source, Cp932View entry) {
+  const std::size_t x = entry.Bytes().find('X');
+  if (x == std::string_view::npos) return 0;
+  const std::string_view after = entry.Bytes().substr(x + 1);
   if (after.empty()) throw LoadError(CodeEntryError(source, entry, "'X' の後に回数がありません"));
-  if (std::all_of(after.begin(), after.end(), IsDigit)) return ParseInt32(after);
+  if (std::all_of(after.begin(), after.end(), IsDigit)) return ParseInt32(Cp932View(after));
   if (after.size() == 1) {
     throw LoadError(CodeEntryError(source, entry, "'X' の後の回数が数字ではありません"));
   }
@@ -151,7 +156,7 @@ void RenderSections(const ItemSource& source, SectionLists& lists, StatementWrit
       continue;
     }
     for (const std::string_view fragment : entries) {
-      const std::string entry(fragment);
+      const Cp932View entry(fragment);  // the code line's own bytes
       switch (section) {
         case Section::Guidance: RenderItem(source, entry, writer, 'a'); break;
         case Section::HomeCare: RenderItem(source, entry, writer, 'h'); break;

@@ -17,6 +17,6 @@ void MergeTestEntries(FragmentList& tests);
 // The count of a merged test entry: the number after its first "X" when only digits follow it,
 // else 0. An "X" that ends the entry, or that is followed by one byte that is no digit, is an
 // error.
-int TestCount(const ItemSource& source, const std::string& entry);
+int TestCount(const ItemSource& source, Cp932View entry);
 
 }  // namespace meisaisho

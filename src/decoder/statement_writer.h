@@ -3,11 +3,14 @@
 #include <string>
 
 #include "decoder/statement_sink.h"
+#include "text/cp932.h"
 
 namespace meisaisho {
 
 // Writes statement rows through the sink and keeps the current row: the first row not yet
-// written. An item's points and count go to the row before it, the item's last name row.
+// written. An item's points and count go to the row before it, the item's last name row. The
+// program's own names and numbers come as UTF-8; the host's texts come as its Shift-JIS bytes,
+// cut where the decoder cut them, and are converted here.
 class StatementWriter {
  public:
 
@@ -24,11 +27,15 @@ class StatementWriter {
     sink_.SetCell(kNameColumn, currentRow_, name);
     ++currentRow_;
   }
+  void AddNameRow(Cp932View name) { AddNameRow(ToUtf8(name)); }
 
   // Points and count on the last row written.
   void SetPointsAndCount(const std::string& points, const std::string& count) {
     sink_.SetCell(kPointsColumn, LastRow(), points);
     sink_.SetCell(kCountColumn, LastRow(), count);
+  }
+  void SetPointsAndCount(Cp932View points, const std::string& count) {
+    SetPointsAndCount(ToUtf8(points), count);
   }
 
   // A whole row: name, points and count "1".
@@ -36,8 +43,11 @@ class StatementWriter {
     AddNameRow(name);
     SetPointsAndCount(points, "1");
   }
+  void AddFeeRow(const std::string& name, Cp932View points) { AddFeeRow(name, ToUtf8(points)); }
+  void AddFeeRow(Cp932View name, Cp932View points) { AddFeeRow(ToUtf8(name), ToUtf8(points)); }
 
   void SetCell(int column, int row, const std::string& text) { sink_.SetCell(column, row, text); }
+  void SetCell(int column, int row, Cp932View text) { SetCell(column, row, ToUtf8(text)); }
 
  private:
   StatementSink& sink_;

@@ -38,12 +38,12 @@ ClinicSettings ReadClinicSettings(std::string_view fileBytes, SettingsEncoding e
     const std::optional<std::string> line = lines.Next();
     if (!line) break;
     const std::string value = ValueOf(*line);
-    *field = encoding == SettingsEncoding::Utf8 ? value : Cp932ToUtf8(value);
+    *field = encoding == SettingsEncoding::Utf8 ? value : ToUtf8(Cp932View(value));
   }
   return settings;
 }
 
-std::string FormatClinicSettings(const ClinicSettings& settings) {
+Cp932Bytes FormatClinicSettings(const ClinicSettings& settings) {
   const std::array<std::pair<const char*, const std::string*>, kSettingsLineCount> lines = {{
       {"prindex=", &settings.Prindex},
       {"prname=", &settings.Prname},
@@ -58,7 +58,7 @@ std::string FormatClinicSettings(const ClinicSettings& settings) {
     text += ToCp932Lossy(WithoutLineBreaks(*value)).Bytes();
     text += "\r\n";
   }
-  return text;
+  return Cp932Bytes(std::move(text));
 }
 
 int64_t PrinterPositionOf(std::string_view prindex) {

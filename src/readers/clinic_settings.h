@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "text/cp932_text.h"
+
 namespace meisaisho {
 
 // The clinic's own data and its printer choice, as "dorvex.ini" keeps them. The file is
@@ -31,7 +33,7 @@ ClinicSettings ReadClinicSettings(std::string_view fileBytes,
 // carriage return and line feed, in Shift-JIS: a character without a Shift-JIS form is written
 // as '?' (the caller refuses to save such a clinic text). A line break inside a value would shift
 // every later line, so each carriage return or line feed in a value is written as a blank.
-std::string FormatClinicSettings(const ClinicSettings& settings);
+Cp932Bytes FormatClinicSettings(const ClinicSettings& settings);
 
 // The printer position that "prindex" holds: leading white space skipped, then an optional sign
 // and the digits up to the first other byte; 0 when there are no digits. Values beyond 32 bits

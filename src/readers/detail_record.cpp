@@ -43,13 +43,13 @@ class RecordLines {
 // line without its line end, up to the line that begins with the terminator, which it returns.
 // A block is read whole however long it is: one cut at a fixed count would leave the next block
 // unfound and the statement without its rows. The file's end before the terminator is an error.
-std::string ReadBlock(RecordLines& lines, TextList& list, const std::string& markerLine,
+std::string ReadBlock(RecordLines& lines, Cp932Lines& list, const std::string& markerLine,
                       char terminator, std::string_view missing) {
-  list.push_back(WithoutBytes(markerLine, "&$%\r\n"));
+  list.emplace_back(WithoutBytes(markerLine, "&$%\r\n"));
   for (;;) {
     std::string current = lines.Read(missing);
     if (ByteAt(current, 0) == terminator) return current;
-    list.push_back(WithoutLineEnds(current));
+    list.emplace_back(WithoutLineEnds(current));
   }
 }
 
@@ -59,23 +59,23 @@ bool StartsWith(std::string_view text, std::string_view prefix) {
 
 }  // namespace
 
-std::string CopayRatioOf(std::string_view line) {
-  const std::string text = WithoutLineEnds(line);
-  const std::size_t paren = text.find('(');
-  if (paren != std::string::npos) return Cp932ToUtf8(text.substr(paren + 1, 1));
-  const int32_t digit = ParseInt32(text.substr(0, 1));
+std::string CopayRatioOf(Cp932View line) {
+  const Cp932Bytes text(WithoutLineEnds(line.Bytes()));
+  const std::size_t paren = text.Bytes().find('(');
+  if (paren != std::string::npos) return ToUtf8(text.Substr(paren + 1, 1));
+  const int32_t digit = ParseInt32(text.Substr(0, 1));
   return std::to_string(10 - digit);
 }
 
 namespace {
 
-void ReadRecord(std::string_view fileBytes, DetailRecord& record) {
-  RecordLines lines(fileBytes);
+void ReadRecord(Cp932View fileBytes, DetailRecord& record) {
+  RecordLines lines(fileBytes.Bytes());
 
   std::string line;
   for (int n = 1; n <= kRatioLine; ++n)
     line = lines.Read("15 行目 (負担割合の行) ");
-  record.CopayRatio = CopayRatioOf(line);
+  record.CopayRatio = CopayRatioOf(Cp932View(line));
 
   for (int n = kRatioLine + 1; n <= kFlagLine; ++n)
     line = lines.Read("24 行目 (基本料の指定の行) ");
@@ -104,22 +104,22 @@ void ReadRecord(std::string_view fileBytes, DetailRecord& record) {
                       std::to_string(LineText(line).size()) + " バイトあり、長すぎます (" +
                       std::to_string(kLongestCodeLine) + " バイトまでです)");
     }
-    record.CodeLine = std::move(line);
+    record.CodeLine = Cp932Bytes(std::move(line));
     record.CodeLineNumber = lines.LinesRead();
   }
 }
 
 }  // namespace
 
-ReadResult<DetailRecord> ReadDetailRecord(std::string_view fileBytes) {
+ReadResult<DetailRecord> ReadDetailRecord(Cp932View fileBytes) {
   return ReadUntilFailure<DetailRecord>(
       [&](DetailRecord& record) { ReadRecord(fileBytes, record); });
 }
 
 bool DetailRecordIsWhole(std::string_view fileBytes) {
-  const ReadResult<DetailRecord> read = ReadDetailRecord(fileBytes);
-  const std::optional<std::string>& codeLine = read.Value.CodeLine;
-  if (!codeLine || codeLine->back() != '\n' || fileBytes.back() != '\n') return false;
+  const ReadResult<DetailRecord> read = ReadDetailRecord(Cp932View(fileBytes));
+  const std::optional<Cp932Bytes>& codeLine = read.Value.CodeLine;
+  if (!codeLine || codeLine->Bytes().back() != '\n' || fileBytes.back() != '\n') return false;
   // Every line ends in a line feed, so the code line is the last when no line feed follows its own.
   return std::count(fileBytes.begin(), fileBytes.end(), '\n') == read.Value.CodeLineNumber;
 }

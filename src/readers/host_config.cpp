@@ -27,7 +27,7 @@ void ReadUnitLine(std::string_view line, UnitTable& units) {
   std::string_view names = namesText;
   for (std::size_t position = 0; position < UnitTable::kCapacity; ++position) {
     const std::size_t comma = names.find(',');
-    units.Names[position] = std::string(names.substr(0, comma));
+    units.Names[position] = Cp932Bytes(std::string(names.substr(0, comma)));
     if (comma == std::string_view::npos) break;
     names.remove_prefix(comma + 1);
   }
@@ -42,13 +42,13 @@ std::string WorkFolderOf(std::string_view line) {
 
 }  // namespace
 
-HostConfig ReadHostConfig(std::string_view fileBytes) {
+HostConfig ReadHostConfig(Cp932View fileBytes) {
   HostConfig host;
-  TextLines lines(fileBytes);
+  TextLines lines(fileBytes.Bytes());
   while (std::optional<std::string> line = lines.Next()) {
     if (line->find("unit=") != std::string::npos) ReadUnitLine(*line, host.Units);
     if (line->find("wpath=") != std::string::npos)
-      host.WorkFolder = Cp932ToUtf8(WorkFolderOf(*line));
+      host.WorkFolder = ToUtf8(Cp932View(WorkFolderOf(*line)));
   }
   return host;
 }

@@ -5,13 +5,16 @@
 #include <string>
 #include <string_view>
 
+#include "text/cp932_text.h"
+
 namespace meisaisho {
 
-// The unit codes of the host's item lines and the names they are written out as.
+// The unit codes of the host's item lines and the names they are written out as. The names stay
+// Shift-JIS: they take the code's place in an item's line, which is cut by its bytes after that.
 struct UnitTable {
   static constexpr int kCapacity = 24;
   std::array<char, kCapacity> Codes{};
-  std::array<std::string, kCapacity> Names;
+  std::array<Cp932Bytes, kCapacity> Names;
   int Count = 0;  // only Codes[0] to Codes[Count - 1] take part in a lookup
 };
 
@@ -23,6 +26,6 @@ struct HostConfig {
 
 // Reads "qor.ini": every "unit=" line sets the unit table, every "wpath=" line the work folder.
 // All other lines belong to the host and are passed over.
-HostConfig ReadHostConfig(std::string_view fileBytes);
+HostConfig ReadHostConfig(Cp932View fileBytes);
 
 }  // namespace meisaisho

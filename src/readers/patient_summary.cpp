@@ -46,15 +46,13 @@ void RequireFields(int line, int commas) {
 // Points and amounts are whole numbers of at least 0. The error names the line and the value;
 // only a text that is no number at all, in a field the file's rules read as a number, stays the
 // conversion error as it stands (conversionAsItStands).
-int32_t NonNegative(int line, const char* what, const std::string& field,
-                    bool conversionAsItStands) {
+int32_t NonNegative(int line, const char* what, Cp932View field, bool conversionAsItStands) {
   int32_t value = 0;
   try {
     value = ParseInt32(field);
   } catch (const ConversionError&) {
     if (conversionAsItStands) throw;
-    throw LoadError(
-        LineError(line, std::string(what) + " " + NotANumberMessage(Cp932ToUtf8(field))));
+    throw LoadError(LineError(line, std::string(what) + " " + NotANumberMessage(ToUtf8(field))));
   } catch (const LoadError& error) {
     throw LoadError(LineError(line, std::string(what) + ": " + error.Text()));
   }
@@ -67,15 +65,15 @@ int32_t NonNegative(int line, const char* what, const std::string& field,
 
 }  // namespace
 
-void ScanSummaryLine(std::string_view lineText,
-                     const std::function<void(int, const std::string&)>& onField,
-                     const std::function<void(const std::string&)>& onLineEnd) {
+void ScanSummaryLine(Cp932View line, const std::function<void(int, Cp932View)>& onField,
+                     const std::function<void(Cp932View)>& onLineEnd) {
+  const std::string_view lineText = line.Bytes();
   std::string field;
   int commas = 0;
   for (std::size_t i = 0; i < lineText.size(); ++i) {
     const char byte = lineText[i];
     if (byte == ',') {
-      onField(++commas, field);
+      onField(++commas, Cp932View(field));
       field.clear();
     } else if (IsLeadByte(static_cast<unsigned char>(byte))) {
       field.push_back(byte);
@@ -86,18 +84,18 @@ void ScanSummaryLine(std::string_view lineText,
       field.push_back(byte);
     }
   }
-  onLineEnd(field);
+  onLineEnd(Cp932View(field));
 }
 
 namespace {
 
-void ReadSummary(std::string_view fileBytes, PatientSummary& summary) {
-  TextLines lines(fileBytes);
+void ReadSummary(Cp932View fileBytes, PatientSummary& summary) {
+  TextLines lines(fileBytes.Bytes());
 
   std::optional<std::string> nameLine = lines.Next();
   if (!nameLine) throw LoadError(EndedEarlyMessage(0));
   RequireShortLine(1, "患者名の行", *nameLine);
-  summary.PatientName = Cp932ToUtf8(WithoutLineEnds(*nameLine));
+  summary.PatientName = ToUtf8(Cp932View(WithoutLineEnds(*nameLine)));
 
   lines.Next();
   std::optional<std::string> mainLine = lines.Next();
@@ -106,23 +104,23 @@ void ReadSummary(std::string_view fileBytes, PatientSummary& summary) {
 
   int mainCommas = 0;
   ScanSummaryLine(
-      LineText(*mainLine),
-      [&](int k, const std::string& field) {
+      Cp932View(LineText(*mainLine)),
+      [&](int k, Cp932View field) {
         mainCommas = k;
         if (k == 1) {
-          summary.ChartNumber = Cp932ToUtf8(field.size() > 2 ? field.substr(2) : std::string());
+          summary.ChartNumber = ToUtf8(field.Size() > 2 ? field.Substr(2) : Cp932View());
         } else if (k == 2) {
-          summary.VisitDate = Cp932ToUtf8(field);
+          summary.VisitDate = ToUtf8(field);
         } else if (k == kPointsField) {
-          summary.PointsText = Cp932ToUtf8(field);
+          summary.PointsText = ToUtf8(field);
           NonNegative(3, "合計点数", field, false);
         }
       },
-      [&](const std::string& field) {
+      [&](Cp932View field) {
         // With fewer fields the points would be missing and another field taken as the amount.
         RequireFields(3, mainCommas);
         summary.BilledAmount = NonNegative(3, "負担金額", field, true);
-        summary.AmountText = Cp932ToUtf8(field);
+        summary.AmountText = ToUtf8(field);
       });
 
   // Line 4 is passed over; the public-expense line, when there is one, is line 5.
@@ -133,20 +131,19 @@ void ReadSummary(std::string_view fileBytes, PatientSummary& summary) {
 
   int32_t publicPoints = 0;
   ScanSummaryLine(
-      LineText(*publicLine),
-      [&](int k, const std::string& field) {
+      Cp932View(LineText(*publicLine)),
+      [&](int k, Cp932View field) {
         if (k != kPointsField) return;
-        if (field == "0") {
+        if (field.Bytes() == "0") {
           publicPoints = 0;
           return;
         }
         // The points show the public part even when it then proves no number.
-        summary.PointsText =
-            summary.PointsText.value_or("") + "(公費分 " + Cp932ToUtf8(field) + ")";
+        summary.PointsText = summary.PointsText.value_or("") + "(公費分 " + ToUtf8(field) + ")";
         publicPoints = NonNegative(5, "公費分の点数", field, true);
       },
-      [&](const std::string& field) {
-        summary.PublicAmountText = Cp932ToUtf8(field);
+      [&](Cp932View field) {
+        summary.PublicAmountText = ToUtf8(field);
         if (publicPoints == 0) return;
         const int64_t billed =
             int64_t{summary.BilledAmount} + NonNegative(5, "公費分の金額", field, true);
@@ -161,14 +158,14 @@ void ReadSummary(std::string_view fileBytes, PatientSummary& summary) {
 
 }  // namespace
 
-ReadResult<PatientSummary> ReadPatientSummary(std::string_view fileBytes) {
+ReadResult<PatientSummary> ReadPatientSummary(Cp932View fileBytes) {
   return ReadUntilFailure<PatientSummary>(
       [&](PatientSummary& summary) { ReadSummary(fileBytes, summary); });
 }
 
 bool PatientSummaryIsWhole(std::string_view fileBytes) {
   if (fileBytes.empty() || fileBytes.back() != '\n') return false;
-  return ReadPatientSummary(fileBytes).Value.AmountText.has_value();
+  return ReadPatientSummary(Cp932View(fileBytes)).Value.AmountText.has_value();
 }
 
 }  // namespace meisaisho

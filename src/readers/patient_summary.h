@@ -6,11 +6,13 @@
 #include <string>
 #include <string_view>
 
+#include "text/cp932_text.h"
 #include "text/load_error.h"
 
 namespace meisaisho {
 
-// What the program takes from the host's "meisai.txt", in UTF-8. A value the file did not reach,
+// What the program takes from the host's "meisai.txt", in UTF-8: each text is converted from the
+// file's Shift-JIS as it is taken. A value the file did not reach,
 // or that a read stopped before, is absent.
 struct PatientSummary {
   std::optional<std::string> PatientName;  // line 1 whole
@@ -30,14 +32,13 @@ struct PatientSummary {
 // the line's last byte with the field behind the last ','. Blanks, tabs, vertical tabs, form feeds
 // and carriage returns are left out of the fields, and a double-byte character is never taken
 // apart, even when its second byte is a ','.
-void ScanSummaryLine(std::string_view lineText,
-                     const std::function<void(int, const std::string&)>& onField,
-                     const std::function<void(const std::string&)>& onLineEnd);
+void ScanSummaryLine(Cp932View lineText, const std::function<void(int, Cp932View)>& onField,
+                     const std::function<void(Cp932View)>& onLineEnd);
 
 // Reads "meisai.txt": the patient's name, chart number, visit date, total points and amount. The
 // read stops with a LoadError when the file ends before its summary line or a number is not one,
 // and keeps what it read before.
-ReadResult<PatientSummary> ReadPatientSummary(std::string_view fileBytes);
+ReadResult<PatientSummary> ReadPatientSummary(Cp932View fileBytes);
 
 // Whether the host has written the summary to its end: it has its points and amount line, read
 // through to its amount, and every line it has ends in a line feed.

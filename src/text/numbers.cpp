@@ -53,8 +53,9 @@ int32_t ParseDecimal(std::string_view text, Quote quote) {
 
 }  // namespace
 
-int32_t ParseInt32(std::string_view hostText) {
-  return ParseDecimal(hostText, [](std::string_view text) { return Cp932ToUtf8(text); });
+int32_t ParseInt32(Cp932View hostText) {
+  return ParseDecimal(hostText.Bytes(),
+                      [](std::string_view text) { return ToUtf8(Cp932View(text)); });
 }
 
 int32_t ParseUtf8Int32(std::string_view text) {

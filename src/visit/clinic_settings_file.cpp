@@ -79,7 +79,7 @@ SettingsWrite WriteClinicSettings(const VisitDocument& document,
   // in place.
   AtomicWriteOptions options;
   options.InPlaceWhenFolderIsClosed = true;
-  if (!WriteFileAtomically(file, FormatClinicSettings(settings), options)) {
+  if (!WriteFileAtomically(file, FormatClinicSettings(settings).Bytes(), options)) {
     return {false, kSettingsNotWritableMessage};
   }
   return {true, {}};

@@ -151,8 +151,8 @@ void WarnOfUtf8(Findings& findings, const char* name, const std::string& bytes) 
 }
 
 bool HasUnitNames(const UnitTable& units) {
-  for (const std::string& name : units.Names) {
-    if (!name.empty()) return true;
+  for (const Cp932Bytes& name : units.Names) {
+    if (!name.Empty()) return true;
   }
   return false;
 }
@@ -200,7 +200,7 @@ bool LoadSteps(VisitDocument& document, Findings& findings, const std::filesyste
   if (!hostConfig) return false;
   // Its last line counts only with its line end: a cut file can drop a unit's name or change it.
   files.CheckWhole(kHostConfigFile, *hostConfig);
-  visit.Host = ReadHostConfig(*hostConfig);
+  visit.Host = ReadHostConfig(Cp932View(*hostConfig));
   ShowHostConfig(visit.Host, document);
   if (!HasUnitNames(visit.Host.Units)) findings.Say(kHostConfigFile, kNoUnitNamesMessage);
 
@@ -208,7 +208,7 @@ bool LoadSteps(VisitDocument& document, Findings& findings, const std::filesyste
   if (!summary) return false;
   files.CheckWhole(kPatientSummaryFile, *summary);
   WarnOfUtf8(findings, kPatientSummaryFile, *summary);
-  ReadResult<PatientSummary> patient = ReadPatientSummary(*summary);
+  ReadResult<PatientSummary> patient = ReadPatientSummary(Cp932View(*summary));
   visit.Summary = std::move(patient.Value);
   ShowPatientSummary(visit.Summary, document);
   patient.RaiseFailure();
@@ -219,7 +219,7 @@ bool LoadSteps(VisitDocument& document, Findings& findings, const std::filesyste
   if (!detail) return false;
   files.CheckWhole(kDetailRecordFile, *detail);
   WarnOfUtf8(findings, kDetailRecordFile, *detail);
-  ReadResult<DetailRecord> record = ReadDetailRecord(*detail);
+  ReadResult<DetailRecord> record = ReadDetailRecord(Cp932View(*detail));
   visit.Record = std::move(record.Value);
   ShowDetailRecord(visit.Record, document);
   record.RaiseFailure();

@@ -17,7 +17,7 @@ using testing::RecordedGrid;
 std::vector<GridRow> RowsOf(const std::string& stream, bool suppressed = false) {
   RecordedGrid grid;
   StatementWriter writer(grid);
-  ScanCodeLine("!234567890" + stream + "\n", suppressed, writer);
+  ScanCodeLine(Cp932View("!234567890" + stream + "\n"), suppressed, writer);
   return grid.Rows(0);  // from the header row on, so a write above the first row shows
 }
 
@@ -70,7 +70,7 @@ TEST(DecodeFirstVisit, WritesTheFeeRowsWithTheValueOnTheLast) {
 TEST(DecodeFirstVisit, AnInfantSearchThatMeetsAHashWritesNoRowAndEndsTheCode) {
   RecordedGrid grid;
   StatementWriter writer(grid);
-  const SectionLists lists = ScanCodeLine("!234567890#f5#a1:3\n", false, writer);
+  const SectionLists lists = ScanCodeLine(Cp932View("!234567890#f5#a1:3\n"), false, writer);
   EXPECT_EQ(grid.Rows(), (std::vector<GridRow>{{"基本", "", "", ""}}));
   EXPECT_EQ(lists[Section::Guidance], TextList{"a1:3"});  // the '#' started the next code
 }
@@ -136,7 +136,7 @@ TEST(BasicFees, AHashEndsTheCodeAndStartsTheNext) {
     SCOPED_TRACE(stream);
     RecordedGrid grid;
     StatementWriter writer(grid);
-    const SectionLists lists = ScanCodeLine("!234567890" + stream + "\n", false, writer);
+    const SectionLists lists = ScanCodeLine(Cp932View("!234567890" + stream + "\n"), false, writer);
     EXPECT_EQ(lists[Section::Guidance], TextList{"a1"}) << stream;
   }
   EXPECT_EQ(RowsOf("#rj#a1")[1], (GridRow{"基本", "明細書発行体制等加算", "1", "1"}));
@@ -168,7 +168,7 @@ TEST(DecodeRevisit, RescansKeepSixValuesAndPassOverQuestionMarks) {
 TEST(BasicFees, SuppressedWritesNothingNotEvenTheTitle) {
   RecordedGrid grid;
   StatementWriter writer(grid);
-  const SectionLists lists = ScanCodeLine("!234567890#f0:288#r0:73#a1\n", true, writer);
+  const SectionLists lists = ScanCodeLine(Cp932View("!234567890#f0:288#r0:73#a1\n"), true, writer);
   EXPECT_TRUE(grid.cells.empty());
   EXPECT_EQ(writer.CurrentRow(), 1);
   EXPECT_EQ(lists[Section::Guidance], TextList{"a1"});
@@ -177,8 +177,9 @@ TEST(BasicFees, SuppressedWritesNothingNotEvenTheTitle) {
 TEST(BasicFees, AValueBeyond32BitsIsSaidToBeTooLarge) {
   RecordedGrid grid;
   StatementWriter writer(grid);
-  EXPECT_EQ(testing::LoadErrorOf(
-                [&] { ScanCodeLine("!234567890#r0:73#f0:99999999999\n", false, writer); }),
+  EXPECT_EQ(testing::LoadErrorOf([&] {
+              ScanCodeLine(Cp932View("!234567890#r0:73#f0:99999999999\n"), false, writer);
+            }),
             TooLargeNumberMessage("99999999999"));
   // The rows written before the error stay.
   EXPECT_EQ(grid.Rows().front(), (GridRow{"基本", "再診料", "73", "1"}));

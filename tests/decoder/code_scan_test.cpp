@@ -18,7 +18,7 @@ std::string CodeLine(const std::string& stream) {
 
 SectionLists Scan(const std::string& stream, RecordedGrid& grid) {
   StatementWriter writer(grid);
-  return ScanCodeLine(CodeLine(stream), false, writer);
+  return ScanCodeLine(Cp932View(CodeLine(stream)), false, writer);
 }
 
 SectionLists Scan(const std::string& stream) {
@@ -79,9 +79,9 @@ TEST(ScanCodeLine, SomeStreamsFillNoList) {
 TEST(ScanCodeLine, TheStreamStartsAtByte10) {
   RecordedGrid grid;
   StatementWriter writer(grid);
-  SectionLists lists = ScanCodeLine("!#a1#a2#a3\n", false, writer);
+  SectionLists lists = ScanCodeLine(Cp932View("!#a1#a2#a3\n"), false, writer);
   EXPECT_EQ(lists[Section::Guidance], TextList{});
-  lists = ScanCodeLine("!#a1#a2#a3#b4:5\n", false, writer);
+  lists = ScanCodeLine(Cp932View("!#a1#a2#a3#b4:5\n"), false, writer);
   EXPECT_EQ(lists[Section::Guidance], TextList{});
   EXPECT_EQ(lists[Section::Prescriptions], TextList{"b4:5"});
 }
@@ -89,8 +89,10 @@ TEST(ScanCodeLine, TheStreamStartsAtByte10) {
 TEST(ScanCodeLine, StopsAtTheLineFeed) {
   RecordedGrid grid;
   StatementWriter writer(grid);
-  EXPECT_EQ(ScanCodeLine("!234567890#z1\n", false, writer)[Section::Other], TextList{"z1"});
-  EXPECT_EQ(ScanCodeLine("!234567890#z1", false, writer)[Section::Other], TextList{"z1"});
+  EXPECT_EQ(ScanCodeLine(Cp932View("!234567890#z1\n"), false, writer)[Section::Other],
+            TextList{"z1"});
+  EXPECT_EQ(ScanCodeLine(Cp932View("!234567890#z1"), false, writer)[Section::Other],
+            TextList{"z1"});
 }
 
 TEST(ScanCodeLine, ADoubleByteLetterGoesToTheOtherList) {
@@ -102,7 +104,7 @@ TEST(ScanCodeLine, ADoubleByteLetterGoesToTheOtherList) {
 TEST(ScanCodeLine, WithoutCodesWritesNoRow) {
   RecordedGrid grid;
   StatementWriter writer(grid);
-  ScanCodeLine(CodeLine("12:34 no hash"), false, writer);
+  ScanCodeLine(Cp932View(CodeLine("12:34 no hash")), false, writer);
   EXPECT_TRUE(grid.cells.empty());
   EXPECT_EQ(writer.CurrentRow(), 1);
 }

@@ -30,7 +30,7 @@ TEST(FindItemStart, PicksTheNthIndexLineOfTheEntrysLetter) {
   };
   for (const auto& [entry, start] : cases) {
     SCOPED_TRACE(entry);
-    EXPECT_EQ(FindItemStart(blocks.Source(), entry), start) << entry;
+    EXPECT_EQ(FindItemStart(blocks.Source(), Cp932View(entry)), start) << entry;
   }
 }
 
@@ -51,10 +51,11 @@ TEST(FindItemStart, EntriesAndIndexLinesThatNameNoNumberAreErrors) {
   };
   for (const auto& [entry, message] : cases) {
     SCOPED_TRACE(entry);
-    EXPECT_EQ(testing::LoadErrorOf([&] { FindItemStart(blocks.Source(), entry); }), message)
+    EXPECT_EQ(testing::LoadErrorOf([&] { FindItemStart(blocks.Source(), Cp932View(entry)); }),
+              message)
         << entry;
   }
-  EXPECT_EQ(testing::LoadErrorOf([&] { ItemStartOf(blocks.Source(), "a1:1"); }),
+  EXPECT_EQ(testing::LoadErrorOf([&] { ItemStartOf(blocks.Source(), Cp932View("a1:1")); }),
             "meistemp の 80 行目 (コード行) の項目 'a1:1': 項目テキストの位置 4 は項目テキスト (0 "
             "行) の外です");
 }

@@ -62,19 +62,19 @@ TEST(MutatedInput, ReadersAndTheScanNeverFailOtherThanWithALoadError) {
   const std::string record = FileBytes("meistemp");
   ASSERT_FALSE(record.empty());
 
-  const UnitTable units = ReadHostConfig(hostConfig).Units;
+  const UnitTable units = ReadHostConfig(Cp932View(hostConfig)).Units;
 
   std::mt19937 random(20261215);
   for (int round = 0; round < 3000; ++round) {
     const std::string host = Mutate(hostConfig, random);
-    ExpectReadOrLoadError([&] { ReadHostConfig(host); }, host);
+    ExpectReadOrLoadError([&] { ReadHostConfig(Cp932View(host)); }, host);
     const std::string patient = Mutate(summary, random);
-    ExpectReadOrLoadError([&] { ReadPatientSummary(patient).RaiseFailure(); }, patient);
+    ExpectReadOrLoadError([&] { ReadPatientSummary(Cp932View(patient)).RaiseFailure(); }, patient);
 
     const std::string detail = Mutate(record, random);
     ExpectReadOrLoadError(
         [&] {
-          const ReadResult<DetailRecord> result = ReadDetailRecord(detail);
+          const ReadResult<DetailRecord> result = ReadDetailRecord(Cp932View(detail));
           result.RaiseFailure();
           const DetailRecord& read = result.Value;
           if (!read.CodeLine) return;
@@ -82,7 +82,7 @@ TEST(MutatedInput, ReadersAndTheScanNeverFailOtherThanWithALoadError) {
           StatementWriter writer(grid);
           SectionLists lists = ScanCodeLine(*read.CodeLine, read.BasicFeesSuppressed, writer);
           // No sub-code writes more than two rows, so the rows stay within twice the line.
-          EXPECT_LE(writer.CurrentRow(), 1 + 2 * static_cast<int>(read.CodeLine->size()));
+          EXPECT_LE(writer.CurrentRow(), 1 + 2 * static_cast<int>(read.CodeLine->Size()));
           RenderSections(ItemSource{read, units}, lists, writer);
         },
         detail);

@@ -61,7 +61,7 @@ TEST(FragmentList, ALongLineOfShortCodesTakesAboutItsOwnSize) {
     testing::RecordedGrid grid;
     StatementWriter writer(grid);
     testing::AllocationCount count;
-    const SectionLists lists = ScanCodeLine(line, false, writer);
+    const SectionLists lists = ScanCodeLine(Cp932View(line), false, writer);
     const std::size_t allocated = count.Bytes();
     std::size_t fragments = 0;
     for (const FragmentList& list : lists.Lists)

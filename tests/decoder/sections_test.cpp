@@ -230,10 +230,10 @@ TEST(TestCount, ReadsTheGroupSizeAfterTheFirstX) {
       {"i1:26", 0}, {"i1:26X2", 2}, {"i1:26X12", 12}, {"i1X:26X3", 0}, {"i1:2X3a", 0},
   };
   for (const auto& [entry, count] : cases) {
-    EXPECT_EQ(TestCount(kBlocks.Source(), entry), count) << entry;
+    EXPECT_EQ(TestCount(kBlocks.Source(), Cp932View(entry)), count) << entry;
   }
   for (const char* entry : {"i1:26X", "i1:2Xa"}) {
-    EXPECT_THROW(TestCount(kBlocks.Source(), entry), LoadError) << entry;
+    EXPECT_THROW(TestCount(kBlocks.Source(), Cp932View(entry)), LoadError) << entry;
   }
 }
 

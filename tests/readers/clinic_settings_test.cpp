@@ -51,7 +51,7 @@ TEST(ReadClinicSettings, ReadsTheSixLinesByPosition) {
 
 TEST(FormatClinicSettings, WritesSixCrLfLinesThatReadBackTheSame) {
   ClinicSettings settings{"1", "PrinterB, LPT1:", "山田医院", std::string(200, 'x'), "03-1", "a=b"};
-  const std::string text = FormatClinicSettings(settings);
+  const std::string text(FormatClinicSettings(settings).Bytes());
   EXPECT_EQ(text,
             testing::ShiftJis("prindex=1\r\nprname=PrinterB, LPT1:\r\nclinic=山田医院\r\nadr=" +
                               std::string(200, 'x') + "\r\ntel=03-1\r\nfax=a=b\r\n"));
@@ -60,7 +60,7 @@ TEST(FormatClinicSettings, WritesSixCrLfLinesThatReadBackTheSame) {
 
 TEST(FormatClinicSettings, LineBreaksInAValueBecomeBlanksSoNoLineShifts) {
   const ClinicSettings settings{"0", "P", "山田\r\n医院", "東京都\n港区", "03\r1", "F"};
-  const ClinicSettings back = ReadClinicSettings(FormatClinicSettings(settings));
+  const ClinicSettings back = ReadClinicSettings(FormatClinicSettings(settings).Bytes());
   EXPECT_EQ(Values(back),
             (std::vector<std::string>{"0", "P", "山田  医院", "東京都 港区", "03 1", "F"}));
 }
@@ -68,7 +68,7 @@ TEST(FormatClinicSettings, LineBreaksInAValueBecomeBlanksSoNoLineShifts) {
 TEST(FormatClinicSettings, ACharacterWithoutAShiftJisFormIsWrittenAsAQuestionMark) {
   // The window refuses to save such a clinic text; should one get here, the file stays Shift-JIS.
   const ClinicSettings settings{"0", "P", "𠮷野家", "東京都", "03", "F"};
-  EXPECT_EQ(Values(ReadClinicSettings(FormatClinicSettings(settings))),
+  EXPECT_EQ(Values(ReadClinicSettings(FormatClinicSettings(settings).Bytes())),
             (std::vector<std::string>{"0", "P", "?野家", "東京都", "03", "F"}));
 }
 

@@ -3,14 +3,18 @@
 #include <gtest/gtest.h>
 
 #include "support/load_errors.h"
+#include "support/shift_jis.h"
 #include "text/load_error.h"
 
 namespace meisaisho {
 namespace {
 
+using TextList = std::vector<std::string>;
+using testing::BytesOf;
+
 // Reads a record that must read to its end.
 DetailRecord ReadWhole(std::string_view bytes) {
-  ReadResult<DetailRecord> record = ReadDetailRecord(bytes);
+  ReadResult<DetailRecord> record = ReadDetailRecord(Cp932View(bytes));
   EXPECT_EQ(record.Failure ? record.Failure->Text : testing::kNoError, testing::kNoError);
   return std::move(record.Value);
 }
@@ -52,7 +56,7 @@ TEST(CopayRatioOf, TakesTheByteAfterTheParenthesisOrTenLessTheDigit) {
   };
   for (const auto& [line, text] : cases) {
     SCOPED_TRACE(line);
-    EXPECT_EQ(CopayRatioOf(line), text) << line;
+    EXPECT_EQ(CopayRatioOf(Cp932View(line)), text) << line;
   }
 }
 
@@ -62,7 +66,7 @@ TEST(CopayRatioOf, ALineWithoutParenthesisOrDigitIsTheConversionError) {
                                                        {"-1", "'-' は数値ではありません"}};
   for (const auto& [line, message] : cases) {
     SCOPED_TRACE(line);
-    EXPECT_EQ(testing::LoadErrorOf([&] { CopayRatioOf(line); }), message);
+    EXPECT_EQ(testing::LoadErrorOf([&] { CopayRatioOf(Cp932View(line)); }), message);
   }
 }
 
@@ -80,10 +84,10 @@ TEST(ReadDetailRecord, ReadsTheRatioAndTheFlagOfLine24) {
 TEST(ReadDetailRecord, ReadsTheBlocksAndTheCodeLine) {
   const DetailRecord record = ReadWhole(Record(
       {"skipped", "$%AB&C$D%", "E&F%", "x\ry", " 120", "&i", "a1", "i2", "!0123456789#a1\r"}));
-  EXPECT_EQ(record.ItemTextList, (TextList{"ABCD", "E&F%", "xy", " 120"}));
-  EXPECT_EQ(record.ItemIndexList, (TextList{"i", "a1", "i2"}));
+  EXPECT_EQ(BytesOf(record.ItemTextList), (TextList{"ABCD", "E&F%", "xy", " 120"}));
+  EXPECT_EQ(BytesOf(record.ItemIndexList), (TextList{"i", "a1", "i2"}));
   // As read: the CR of the CR LF goes, the LF and a CR inside the line stay.
-  EXPECT_EQ(record.CodeLine, "!0123456789#a1\r\n");
+  EXPECT_EQ(BytesOf(record.CodeLine), "!0123456789#a1\r\n");
 }
 
 TEST(ReadDetailRecord, MarkerLinesShareEmptyBlocks) {
@@ -105,16 +109,16 @@ TEST(ReadDetailRecord, MarkerLinesShareEmptyBlocks) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.tail.front());
     const DetailRecord record = ReadWhole(Record(c.tail));
-    EXPECT_EQ(record.ItemTextList, c.texts) << c.tail.front();
-    EXPECT_EQ(record.ItemIndexList, c.index) << c.tail.front();
-    EXPECT_EQ(record.CodeLine, c.codeLine) << c.tail.front();
+    EXPECT_EQ(BytesOf(record.ItemTextList), c.texts) << c.tail.front();
+    EXPECT_EQ(BytesOf(record.ItemIndexList), c.index) << c.tail.front();
+    EXPECT_EQ(BytesOf(record.CodeLine), c.codeLine) << c.tail.front();
   }
 }
 
 TEST(ReadDetailRecord, TheTextMarkerIsSoughtUpToLine124) {
   // 99 lines, then the marker on line 124.
   DetailRecord record = ReadWhole(Record(Join({Lines(99, "pre"), kWellFormedTail})));
-  EXPECT_EQ(record.ItemTextList, (TextList{"", "name", " 10"}));
+  EXPECT_EQ(BytesOf(record.ItemTextList), (TextList{"", "name", " 10"}));
   ASSERT_TRUE(record.CodeLine.has_value());
 
   // A marker on line 125 is not found: line 124 is tested as the marker line, and being none of
@@ -131,16 +135,17 @@ TEST(ReadDetailRecord, ABlockIsReadWholeHoweverLong) {
   const DetailRecord record =
       ReadWhole(Record(Join({{"%"}, Lines(301, "t"), {"&"}, Lines(301, "a"), {"!x"}})));
   ASSERT_EQ(record.ItemTextList.size(), 302u);
-  EXPECT_EQ(record.ItemTextList.back(), "t300");
+  EXPECT_EQ(BytesOf(record.ItemTextList).back(), "t300");
   ASSERT_EQ(record.ItemIndexList.size(), 302u);
-  EXPECT_EQ(record.ItemIndexList.back(), "a300");
-  EXPECT_EQ(record.CodeLine, "!x\n");
+  EXPECT_EQ(BytesOf(record.ItemIndexList).back(), "a300");
+  EXPECT_EQ(BytesOf(record.CodeLine), "!x\n");
 }
 
 TEST(ReadDetailRecord, ACodeLinePastAMebibyteEndsTheRead) {
   const std::string longest = "!" + std::string((1u << 20) - 1, '#');
-  EXPECT_EQ(ReadWhole(Record({"%", "n", "&", longest})).CodeLine, longest + "\n");
-  const ReadResult<DetailRecord> record = ReadDetailRecord(Record({"%", "n", "&", longest + "#"}));
+  EXPECT_EQ(BytesOf(ReadWhole(Record({"%", "n", "&", longest})).CodeLine), longest + "\n");
+  const ReadResult<DetailRecord> record =
+      ReadDetailRecord(Cp932View(Record({"%", "n", "&", longest + "#"})));
   ASSERT_TRUE(record.Failure.has_value());
   EXPECT_EQ(
       record.Failure->Text,
@@ -153,8 +158,8 @@ TEST(ReadDetailRecord, ALongCodeLineIsReadWhole) {
   for (int i = 0; i < 500; ++i)
     codeLine += "#a" + std::to_string(i);
   const DetailRecord record = ReadWhole(Record({"%", std::string(800, 'n'), "&", codeLine}));
-  EXPECT_EQ(record.ItemTextList[1], std::string(800, 'n'));
-  EXPECT_EQ(record.CodeLine, codeLine + "\n");
+  EXPECT_EQ(BytesOf(record.ItemTextList)[1], std::string(800, 'n'));
+  EXPECT_EQ(BytesOf(record.CodeLine), codeLine + "\n");
 }
 
 TEST(ReadDetailRecord, ARecordThatEndsEarlyIsAnErrorThatKeepsWhatWasShown) {
@@ -183,14 +188,14 @@ TEST(ReadDetailRecord, ARecordThatEndsEarlyIsAnErrorThatKeepsWhatWasShown) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    const ReadResult<DetailRecord> record = ReadDetailRecord(c.bytes);
+    const ReadResult<DetailRecord> record = ReadDetailRecord(Cp932View(c.bytes));
     EXPECT_EQ(record.Failure ? record.Failure->Text : testing::kNoError, c.message) << c.what;
     EXPECT_EQ(record.Value.CopayRatio.has_value(), c.ratioShown) << c.what;
   }
 }
 
 TEST(ReadDetailRecord, ARatioThatIsNoNumberEndsTheReadBeforeAnyBlock) {
-  const ReadResult<DetailRecord> record = ReadDetailRecord(Record(kWellFormedTail, "x"));
+  const ReadResult<DetailRecord> record = ReadDetailRecord(Cp932View(Record(kWellFormedTail, "x")));
   ASSERT_TRUE(record.Failure.has_value());
   EXPECT_EQ(record.Failure->Text, "'x' は数値ではありません");
   EXPECT_TRUE(record.Failure->Conversion);

@@ -16,7 +16,9 @@ struct UnitCase {
 };
 
 std::vector<std::string> SetNames(const UnitTable& units) {
-  std::vector<std::string> names(units.Names.begin(), units.Names.end());
+  std::vector<std::string> names;
+  for (const Cp932Bytes& name : units.Names)
+    names.push_back(testing::BytesOf(name));
   while (!names.empty() && names.back().empty())
     names.pop_back();
   return names;
@@ -41,7 +43,7 @@ TEST(ReadHostConfig, UnitTable) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
-    const HostConfig host = ReadHostConfig(c.file);
+    const HostConfig host = ReadHostConfig(Cp932View(c.file));
     EXPECT_EQ(std::string(host.Units.Codes.data(), static_cast<std::size_t>(host.Units.Count)),
               c.codes)
         << c.file;
@@ -56,10 +58,10 @@ TEST(ReadHostConfig, KeepsTheFirst24CodesAndNames) {
     if (i > 0) names += ",";
     names += std::to_string(i);
   }
-  const HostConfig host = ReadHostConfig("unit=" + codes + ";" + names + "\n");
+  const HostConfig host = ReadHostConfig(Cp932View("unit=" + codes + ";" + names + "\n"));
   EXPECT_EQ(host.Units.Count, 24);
-  EXPECT_EQ(host.Units.Names[0], "0");
-  EXPECT_EQ(host.Units.Names[23], "23");
+  EXPECT_EQ(testing::BytesOf(host.Units.Names[0]), "0");
+  EXPECT_EQ(testing::BytesOf(host.Units.Names[23]), "23");
 }
 
 TEST(ReadHostConfig, ReadsTheWorkFolder) {
@@ -73,20 +75,20 @@ TEST(ReadHostConfig, ReadsTheWorkFolder) {
   };
   for (const auto& [file, folder] : cases) {
     SCOPED_TRACE(file);
-    const HostConfig host = ReadHostConfig(testing::ShiftJis(file));
+    const HostConfig host = ReadHostConfig(Cp932View(testing::ShiftJis(file)));
     EXPECT_EQ(host.WorkFolder, folder) << file;  // in UTF-8, as the window shows it
   }
 }
 
 TEST(ReadHostConfig, BothKeysOnOneLineFillBoth) {
-  const HostConfig host = ReadHostConfig(testing::ShiftJis("unit=a;錠 wpath=x\n"));
+  const HostConfig host = ReadHostConfig(Cp932View(testing::ShiftJis("unit=a;錠 wpath=x\n")));
   EXPECT_EQ(host.Units.Count, 1);
-  EXPECT_EQ(host.Units.Names[0], testing::ShiftJis("錠 wpath=x"));
+  EXPECT_EQ(testing::BytesOf(host.Units.Names[0]), testing::ShiftJis("錠 wpath=x"));
   EXPECT_EQ(host.WorkFolder, "a;錠 wpath=x");
 }
 
 TEST(ReadHostConfig, WithoutAWorkFolderLineThereIsNone) {
-  const HostConfig host = ReadHostConfig("unit=T;錠\n");
+  const HostConfig host = ReadHostConfig(Cp932View("unit=T;錠\n"));
   EXPECT_FALSE(host.WorkFolder.has_value());
 }
 

@@ -23,8 +23,9 @@ struct ScannedLine {
 ScannedLine Scan(std::string_view text) {
   ScannedLine scanned;
   ScanSummaryLine(
-      text, [&](int k, const std::string& f) { scanned.fields.emplace_back(k, f); },
-      [&](const std::string& f) { scanned.lineEnds.push_back(f); });
+      Cp932View(text),
+      [&](int k, Cp932View f) { scanned.fields.emplace_back(k, testing::BytesOf(f)); },
+      [&](Cp932View f) { scanned.lineEnds.push_back(testing::BytesOf(f)); });
   return scanned;
 }
 
@@ -95,7 +96,8 @@ TEST(ReadPatientSummary, ReadsAsFarAsTheFileGoes) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    const ReadResult<PatientSummary> summary = ReadPatientSummary(testing::ShiftJis(c.file));
+    const ReadResult<PatientSummary> summary =
+        ReadPatientSummary(Cp932View(testing::ShiftJis(c.file)));
     EXPECT_EQ(summary.Failure.has_value(), c.stopped);
     EXPECT_EQ(summary.Value.PatientName, c.read.PatientName);
     EXPECT_EQ(summary.Value.ChartNumber, c.read.ChartNumber);
@@ -114,7 +116,7 @@ TEST(ReadPatientSummary, AStoppedReadKeepsTheKindOfItsError) {
       {"n\nx\n" + SummaryLine("1", "2", "3", "x") + "\n", true}, {"n\n", false}};
   for (const auto& [file, conversion] : cases) {
     SCOPED_TRACE(file);
-    const ReadResult<PatientSummary> summary = ReadPatientSummary(file);
+    const ReadResult<PatientSummary> summary = ReadPatientSummary(Cp932View(file));
     ASSERT_TRUE(summary.Failure.has_value());
     EXPECT_EQ(summary.Failure->Conversion, conversion);
     try {
@@ -173,14 +175,15 @@ TEST(ReadPatientSummary, AMalformedSummaryLineEndsTheReadNamingTheLine) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    const ReadResult<PatientSummary> summary = ReadPatientSummary(testing::ShiftJis(c.file));
+    const ReadResult<PatientSummary> summary =
+        ReadPatientSummary(Cp932View(testing::ShiftJis(c.file)));
     ASSERT_TRUE(summary.Failure.has_value());
     EXPECT_EQ(summary.Failure->Text, c.message);
     EXPECT_FALSE(summary.Failure->Conversion);
   }
   // A name of 1 KiB is still read.
-  EXPECT_FALSE(
-      ReadPatientSummary(std::string(1024, 'a') + "\nx\n" + main + "\n").Failure.has_value());
+  EXPECT_FALSE(ReadPatientSummary(Cp932View(std::string(1024, 'a') + "\nx\n" + main + "\n"))
+                   .Failure.has_value());
 }
 
 // The summary is whole once its points and amount line is there and every line it has is ended:

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "decoder/item_lines.h"
+#include "decoder/section_lists.h"
 #include "support/recorders.h"
 #include "support/shift_jis.h"
 
@@ -15,21 +16,19 @@ struct ItemBlocks {
   DetailRecord Record;
   UnitTable Units;
 
-  ItemBlocks(TextList texts, TextList index, const std::string& unitCodes = "TKA",
+  ItemBlocks(const TextList& texts, const TextList& index, const std::string& unitCodes = "TKA",
              const std::vector<std::string>& unitNames = {"錠", "個", "管"}) {
-    for (std::string& text : texts)
-      text = ShiftJis(text);
-    for (std::string& line : index)
-      line = ShiftJis(line);
-    Record.ItemTextList = std::move(texts);
-    Record.ItemIndexList = std::move(index);
+    for (const std::string& text : texts)
+      Record.ItemTextList.emplace_back(ShiftJis(text));
+    for (const std::string& line : index)
+      Record.ItemIndexList.emplace_back(ShiftJis(line));
     Record.ItemTextLine = 30;
     Record.ItemIndexLine = 60;
     Record.CodeLineNumber = 80;
     Units.Count = static_cast<int>(unitCodes.size());
     for (std::size_t k = 0; k < unitCodes.size(); ++k) {
       Units.Codes[k] = unitCodes[k];
-      Units.Names[k] = ShiftJis(unitNames[k]);
+      Units.Names[k] = Cp932Bytes(ShiftJis(unitNames[k]));
     }
   }
 

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "text/cp932.h"
 
@@ -29,6 +30,24 @@ inline std::string ShiftJis(std::string_view utf8) {
   std::optional<Cp932Bytes> bytes = ToCp932(utf8);
   if (!bytes) throw std::invalid_argument("no Shift-JIS form: " + std::string(utf8));
   return std::string(bytes->Bytes());
+}
+
+// Shift-JIS bytes that a reader kept, as byte strings to compare with the bytes a test spells.
+inline std::string BytesOf(Cp932View bytes) {
+  return std::string(bytes.Bytes());
+}
+inline std::string BytesOf(const Cp932Bytes& bytes) {
+  return std::string(bytes.Bytes());
+}
+inline std::optional<std::string> BytesOf(const std::optional<Cp932Bytes>& bytes) {
+  if (!bytes) return std::nullopt;
+  return BytesOf(*bytes);
+}
+inline std::vector<std::string> BytesOf(const std::vector<Cp932Bytes>& lines) {
+  std::vector<std::string> bytes;
+  for (const Cp932Bytes& line : lines)
+    bytes.push_back(BytesOf(line));
+  return bytes;
 }
 
 }  // namespace meisaisho::testing

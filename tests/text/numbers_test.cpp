@@ -20,7 +20,7 @@ TEST(ParseInt32, ReadsSignedDecimalWholeNumbers) {
   };
   for (const auto& [text, value] : cases) {
     SCOPED_TRACE(text);
-    EXPECT_EQ(ParseInt32(text), value) << text;
+    EXPECT_EQ(ParseInt32(Cp932View(text)), value) << text;
   }
 }
 
@@ -31,7 +31,7 @@ TEST(ParseInt32, AnythingElseIsTheConversionErrorNamingTheText) {
   for (const char* text : cases) {
     SCOPED_TRACE(text);
     // The host's bytes are Shift-JIS; the error quotes them in UTF-8.
-    EXPECT_EQ(testing::LoadErrorOf([&] { ParseInt32(testing::ShiftJis(text)); }),
+    EXPECT_EQ(testing::LoadErrorOf([&] { ParseInt32(Cp932View(testing::ShiftJis(text))); }),
               "'" + std::string(text) + "' は数値ではありません");
     EXPECT_EQ(testing::LoadErrorOf([&] { ParseUtf8Int32(text); }),
               "'" + std::string(text) + "' は数値ではありません");
@@ -44,12 +44,13 @@ TEST(ParseInt32, ANumberOutside32BitsIsSaidToBeTooLarge) {
     SCOPED_TRACE(text);
     const std::string expected = TooLargeNumberMessage(text);
     EXPECT_NE(expected.find(std::string("'") + text + "' が大きすぎます"), std::string::npos);
-    EXPECT_EQ(testing::LoadErrorOf([&] { ParseInt32(testing::ShiftJis(text)); }), expected);
+    EXPECT_EQ(testing::LoadErrorOf([&] { ParseInt32(Cp932View(testing::ShiftJis(text))); }),
+              expected);
     EXPECT_EQ(testing::LoadErrorOf([&] { ParseUtf8Int32(text); }), expected);
     // Not the conversion error: the load adds its advice to it.
-    EXPECT_THROW(ParseInt32(text), LoadError);
+    EXPECT_THROW(ParseInt32(Cp932View(text)), LoadError);
     try {
-      ParseInt32(text);
+      ParseInt32(Cp932View(text));
     } catch (const ConversionError&) {
       ADD_FAILURE() << "raised as the conversion error";
     } catch (const LoadError&) {

@@ -21,7 +21,7 @@ using testing::SummaryLine;
 // error that stopped the read, or kNoError.
 std::string ReadAndShow(std::string_view file, RecordedFields& fields,
                         PatientSummary* read = nullptr) {
-  const ReadResult<PatientSummary> summary = ReadPatientSummary(file);
+  const ReadResult<PatientSummary> summary = ReadPatientSummary(Cp932View(file));
   ShowPatientSummary(summary.Value, fields);
   if (read) *read = summary.Value;
   return summary.Failure ? summary.Failure->Text : testing::kNoError;
