@@ -70,10 +70,6 @@ std::string ToUtf8(Cp932View cp932) {
   return *converter.Convert(cp932.Bytes(), "\uFFFD", false);
 }
 
-std::string Cp932ToUtf8(std::string_view cp932) {
-  return ToUtf8(Cp932View(cp932));
-}
-
 std::optional<Cp932Bytes> ToCp932(std::string_view utf8) {
   thread_local Converter converter("CP932", "UTF-8");
   std::optional<std::string> bytes = converter.Convert(utf8, std::nullopt, true);

@@ -11,7 +11,6 @@ namespace meisaisho {
 // Shift-JIS (code page 932) to UTF-8. A byte that starts no valid character, a lone lead byte at
 // the end included, becomes U+FFFD and the conversion goes on with the next byte.
 std::string ToUtf8(Cp932View cp932);
-std::string Cp932ToUtf8(std::string_view cp932);
 
 // Whether every byte belongs to a valid Shift-JIS character, so that ToUtf8 keeps it. The bytes
 // are a file's whose encoding is still in question.

@@ -144,7 +144,7 @@ bool SeemsUtf8(std::string_view bytes) {
 }
 
 std::string_view BlanksTrimmed(std::string_view text) {
-  constexpr std::string_view kWideSpace = "\xE3\x80\x80";  // U+3000
+  constexpr std::string_view kWideSpace = "\u3000";
   while (true) {
     if (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
       text.remove_prefix(1);

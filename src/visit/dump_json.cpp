@@ -149,7 +149,7 @@ void AppendDump(Out& out, const VisitDocument& document) {
       out += ": ";
       // The entries are the code line's own bytes, as the decoder scanned them.
       AppendArray(out, visit.Sections->Lists[i],
-                  [&](std::string_view e) { AppendString(out, Cp932ToUtf8(e)); });
+                  [&](std::string_view e) { AppendString(out, ToUtf8(Cp932View(e))); });
     }
     out += "\n  ";
   }

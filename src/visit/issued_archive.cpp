@@ -24,8 +24,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::size_t kLongestNamePart = 64;
-constexpr std::string_view kReissueSuffix = "_\xE5\x86\x8D\xE7\x99\xBA\xE8\xA1\x8C";  // _再発行
-constexpr std::string_view kIdeographicSpace = "\xE3\x80\x80";
+constexpr std::string_view kReissueSuffix = "_再発行";
+constexpr std::string_view kIdeographicSpace = "\u3000";  // the full-width space
 
 std::string_view Trimmed(std::string_view text) {
   const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
@@ -171,13 +171,13 @@ ArchiveLocation FindArchive(const fs::path& workFolder) {
   return {{folder, true}, {}};
 }
 
-std::string FileNamePart(std::string_view text) {
-  const std::string utf8 = ValidUtf8(text);
+std::string FileNamePart(std::string_view utf8) {
+  const std::string valid = ValidUtf8(utf8);
   std::string part;
-  for (std::size_t at = 0; at < utf8.size();) {
-    const unsigned char lead = static_cast<unsigned char>(utf8[at]);
+  for (std::size_t at = 0; at < valid.size();) {
+    const unsigned char lead = static_cast<unsigned char>(valid[at]);
     const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
-    const std::string_view character = std::string_view(utf8).substr(at, length);
+    const std::string_view character = std::string_view(valid).substr(at, length);
     at += length;
     std::string_view kept = character;
     if (length == 1 &&
@@ -472,7 +472,7 @@ std::string IssuedLine(const IssuedEntry& entry) {
 
 std::string IssuedLine(const IssuedStatement& statement) {
   const IssuedEntry& entry = statement.Entry;
-  constexpr std::string_view kIssue = "\xE7\x99\xBA\xE8\xA1\x8C";  // 発行
+  constexpr std::string_view kIssue = "発行";
   std::string line;
   if (const std::shared_ptr<const IssuedRecord>& record = statement.Record) {
     const std::string& at = record->IssuedAt;  // checked as ISO 8601 when read

@@ -47,11 +47,11 @@ struct IssuedEntry {
   std::string Record;
 };
 
-// A chart number or visit date as its part of a file name: UTF-8, every character a
-// file name cannot hold or that would blur the name's parts ("/", "\", ":", "*", "?", '"', "<",
-// ">", "|", "_", blanks and control characters) as "-", at most 64 bytes of whole characters, and
-// "-" for an empty text.
-std::string FileNamePart(std::string_view shiftJis);
+// A chart number or visit date, in UTF-8, as its part of a file name: UTF-8, a byte that starts no
+// character as U+FFFD, every character a file name cannot hold or that would blur the name's parts
+// ("/", "\", ":", "*", "?", '"', "<", ">", "|", "_", blanks and control characters) as "-", at most
+// 64 bytes of whole characters, and "-" for an empty text.
+std::string FileNamePart(std::string_view utf8);
 
 // A visit as archived files' names give it: its chart number and visit date, each as FileNamePart.
 struct VisitKey {
@@ -189,6 +189,6 @@ std::string IssuedTimeShown(const IssuedStatement& statement);
 bool IssuedStatementMatches(const IssuedStatement& statement, std::string_view filter);
 
 // The reissue mark on the statement and in its archived file's name (UTF-8).
-inline constexpr const char* kReissueMark = "\xE5\x86\x8D\xE7\x99\xBA\xE8\xA1\x8C";  // 再発行
+inline constexpr const char* kReissueMark = "再発行";
 
 }  // namespace meisaisho

@@ -8,7 +8,7 @@
 namespace meisaisho {
 namespace {
 
-// The texts are Shift-JIS, as the visit's literals are.
+// The texts are UTF-8, as every text of the visit.
 TEST(WriteFailureCause, NamesTheCommonCausesInJapanese) {
   EXPECT_EQ(WriteFailureCause(ENOSPC), "ディスクがいっぱいです");
   EXPECT_EQ(WriteFailureCause(EACCES), "書き込む権限がありません");
