@@ -185,7 +185,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   if (window.UsedRowCount() > 0) FUZZ_CHECK(window.StatementGridSetUp());
 
   // The dump is one JSON object in valid UTF-8, whatever bytes the files held.
-  const std::string dump = DumpJson(window);
+  const std::string dump = DumpJson(window, loaded.Records.Sections);
   FUZZ_CHECK(StartsWith(dump, "{") && EndsWith(dump, "}\n"));
   FUZZ_CHECK(JsonCheck::IsValid(dump));
   return 0;

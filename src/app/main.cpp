@@ -84,10 +84,10 @@ int RunHeadless(int argc, char** argv, const meisaisho::CommandLine& command) {
   const bool yearly = command.RunMode == meisaisho::CommandLine::Mode::Yearly;
   const bool pdf = command.RunMode == meisaisho::CommandLine::Mode::Pdf || yearly;
   meisaisho::VisitDocument window;
-  const bool complete =
-      (pdf ? meisaisho::RunLoadSequence(window, command.Folder)
-           : meisaisho::LoadVisitAndPrinters(window, meisaisho::QtPrinterSystem(), command.Folder))
-          .Complete;
+  const meisaisho::LoadResult loaded =
+      pdf ? meisaisho::RunLoadSequence(window, command.Folder)
+          : meisaisho::LoadVisitAndPrinters(window, meisaisho::QtPrinterSystem(), command.Folder);
+  const bool complete = loaded.Complete;
   // A statement of a load that ended early, or of a file cut short, is not the visit: nothing is
   // printed or written, and an old file stays. The dump shows whatever the load gave.
   if (command.RunMode != meisaisho::CommandLine::Mode::Dump) {
@@ -111,7 +111,8 @@ int RunHeadless(int argc, char** argv, const meisaisho::CommandLine& command) {
                                                            command.CheckArchive));
     default: break;
   }
-  const meisaisho::CommandEnd written = meisaisho::WriteStandardOutput(meisaisho::DumpJson(window));
+  const meisaisho::CommandEnd written =
+      meisaisho::WriteStandardOutput(meisaisho::DumpJson(window, loaded.Records.Sections));
   if (written != meisaisho::CommandEnd::Done) return ExitStatus(written);
   return window.Issuable() ? kExitComplete : kExitLoadEnded;
 }

@@ -87,8 +87,8 @@ void AppendArray(Out& out, const Range& items, AppendItem appendItem) {
 }
 
 template <typename Out>
-void AppendDump(Out& out, const VisitDocument& document) {
-  const VisitState& visit = document.Visit();
+void AppendDump(Out& out, const VisitDocument& document,
+                const std::optional<SectionLists>& sections) {
   out += "{\n  \"fields\": {";
   for (int i = 0; i < kFieldCount; ++i) {
     const Field field = static_cast<Field>(i);
@@ -142,13 +142,13 @@ void AppendDump(Out& out, const VisitDocument& document) {
   AppendValue(out, Json(document.SelectedPrinterIndex()));
 
   out += ",\n  \"sections\": {";
-  if (visit.Sections) {
+  if (sections) {
     for (std::size_t i = 0; i < kSectionCount; ++i) {
       out += i == 0 ? "\n    " : ",\n    ";
       AppendString(out, SectionTitle(static_cast<Section>(i)));
       out += ": ";
       // The entries are the code line's own bytes, as the decoder scanned them.
-      AppendArray(out, visit.Sections->Lists[i],
+      AppendArray(out, sections->Lists[i],
                   [&](std::string_view e) { AppendString(out, ToUtf8(Cp932View(e))); });
     }
     out += "\n  ";
@@ -167,12 +167,12 @@ const char* FieldJsonKey(Field field) {
   return kKeys[static_cast<std::size_t>(field)];
 }
 
-std::string DumpJson(const VisitDocument& document) {
+std::string DumpJson(const VisitDocument& document, const std::optional<SectionLists>& sections) {
   ByteCount size;
-  AppendDump(size, document);
+  AppendDump(size, document, sections);
   std::string out;
   out.reserve(size.Size);
-  AppendDump(out, document);
+  AppendDump(out, document, sections);
   return out;
 }
 

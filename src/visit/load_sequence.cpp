@@ -185,8 +185,8 @@ void LoadClinicSettings(VisitDocument& document, Findings& findings,
   }
 }
 
-bool LoadSteps(VisitDocument& document, Findings& findings, const std::filesystem::path& folder,
-               HostFiles& files, bool choosePrinter) {
+bool LoadSteps(VisitDocument& document, LoadedRecords& visit, Findings& findings,
+               const std::filesystem::path& folder, HostFiles& files, bool choosePrinter) {
   LoadClinicSettings(document, findings, folder);
   // The printer follows the clinic's settings at once, before any of the host's files is read,
   // so that what the choice says comes right after what the settings say.
@@ -194,7 +194,6 @@ bool LoadSteps(VisitDocument& document, Findings& findings, const std::filesyste
     for (Diagnostic& said : TickSavedPrinter(document))
       findings.Found.push_back(std::move(said));
   }
-  VisitState& visit = document.Visit();
 
   const std::optional<std::string> hostConfig = files.Read(findings, kHostConfigFile);
   if (!hostConfig) return false;
@@ -233,10 +232,10 @@ bool LoadSteps(VisitDocument& document, Findings& findings, const std::filesyste
 }
 
 // One load from the beginning; an error that ends it is said as an error about the file it read.
-bool LoadOnce(VisitDocument& document, Findings& findings, const std::filesystem::path& folder,
-              HostFiles& files, bool choosePrinter) {
+bool LoadOnce(VisitDocument& document, LoadedRecords& records, Findings& findings,
+              const std::filesystem::path& folder, HostFiles& files, bool choosePrinter) {
   try {
-    return LoadSteps(document, findings, folder, files, choosePrinter);
+    return LoadSteps(document, records, findings, folder, files, choosePrinter);
   } catch (const HostFileChanging&) {
   } catch (const ConversionError& error) {
     findings.Fail(error.Text());
@@ -323,7 +322,9 @@ LoadResult RunLoadSequence(VisitDocument& document, const std::filesystem::path&
     }
     Findings findings;
     HostFiles files(folder);
-    const bool complete = LoadOnce(document, findings, folder, files, printers.has_value());
+    LoadedRecords records;
+    const bool complete =
+        LoadOnce(document, records, findings, folder, files, printers.has_value());
     const std::vector<std::string> changed = files.Changed();
     if (changed.empty()) {
       document.FinishLoad(complete);
@@ -333,6 +334,7 @@ LoadResult RunLoadSequence(VisitDocument& document, const std::filesystem::path&
         result.Found.push_back(std::move(found));
       }
       result.Complete = complete;
+      result.Records = std::move(records);
       return result;
     }
     if (reread == kRereads) {

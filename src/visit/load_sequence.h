@@ -7,7 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "decoder/section_lists.h"
 #include "readers/clinic_settings.h"
+#include "readers/detail_record.h"
+#include "readers/host_config.h"
+#include "readers/patient_summary.h"
 #include "visit/diagnostic.h"
 #include "visit/printer_choice.h"
 #include "visit/visit_document.h"
@@ -27,11 +31,23 @@ class WaitClock {
   virtual void Sleep(std::chrono::milliseconds pause) const = 0;
 };
 
-// What the load found: whether it ran to its end, and what it found to say, in the order found.
-// The document keeps the same texts among its messages.
+// The host's records as the load read them, which the document shows but does not keep: the
+// configuration, the patient summary, the detail record and the code line's sections as the decoder
+// scanned them.
+struct LoadedRecords {
+  HostConfig Host;
+  PatientSummary Summary;
+  DetailRecord Record;
+  std::optional<SectionLists> Sections;  // made only when the record has a code line
+  int CurrentRow = 0;                    // the first statement row the decoder left unwritten
+};
+
+// What the load found: whether it ran to its end, what it found to say, in the order found, and
+// the records it read. The document keeps the same texts among its messages.
 struct LoadResult {
   bool Complete = false;
   Diagnostics Found;
+  LoadedRecords Records;
 };
 
 // Runs the load into the document: the printers, when given, listed (a missing default printer is

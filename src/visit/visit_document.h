@@ -17,14 +17,10 @@
 
 namespace meisaisho {
 
-// What the load keeps of the host's and the clinic's files besides what the statement shows.
+// What the visit keeps of the clinic's files besides what the fields show: the printer choice and
+// the status line read it after the load.
 struct VisitState {
   std::optional<ClinicSettings> Settings;  // none when "dorvex.ini" could not be read
-  HostConfig Host;
-  PatientSummary Summary;
-  DetailRecord Record;
-  std::optional<SectionLists> Sections;  // made only when the record has a code line
-  int CurrentRow = 0;                    // the first statement row the decoder left unwritten
   // Why the clinic's data may not be what was saved (a settings file cut short, in UTF-8, or with
   // bytes Shift-JIS lacks); empty when the file read whole or there was none.
   std::string SettingsNotice;

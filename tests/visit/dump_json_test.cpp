@@ -13,7 +13,7 @@ namespace {
 // load's set-up of the grid, not with the document's rows.
 TEST(DumpJson, ShowsNeitherHeaderNorWideItemNamesBeforeTheGridIsSetUp) {
   const VisitDocument document;
-  const std::string dump = DumpJson(document);
+  const std::string dump = DumpJson(document, std::nullopt);
   EXPECT_NE(dump.find("\"colWidths\": [60, 60, 60, 60],\n  \"grid\": [],\n"), std::string::npos)
       << dump;
 }
@@ -21,7 +21,7 @@ TEST(DumpJson, ShowsNeitherHeaderNorWideItemNamesBeforeTheGridIsSetUp) {
 TEST(DumpJson, ShowsTheHeaderAloneOnceTheGridIsSetUpWithoutRows) {
   VisitDocument document;
   document.MarkStatementGridSetUp();
-  const std::string dump = DumpJson(document);
+  const std::string dump = DumpJson(document, std::nullopt);
   EXPECT_NE(dump.find("\"colWidths\": [60, 420, 60, 60],\n"
                       "  \"grid\": [\n"
                       "    [\"部\", \"項目名\", \"点数\", \"回数,日数\"]\n"
@@ -38,7 +38,7 @@ TEST(DumpJson, ShowsTheHeaderAboveTheRowsDownToTheLastWithText) {
   document.SetCell(kPointsColumn, 1, "73");
   document.SetCell(kCountColumn, 1, "1");
   document.SetCell(kNameColumn, 3, "処方箋料");
-  const std::string dump = DumpJson(document);
+  const std::string dump = DumpJson(document, std::nullopt);
   EXPECT_NE(dump.find("  \"grid\": [\n"
                       "    [\"部\", \"項目名\", \"点数\", \"回数,日数\"],\n"
                       "    [\"基本\", \"再診料\", \"73\", \"1\"],\n"
@@ -55,7 +55,7 @@ TEST(DumpJson, ShowsTheHeaderAboveTheRowsDownToTheLastWithText) {
 TEST(DumpJson, WritesControlCharactersAsUnicodeEscapes) {
   VisitDocument document;
   document.SetFieldText(Field::Remarks, "a\b\f\x7F\x01\x1F\n\r\t\"\\b\\f");
-  const std::string dump = DumpJson(document);
+  const std::string dump = DumpJson(document, std::nullopt);
   EXPECT_NE(dump.find(R"("remarks": "a\u0008\u000c\u007f\u0001\u001f\n\r\t\"\\b\\f")"),
             std::string::npos)
       << dump;

@@ -15,8 +15,8 @@ int main(int argc, char** argv) {
   }
   meisaisho::VisitDocument window;
   meisaisho::testing::FakePrinterSystem printers({"PrinterA", "PrinterB"}, "PrinterB");
-  meisaisho::LoadVisitAndPrinters(window, printers, argv[1]);
-  const std::string json = meisaisho::DumpJson(window);
+  const meisaisho::LoadResult loaded = meisaisho::LoadVisitAndPrinters(window, printers, argv[1]);
+  const std::string json = meisaisho::DumpJson(window, loaded.Records.Sections);
   std::fwrite(json.data(), 1, json.size(), stdout);
   return 0;
 }

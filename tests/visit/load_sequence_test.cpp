@@ -47,9 +47,11 @@ struct Loaded {
   testing::Said boxes;
   testing::FakePrinterSystem printers{{"PrinterA", "PrinterB"}, "PrinterB"};
   bool complete = false;
+  LoadedRecords records;
 
   void Take(LoadResult result) {
     complete = result.Complete;
+    records = std::move(result.Records);
     boxes = testing::Said(std::move(result.Found));
   }
 };
@@ -81,10 +83,10 @@ TEST(RunLoadSequence, AWholeVisitLoadsWithoutMessages) {
   EXPECT_TRUE(loaded->window.StatementGridSetUp());
   EXPECT_EQ(loaded->window.Cell(1, 3), "初診（乳幼児時間外）加算");
   EXPECT_EQ(loaded->window.Cell(1, 4), "乳幼児指導");
-  EXPECT_EQ(loaded->window.Visit().CurrentRow, 5);
-  EXPECT_EQ(loaded->window.Visit().Host.Units.Count, 5);
-  ASSERT_TRUE(loaded->window.Visit().Sections.has_value());
-  EXPECT_EQ((*loaded->window.Visit().Sections)[Section::Guidance], TextList{"a1:80"});
+  EXPECT_EQ(loaded->records.CurrentRow, 5);
+  EXPECT_EQ(loaded->records.Host.Units.Count, 5);
+  ASSERT_TRUE(loaded->records.Sections.has_value());
+  EXPECT_EQ((*loaded->records.Sections)[Section::Guidance], TextList{"a1:80"});
 }
 
 TEST(RunLoadSequence, AMissingHostFileEndsTheLoadAtItsStep) {
@@ -212,7 +214,7 @@ TEST(RunLoadSequence, ARecordThatEndsEarlyKeepsTheRatio) {
   ASSERT_EQ(loaded->window.Messages().size(), 2u);
   EXPECT_NE(loaded->window.Messages()[1].find("26 行"), std::string::npos);
   EXPECT_EQ(loaded->window.FieldText(Field::CopayRatio), "2割");
-  EXPECT_FALSE(loaded->window.Visit().Sections.has_value());
+  EXPECT_FALSE(loaded->records.Sections.has_value());
 }
 
 // A file that is there but cannot be read is not called missing: the message says why.
@@ -486,7 +488,7 @@ TEST(RunLoadSequence, AHostFileThatChangesDuringTheLoadIsReadAgain) {
       EXPECT_EQ(GridOf(window), GridOf(again->window)) << c.What;
       EXPECT_EQ(window.FieldText(Field::PatientName), again->window.FieldText(Field::PatientName))
           << c.What;
-      EXPECT_EQ(window.Visit().CurrentRow, again->window.Visit().CurrentRow) << c.What;
+      EXPECT_EQ(result.Records.CurrentRow, again->records.CurrentRow) << c.What;
       // Each message shown once, after the files stood still.
       EXPECT_EQ(boxes.Shown(), again->boxes.Shown()) << c.What;
     } else {
@@ -688,7 +690,7 @@ TEST(RunLoadSequence, AnErrorTextKeepsEveryByteAfterANul) {
   EXPECT_FALSE(loaded->complete);
   ASSERT_EQ(loaded->window.Messages().size(), 2u);
   EXPECT_EQ(loaded->window.Messages()[1], "'" + withNul + "' は数値ではありません");
-  const std::string dump = DumpJson(loaded->window);
+  const std::string dump = DumpJson(loaded->window, loaded->records.Sections);
   EXPECT_NE(dump.find("'76\\u000040'"), std::string::npos) << dump;
 }
 

@@ -283,7 +283,6 @@ TEST(VisitDocument, ClearLoadedStateGoesBackToBeforeTheLoadButKeepsTheMessages) 
   document.SetFieldText(Field::Remarks, "?");
   document.SetCutFiles({"meistemp"});
   document.SetPrinterTicked(2, true);
-  document.Visit().CurrentRow = 3;
   document.AddMessage("first");
   document.AddMessage(Japanese(u8"二番目"));
 
@@ -298,7 +297,6 @@ TEST(VisitDocument, ClearLoadedStateGoesBackToBeforeTheLoadButKeepsTheMessages) 
   EXPECT_TRUE(document.CutFiles().empty());
   EXPECT_FALSE(document.LoadComplete());
   EXPECT_FALSE(document.Issuable());
-  EXPECT_EQ(document.Visit().CurrentRow, 0);
   EXPECT_FALSE(document.Visit().Settings.has_value());
   EXPECT_EQ(document.Messages(), (std::vector<std::string>{"first", Japanese(u8"二番目")}));
   // The printers are listed and chosen apart from the load, so a load that starts again keeps them.
