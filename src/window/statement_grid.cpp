@@ -24,7 +24,11 @@ void StatementCellPainter::paint(QPainter* painter, const QStyleOptionViewItem& 
   const bool edited = index.data(StatementModel::EditedRole).toBool();
   painter->fillRect(cell, edited ? EditedTint(option.palette)
                                  : option.palette.color(QPalette::Active, QPalette::Base));
-  painter->setPen(option.palette.color(QPalette::Active, QPalette::Text));
+  // The text looks the same whether the window is active or not, and greys only while the grid
+  // takes no edits (a 読み直し reading the files).
+  const bool enabled = option.state & QStyle::State_Enabled;
+  painter->setPen(
+      option.palette.color(enabled ? QPalette::Active : QPalette::Disabled, QPalette::Text));
   painter->setFont(option.font);
 
   const QString text = index.data(Qt::DisplayRole).toString();

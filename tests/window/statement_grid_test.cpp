@@ -56,6 +56,7 @@ class StatementGridTest : public QObject {
   void tabLeavesTheGrid();
   void painterAlignsNamesTopLeftAndNumbersFlushRight();
   void selectionIsNotShown();
+  void aDisabledGridGreysItsText();
   void theCurrentCellShowsAFocusFrameAfterAClickAndAnArrowKey();
 };
 
@@ -191,6 +192,32 @@ void StatementGridTest::selectionIsNotShown() {
   QVERIFY(!InkWithin(plain, plain.rect()).isNull());
   QCOMPARE(selected, plain);
   QCOMPARE(alsoSelected, plain);
+}
+
+// While the window takes no edits (a 読み直し reading), the cells' text is greyed with the rest of
+// the form; the cells keep their place and background.
+void StatementGridTest::aDisabledGridGreysItsText() {
+  LoadedWindow loaded(kExample);
+  QVERIFY(ShowActive(loaded.window.get()));
+  StatementGrid* grid = loaded.Grid();
+  const QRect cell = grid->visualRect(loaded.Model()->index(0, 2));
+  const auto darkest = [&] {
+    const QImage image = grid->viewport()->grab().toImage().copy(cell);
+    int gray = 255;
+    for (int y = 0; y < image.height(); ++y) {
+      for (int x = 0; x < image.width(); ++x)
+        gray = std::min(gray, qGray(image.pixel(x, y)));
+    }
+    return gray;
+  };
+  const int enabled = darkest();
+  loaded.window->setEnabled(false);
+  const int disabled = darkest();
+  loaded.window->setEnabled(true);
+  QVERIFY2(enabled < 100, qPrintable(QString::number(enabled)));
+  QVERIFY2(disabled > enabled + 40 && disabled < 250,
+           qPrintable(QString("%1 against %2").arg(disabled).arg(enabled)));
+  QCOMPARE(darkest(), enabled);
 }
 
 // The current cell carries the focus frame while the grid has focus, whether it became current by
