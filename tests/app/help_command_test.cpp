@@ -9,6 +9,7 @@
 
 #include "support/command_run.h"
 #include "support/files.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -79,7 +80,9 @@ std::string UsageOfHelp() {
 TEST(CommandLine, UsageErrorsExitWith2AndSayWhyOnStandardError) {
   const std::string usage = UsageOfHelp();
   ASSERT_EQ(usage.rfind("使い方:\n  meisaisho [auto]\n", 0), 0u) << usage;
-  const fs::path errors = fs::temp_directory_path() / "meisaisho-usage-errors.txt";
+  // A folder of the test's own: another run of the tests beside this one writes its own errors.
+  const meisaisho::testing::TemporaryFolder folder;
+  const fs::path errors = folder.Path() / "usage-errors.txt";
   // The window's folder is looked for once it is known that the dump stands in for the window.
   const std::string dumpInstead =
       "meisaisho: 画面がないためウィンドウを開けません。読み込んだ内容を出力します\n";
