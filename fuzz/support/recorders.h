@@ -31,13 +31,13 @@ class RecordedFields : public FieldSink {
 };
 
 // The statement grid as the decoder writes it, checking every write: one of the four columns, a
-// row below the header (row 0 belongs to the grid, the decoder leaves it alone), and never past
-// the writer's current row, the first row it has not yet written; the text valid UTF-8.
+// row from 0 on and never past the writer's current row, the first row it has not yet written;
+// the text valid UTF-8.
 class CheckedGrid : public StatementSink {
  public:
   void SetCell(int column, int row, const std::string& text) override {
     FUZZ_CHECK(column >= 0 && column < 4);
-    FUZZ_CHECK(row >= kFirstStatementRow);
+    FUZZ_CHECK(row >= 0);
     FUZZ_CHECK(writer == nullptr || row <= writer->CurrentRow());
     FUZZ_CHECK(IsValidUtf8(text));
     cells[{column, row}] = text;

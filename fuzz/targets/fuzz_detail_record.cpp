@@ -63,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     grid.writer = &writer;
     SectionLists lists = ScanCodeLine(*record.CodeLine, record.BasicFeesSuppressed, writer);
     // No sub-code writes more than two rows.
-    FUZZ_CHECK(writer.CurrentRow() <= 1 + 2 * static_cast<int>(record.CodeLine->Size()));
+    FUZZ_CHECK(writer.CurrentRow() <= 2 * static_cast<int>(record.CodeLine->Size()));
     if (record.BasicFeesSuppressed) FUZZ_CHECK(grid.cells.empty());
     for (const FragmentList& list : lists.Lists) {
       for (const std::string_view entry : list)

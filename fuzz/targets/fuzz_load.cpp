@@ -173,20 +173,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
              (selected >= 0 ? window.PrinterEntry(selected) : printers.DefaultPrinterName()));
   FUZZ_CHECK(!window.HasEdits());
 
-  // The grid: four cells on every used row; the document's row 0 empty, as it is the views'
-  // header, and statement rows only once the grid is set up, after the summary was read.
+  // The grid: four cells on every used row, and statement rows only once the grid is set up,
+  // after the summary was read.
   FUZZ_CHECK(window.UsedRowCount() <= window.RowCount());
   for (int row = 0; row < window.UsedRowCount(); ++row) {
     for (int column = 0; column < VisitDocument::kColumnCount; ++column)
       (void)window.Cell(column, row);
   }
-  for (int column = 0; column < VisitDocument::kColumnCount; ++column)
-    FUZZ_CHECK(window.Cell(column, 0).empty());
   if (window.UsedRowCount() > 0) FUZZ_CHECK(window.StatementGridSetUp());
 
-  // The dump is one JSON object in valid UTF-8, whatever bytes the files held.
+  // The dump is one JSON object in valid UTF-8, whatever bytes the files held; its grid starts
+  // with the views' header once the grid is set up, whatever the rows hold.
   const std::string dump = DumpJson(window, loaded.Records.Sections);
   FUZZ_CHECK(StartsWith(dump, "{") && EndsWith(dump, "}\n"));
   FUZZ_CHECK(JsonCheck::IsValid(dump));
+  if (window.StatementGridSetUp())
+    FUZZ_CHECK(dump.find("\"grid\": [\n    [\"部\", \"項目名\", \"点数\", \"回数,日数\"]") !=
+               std::string::npos);
   return 0;
 }

@@ -51,7 +51,7 @@ class StatementWriter {
 
  private:
   StatementSink& sink_;
-  int currentRow_ = kFirstStatementRow;
+  int currentRow_ = 0;
 };
 
 }  // namespace meisaisho

@@ -15,7 +15,7 @@ ReportContent CollectReportContent(const VisitDocument& document) {
   }
 
   const int end = document.StatementEnd();
-  for (int row = kFirstStatementRow; row < end; ++row) {
+  for (int row = 0; row < end; ++row) {
     for (int column = 0; column < ReportContent::kColumnCount; ++column)
       content.Columns[static_cast<std::size_t>(column)]
           << QString::fromStdString(document.Cell(column, row));

@@ -37,8 +37,8 @@ struct ReportContent {
 };
 
 // The data request, on the document as it stands now: the fields, and the statement rows from the
-// first (kFirstStatementRow) up to the first row with an empty item name, with an empty line
-// before every later row that carries a section label.
+// first up to the first row with an empty item name, with an empty line before every later row
+// that carries a section label.
 // The receipt's parts are the points check's (CheckPoints), the extra cost the vaccination fee the
 // remarks name (ReadVaccinationFee; none when they name no fee that is a number).
 ReportContent CollectReportContent(const VisitDocument& document);

@@ -1,6 +1,5 @@
 #include "visit/dump_json.h"
 
-#include <algorithm>
 #include <array>
 #include <nlohmann/json.hpp>
 
@@ -106,8 +105,9 @@ void AppendDump(Out& out, const VisitDocument& document,
   const CopayCheck copay = CheckCopay(document);
   out += ",\n  \"copayExpected\": ";
   AppendValue(out, copay.Expected ? Json(*copay.Expected) : Json(nullptr));
-  // The grid as the window shows it: its column widths, then its header as row 0 once the load
-  // set the grid up, and the rows down to the last that holds any text.
+  // The grid as the window shows it: its column widths, then its header as the first row once
+  // the load set the grid up (or a row holds text), and the rows down to the last that holds any
+  // text.
   const bool setUp = document.StatementGridSetUp();
   out += ",\n  \"colWidths\": [";
   for (int column = 0; column < VisitDocument::kColumnCount; ++column) {
@@ -116,17 +116,23 @@ void AppendDump(Out& out, const VisitDocument& document,
   }
 
   out += "],\n  \"grid\": [";
-  const int rows = std::max(document.UsedRowCount(), setUp ? kFirstStatementRow : 0);
-  for (int row = 0; row < rows; ++row) {
-    out += row == 0 ? "\n    [" : ",\n    [";
+  const auto appendGridRow = [&out](bool first, const auto& textOf) {
+    out += first ? "\n    [" : ",\n    [";
     for (int column = 0; column < VisitDocument::kColumnCount; ++column) {
       if (column > 0) out += ", ";
-      AppendString(out, row < kFirstStatementRow ? DumpedColumnHeader(column, setUp)
-                                                 : document.Cell(column, row));
+      AppendString(out, textOf(column));
     }
     out += "]";
+  };
+  const int usedRows = document.UsedRowCount();
+  const bool header = setUp || usedRows > 0;
+  if (header) {
+    appendGridRow(
+        true, [setUp](int column) { return std::string_view(DumpedColumnHeader(column, setUp)); });
   }
-  out += rows > 0 ? "\n  ],\n" : "],\n";
+  for (int row = 0; row < usedRows; ++row)
+    appendGridRow(false, [&document, row](int column) { return document.Cell(column, row); });
+  out += header ? "\n  ],\n" : "],\n";
 
   out += "  \"messages\": ";
   AppendArray(out, document.Messages(), [&](const std::string& m) { AppendString(out, m); });

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "statement/columns.h"
+#include "statement/row_numbers.h"
 #include "text/sjis_text.h"
 #include "visit/dump_json.h"
 #include "visit/points_check.h"
@@ -121,7 +122,7 @@ std::string IssuedRecordJson(const VisitDocument& document, const IssueFacts& fa
   // The rows the page shows.
   const int end = document.StatementEnd();
   Json rows = Json::array();
-  for (int row = kFirstStatementRow; row < end; ++row) {
+  for (int row = 0; row < end; ++row) {
     Json cells = Json::array();
     for (int column = 0; column < VisitDocument::kColumnCount; ++column)
       cells.push_back(Utf8(document.Cell(column, row)));
@@ -144,7 +145,7 @@ std::string IssuedRecordJson(const VisitDocument& document, const IssueFacts& fa
       const std::string now = document.Cell(column, row);
       const std::string loaded = document.LoadedCell(column, row);
       if (now == loaded) continue;
-      edits.push_back({{"row", row},
+      edits.push_back({{"row", ShownRowNumber(row)},
                        {"column", kColumnKeys[column]},
                        {"loaded", Utf8(loaded)},
                        {"printed", Utf8(now)}});
@@ -158,7 +159,10 @@ std::string IssuedRecordJson(const VisitDocument& document, const IssueFacts& fa
   checks["warning"] = Utf8(PointsCheckWarning(points));
   checks["sum"] = points.Sum ? Json(*points.Sum) : Json(nullptr);
   checks["total"] = points.Total ? Json(*points.Total) : Json(nullptr);
-  checks["leftOutRows"] = points.LeftOut;
+  Json leftOut = Json::array();
+  for (const int row : points.LeftOut)
+    leftOut.push_back(ShownRowNumber(row));
+  checks["leftOutRows"] = std::move(leftOut);
   record["checks"] = std::move(checks);
   record["version"] = facts.Version;
   const IssuedAmounts amounts = AmountsOfDocument(document);

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "decoder/section_lists.h"
+#include "statement/row_numbers.h"
 #include "statement/units.h"
 #include "visit/visit_document.h"
 
@@ -47,7 +48,7 @@ PointsCheck CheckPoints(const VisitDocument& document) {
   // statement's rows.
   const int end = document.StatementEnd();
   FeePart part = FeePart::Other;
-  for (int row = kFirstStatementRow; row < end; ++row) {
+  for (int row = 0; row < end; ++row) {
     const std::string title = document.Cell(kTitleColumn, row);
     if (!title.empty()) part = FeePartOfTitle(title);
     // A row without points (a name's second line, a title row) adds nothing and is no fault.
@@ -89,7 +90,7 @@ std::string PointsLeftOutNote(const PointsCheck& check, const VisitDocument& doc
   if (check.LeftOut.empty()) return {};
   std::string note = "点数か回数が数でない（または大きすぎる）ので計に入れていない行:";
   for (const int row : check.LeftOut) {
-    note += "\n" + std::to_string(row) + " 行目 " + document.Cell(kNameColumn, row);
+    note += "\n" + std::to_string(ShownRowNumber(row)) + " 行目 " + document.Cell(kNameColumn, row);
   }
   return note;
 }

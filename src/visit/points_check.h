@@ -45,7 +45,7 @@ FeePart FeePartOfTitle(std::string_view title);
 struct PointsCheck {
   std::optional<std::int64_t> Sum;    // none when no row could be counted
   std::optional<std::int64_t> Total;  // the total points as a number, when the field holds one
-  std::vector<int> LeftOut;           // statement rows (1 is the first) left out of the sum
+  std::vector<int> LeftOut;           // statement rows (0 is the first) left out of the sum
   // The sum by part: each counted row under the section title above it (rows above every title
   // under その他). The parts add up to Sum, the rows left out being left out of both.
   std::array<std::int64_t, kFeePartCount> PartSums{};
@@ -62,7 +62,8 @@ std::string PointsCheckLine(const PointsCheck& check);
 // Only the warning: "合計点数と 90 点違います"; empty when the statement adds up or
 // there is nothing to compare.
 std::string PointsCheckWarning(const PointsCheck& check);
-// The rows left out, for a tooltip; empty when none was.
+// The rows left out, for a tooltip, each by the number people give it (ShownRowNumber); empty when
+// none was.
 std::string PointsLeftOutNote(const PointsCheck& check, const VisitDocument& document);
 
 }  // namespace meisaisho

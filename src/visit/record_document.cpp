@@ -13,7 +13,7 @@ std::unique_ptr<VisitDocument> RecordDocument(const IssuedRecord& record) {
   }
   // The page ended at the first row without an item name when it was printed; a row below it is
   // no part of the statement, not even as the next row's section label.
-  int row = kFirstStatementRow;
+  int row = 0;
   for (const IssuedRecord::Row& cells : record.Rows) {
     if (cells[kNameColumn].empty()) break;
     for (int column = 0; column < kColumnCount; ++column)

@@ -76,7 +76,7 @@ UnitValue VisitDocument::FieldValue(Field field) const {
 }
 
 void VisitDocument::SetCell(int column, int row, const std::string& text) {
-  if (column < 0 || column >= kColumnCount || row < kFirstStatementRow) {
+  if (column < 0 || column >= kColumnCount || row < 0) {
     throw std::out_of_range("cell (" + std::to_string(column) + ", " + std::to_string(row) +
                             ") is outside the grid");
   }

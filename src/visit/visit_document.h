@@ -28,18 +28,18 @@ struct VisitState {
   std::string ArchiveNotice;
 };
 
-// One visit as the load leaves it and the user edits it: the fields, the statement's rows (row 0 is
-// kept empty for the views' header, see kFirstStatementRow), whether the load set the grid up, the
-// printer list with its ticks and the printer a print goes to, the messages the load and the
-// printers raised and whether the load ran to its end. Every view reads it: the window, the dump,
-// the printed statement. Each field and cell keeps the value the load gave it beside its current
-// value. Texts are UTF-8: the host's Shift-JIS is converted where it leaves the readers and the
-// decoder, so a character the staff type that Shift-JIS lacks is kept and printed as typed; printer
-// names are UTF-8 as the print server gives them.
+// One visit as the load leaves it and the user edits it: the fields, the statement's rows, counted
+// from 0, whether the load set the grid up, the printer list with its ticks and the printer a print
+// goes to, the messages the load and the printers raised and whether the load ran to its end. Every
+// view reads it: the window, the dump, the printed statement. Each field and cell keeps the value
+// the load gave it beside its current value. Texts are UTF-8: the host's Shift-JIS is converted
+// where it leaves the readers and the decoder, so a character the staff type that Shift-JIS lacks
+// is kept and printed as typed; printer names are UTF-8 as the print server gives them.
 class VisitDocument : public FieldSink, public StatementSink {
  public:
   static constexpr int kColumnCount = meisaisho::kColumnCount;
-  static constexpr int kInitialRowCount = 40;
+  // The rows a fresh grid offers to type into.
+  static constexpr int kInitialRowCount = 39;
 
   VisitDocument();
 
@@ -54,14 +54,14 @@ class VisitDocument : public FieldSink, public StatementSink {
   // unit: another throws std::invalid_argument.
   UnitValue FieldValue(Field field) const;
 
-  // Cells outside the rows read as empty; writing below the last row adds rows. Row 0 is the
-  // views' header and takes no text.
+  // Cells outside the rows read as empty; writing below the last row adds rows, and a negative
+  // row or a column outside the statement's is refused.
   void SetCell(int column, int row, const std::string& text) override;
   std::string Cell(int column, int row) const;
   std::string LoadedCell(int column, int row) const;
   int RowCount() const { return static_cast<int>(rows_.size()); }
-  // Rows 0 up to the last row that holds any text; none when no cell holds text. The dump shows
-  // these, all the decoder wrote, a section title without items included.
+  // The rows from row 0 down to the last that holds any text; none when no cell holds text. The
+  // dump shows these, all the decoder wrote, a section title without items included.
   int UsedRowCount() const;
   // The row after the statement's last: see StatementEnd in statement/statement_end.h.
   int StatementEnd() const;
@@ -104,7 +104,8 @@ class VisitDocument : public FieldSink, public StatementSink {
   const std::string& DefaultPrinterName() const { return defaultPrinterName_; }
 
   // Back to how the document stood before the load, for a load that starts again: every field
-  // empty, 40 empty rows, the grid not set up, no cut files. The printers and the messages stay.
+  // empty, kInitialRowCount empty rows, the grid not set up, no cut files. The printers and the
+  // messages stay.
   void ClearLoadedState();
   // The end of the load: its values become the ones the load gave.
   void FinishLoad(bool complete);

@@ -11,8 +11,8 @@ class VisitDocument;
 
 // The statement grid over the document's rows: grid row 0 is the header ("部", "項目名", "点数",
 // "回数,日数"), shown as the view's fixed header once the load has set the grid up and empty
-// before; grid rows 1 on are the document's statement rows, model rows 0 on. An edit in the grid
-// goes into the document as typed.
+// before; grid row r below it is the document's row r - 1, and the model's rows are the document's
+// rows. An edit in the grid goes into the document as typed.
 class StatementModel : public QAbstractTableModel {
   Q_OBJECT
 
@@ -26,7 +26,7 @@ class StatementModel : public QAbstractTableModel {
   QString Cell(int column, int gridRow) const;
   void SetCell(int column, int gridRow, const QString& text);
   int GridRowCount() const;
-  // The first grid row from 1 on whose item name is empty: the statement ends before it.
+  // The first grid row below the header whose item name is empty: the statement ends before it.
   int StatementEnd() const;
   // Shows the document anew, after the load has written it.
   void Reload();

@@ -18,21 +18,21 @@ std::vector<GridRow> RowsOf(const std::string& stream, bool suppressed = false) 
   RecordedGrid grid;
   StatementWriter writer(grid);
   ScanCodeLine(Cp932View("!234567890" + stream + "\n"), suppressed, writer);
-  return grid.Rows(0);  // from the header row on, so a write above the first row shows
+  return grid.Rows(-1);  // from the row above the first on, so a write above the first row shows
 }
 
 struct FeeCase {
   std::string stream;
-  std::vector<GridRow> rows;  // from row 0; row 0 is the header, which the decoder leaves alone
+  std::vector<GridRow> rows;  // from row 0; the decoder writes nothing above it
 };
 
-const GridRow kHeader = {"", "", "", ""};
+const GridRow kAboveTheFirstRow = {"", "", "", ""};
 
 template <std::size_t N>
 void ExpectAll(const FeeCase (&cases)[N]) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.stream);
-    std::vector<GridRow> expected = {kHeader};
+    std::vector<GridRow> expected = {kAboveTheFirstRow};
     expected.insert(expected.end(), c.rows.begin(), c.rows.end());
     EXPECT_EQ(RowsOf(c.stream), expected) << c.stream;
   }
@@ -76,7 +76,7 @@ TEST(DecodeFirstVisit, AnInfantSearchThatMeetsAHashWritesNoRowAndEndsTheCode) {
 }
 
 TEST(DecodeFirstVisit, ACodeWithoutRowsPutsItsValueNowhere) {
-  // The row above belongs to another code, or is the grid's header.
+  // The row above belongs to another code, or is above the first row.
   const FeeCase cases[] = {
       {"#f:288", {{"基本", "", "", ""}}},
       {"#f5:300", {{"基本", "", "", ""}}},
@@ -170,7 +170,7 @@ TEST(BasicFees, SuppressedWritesNothingNotEvenTheTitle) {
   StatementWriter writer(grid);
   const SectionLists lists = ScanCodeLine(Cp932View("!234567890#f0:288#r0:73#a1\n"), true, writer);
   EXPECT_TRUE(grid.cells.empty());
-  EXPECT_EQ(writer.CurrentRow(), 1);
+  EXPECT_EQ(writer.CurrentRow(), 0);
   EXPECT_EQ(lists[Section::Guidance], TextList{"a1"});
 }
 

@@ -106,7 +106,7 @@ TEST(ScanCodeLine, WithoutCodesWritesNoRow) {
   StatementWriter writer(grid);
   ScanCodeLine(Cp932View(CodeLine("12:34 no hash")), false, writer);
   EXPECT_TRUE(grid.cells.empty());
-  EXPECT_EQ(writer.CurrentRow(), 1);
+  EXPECT_EQ(writer.CurrentRow(), 0);
 }
 
 TEST(ScanCodeLine, OddBytesAreCutLikeAnyOther) {

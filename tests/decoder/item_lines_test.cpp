@@ -215,7 +215,7 @@ TEST(RenderItemLines, SectionRules) {
 }
 
 // An item whose text starts at its amount line has no row of its own: its points would replace
-// those of the item above (or the grid's header). It is an error naming the line instead.
+// those of the item above (or land above the first row). It is an error naming the line instead.
 TEST(RenderItemLines, AnItemThatStartsAtItsAmountLineIsAnErrorAndLeavesTheRowAboveAlone) {
   const ItemBlocks blocks({"first", " 10", " 20", "*comment", " 30"}, {});
   RecordedGrid grid;
@@ -229,7 +229,7 @@ TEST(RenderItemLines, AnItemThatStartsAtItsAmountLineIsAnErrorAndLeavesTheRowAbo
             " 行目 (項目テキスト): 項目の名前の行がなく、金額の行から始まっています");
   }
   EXPECT_EQ(grid.Rows(), (std::vector<GridRow>{{"", "first", "10", "1"}}));
-  EXPECT_EQ(grid.cells.count({2, 0}), 0u);  // the header is untouched
+  EXPECT_EQ(grid.cells.count({2, -1}), 0u);  // nothing above the first row is written
 }
 
 TEST(RenderItemLines, MalformedItemTextsAreErrors) {

@@ -82,7 +82,7 @@ TEST(MutatedInput, ReadersAndTheScanNeverFailOtherThanWithALoadError) {
           StatementWriter writer(grid);
           SectionLists lists = ScanCodeLine(*read.CodeLine, read.BasicFeesSuppressed, writer);
           // No sub-code writes more than two rows, so the rows stay within twice the line.
-          EXPECT_LE(writer.CurrentRow(), 1 + 2 * static_cast<int>(read.CodeLine->Size()));
+          EXPECT_LE(writer.CurrentRow(), 2 * static_cast<int>(read.CodeLine->Size()));
           RenderSections(ItemSource{read, units}, lists, writer);
         },
         detail);

@@ -43,7 +43,7 @@ std::vector<GridRow> Render(const TextList& entries) {
   StatementWriter writer(grid);
   writer.AddNameRow("before");
   RenderPrescriptions(kDrugs.Source(), entries, writer);
-  return grid.Rows(2);
+  return grid.Rows(1);
 }
 
 struct PrescriptionCase {
@@ -82,7 +82,7 @@ TEST(RenderPrescriptions, AFeeEntryThatNamesNoFeeWritesNothing) {
   writer.AddNameRow("an earlier item");
   RenderPrescriptions(kDrugs.Source(), {"b489:42", "B7:1"}, writer);
   EXPECT_EQ(grid.Rows(), (std::vector<GridRow>{{"", "an earlier item", "", ""}}));
-  EXPECT_EQ(writer.CurrentRow(), 2);
+  EXPECT_EQ(writer.CurrentRow(), 1);
 }
 
 TEST(RenderPrescriptions, DrugEntries) {
@@ -129,7 +129,7 @@ TEST(RenderPrescriptions, ADrugThatStartsAtItsAmountLineIsAnErrorAndLeavesTheRow
   EXPECT_EQ(
       testing::LoadErrorOf([&] { RenderPrescriptions(kDrugs.Source(), {"p8*7;:11"}, writer); }),
       "meistemp の 33 行目 (項目テキスト): 薬剤の名前の行がなく、金額の行から始まっています");
-  EXPECT_EQ(grid.Rows(1).front(), (GridRow{"", "before", "10", "1"}));
+  EXPECT_EQ(grid.Rows(0).front(), (GridRow{"", "before", "10", "1"}));
 }
 
 TEST(RenderPrescriptions, MalformedEntriesAreErrors) {

@@ -48,10 +48,10 @@ const ItemBlocks kBlocks(
     },
     {"a1", "m3", "v3", "q5", "i8", "i10", "t12", "o14", "x16", "y19", "h21", "i23"});
 
-std::vector<GridRow> Render(SectionLists lists, int firstRow = 1) {
+std::vector<GridRow> Render(SectionLists lists, int firstRow = 0) {
   RecordedGrid grid;
   StatementWriter writer(grid);
-  for (int row = 1; row < firstRow; ++row)
+  for (int row = 0; row < firstRow; ++row)
     writer.AddNameRow("basic");
   RenderSections(kBlocks.Source(), lists, writer);
   return grid.Rows(firstRow);
@@ -91,7 +91,7 @@ TEST(RenderSections, WritesEachNonEmptySectionInOrderUnderItsTitle) {
 
 TEST(RenderSections, EmptySectionsWriteNothingAndRowsFollowTheBasicFees) {
   const SectionLists lists = With({{Section::Guidance, {"a1:225"}}, {Section::Tests, {"i2:21"}}});
-  EXPECT_EQ(Render(lists, 3), (std::vector<GridRow>{{"指導管理", "指導料", "225", "1"},
+  EXPECT_EQ(Render(lists, 2), (std::vector<GridRow>{{"指導管理", "指導料", "225", "1"},
                                                     {"検査", "末梢血液", "21", "1"}}));
 }
 

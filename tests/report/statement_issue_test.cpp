@@ -257,7 +257,7 @@ class StatementIssueTest : public QObject {
     const TimeZone tokyo("Asia/Tokyo");
     LoadedVisit loaded;
     QVERIFY(loaded.complete);
-    loaded.visit.SetCell(meisaisho::kPointsColumn, 5, "560");
+    loaded.visit.SetCell(meisaisho::kPointsColumn, 4, "560");
     loaded.visit.SetFieldText(meisaisho::Field::Remarks, "インフルエンザ予防接種 2000円");
     loaded.visit.SetFieldText(meisaisho::Field::BilledAmount, "9910 円");
     RecordedServer server;
@@ -372,17 +372,17 @@ class StatementIssueTest : public QObject {
     const QJsonArray rows = one.value("rows").toArray();
     QCOMPARE(rows.first().toArray(),
              QJsonArray({QStringLiteral(u"基本"), QStringLiteral(u"再診料"), "73", "1"}));
-    int end = 1;
+    int end = 0;
     while (!loaded.visit.Cell(meisaisho::kNameColumn, end).empty())
       ++end;
-    QCOMPARE(rows.size(), end - 1);
+    QCOMPARE(rows.size(), end);
     QCOMPARE(one.value("edits").toArray(), QJsonArray());
     QCOMPARE(one.value("checks").toObject().value("line").toString(),
              QStringLiteral(u"明細の計 2635 点　合計点数と 90 点違います"));
     QCOMPARE(one.value("version").toString(), QStringLiteral("9.8.7"));
 
     // A cell and a field corrected before the reissue.
-    loaded.visit.SetCell(meisaisho::kPointsColumn, 5, "560");
+    loaded.visit.SetCell(meisaisho::kPointsColumn, 4, "560");
     loaded.visit.SetFieldText(meisaisho::Field::BilledAmount, "7000 円");
     server.Answer = Accepted(43);
     const meisaisho::IssueOutcome second = meisaisho::IssueStatement(
@@ -454,7 +454,7 @@ class StatementIssueTest : public QObject {
     LoadedVisit loaded;
     QVERIFY(loaded.complete);
     loaded.visit.SetFieldText(meisaisho::Field::PatientName, "森　鷗子");
-    loaded.visit.SetCell(meisaisho::kNameColumn, 2, "剝離処置料");
+    loaded.visit.SetCell(meisaisho::kNameColumn, 1, "剝離処置料");
     RecordedServer server;
     server.Answer = Accepted(44);
     meisaisho::IssueTarget target;

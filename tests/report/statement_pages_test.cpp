@@ -184,7 +184,7 @@ meisaisho::VisitDocument DocumentOf(const QList<DocumentRow>& rows, const QStrin
   document.SetFieldText(Field::CopayAmount, copay.toStdString());
   document.SetFieldText(Field::BilledAmount, billed.toStdString());
   for (qsizetype i = 0; i < rows.size(); ++i) {
-    const int row = static_cast<int>(i) + 1;
+    const int row = static_cast<int>(i);
     document.SetCell(kTitleColumn, row, rows[i].Title.toStdString());
     document.SetCell(kNameColumn, row, rows[i].Name.toStdString());
     document.SetCell(kPointsColumn, row, rows[i].Points.toStdString());

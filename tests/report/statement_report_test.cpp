@@ -70,7 +70,7 @@ const QString kFixtures = QStringLiteral(MEISAISHO_FIXTURES_DIR);
 // The example with a total of 90 points less than its rows make.
 const QString kPointsDiffer = QStringLiteral(MEISAISHO_FIXTURES_DIR "/visits/points_differ");
 
-// A document of 40 statement rows, filled by the test, for the data request.
+// A document of statement rows, filled by the test, for the data request.
 class GridSource : public meisaisho::VisitDocument {
  public:
   void SetRow(int row, const QString& section, const QString& name, const QString& points = "1",
@@ -216,10 +216,10 @@ class StatementReportTest : public QObject {
 
 void StatementReportTest::dataRequestCopiesTheStatementUpToTheFirstEmptyItemName() {
   GridSource grid;
-  grid.SetRow(1, u"基本"_qs, u"再診料"_qs, "73", "1");
-  grid.SetRow(2, "", u"外来管理加算"_qs, "52", "1");
-  grid.SetRow(3, "", "", "", "");            // the statement ends here
-  grid.SetRow(4, "", u"残り"_qs, "9", "9");  // text after the end is not printed
+  grid.SetRow(0, u"基本"_qs, u"再診料"_qs, "73", "1");
+  grid.SetRow(1, "", u"外来管理加算"_qs, "52", "1");
+  grid.SetRow(2, "", "", "", "");            // the statement ends here
+  grid.SetRow(3, "", u"残り"_qs, "9", "9");  // text after the end is not printed
   const ReportContent content = meisaisho::CollectReportContent(grid);
   QCOMPARE(content.Columns[kNameColumn], (QStringList{u"再診料"_qs, u"外来管理加算"_qs}));
   QCOMPARE(content.Columns[kPointsColumn], (QStringList{"73", "52"}));
@@ -232,13 +232,13 @@ void StatementReportTest::dataRequestCopiesTheStatementUpToTheFirstEmptyItemName
 
 void StatementReportTest::dataRequestPutsABlankLineBeforeEachLaterSection() {
   GridSource grid;
-  grid.SetRow(1, u"基本"_qs, "a");
-  grid.SetRow(2, "", "b");
-  grid.SetRow(3, "", "c");
-  grid.SetRow(4, u"処方"_qs, "d");
-  grid.SetRow(5, "", "e");
-  // The row that ends the statement carries a section label: one blank line follows row 5.
-  grid.SetRow(6, u"注射"_qs, "", "", "");
+  grid.SetRow(0, u"基本"_qs, "a");
+  grid.SetRow(1, "", "b");
+  grid.SetRow(2, "", "c");
+  grid.SetRow(3, u"処方"_qs, "d");
+  grid.SetRow(4, "", "e");
+  // The row that ends the statement carries a section label: one blank line follows row 4.
+  grid.SetRow(5, u"注射"_qs, "", "", "");
   const ReportContent content = meisaisho::CollectReportContent(grid);
   QCOMPARE(content.Columns[kNameColumn], (QStringList{"a", "b", "c", "", "d", "e", ""}));
   QCOMPARE(content.Columns[kTitleColumn],
@@ -249,8 +249,8 @@ void StatementReportTest::dataRequestPutsABlankLineBeforeEachLaterSection() {
 
 void StatementReportTest::dataRequestReadsEveryRowOfAFullGridAndItsFields() {
   GridSource grid;
-  for (int row = 1; row < 40; ++row)
-    grid.SetRow(row, "", QString("item %1").arg(row));
+  for (int row = 0; row < 39; ++row)
+    grid.SetRow(row, "", QString("item %1").arg(row + 1));
   grid.SetField(meisaisho::Field::ChartNumber, "0001234");
   grid.SetField(meisaisho::Field::ClinicPhone, "");
   grid.SetField(meisaisho::Field::ClinicFax, "03-9");

@@ -10,7 +10,7 @@ namespace {
 
 struct EndCase {
   const char* What;
-  std::vector<std::string> ItemNames;  // row 0 is the header's
+  std::vector<std::string> ItemNames;  // from row 0
   int End;
 };
 
@@ -26,12 +26,11 @@ TEST_P(StatementEndTest, EndsAtTheFirstRowWithoutAnItemName) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, StatementEndTest,
-    ::testing::Values(EndCase{"only the header", {"項目名"}, 1}, EndCase{"no rows at all", {}, 1},
-                      EndCase{"every row named", {"項目名", "再診料", "処方料"}, 3},
-                      EndCase{
-                          "a gap ends it, whatever follows", {"項目名", "再診料", "", "処方料"}, 2},
-                      EndCase{"an empty first row: no statement", {"項目名", "", "再診料"}, 1},
-                      EndCase{"a blank is a name", {"項目名", " ", ""}, 2}),
+    ::testing::Values(EndCase{"no rows at all", {}, 0}, EndCase{"one row", {"再診料"}, 1},
+                      EndCase{"every row named", {"再診料", "処方料"}, 2},
+                      EndCase{"a gap ends it, whatever follows", {"再診料", "", "処方料"}, 1},
+                      EndCase{"an empty first row: no statement", {"", "再診料"}, 0},
+                      EndCase{"a blank is a name", {" ", ""}, 1}),
     [](const ::testing::TestParamInfo<EndCase>& info) {
       return "case" + std::to_string(info.index);
     });

@@ -19,7 +19,7 @@ class RecordedGrid : public StatementSink {
     cells[{column, row}] = text;
   }
   // Rows from the first row up to the last row holding any text.
-  std::vector<GridRow> Rows(int firstRow = 1) const {
+  std::vector<GridRow> Rows(int firstRow = 0) const {
     int last = firstRow - 1;
     for (const auto& [key, text] : cells) {
       if (!text.empty() && key.second > last) last = key.second;

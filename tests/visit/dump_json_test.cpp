@@ -33,17 +33,32 @@ TEST(DumpJson, ShowsTheHeaderAloneOnceTheGridIsSetUpWithoutRows) {
 TEST(DumpJson, ShowsTheHeaderAboveTheRowsDownToTheLastWithText) {
   VisitDocument document;
   document.MarkStatementGridSetUp();
-  document.SetCell(kTitleColumn, 1, "基本");
-  document.SetCell(kNameColumn, 1, "再診料");
-  document.SetCell(kPointsColumn, 1, "73");
-  document.SetCell(kCountColumn, 1, "1");
-  document.SetCell(kNameColumn, 3, "処方箋料");
+  document.SetCell(kTitleColumn, 0, "基本");
+  document.SetCell(kNameColumn, 0, "再診料");
+  document.SetCell(kPointsColumn, 0, "73");
+  document.SetCell(kCountColumn, 0, "1");
+  document.SetCell(kNameColumn, 2, "処方箋料");
   const std::string dump = DumpJson(document, std::nullopt);
   EXPECT_NE(dump.find("  \"grid\": [\n"
                       "    [\"部\", \"項目名\", \"点数\", \"回数,日数\"],\n"
                       "    [\"基本\", \"再診料\", \"73\", \"1\"],\n"
                       "    [\"\", \"\", \"\", \"\"],\n"
                       "    [\"\", \"処方箋料\", \"\", \"\"]\n"
+                      "  ],\n"),
+            std::string::npos)
+      << dump;
+}
+
+// Rows written without the grid's set-up (which a load never leaves) keep their place below an
+// empty header.
+TEST(DumpJson, ShowsAnEmptyHeaderAboveRowsWrittenBeforeTheGridIsSetUp) {
+  VisitDocument document;
+  document.SetCell(kNameColumn, 0, "再診料");
+  const std::string dump = DumpJson(document, std::nullopt);
+  EXPECT_NE(dump.find("\"colWidths\": [60, 60, 60, 60],\n"
+                      "  \"grid\": [\n"
+                      "    [\"\", \"\", \"\", \"\"],\n"
+                      "    [\"\", \"再診料\", \"\", \"\"]\n"
                       "  ],\n"),
             std::string::npos)
       << dump;

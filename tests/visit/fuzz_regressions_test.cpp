@@ -1,5 +1,5 @@
 // Every input that once made a fuzz target fail, loaded as a visit by the ordinary tests: the load
-// ends, any error is one of the load's own, and the grid's header stays as the set-up wrote it.
+// ends, any error is one of the load's own, and the grid's header shows as the set-up left it.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,6 +10,7 @@
 #include "support/fake_printer_system.h"
 #include "support/files.h"
 #include "support/visit_folder.h"
+#include "visit/dump_json.h"
 #include "visit/load_sequence.h"
 #include "visit/printer_choice.h"
 
@@ -31,12 +32,16 @@ void ExpectASoundLoad(const fs::path& folder, const fs::path& input) {
   for (const std::string& message : window.Messages()) {
     EXPECT_EQ(message.find("予期しない"), std::string::npos) << input << ": " << message;
   }
-  // The header is the views' own: the document's row 0 stays empty, and statement rows come only
-  // once the grid is set up.
-  for (int column = 0; column < 4; ++column)
-    EXPECT_EQ(window.Cell(column, 0), "") << input;
+  // Statement rows come only once the grid is set up; the header is the views' own, shown above
+  // the rows whatever they hold.
   if (window.UsedRowCount() > 0) {
     EXPECT_TRUE(window.StatementGridSetUp()) << input;
+  }
+  if (window.StatementGridSetUp()) {
+    EXPECT_NE(DumpJson(window, std::nullopt)
+                  .find("\"grid\": [\n    [\"部\", \"項目名\", \"点数\", \"回数,日数\"]"),
+              std::string::npos)
+        << input;
   }
 }
 

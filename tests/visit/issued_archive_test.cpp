@@ -555,6 +555,35 @@ TEST(IssuedRecordText, TheDestinationIsReadBackAsTheListShowsIt) {
       << IssuedRecordJson(document, file);
 }
 
+// A record names a statement row by the number the grid shows it under, counting from 1: the
+// cell edited before the print, and the rows the points check left out.
+TEST(IssuedRecordText, NamesRowsAsTheGridCountsThem) {
+  VisitDocument document;
+  document.SetFieldText(Field::TotalPoints, "73 点");
+  document.SetCell(kNameColumn, 0, "再診料");
+  document.SetCell(kPointsColumn, 0, "73");
+  document.SetCell(kNameColumn, 1, "検査");
+  document.SetCell(kPointsColumn, 1, "10");
+  document.FinishLoad(true);
+  document.SetCell(kPointsColumn, 1, "一式");
+  const std::string json = IssuedRecordJson(document, IssueFacts{});
+  EXPECT_NE(json.find(R"("edits": [
+    {
+      "row": 2,
+      "column": "points",
+      "loaded": "10",
+      "printed": "一式"
+    }
+  ],)"),
+            std::string::npos)
+      << json;
+  EXPECT_NE(json.find(R"("leftOutRows": [
+      2
+    ])"),
+            std::string::npos)
+      << json;
+}
+
 TEST(IssuedRecordText, ValuesAreShownOnOneLine) {
   const struct {
     std::string Text, Shown;

@@ -81,9 +81,9 @@ TEST(RunLoadSequence, AWholeVisitLoadsWithoutMessages) {
   EXPECT_EQ(loaded->window.FieldText(Field::CopayRatio), "2割");
   EXPECT_EQ(loaded->window.FieldText(Field::WorkFolder), "C:\\QOR\\WORK");
   EXPECT_TRUE(loaded->window.StatementGridSetUp());
-  EXPECT_EQ(loaded->window.Cell(1, 3), "初診（乳幼児時間外）加算");
-  EXPECT_EQ(loaded->window.Cell(1, 4), "乳幼児指導");
-  EXPECT_EQ(loaded->records.CurrentRow, 5);
+  EXPECT_EQ(loaded->window.Cell(1, 2), "初診（乳幼児時間外）加算");
+  EXPECT_EQ(loaded->window.Cell(1, 3), "乳幼児指導");
+  EXPECT_EQ(loaded->records.CurrentRow, 4);
   EXPECT_EQ(loaded->records.Host.Units.Count, 5);
   ASSERT_TRUE(loaded->records.Sections.has_value());
   EXPECT_EQ((*loaded->records.Sections)[Section::Guidance], TextList{"a1:80"});
@@ -197,14 +197,14 @@ TEST(RunLoadSequence, TheDocumentKeepsTheLoadedValuesBesideTheEdits) {
   const auto loaded = Load(kVisits / "first_visit");
   VisitDocument& document = loaded->window;
   ASSERT_TRUE(document.LoadComplete());
-  const std::string item = document.Cell(kNameColumn, 1);
+  const std::string item = document.Cell(kNameColumn, 0);
   ASSERT_FALSE(item.empty());
   document.SetFieldText(Field::PatientName, "佐藤　花");
-  document.SetCell(kNameColumn, 1, "訂正した項目");
+  document.SetCell(kNameColumn, 0, "訂正した項目");
   EXPECT_EQ(document.FieldText(Field::PatientName), "佐藤　花");
   EXPECT_EQ(document.LoadedFieldText(Field::PatientName), "佐藤　花子");
-  EXPECT_EQ(document.Cell(kNameColumn, 1), "訂正した項目");
-  EXPECT_EQ(document.LoadedCell(kNameColumn, 1), item);
+  EXPECT_EQ(document.Cell(kNameColumn, 0), "訂正した項目");
+  EXPECT_EQ(document.LoadedCell(kNameColumn, 0), item);
   EXPECT_EQ(document.LoadedFieldText(Field::BilledAmount), document.FieldText(Field::BilledAmount));
 }
 
@@ -246,7 +246,7 @@ TEST(RunLoadSequence, WithoutSettingsTheLoadSaysSoAndGoesOnWithEmptyClinicFields
   EXPECT_EQ(loaded->window.Checked(), (std::vector<bool>{false, false}));
   EXPECT_EQ(loaded->window.SelectedPrinterIndex(), -1);
   EXPECT_EQ(loaded->window.ChosenPrinter(), "PrinterB");
-  EXPECT_EQ(loaded->window.Cell(1, 1), "初診料");  // the statement is loaded as ever
+  EXPECT_EQ(loaded->window.Cell(1, 0), "初診料");  // the statement is loaded as ever
 }
 
 TEST(RunLoadSequence, ASettingsFileThatCannotBeReadIsSaidAndTheLoadGoesOnWithoutIt) {
@@ -280,7 +280,7 @@ TEST(RunLoadSequence, ASettingsFileThatCannotBeReadIsSaidAndTheLoadGoesOnWithout
     EXPECT_FALSE(loaded->window.Visit().Settings.has_value()) << c.What;
     EXPECT_EQ(loaded->window.FieldText(Field::ClinicName), "") << c.What;
     EXPECT_EQ(loaded->window.SelectedPrinterIndex(), -1) << c.What;
-    EXPECT_EQ(loaded->window.Cell(1, 1), "初診料") << c.What;
+    EXPECT_EQ(loaded->window.Cell(1, 0), "初診料") << c.What;
   }
 }
 
@@ -322,16 +322,16 @@ TEST(VisitDocument, StartsLikeTheWindowAndGrowsToHoldEveryRow) {
   EXPECT_EQ(window.FieldText(Field::ReceiptDate), "");
   EXPECT_EQ(window.FieldText(Field::BilledAmount), "");
   EXPECT_EQ(window.FieldText(Field::Remarks), "");
-  EXPECT_EQ(window.RowCount(), 40);
+  EXPECT_EQ(window.RowCount(), 39);
   EXPECT_EQ(window.UsedRowCount(), 0);
-  window.SetCell(2, 57, "12");
-  EXPECT_EQ(window.Cell(2, 57), "12");
-  EXPECT_EQ(window.UsedRowCount(), 58);
+  window.SetCell(2, 56, "12");
+  EXPECT_EQ(window.Cell(2, 56), "12");
+  EXPECT_EQ(window.UsedRowCount(), 57);
   EXPECT_EQ(window.Cell(0, 500), "");
 }
 
-// The grid's used rows, with the header in row 0 as the views show it: the window draws its
-// header from whether the load set the grid up, so that is what row 0 tells.
+// The grid's used rows below the header, as the views show them: the window draws its header from
+// whether the load set the grid up, so that is what the first row tells.
 std::vector<std::array<std::string, 4>> GridOf(const VisitDocument& window) {
   const bool setUp = window.StatementGridSetUp();
   std::vector<std::array<std::string, 4>> rows;
@@ -339,7 +339,7 @@ std::vector<std::array<std::string, 4>> GridOf(const VisitDocument& window) {
     const std::string header = setUp ? "header" : "";
     rows.push_back({header, header, header, header});
   }
-  for (int row = kFirstStatementRow; row < window.UsedRowCount(); ++row) {
+  for (int row = 0; row < window.UsedRowCount(); ++row) {
     rows.push_back(
         {window.Cell(0, row), window.Cell(1, row), window.Cell(2, row), window.Cell(3, row)});
   }
@@ -667,7 +667,7 @@ TEST(RunLoadSequence, ALongItemTextBlockKeepsEveryRow) {
                                         ? ""
                                         : loaded->window.Messages().back());
   int rows = 0;
-  for (int row = 1; row < loaded->window.StatementEnd(); ++row)
+  for (int row = 0; row < loaded->window.StatementEnd(); ++row)
     rows += loaded->window.Cell(1, row).rfind("指導", 0) == 0 ? 1 : 0;
   EXPECT_EQ(rows, kItems);
   EXPECT_EQ(loaded->window.Cell(1, loaded->window.StatementEnd() - 1), "指導159");

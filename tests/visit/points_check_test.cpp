@@ -15,7 +15,7 @@ VisitDocument StatementOf(const std::string& total, const std::vector<Row>& rows
   VisitDocument document;
   document.SetFieldText(Field::TotalPoints, total);
   for (std::size_t i = 0; i < rows.size(); ++i) {
-    const int row = static_cast<int>(i) + 1;
+    const int row = static_cast<int>(i);
     document.SetCell(1, row, rows[i].name);
     document.SetCell(2, row, rows[i].points);
     document.SetCell(3, row, rows[i].count);
@@ -65,7 +65,7 @@ TEST(CheckPoints, AddsPointsTimesCountUpToTheEndOfTheStatement) {
        "73 点",
        {{"a", "73", "1"}, {"b", "12点", "1"}, {"c", "5", "x2"}},
        73,
-       {2, 3},
+       {1, 2},
        "明細の計 73 点",
        ""},
       {"rows without points add nothing",
@@ -86,21 +86,21 @@ TEST(CheckPoints, AddsPointsTimesCountUpToTheEndOfTheStatement) {
        "87 点",
        {{"a", " 73 ", "\t1"}, {"b", "７", "1"}, {"c", "-7", "1"}, {"d", "7", " "}, {"e", "7", "1"}},
        87,
-       {2, 3},
+       {1, 2},
        "明細の計 87 点",
        ""},
       {"ten digits are no plain number",
        "73 点",
        {{"a", "73", "1"}, {"b", "1000000000", "1"}},
        73,
-       {2},
+       {1},
        "明細の計 73 点",
        ""},
       {"rows that would carry the sum past 64 bits are left out",
        "0 点",
        std::vector<Row>(12, Row{"a", "999999999", "999999999"}),
        std::int64_t{999999998000000001} * 9,
-       {10, 11, 12},
+       {9, 10, 11},
        "明細の計 8999999982000000009 点　合計点数と 8999999982000000009 点違います",
        "合計点数と 8999999982000000009 点違います"},
       {"an empty statement", "0 点", {}, std::nullopt, {}, "", ""},
@@ -160,7 +160,7 @@ TEST(CheckPoints, AddsEachPartOfTheFeeScheduleUnderItsSectionTitles) {
   VisitDocument document;
   document.SetFieldText(Field::TotalPoints, "2222 点");
   for (std::size_t i = 0; i < rows.size(); ++i) {
-    const int row = static_cast<int>(i) + 1;
+    const int row = static_cast<int>(i);
     document.SetCell(0, row, rows[i].title);
     document.SetCell(1, row, rows[i].name);
     document.SetCell(2, row, rows[i].points);
@@ -178,7 +178,7 @@ TEST(CheckPoints, AddsEachPartOfTheFeeScheduleUnderItsSectionTitles) {
     EXPECT_EQ(check.PartSums[static_cast<std::size_t>(part)], points) << FeePartName(part);
     parts += check.PartSums[static_cast<std::size_t>(part)];
   }
-  EXPECT_EQ(check.LeftOut, std::vector<int>{9});
+  EXPECT_EQ(check.LeftOut, std::vector<int>{8});
   ASSERT_TRUE(check.Sum.has_value());
   EXPECT_EQ(parts, *check.Sum);
   EXPECT_EQ(*check.Sum, 2180);

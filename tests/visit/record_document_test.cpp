@@ -23,7 +23,7 @@ TEST(RecordDocument, HoldsTheStatementAsItWasPrinted) {
   const char* rows[][kColumnCount] = {{"基本", "再診料", "73", "1"},
                                       {"", "外来管理加算", "52", "1"},
                                       {"投薬", "処方箋料", "60", "1"}};
-  int row = kFirstStatementRow;
+  int row = 0;
   for (const auto& cells : rows) {
     for (int column = 0; column < kColumnCount; ++column)
       printed.SetCell(column, row, cells[column]);
@@ -33,7 +33,7 @@ TEST(RecordDocument, HoldsTheStatementAsItWasPrinted) {
   printed.SetCell(kNameColumn, row + 1, "空行の下");
   printed.FinishLoad(true);
   printed.SetFieldText(Field::BilledAmount, "9910 円");
-  printed.SetCell(kPointsColumn, 2, "50");
+  printed.SetCell(kPointsColumn, 1, "50");
 
   IssueFacts facts;
   facts.IssuedAt = 1'800'000'000;
@@ -48,7 +48,7 @@ TEST(RecordDocument, HoldsTheStatementAsItWasPrinted) {
     EXPECT_EQ(document->FieldText(field), printed.FieldText(field)) << FieldJsonKey(field);
   }
   ASSERT_EQ(document->StatementEnd(), printed.StatementEnd());
-  for (int at = kFirstStatementRow; at < printed.StatementEnd(); ++at) {
+  for (int at = 0; at < printed.StatementEnd(); ++at) {
     for (int column = 0; column < kColumnCount; ++column)
       EXPECT_EQ(document->Cell(column, at), printed.Cell(column, at)) << at << ", " << column;
   }
@@ -70,13 +70,13 @@ TEST(RecordDocument, ReadsOnlyTextsAndEndsAtTheFirstRowWithoutAnItemName) {
   const auto document = RecordDocument(*record);
   EXPECT_EQ(document->FieldText(Field::PatientName), "山田");
   EXPECT_EQ(document->FieldText(Field::Remarks), "");
-  EXPECT_EQ(document->StatementEnd(), kFirstStatementRow + 2);
-  EXPECT_EQ(document->UsedRowCount(), kFirstStatementRow + 2);
-  EXPECT_EQ(document->Cell(kNameColumn, 1), "再診料");
-  EXPECT_EQ(document->Cell(kPointsColumn, 1), "");
-  EXPECT_EQ(document->Cell(kCountColumn, 1), "1");
-  EXPECT_EQ(document->Cell(kNameColumn, 2), "処方箋料");
-  EXPECT_EQ(document->Cell(kCountColumn, 2), "");
+  EXPECT_EQ(document->StatementEnd(), 2);
+  EXPECT_EQ(document->UsedRowCount(), 2);
+  EXPECT_EQ(document->Cell(kNameColumn, 0), "再診料");
+  EXPECT_EQ(document->Cell(kPointsColumn, 0), "");
+  EXPECT_EQ(document->Cell(kCountColumn, 0), "1");
+  EXPECT_EQ(document->Cell(kNameColumn, 1), "処方箋料");
+  EXPECT_EQ(document->Cell(kCountColumn, 1), "");
 }
 
 }  // namespace

@@ -27,16 +27,16 @@ VisitDocument Loaded() {
   VisitDocument document;
   document.SetFieldText(Field::ChartNumber, "0001234");
   document.SetFieldText(Field::PatientName, Japanese(u8"山田　太郎"));
-  document.SetCell(1, 1, "first visit");
-  document.SetCell(2, 1, "288");
-  document.SetCell(1, 2, "tests");
+  document.SetCell(1, 0, "first visit");
+  document.SetCell(2, 0, "288");
+  document.SetCell(1, 1, "tests");
   document.SetPrinters({"PrinterA", "PrinterB", "PrinterC"}, "PrinterC");
   document.SetPrinterChoice("PrinterB", 1, {false, true});
   document.FinishLoad(true);
   return document;
 }
 
-TEST(VisitDocument, StartsEmptyWithItsFortyRowsAndNothingToIssue) {
+TEST(VisitDocument, StartsEmptyWithItsInitialRowsAndNothingToIssue) {
   const VisitDocument document;
   for (int field = 0; field < kFieldCount; ++field) {
     SCOPED_TRACE(field);
@@ -58,16 +58,16 @@ TEST(VisitDocument, KeepsTheLoadedValueBesideTheEditedOne) {
   EXPECT_FALSE(document.HasEdits());
 
   document.SetFieldText(Field::PatientName, Japanese(u8"山田　花子"));
-  document.SetCell(2, 1, "300");
+  document.SetCell(2, 0, "300");
   EXPECT_EQ(document.FieldText(Field::PatientName), Japanese(u8"山田　花子"));
   EXPECT_EQ(document.LoadedFieldText(Field::PatientName), Japanese(u8"山田　太郎"));
-  EXPECT_EQ(document.Cell(2, 1), "300");
-  EXPECT_EQ(document.LoadedCell(2, 1), "288");
+  EXPECT_EQ(document.Cell(2, 0), "300");
+  EXPECT_EQ(document.LoadedCell(2, 0), "288");
   EXPECT_TRUE(document.HasEdits());
 
   // Typed back as the load gave them, nothing is edited any more.
   document.SetFieldText(Field::PatientName, Japanese(u8"山田　太郎"));
-  document.SetCell(2, 1, "288");
+  document.SetCell(2, 0, "288");
   EXPECT_FALSE(document.HasEdits());
 }
 
@@ -138,12 +138,12 @@ INSTANTIATE_TEST_SUITE_P(
                  true},
         EditCase{"FieldSetToItsLoadedText",
                  [](VisitDocument& d) { d.SetFieldText(Field::ChartNumber, "0001234"); }, false},
-        EditCase{"CellChanged", [](VisitDocument& d) { d.SetCell(1, 2, "other"); }, true},
-        EditCase{"CellEmptied", [](VisitDocument& d) { d.SetCell(1, 2, ""); }, true},
-        EditCase{"EmptyCellWrittenEmpty", [](VisitDocument& d) { d.SetCell(3, 5, ""); }, false},
-        EditCase{"TextBelowTheLastRow", [](VisitDocument& d) { d.SetCell(0, 45, "x"); }, true},
+        EditCase{"CellChanged", [](VisitDocument& d) { d.SetCell(1, 1, "other"); }, true},
+        EditCase{"CellEmptied", [](VisitDocument& d) { d.SetCell(1, 1, ""); }, true},
+        EditCase{"EmptyCellWrittenEmpty", [](VisitDocument& d) { d.SetCell(3, 4, ""); }, false},
+        EditCase{"TextBelowTheLastRow", [](VisitDocument& d) { d.SetCell(0, 44, "x"); }, true},
         // The rows it added read as empty, as the load's rows there did.
-        EditCase{"EmptyTextBelowTheLastRow", [](VisitDocument& d) { d.SetCell(0, 45, ""); }, false},
+        EditCase{"EmptyTextBelowTheLastRow", [](VisitDocument& d) { d.SetCell(0, 44, ""); }, false},
         EditCase{"PrinterTicked", [](VisitDocument& d) { d.SetPrinterTicked(2, true); }, true},
         EditCase{"PrinterUnticked", [](VisitDocument& d) { d.SetPrinterTicked(1, false); }, true},
         EditCase{"TickMovedAndBack",
@@ -166,7 +166,7 @@ struct CellPlace {
 
 TEST(VisitDocument, ReadsCellsOutsideItsRowsAsEmpty) {
   const VisitDocument document = Loaded();
-  const CellPlace outside[] = {{-1, 1}, {4, 1}, {1, -1}, {1, 40}, {1, 1000}, {0, 40}};
+  const CellPlace outside[] = {{-1, 0}, {4, 0}, {1, -1}, {1, 39}, {1, 1000}, {0, 39}};
   for (const auto& [column, row] : outside) {
     SCOPED_TRACE(::testing::Message() << "(" << column << ", " << row << ")");
     EXPECT_EQ(document.Cell(column, row), "");
@@ -176,8 +176,8 @@ TEST(VisitDocument, ReadsCellsOutsideItsRowsAsEmpty) {
 }
 
 TEST(VisitDocument, RefusesToWriteOutsideItsColumnsOrAboveItsFirstRow) {
-  // Row 0 is the views' header.
-  const CellPlace outside[] = {{-1, 1}, {4, 1}, {1, -1}, {0, 0}, {3, 0}};
+  // Row 0 is the first.
+  const CellPlace outside[] = {{-1, 0}, {4, 0}, {1, -2}, {0, -1}, {3, -1}};
   for (const auto& [column, row] : outside) {
     SCOPED_TRACE(::testing::Message() << "(" << column << ", " << row << ")");
     VisitDocument document = Loaded();
@@ -189,18 +189,18 @@ TEST(VisitDocument, RefusesToWriteOutsideItsColumnsOrAboveItsFirstRow) {
 
 TEST(VisitDocument, WritingBelowTheLastRowAddsTheRowsUpToIt) {
   VisitDocument document = Loaded();
-  document.SetCell(3, 52, Japanese(u8"回数"));
-  EXPECT_EQ(document.RowCount(), 53);
-  EXPECT_EQ(document.Cell(3, 52), Japanese(u8"回数"));
-  EXPECT_EQ(document.LoadedCell(3, 52), "");
-  for (int row = VisitDocument::kInitialRowCount; row < 52; ++row) {
+  document.SetCell(3, 51, Japanese(u8"回数"));
+  EXPECT_EQ(document.RowCount(), 52);
+  EXPECT_EQ(document.Cell(3, 51), Japanese(u8"回数"));
+  EXPECT_EQ(document.LoadedCell(3, 51), "");
+  for (int row = VisitDocument::kInitialRowCount; row < 51; ++row) {
     for (int column = 0; column < VisitDocument::kColumnCount; ++column)
       EXPECT_EQ(document.Cell(column, row), "") << column << ", " << row;
   }
-  EXPECT_EQ(document.UsedRowCount(), 53);
+  EXPECT_EQ(document.UsedRowCount(), 52);
   // Once the load is finished there, it is the loaded value.
   document.FinishLoad(true);
-  EXPECT_EQ(document.LoadedCell(3, 52), Japanese(u8"回数"));
+  EXPECT_EQ(document.LoadedCell(3, 51), Japanese(u8"回数"));
   EXPECT_FALSE(document.HasEdits());
 }
 
@@ -230,14 +230,14 @@ TEST_P(VisitDocumentUsedRows, CountUpToTheLastRowHoldingText) {
 INSTANTIATE_TEST_SUITE_P(
     Grids, VisitDocumentUsedRows,
     ::testing::Values(UsedRowsCase{"Empty", {}, {}, 0},
-                      UsedRowsCase{"FirstRowOnly", {{0, 1}}, {}, 2},
-                      UsedRowsCase{"LastColumnOfRowFive", {{0, 1}, {3, 5}}, {}, 6},
-                      UsedRowsCase{"GapsBetween", {{1, 2}, {1, 9}}, {}, 10},
-                      UsedRowsCase{"LastRowEmptiedAgain", {{1, 2}, {1, 9}}, {{1, 9}}, 3},
-                      UsedRowsCase{"EverythingEmptied", {{1, 2}}, {{1, 2}}, 0},
-                      UsedRowsCase{"LastOfFortyRows", {{2, 39}}, {}, 40},
-                      UsedRowsCase{"BelowTheFortyRows", {{2, 60}}, {}, 61},
-                      UsedRowsCase{"RowsAddedThenEmptied", {{2, 60}}, {{2, 60}}, 0}),
+                      UsedRowsCase{"FirstRowOnly", {{0, 0}}, {}, 1},
+                      UsedRowsCase{"LastColumnOfRowFour", {{0, 0}, {3, 4}}, {}, 5},
+                      UsedRowsCase{"GapsBetween", {{1, 1}, {1, 8}}, {}, 9},
+                      UsedRowsCase{"LastRowEmptiedAgain", {{1, 1}, {1, 8}}, {{1, 8}}, 2},
+                      UsedRowsCase{"EverythingEmptied", {{1, 1}}, {{1, 1}}, 0},
+                      UsedRowsCase{"LastOfTheInitialRows", {{2, 38}}, {}, 39},
+                      UsedRowsCase{"BelowTheInitialRows", {{2, 59}}, {}, 60},
+                      UsedRowsCase{"RowsAddedThenEmptied", {{2, 59}}, {{2, 59}}, 0}),
     [](const ::testing::TestParamInfo<UsedRowsCase>& info) {
       return std::string(info.param.Name);
     });
@@ -278,7 +278,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(VisitDocument, ClearLoadedStateGoesBackToBeforeTheLoadButKeepsTheMessages) {
   VisitDocument document = Loaded();
-  document.SetCell(1, 50, "below");
+  document.SetCell(1, 49, "below");
   document.MarkStatementGridSetUp();
   document.SetFieldText(Field::Remarks, "?");
   document.SetCutFiles({"meistemp"});

@@ -267,7 +267,7 @@ void StatementEditsTest::editsAreUndoneAndRedoneOneStepEach() {
                        billed->text(),
                        combo->currentText(),
                        model->data(cell, Qt::DisplayRole).toString(),
-                       QString::fromStdString(loaded.window->Cell(2, 1)),  // ASCII digits
+                       QString::fromStdString(loaded.window->Cell(2, 0)),  // ASCII digits
                        name->toolTip(),
                        model->data(cell, Qt::ToolTipRole).toString()};
   };

@@ -95,7 +95,7 @@ void StatementGridTest::cellsAreEditableInPlaceAndTheHeaderIsNot() {
   QTest::keyClicks(editor, "80");
   QTest::keyClick(editor, Qt::Key_Return);  // the edit is committed from the event loop
   QTRY_COMPARE(loaded.Model()->Cell(2, 1), QStringLiteral("80"));
-  QCOMPARE(loaded.window->Cell(2, 1), std::string("80"));
+  QCOMPARE(loaded.window->Cell(2, 0), std::string("80"));
 
   // Every statement cell is editable; the header row is the view's fixed header, not a cell.
   for (int column = 0; column < 4; ++column) {
