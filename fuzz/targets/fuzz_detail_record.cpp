@@ -1,6 +1,6 @@
 // The detail record "meistemp" from any bytes, as the load decodes it: read, its code line scanned
 // and its sections rendered into the statement. Only a LoadError may end it; every cell written
-// lies in the statement's four columns, below the header and never past the current row.
+// lies in the statement's four columns, from row 0 on and never past the current row.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>

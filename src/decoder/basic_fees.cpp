@@ -207,7 +207,7 @@ std::size_t DecodeFirstVisit(BasicFeeContext& context, std::size_t position) {
 
   if (!EndsAtValue(text, i)) return i - 1;
   // The code's one value belongs on its own last row. A code that wrote no row has none, and the
-  // row above would be another item's, or the grid's header.
+  // row above would be another item's, or none above the first.
   const int32_t value = ValueAfterColon(text, i);
   if (writer.CurrentRow() != firstRow) writer.SetPointsAndCount(std::to_string(value), "1");
   return i;
