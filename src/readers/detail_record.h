@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "text/civil_date.h"
 #include "text/cp932_text.h"
 #include "text/load_error.h"
 
@@ -33,9 +34,16 @@ struct DetailRecord {
 // begin with a digit.
 std::string CopayRatioOf(Cp932View line);
 
+// The visit's date that a code line carries in its head after the '!' ("!20261214 #r01..."):
+// nothing when its bytes there are no date, as with a head of zeros.
+std::optional<CivilDate> CodeLineDate(Cp932View codeLine);
+
 // Reads "meistemp": the copay ratio, the basic-fee flag, the two item blocks and the code line.
 // The read stops with a LoadError when the file ends before its code line is reached, and keeps
-// what it read before.
+// what it read before. So it does when the record's structure is broken where a statement would
+// silently lose its rows: no text marker on lines 25 to 124 while one stands further down, or
+// lines after the code line (a '!' line inside the blocks taken for it). Every line is bounded: the
+// code line by 1 MiB, any other by 64 KiB.
 ReadResult<DetailRecord> ReadDetailRecord(Cp932View fileBytes);
 
 // Whether the host has written the record to its end: its last line is its code line, ended by a

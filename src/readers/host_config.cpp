@@ -7,6 +7,9 @@
 namespace meisaisho {
 namespace {
 
+// The configuration's lines are short key=value lines; a longer one is no line of it.
+constexpr std::size_t kLongestConfigLine = 64u << 10;
+
 // A unit line is read as if "unit=" were its first five bytes: the codes start at its sixth byte
 // wherever the key stands, and run to the first ';' from there. Each byte but ',' is one code.
 // The names follow that ';', separated by ','. The table keeps the first 24 of each; a later line
@@ -44,7 +47,7 @@ std::string WorkFolderOf(std::string_view line) {
 
 HostConfig ReadHostConfig(Cp932View fileBytes) {
   HostConfig host;
-  TextLines lines(fileBytes.Bytes());
+  TextLines lines(fileBytes.Bytes(), "qor.ini", kLongestConfigLine);
   while (std::optional<std::string> line = lines.Next()) {
     if (line->find("unit=") != std::string::npos) ReadUnitLine(*line, host.Units);
     if (line->find("wpath=") != std::string::npos)

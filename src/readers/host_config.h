@@ -25,7 +25,8 @@ struct HostConfig {
 };
 
 // Reads "qor.ini": every "unit=" line sets the unit table, every "wpath=" line the work folder.
-// All other lines belong to the host and are passed over.
+// All other lines belong to the host and are passed over. A line longer than 64 KiB is no line of
+// it and raises a LoadError.
 HostConfig ReadHostConfig(Cp932View fileBytes);
 
 }  // namespace meisaisho

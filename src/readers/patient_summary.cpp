@@ -76,8 +76,11 @@ void ScanSummaryLine(Cp932View line, const std::function<void(int, Cp932View)>& 
       onField(++commas, Cp932View(field));
       field.clear();
     } else if (IsLeadByte(static_cast<unsigned char>(byte))) {
+      // Only a byte that can end the character is taken with it: a lead byte before a separator
+      // or a digit stands alone, and the separator or digit stays what it is.
       field.push_back(byte);
-      if (i + 1 < lineText.size()) field.push_back(lineText[++i]);
+      if (i + 1 < lineText.size() && IsTrailByte(static_cast<unsigned char>(lineText[i + 1])))
+        field.push_back(lineText[++i]);
     } else if (byte == ' ' || byte == '\t' || byte == '\v' || byte == '\f' || byte == '\r') {
       // white space is left out
     } else {
@@ -90,7 +93,7 @@ void ScanSummaryLine(Cp932View line, const std::function<void(int, Cp932View)>& 
 namespace {
 
 void ReadSummary(Cp932View fileBytes, PatientSummary& summary) {
-  TextLines lines(fileBytes.Bytes());
+  TextLines lines(fileBytes.Bytes(), "meisai.txt");
 
   std::optional<std::string> nameLine = lines.Next();
   if (!nameLine) throw LoadError(EndedEarlyMessage(0));
@@ -108,6 +111,12 @@ void ReadSummary(Cp932View fileBytes, PatientSummary& summary) {
       [&](int k, Cp932View field) {
         mainCommas = k;
         if (k == 1) {
+          // The two bytes before the number are whole characters: a chart number that would
+          // start with the second half of one is no chart number.
+          if (field.Size() > 2 && CharacterBoundaryAtOrBefore(field.Bytes(), 2) != 2) {
+            throw LoadError(LineError(
+                3, "カルテ番号の欄 '" + ToUtf8(field) + "' の 3 バイト目が文字の途中です"));
+          }
           summary.ChartNumber = ToUtf8(field.Size() > 2 ? field.Substr(2) : Cp932View());
         } else if (k == 2) {
           summary.VisitDate = ToUtf8(field);

@@ -13,6 +13,35 @@ inline bool IsLeadByte(unsigned char byte) {
   return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
 }
 
+// A byte that may end a double-byte character in code page 932. A separator or a digit never can:
+// a lead byte before one stands alone.
+inline bool IsTrailByte(unsigned char byte) {
+  return (byte >= 0x40 && byte <= 0x7E) || (byte >= 0x80 && byte <= 0xFC);
+}
+
+// The value of a digit, ASCII or full-width ("３", 0x82 0x52), at the start of the text: the digit
+// and how many bytes it takes, or nothing when the text starts with no digit.
+struct DigitAt {
+  int Value = 0;
+  std::size_t Width = 0;
+};
+inline DigitAt LeadingDigit(std::string_view text) {
+  if (!text.empty() && text[0] >= '0' && text[0] <= '9') return {text[0] - '0', 1};
+  if (text.size() >= 2 && static_cast<unsigned char>(text[0]) == 0x82) {
+    const auto trail = static_cast<unsigned char>(text[1]);
+    if (trail >= 0x4F && trail <= 0x58) return {trail - 0x4F, 2};
+  }
+  return {};
+}
+
+// The bytes of the character that starts the text: a lead byte with its trail byte, or one byte.
+inline std::string_view FirstCharacter(std::string_view text) {
+  if (text.empty()) return text;
+  const bool pair = text.size() >= 2 && IsLeadByte(static_cast<unsigned char>(text[0])) &&
+                    IsTrailByte(static_cast<unsigned char>(text[1]));
+  return text.substr(0, pair ? 2 : 1);
+}
+
 inline bool IsDigit(char byte) {
   return byte >= '0' && byte <= '9';
 }

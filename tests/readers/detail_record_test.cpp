@@ -51,12 +51,32 @@ const std::vector<std::string> kWellFormedTail = {"$%", "name", " 10",
 
 TEST(CopayRatioOf, TakesTheByteAfterTheParenthesisOrTenLessTheDigit) {
   const std::pair<const char*, const char*> cases[] = {
-      {"(3)", "3"}, {"xy(12)", "1"}, {"abc(", ""}, {"4", "6"},
-      {"7\r", "3"}, {"0", "10"},     {"9x", "1"},
+      {"(3)", "3"},
+      {"xy(12)", "1"},
+      {"abc(", ""},
+      {"4", "6"},
+      {"7\r", "3"},
+      {"0", "10"},
+      {"9x", "1"},
+      // A full-width digit is the digit it shows, before or after '('.
+      {"(\x82\x52)", "3"},
+      {"\x82\x56", "3"},
+      {"(\x82\x4F)", "0"},
   };
   for (const auto& [line, text] : cases) {
     SCOPED_TRACE(line);
     EXPECT_EQ(CopayRatioOf(Cp932View(line)), text) << line;
+  }
+}
+
+TEST(CopayRatioOf, ALeadByteThatStartsNoCharacterIsRefused) {
+  for (const char* line : {"(\x82)", "(\x82",
+                           "\x82"
+                           "7"}) {
+    SCOPED_TRACE(line);
+    const std::string error = testing::LoadErrorOf([&] { CopayRatioOf(Cp932View(line)); });
+    EXPECT_NE(error.find("meistemp の 15 行目 (負担割合の行)"), std::string::npos) << error;
+    EXPECT_EQ(error.find("\xEF\xBF\xBD"), std::string::npos) << error;  // no U+FFFD
   }
 }
 
@@ -121,12 +141,62 @@ TEST(ReadDetailRecord, TheTextMarkerIsSoughtUpToLine124) {
   EXPECT_EQ(BytesOf(record.ItemTextList), (TextList{"", "name", " 10"}));
   ASSERT_TRUE(record.CodeLine.has_value());
 
-  // A marker on line 125 is not found: line 124 is tested as the marker line, and being none of
-  // the markers it leaves both blocks empty and the record without a code line.
-  record = ReadWhole(Record(Join({Lines(100, "pre"), kWellFormedTail})));
-  EXPECT_TRUE(record.ItemTextList.empty());
-  EXPECT_TRUE(record.ItemIndexList.empty());
-  EXPECT_FALSE(record.CodeLine.has_value());
+  // Nor is a marker on line 125 or later; a record that goes on with its blocks there would be
+  // read as one without items, so it is refused, naming where the marker stands.
+  const ReadResult<DetailRecord> late =
+      ReadDetailRecord(Cp932View(Record(Join({Lines(100, "pre"), kWellFormedTail}))));
+  ASSERT_TRUE(late.Failure.has_value());
+  EXPECT_EQ(late.Failure->Text,
+            "meistemp の 25〜124 行目に項目テキストの始まりの行 ('%' のある行) がありません。"
+            "125 行目にありますが、124 行目より後は探しません");
+  EXPECT_FALSE(late.Value.CodeLine.has_value());
+}
+
+// Where the structure is broken so that a statement would lose its rows unseen, the read stops
+// naming the line; blank lines after the code line are no such break.
+TEST(ReadDetailRecord, ABrokenStructureEndsTheReadNamingTheLine) {
+  const struct {
+    const char* what;
+    std::vector<std::string> tail;
+    std::string message;
+  } cases[] = {
+      {"a '!' line inside the index block",
+       {"%", "n", " 10", "&", "!a1", "a2", "!123456789#a1:1"},
+       "meistemp の 29 行目がコード行 ('!' で始まる行) として読まれましたが、その後の 30 "
+       "行目にまだ 'a2' があります。コード行は最後の行のはずです"},
+      {"an item text line past 64 KiB",
+       {"%", std::string(65537, 'n'), "&", "a1", "!123456789#a1:1"},
+       "meistemp の 26 行目が 65537 バイトあり、長すぎます (65536 バイトまでです)"},
+      {"an index line past 64 KiB",
+       {"%", "n", "&", std::string(65537, 'a'), "!123456789#a1:1"},
+       "meistemp の 28 行目が 65537 バイトあり、長すぎます (65536 バイトまでです)"},
+      {"a line past 4 MiB, refused before it is copied",
+       {"%", std::string((4u << 20) + 1, 'n'), "&", "a1", "!x"},
+       "meistemp の 26 行目が 4194305 バイトあり、長すぎます (4194304 バイトまでです)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ReadResult<DetailRecord> record = ReadDetailRecord(Cp932View(Record(c.tail)));
+    EXPECT_EQ(record.Failure ? record.Failure->Text : testing::kNoError, c.message) << c.what;
+  }
+  // Blank lines after the code line, and an item line of 64 KiB, are read as ever.
+  const DetailRecord record =
+      ReadWhole(Record({"%", std::string(65536, 'n'), "&", "a1", "!123456789#a1:1", "", "  "}));
+  EXPECT_EQ(BytesOf(record.CodeLine), "!123456789#a1:1\n");
+}
+
+TEST(CodeLineDate, IsTheDateInTheCodeLinesHead) {
+  const std::pair<const char*, std::optional<CivilDate>> cases[] = {
+      {"!20261214 #r01", CivilDate{2026, 12, 14}},
+      {"$%&!20240229 #r01", CivilDate{2024, 2, 29}},
+      {"!000000000#r0:", std::nullopt},  // a head of zeros carries no date
+      {"!20230229 #r01", std::nullopt},  // no such day
+      {"!2026121", std::nullopt},
+  };
+  for (const auto& [line, date] : cases) {
+    SCOPED_TRACE(line);
+    EXPECT_EQ(CodeLineDate(Cp932View(line)), date);
+  }
 }
 
 TEST(ReadDetailRecord, ABlockIsReadWholeHoweverLong) {

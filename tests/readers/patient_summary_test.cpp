@@ -37,10 +37,24 @@ TEST(ScanSummaryLine, SplitsAtCommasAndLeavesOutWhiteSpace) {
 }
 
 TEST(ScanSummaryLine, NeverTakesADoubleByteCharacterApart) {
-  // 0x83 is a lead byte; the ',' behind it is its second byte, not a separator.
-  const ScannedLine scanned = Scan("a\x83,b,c");
-  EXPECT_EQ(scanned.fields, (std::vector<std::pair<int, std::string>>{{1, "a\x83,b"}}));
-  EXPECT_EQ(scanned.lineEnds, std::vector<std::string>{"c"});
+  // "ソ" is 0x83 0x5C and "表" 0x95 0x5C: their second bytes stay theirs, blank or not.
+  const ScannedLine whole = Scan("a\x83\x5C,\x95\x5C \x81\x40,c");
+  EXPECT_EQ(whole.fields,
+            (std::vector<std::pair<int, std::string>>{{1, "a\x83\x5C"}, {2, "\x95\x5C\x81\x40"}}));
+  EXPECT_EQ(whole.lineEnds, std::vector<std::string>{"c"});
+}
+
+TEST(ScanSummaryLine, ALeadByteNeverSwallowsASeparatorOrADigit) {
+  // No character ends in ',' or a digit: a lead byte before one stands alone.
+  const ScannedLine scanned = Scan(
+      "0\x82,2635,\x82"
+      "7,9\x83");
+  EXPECT_EQ(scanned.fields, (std::vector<std::pair<int, std::string>>{{1, "0\x82"},
+                                                                      {2, "2635"},
+                                                                      {3,
+                                                                       "\x82"
+                                                                       "7"}}));
+  EXPECT_EQ(scanned.lineEnds, std::vector<std::string>{"9\x83"});
 }
 
 TEST(ScanSummaryLine, ALeadByteAtTheEndStaysAloneAndTheLineStillEnds) {
@@ -166,6 +180,9 @@ TEST(ReadPatientSummary, AMalformedSummaryLineEndsTheReadNamingTheLine) {
       {"negative public amount",
        "n\nx\n" + main + "\ny\n" + SummaryLine("0", "d", "3", "-9") + "\n",
        "meisai.txt の 5 行目: 公費分の金額 -9 が負の数です"},
+      {"chart number starting inside a character",
+       "n\nx\n" + SummaryLine("0１0001234", "d", "12", "30") + "\n",
+       "meisai.txt の 3 行目: カルテ番号の欄 '0１0001234' の 3 バイト目が文字の途中です"},
       {"name past 1 KiB", std::string(1025, 'a') + "\nx\n" + main + "\n",
        "meisai.txt の 1 行目: 患者名の行が 1025 バイトあり、長すぎます (1024 バイトまでです)"},
       {"summary line past 1 KiB",
@@ -184,6 +201,16 @@ TEST(ReadPatientSummary, AMalformedSummaryLineEndsTheReadNamingTheLine) {
   // A name of 1 KiB is still read.
   EXPECT_FALSE(ReadPatientSummary(Cp932View(std::string(1024, 'a') + "\nx\n" + main + "\n"))
                    .Failure.has_value());
+}
+
+// A byte that starts no character where the host's data stand before the points leaves the
+// separators and the points as they are.
+TEST(ReadPatientSummary, ALeadByteBeforeACommaLeavesThePointsTheirOwn) {
+  const std::string line = "010001234,2026/12/14,1,06,123456,1,1,0,0,0,0,0,0\x82,2635,0,0,0,7910";
+  const ReadResult<PatientSummary> summary = ReadPatientSummary(Cp932View("n\nx\n" + line + "\n"));
+  ASSERT_FALSE(summary.Failure.has_value()) << summary.Failure->Text;
+  EXPECT_EQ(summary.Value.PointsText, "2635");
+  EXPECT_EQ(summary.Value.BilledAmount, 7910);
 }
 
 // The summary is whole once its points and amount line is there and every line it has is ended:
