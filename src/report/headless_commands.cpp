@@ -80,6 +80,9 @@ namespace {
 // from a reissue: that is the archive's end, any other the issue's own.
 CommandEnd NotIssued(const IssueOutcome& outcome, CommandEnd otherwise) {
   std::fprintf(stderr, "meisaisho: %s\n", ErrorText(outcome.Error.toStdString()).c_str());
+  // Files that changed since the load leave a statement that is not the visit's, as a load that
+  // ended early does.
+  if (outcome.FilesChanged) return CommandEnd::LoadEnded;
   return outcome.ArchiveUnchecked || outcome.ArchiveBusy ? CommandEnd::ArchiveUnreadable
                                                          : otherwise;
 }
@@ -381,6 +384,11 @@ CommandEnd WriteLoadedStatementPdf(const VisitDocument& window, const std::files
     content.Reissue = check.Reissue;
     content.Issue = check.Issue;
     content.IssueDate = QDate::currentDate();
+  }
+  // A draft too is the visit's only while its files stand as they were read.
+  if (const std::vector<std::string> changed = HostFilesChanged(window.Visit()); !changed.empty()) {
+    std::fprintf(stderr, "meisaisho: %s\n", ErrorText(ChangedFilesWarning(changed)).c_str());
+    return CommandEnd::LoadEnded;
   }
   const AtomicWriteResult written = WriteStatementPdf(pdfFile, content);
   if (!written) return NotWritten("PDF ファイル " + pdfFile + " ", written.Error);

@@ -16,6 +16,7 @@
 #include "report/statement_pdf.h"
 #include "storage/atomic_file.h"
 #include "storage/file_bytes.h"
+#include "visit/completeness.h"
 #include "visit/issued_archive.h"
 #include "visit/issued_record.h"
 #include "visit/visit_document.h"
@@ -165,6 +166,16 @@ IssueOutcome IssueStatement(const VisitDocument& document, const std::filesystem
     outcome.Error = check.Error;
     outcome.ArchiveUnchecked = true;
     return outcome;
+  }
+  // Checked under the lock, right before the page is drawn: another visit's files renamed into the
+  // folder since the load make this statement no longer theirs.
+  if (!target.AcceptChangedFiles) {
+    const std::vector<std::string> changed = HostFilesChanged(document.Visit());
+    if (!changed.empty()) {
+      outcome.Error = QString::fromStdString(ChangedFilesWarning(changed));
+      outcome.FilesChanged = true;
+      return outcome;
+    }
   }
   content.Reissue = check.Reissue;
   outcome.Reissue = content.Reissue;

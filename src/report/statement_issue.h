@@ -36,6 +36,8 @@ struct IssueTarget {
   // The user agreed to issue the statement without the reissue mark when the archive cannot
   // tell whether the visit was issued before.
   bool WithoutArchiveCheck = false;
+  // The user agreed to issue the statement though a host file it was read from changed since.
+  bool AcceptChangedFiles = false;
   // How long to wait for another program's hold on the archive before nothing is issued.
   std::chrono::milliseconds ArchiveLockWait = kArchiveLockWait;
   // The time of the issue: its record's, and the day a reissue's mark names.
@@ -54,6 +56,8 @@ struct IssueOutcome {
   bool Cancelled = false;  // nothing was issued: the user gave the print up
   bool ArchiveUnchecked = false;  // nothing was issued: the archive could not be asked
   bool ArchiveBusy = false;       // nothing was issued: another program held the archive
+  // Nothing was issued: a host file the statement was read from changed since (Error names it).
+  bool FilesChanged = false;
   bool Reissue = false;
   int Issue = 0;                 // the visit's issue this was: 1 its first, 2 its first reissue...
   QByteArray Pdf;                // the document as issued
@@ -63,7 +67,8 @@ struct IssueOutcome {
 };
 
 // Issues the statement as the document stands now, the one way the preview's print and the print
-// command both take: decides the reissue mark, draws the pages once into a PDF document, hands
+// command both take: refuses it when a host file it was read from changed since (unless the user
+// accepted that), decides the reissue mark, draws the pages once into a PDF document, hands
 // exactly those bytes to the print server (one copy, JIS B5, the report's title as the job's name)
 // or writes them to the PDF file, and only when that was taken files the same bytes in the archive
 // of the work folder with their record, which names the queue and job or the PDF file's whole

@@ -152,7 +152,18 @@ void StatementReport::PrintFromPreview() {
   target.Printer = preview_->ChosenPrinter().isEmpty() ? printerName_ : preview_->ChosenPrinter();
   if (toFile) target.PdfFile = QFile::encodeName(printer_.outputFileName()).toStdString();
   target.WithoutArchiveCheck = withoutArchiveCheck_;
+  target.AcceptChangedFiles = changedFilesAccepted_;
   IssueOutcome outcome = IssueStatement(document_, workFolder_, target, submit);
+  if (outcome.FilesChanged) {
+    // The files were read, then another visit's may have taken their place: the user decides.
+    progress.close();
+    if (!boxes_.Ask(preview_, kWindowTitle,
+                    outcome.Error + u'\n' + QStringLiteral(u"それでもこの明細書を印刷しますか?")))
+      return;
+    changedFilesAccepted_ = true;
+    target.AcceptChangedFiles = true;
+    outcome = IssueStatement(document_, workFolder_, target, submit);
+  }
   if (outcome.ArchiveUnchecked) {
     // The archive could be read when the preview opened, but not now: the user decides again.
     progress.close();

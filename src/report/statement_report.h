@@ -71,6 +71,8 @@ class StatementReport : public QObject {
   int issue_ = 1;  // the number the page's issue takes among the visit's issues
   // The user agreed to print without the reissue mark, as the archive could not be read.
   bool withoutArchiveCheck_ = false;
+  // The user agreed to print though a host file changed since the load.
+  bool changedFilesAccepted_ = false;
 };
 
 // The message when printing from the preview put nothing on paper or in a file.

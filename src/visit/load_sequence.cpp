@@ -2,6 +2,7 @@
 
 #include <time.h>
 
+#include <algorithm>
 #include <exception>
 #include <thread>
 #include <utility>
@@ -13,6 +14,7 @@
 #include "readers/detail_record.h"
 #include "readers/patient_summary.h"
 #include "storage/file_bytes.h"
+#include "text/cp932.h"
 #include "text/load_error.h"
 #include "text/sjis_text.h"
 #include "visit/clinic_settings_file.h"
@@ -73,7 +75,26 @@ class HostFiles {
   void CheckWhole(const char* name, const std::string& bytes) {
     if (bytes.empty() || bytes.back() != '\n') cut_.push_back(name);
   }
+  void MarkCut(const char* name) {
+    if (std::find(cut_.begin(), cut_.end(), name) == cut_.end()) cut_.push_back(name);
+  }
   const std::vector<std::string>& Cut() const { return cut_; }
+
+  // How the file stood when it was opened; nothing when it was not read.
+  std::optional<FileStamp> StampWhenRead(std::string_view name) const {
+    for (const auto& [opened, stamp] : opened_) {
+      if (opened == name) return stamp;
+    }
+    return std::nullopt;
+  }
+
+  // Every file read, as it stood then, for the check before an issue.
+  std::vector<ReadFileStamp> Read() const {
+    std::vector<ReadFileStamp> read;
+    for (const auto& [name, stamp] : opened_)
+      read.push_back({name, folder_ / name, stamp});
+    return read;
+  }
 
   // The files that no longer stand as they stood when they were opened.
   std::vector<std::string> Changed() const {
@@ -99,6 +120,17 @@ void Pause(const LoadPacing& pacing, std::chrono::milliseconds pause) {
   }
 }
 
+std::int64_t NanosecondsOf(const FileStamp& stamp) {
+  return stamp.ModifiedSeconds * 1000000000 + stamp.ModifiedNanoseconds;
+}
+
+bool ChangedAMomentAgo(const FileStamp& stamp, const LoadPacing& pacing) {
+  timespec now{};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  const std::int64_t nowNs = std::int64_t{now.tv_sec} * 1000000000 + now.tv_nsec;
+  return nowNs - NanosecondsOf(stamp) < std::int64_t{pacing.RecentChangeMilliseconds} * 1000000;
+}
+
 // Whether the host may still be writing the file: it changed a moment ago and is not yet whole.
 // A file that is whole is read at once however new it is; one that is not, but has long stood
 // still, is read as it stands and shown as cut.
@@ -106,15 +138,45 @@ bool MayStillBeWriting(const std::filesystem::path& file, bool (*isWhole)(std::s
                        const LoadPacing& pacing) {
   const std::optional<FileStamp> stamp = StampOf(file);
   if (!stamp) return false;  // missing: the load says so
-  timespec now{};
-  ::clock_gettime(CLOCK_REALTIME, &now);
-  const std::int64_t nowNs = std::int64_t{now.tv_sec} * 1000000000 + now.tv_nsec;
-  const std::int64_t changedNs = stamp->ModifiedSeconds * 1000000000 + stamp->ModifiedNanoseconds;
-  if (nowNs - changedNs >= std::int64_t{pacing.RecentChangeMilliseconds} * 1000000) return false;
+  if (!ChangedAMomentAgo(*stamp, pacing)) return false;
   HostFileRead read = ReadHostFile(file, kLargestHostFile);
   if (read.Result == HostFileRead::Outcome::ChangedWhileRead) return true;
   if (read.Result != HostFileRead::Outcome::Read) return false;  // the load says why
   return !isWhole(read.Bytes);
+}
+
+// Whether the summary is known to hold all its lines. Its public-expense line is line 5, and a
+// summary cut after line 3 or 4 reads as one without it: the amounts would lack the public share.
+// The host writes the summary before the detail record, so a summary of fewer lines counts as
+// whole when the record was written after it (within kSummaryBeforeRecordSlack, for copies of a
+// visit's folder that put the files down in any order). One written after the record may have
+// been cut on its way.
+bool SummaryVouchedFor(std::string_view summary, const std::optional<FileStamp>& summaryStamp,
+                       const std::optional<FileStamp>& recordStamp) {
+  if (std::count(summary.begin(), summary.end(), '\n') >= kPublicExpenseLine) return true;
+  if (!summaryStamp || !recordStamp) return true;  // a missing file is said by the load
+  return NanosecondsOf(*recordStamp) >=
+         NanosecondsOf(*summaryStamp) -
+             std::int64_t{kSummaryBeforeRecordSlackMilliseconds} * 1000000;
+}
+
+std::string SummaryWithoutPublicLineMessage(std::string_view summary) {
+  return std::string(kPatientSummaryFile) + " は " +
+         std::to_string(std::count(summary.begin(), summary.end(), '\n')) +
+         " 行で終わっていて、公費分の行 (5 行目) がありません。" + kDetailRecordFile +
+         " より後に書かれているので、書き込みの途中で切れたのかもしれません。" +
+         kStillWritingAdvice;
+}
+
+// A summary without its public-expense line, written after the record a moment ago: the host
+// may still be writing it.
+bool SummaryMayStillGrow(const std::filesystem::path& folder, const LoadPacing& pacing) {
+  const std::optional<FileStamp> summary = StampOf(folder / kPatientSummaryFile);
+  if (!summary || !ChangedAMomentAgo(*summary, pacing)) return false;
+  if (summary->Size > kLargestSettingsFile) return false;  // no summary: the load says why
+  const HostFileRead read = ReadHostFile(folder / kPatientSummaryFile, kLargestSettingsFile);
+  if (read.Result != HostFileRead::Outcome::Read) return false;
+  return !SummaryVouchedFor(read.Bytes, read.Stamp, StampOf(folder / kDetailRecordFile));
 }
 
 // The host writes the patient summary and the detail record last. When either is not yet whole
@@ -125,7 +187,8 @@ void WaitForTheHostToFinish(const std::filesystem::path& folder, const LoadPacin
   const auto now = [&pacing] { return pacing.Clock ? pacing.Clock->Now() : Clock::now(); };
   const std::filesystem::path files[] = {folder / kPatientSummaryFile, folder / kDetailRecordFile};
   if (!MayStillBeWriting(files[0], PatientSummaryIsWhole, pacing) &&
-      !MayStillBeWriting(files[1], DetailRecordIsWhole, pacing)) {
+      !MayStillBeWriting(files[1], DetailRecordIsWhole, pacing) &&
+      !SummaryMayStillGrow(folder, pacing)) {
     return;
   }
   auto stamps = [&] { return std::pair(StampOf(files[0]), StampOf(files[1])); };
@@ -148,6 +211,35 @@ void WaitForTheHostToFinish(const std::filesystem::path& folder, const LoadPacin
 // A host file in UTF-8 decodes into garbled names; the load goes on, but says why.
 void WarnOfUtf8(Findings& findings, const char* name, const std::string& bytes) {
   if (SeemsUtf8(bytes)) findings.Say(name, std::string(name) + kSeemsUtf8Note);
+}
+
+// The host's configuration as Shift-JIS, and what to say when it was not: one saved in UTF-8 is
+// read as the UTF-8 it is, so that its units come out right; one with bytes that are no Shift-JIS
+// is read as it stands.
+struct HostConfigText {
+  std::string Bytes;
+  std::string Notice;
+};
+
+HostConfigText HostConfigAsShiftJis(const std::string& bytes) {
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  if (SeemsUtf8(bytes)) {
+    std::string_view utf8 = bytes;
+    if (utf8.substr(0, kByteOrderMark.size()) == kByteOrderMark)
+      utf8.remove_prefix(kByteOrderMark.size());
+    return {std::string(ToCp932Lossy(utf8).Bytes()),
+            std::string(kHostConfigFile) + kHostConfigUtf8Notice};
+  }
+  if (!IsCp932Text(bytes)) return {bytes, std::string(kHostConfigFile) + kHostConfigBytesNotice};
+  return {bytes, {}};
+}
+
+// A unit name with a byte that starts no Shift-JIS character would print as a garbled sign: the
+// unit is shown without its name instead.
+void ForgetUnreadableUnitNames(UnitTable& units) {
+  for (Cp932Bytes& name : units.Names) {
+    if (!IsCp932Text(name.Bytes())) name = Cp932Bytes();
+  }
 }
 
 bool HasUnitNames(const UnitTable& units) {
@@ -199,7 +291,13 @@ bool LoadSteps(VisitDocument& document, LoadedRecords& visit, Findings& findings
   if (!hostConfig) return false;
   // Its last line counts only with its line end: a cut file can drop a unit's name or change it.
   files.CheckWhole(kHostConfigFile, *hostConfig);
-  visit.Host = ReadHostConfig(Cp932View(*hostConfig));
+  const HostConfigText config = HostConfigAsShiftJis(*hostConfig);
+  visit.Host = ReadHostConfig(Cp932View(config.Bytes));
+  if (!config.Notice.empty()) {
+    ForgetUnreadableUnitNames(visit.Host.Units);
+    document.Visit().HostConfigNotice = config.Notice;
+    findings.Say(kHostConfigFile, config.Notice);
+  }
   ShowHostConfig(visit.Host, document);
   if (!HasUnitNames(visit.Host.Units)) findings.Say(kHostConfigFile, kNoUnitNamesMessage);
 
@@ -228,8 +326,42 @@ bool LoadSteps(VisitDocument& document, LoadedRecords& visit, Findings& findings
     RenderSections(ItemSource{visit.Record, visit.Host.Units}, *visit.Sections, writer);
     visit.CurrentRow = writer.CurrentRow();
   }
+
+  // Both files must be this visit's: the next visit's summary beside this one's record would put
+  // one patient's name over another's rows.
+  if (const std::optional<std::string> apart = VisitDatesApart(visit.Summary, visit.Record)) {
+    findings.Reading = kPatientSummaryFile;
+    findings.Fail(*apart);
+    return false;
+  }
+  if (!SummaryVouchedFor(*summary, files.StampWhenRead(kPatientSummaryFile),
+                         files.StampWhenRead(kDetailRecordFile))) {
+    files.MarkCut(kPatientSummaryFile);
+    findings.Say(kPatientSummaryFile, SummaryWithoutPublicLineMessage(*summary));
+  }
   return true;
 }
+
+std::string VisitDateMismatchMessage(const std::string& summaryDate, const CivilDate& recordDate) {
+  return std::string(kPatientSummaryFile) + " の診療日 " + summaryDate + " と " +
+         kDetailRecordFile + " の診療日 " + ShownDate(recordDate) +
+         " が違います。請求システムのファイルを確かめて下さい";
+}
+
+}  // namespace
+
+std::optional<std::string> VisitDatesApart(const PatientSummary& summary,
+                                           const DetailRecord& record) {
+  if (!summary.VisitDate || !record.CodeLine) return std::nullopt;
+  const std::optional<CivilDate> recordDate = CodeLineDate(*record.CodeLine);
+  const std::optional<CivilDate> summaryDate = ReadCivilDate(*summary.VisitDate);
+  // A record whose head carries no date (zeros) has nothing to hold against.
+  if (!recordDate) return std::nullopt;
+  if (summaryDate && *summaryDate == *recordDate) return std::nullopt;
+  return VisitDateMismatchMessage(*summary.VisitDate, *recordDate);
+}
+
+namespace {
 
 // One load from the beginning; an error that ends it is said as an error about the file it read.
 bool LoadOnce(VisitDocument& document, LoadedRecords& records, Findings& findings,
@@ -329,6 +461,7 @@ LoadResult RunLoadSequence(VisitDocument& document, const std::filesystem::path&
     if (changed.empty()) {
       document.FinishLoad(complete);
       document.SetCutFiles(files.Cut());
+      document.Visit().ReadFrom = files.Read();
       for (Diagnostic& found : findings.Found) {
         document.AddMessage(found.Text);
         result.Found.push_back(std::move(found));

@@ -113,6 +113,17 @@ inline constexpr const char* kFinishAccountingAdvice =
 inline constexpr const char* kNotAWorkFolderAdvice =
     "請求システムの作業フォルダで起動するか、--dir でそのフォルダを指定して下さい";
 
+// The summary's public-expense line; a summary with fewer lines has none, or was cut before it.
+inline constexpr int kPublicExpenseLine = 5;
+// How much older than the summary the detail record may be and still count as written after it.
+inline constexpr int kSummaryBeforeRecordSlackMilliseconds = 2000;
+
+// "meisai.txt の診療日 … と meistemp の診療日 … が違います。…" when the summary's visit date is
+// not the date the record's code line carries; nothing when they agree or the code line carries
+// none.
+std::optional<std::string> VisitDatesApart(const PatientSummary& summary,
+                                           const DetailRecord& record);
+
 inline constexpr int kRereads = 3;
 inline constexpr int kRereadPauseMilliseconds = 200;
 
@@ -123,6 +134,14 @@ inline constexpr std::uint64_t kLargestHostFile = 64ull << 20;
 inline constexpr const char* kSeemsUtf8Note =
     " は Shift-JIS ではなく UTF-8 で書かれているようです。"
     "名前などの文字が正しく表示されないことがあります";
+
+// Said after "qor.ini" when it is not Shift-JIS; the load goes on.
+inline constexpr const char* kHostConfigUtf8Notice =
+    " は Shift-JIS ではなく UTF-8 で書かれています。単位の名前は UTF-8 として読みました。"
+    "請求システムの設定を確かめて下さい";
+inline constexpr const char* kHostConfigBytesNotice =
+    " に Shift-JIS の文字でないバイトがあります。読めない単位の名前は表示しません。"
+    "請求システムの設定を確かめて下さい";
 
 // Said when "qor.ini" names no units; the load goes on.
 inline constexpr const char* kNoUnitNamesMessage =

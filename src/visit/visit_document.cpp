@@ -35,6 +35,17 @@ void VisitDocument::FinishLoad(bool complete) {
   loadedChecked_ = checked_;
 }
 
+bool VisitDocument::EmptyWithPoints() const {
+  if (StatementEnd() > 0) return false;
+  const std::optional<std::int64_t> points = LeadingDigits(FieldText(Field::TotalPoints), 18);
+  return points && *points > 0;
+}
+
+bool VisitDocument::Issuable() const {
+  return loadComplete_ && cutFiles_.empty() && visit_.ChangedSinceRead.empty() &&
+         !EmptyWithPoints();
+}
+
 bool VisitDocument::HasEdits() const {
   if (fields_ != loadedFields_ || checked_ != loadedChecked_) return true;
   const std::size_t rows = std::max(rows_.size(), loadedRows_.size());

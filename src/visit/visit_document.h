@@ -13,9 +13,18 @@
 #include "readers/host_config.h"
 #include "readers/patient_summary.h"
 #include "statement/units.h"
+#include "storage/file_bytes.h"
 #include "visit/field_sink.h"
 
 namespace meisaisho {
+
+// One of the host's files the visit was read from, as it stood when it was read.
+struct ReadFileStamp {
+  std::string Name;  // "meisai.txt"
+  std::filesystem::path Path;
+  FileStamp Stamp;
+  bool operator==(const ReadFileStamp&) const = default;
+};
 
 // What the visit keeps of the clinic's files besides what the fields show: the printer choice and
 // the status line read it after the load.
@@ -26,6 +35,14 @@ struct VisitState {
   std::string SettingsNotice;
   // Why the program's own settings name no usable archive; empty when they do or there are none.
   std::string ArchiveNotice;
+  // Why the units of the host's configuration may not be what the host meant: "qor.ini" not in
+  // Shift-JIS. Empty when it was.
+  std::string HostConfigNotice;
+  // The host's files the statement was read from, as they stood then: a statement issued after one
+  // of them changed may be another visit's (HostFilesChanged in visit/completeness.h).
+  std::vector<ReadFileStamp> ReadFrom;
+  // Those of them last found changed since; empty until a check finds one.
+  std::vector<std::string> ChangedSinceRead;
 };
 
 // One visit as the load leaves it and the user edits it: the fields, the statement's rows, counted
@@ -115,8 +132,11 @@ class VisitDocument : public FieldSink, public StatementSink {
   void SetCutFiles(std::vector<std::string> names) { cutFiles_ = std::move(names); }
   const std::vector<std::string>& CutFiles() const { return cutFiles_; }
   // Whether the statement may be printed or written as a PDF: the load ran to its end and read
-  // every host file whole.
-  bool Issuable() const { return loadComplete_ && cutFiles_.empty(); }
+  // every host file whole, none of them was found changed since, and the statement has rows
+  // unless the visit has no points (EmptyWithPoints).
+  bool Issuable() const;
+  // Whether the statement has no row while 合計点数 is above 0: no such statement is the visit's.
+  bool EmptyWithPoints() const;
   // Whether any field or cell holds a text other than the one the load gave it, or a printer's
   // tick is not the one the load gave it.
   bool HasEdits() const;

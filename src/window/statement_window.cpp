@@ -15,6 +15,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QStyle>
+#include <QTimer>
 #include <QToolButton>
 #include <QUndoStack>
 #include <algorithm>
@@ -26,6 +27,7 @@
 #include "statement/columns.h"
 #include "text/load_error.h"
 #include "visit/clinic_settings_file.h"
+#include "visit/completeness.h"
 #include "visit/form_names.h"
 #include "visit/printer_choice.h"
 #include "visit/vaccination_fee.h"
@@ -42,13 +44,16 @@ namespace {
 const QString kWindowTitle = QStringLiteral(u"診療明細書");
 const QString kReadingNote = QStringLiteral(u"請求システムのファイルを読み直しています…");
 
-constexpr int kReloadButtonWidth = 110;           // 読み直し, at the status line's right end
-constexpr int kIssuedButtonWidth = 110;           // 発行済み, before it
+constexpr int kReloadButtonWidth = 110;  // 読み直し, at the status line's right end
+constexpr int kIssuedButtonWidth = 110;  // 発行済み, before it
 // How much narrower than its own the item names' column may grow, and so the grid and the form,
 // before the form scrolls across: the other columns keep their widths.
 constexpr int kItemNamesGiveWay = kItemNameColumnWidth - 120;
 constexpr int kFolderStatusLeast = 160;  // the folder read keeps this much of the status line
 const QString kDefaultPrinterMark = QStringLiteral(u"（通常使うプリンタ）");
+const QString kPrintAnywayQuestion = QStringLiteral(u"それでもこの明細書を印刷しますか?");
+// How often the window looks whether the host's files still stand as they were read.
+constexpr int kHostFileCheckMilliseconds = 2000;
 const QString kSavedNote = QStringLiteral(u"設定を保存しました");
 
 }  // namespace
@@ -273,6 +278,11 @@ void StatementWindow::PlaceOnScreen() {
 }
 
 void StatementWindow::ConnectCommands() {
+  // The billing system may rename the next visit's files into the folder while this one is shown.
+  auto* hostFileWatch = new QTimer(this);
+  hostFileWatch->setInterval(kHostFileCheckMilliseconds);
+  connect(hostFileWatch, &QTimer::timeout, this, &StatementWindow::CheckHostFiles);
+  hostFileWatch->start();
   // Ctrl+P prints from wherever the focus is, as the button does.
   auto* print = new QAction(QStringLiteral(u"印刷"), this);
   print->setObjectName(QStringLiteral("printStatement"));
@@ -324,8 +334,9 @@ void StatementWindow::ShowLoadResult(const LoadResult& result) {
 void StatementWindow::Load() {
   const LoadResult result = LoadVisitAndPrinters(*document_, *services_.Printers, services_.Folder);
   ShowLoadResult(result);
-  // The billing system starts the program with "auto" to have the statement printed at once.
-  if (result.Complete && services_.FirstArgument == "auto") {
+  // The billing system starts the program with "auto" to have the statement printed at once; a
+  // statement that is not the visit's whole waits for the staff.
+  if (result.Complete && document_->Issuable() && services_.FirstArgument == "auto") {
     RunHandler([this] {
       if (services_.PreviewStatement) services_.PreviewStatement();
     });
@@ -343,8 +354,22 @@ void StatementWindow::Print() {
   RunHandler([this] {
     // A cell still being typed into is part of what is printed, though no click took the focus.
     grid_->CommitOpenEditor();
+    CheckHostFiles();
+    // A statement that may not be the visit's whole goes to paper only when the staff say so.
+    if (!document_->Issuable() &&
+        !services_.Boxes->Ask(this, kWindowTitle,
+                              QString::fromStdString(CompletenessWarning(*document_)) + u'\n' +
+                                  kPrintAnywayQuestion)) {
+      return;
+    }
     if (services_.PreviewStatement) services_.PreviewStatement();
   });
+}
+
+void StatementWindow::CheckHostFiles() {
+  if (reading_ || !NoteHostFileChanges(*document_)) return;
+  ShowPointsCheck();
+  if (services_.DocumentChanged) services_.DocumentChanged();
 }
 
 void StatementWindow::SaveClinicSettings() {

@@ -80,6 +80,10 @@ class StatementWindow : public QWidget {
   // document and what its load found, and the edit history starts afresh. The preview is not
   // opened, whatever the program was started with.
   void Reload();
+  // Looks whether the host's files still stand as they were read: a file changed since shows in
+  // the status line, in red, and in an open preview's banner, and a print asks first. A timer
+  // looks every two seconds, and so does every print.
+  void CheckHostFiles();
   // Whether a 読み直し is reading the files.
   bool Reading() const { return reading_; }
   // 発行済み: the list of issued statements, which shows or reprints them from their records.

@@ -445,8 +445,8 @@ void StatementReportTest::aStatementThatIsNotWholeSaysSoAboveThePage_data() {
                                            u"終わってから、もう一度開いて下さい"_qs;
 }
 
-// Whoever prints sees, above the page and never on it, that the statement is not the whole
-// visit; printing stays possible, for the staff may complete it by hand.
+// Whoever prints is asked first, and sees above the page and never on it, that the statement is
+// not the whole visit; printing stays possible, for the staff may complete it by hand.
 void StatementReportTest::aStatementThatIsNotWholeSaysSoAboveThePage() {
   QFETCH(QString, file);
   QFETCH(bool, cut);
@@ -465,6 +465,15 @@ void StatementReportTest::aStatementThatIsNotWholeSaysSoAboveThePage() {
     visit.Remove(file);
   }
   PrintingWindow printing(visit.Path());
+  // Asked first, with the same words; going back opens nothing.
+  printing.boxes.boxes.clear();
+  printing.window->Print();
+  QCOMPARE(printing.boxes.boxes.size(), std::size_t{1});
+  QVERIFY(printing.boxes.boxes.front().Question);
+  QCOMPARE(printing.boxes.boxes.front().Text.section(u'\n', 0, 0), banner);
+  QVERIFY(!printing.report);
+
+  printing.boxes.Answer = true;
   QString shown;
   bool printable = false;
   WhenShown([&shown, &printable] {

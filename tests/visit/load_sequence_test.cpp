@@ -22,6 +22,7 @@
 #include "statement/columns.h"
 #include "storage/file_bytes.h"
 #include "support/fake_printer_system.h"
+#include "support/files.h"
 #include "support/hang_watch.h"
 #include "support/said.h"
 #include "support/shift_jis.h"
@@ -29,6 +30,7 @@
 #include "support/visit_folder.h"
 #include "text/cp932.h"
 #include "visit/clinic_settings_file.h"
+#include "visit/completeness.h"
 #include "visit/dump_json.h"
 #include "visit/issued_archive.h"
 #include "visit/printer_choice.h"
@@ -511,17 +513,15 @@ TEST(RunLoadSequence, AHostFileAbove64MiBIsRefusedWithItsSize) {
   } cases[] = {
       {kDetailRecordFile, kLargestHostFile + 1, "meistemp は 67108865 バイトあり、大きすぎる"},
       {kPatientSummaryFile, std::uintmax_t{2} << 30, "meisai.txt は 2147483648 バイトあり"},
-      {kDetailRecordFile, kLargestHostFile, nullptr},  // the largest read
+      // The largest read: its visit, then zeros behind its code line, which are one line too
+      // long for any host file.
+      {kDetailRecordFile, kLargestHostFile,
+       "meistemp の 31 行目が 67108681 バイトあり、長すぎます"},
   };
   for (const auto& c : cases) {
     VisitFolder folder(kVisits / "first_visit");
     fs::resize_file(folder.Path() / c.File, c.Size);  // sparse: no disk is filled
     const auto loaded = Load(folder.Path());
-    if (c.Message == nullptr) {  // its visit, then zeros behind its code line
-      EXPECT_TRUE(loaded->complete) << c.File;
-      EXPECT_EQ(loaded->window.Messages(), std::vector<std::string>{}) << c.File;
-      continue;
-    }
     EXPECT_FALSE(loaded->complete) << c.File;
     ASSERT_EQ(loaded->window.Messages().size(), 1u) << c.File;
     const std::string& message = loaded->window.Messages()[0];
@@ -651,8 +651,8 @@ TEST(RunLoadSequence, AnArchiveSettingThatCannotBeUsedIsSaidAtTheStart) {
 TEST(RunLoadSequence, ALongItemTextBlockKeepsEveryRow) {
   VisitFolder folder(kVisits / "first_visit");
   const std::string example = folder.Read(kDetailRecordFile);
-  constexpr int kItems = 160;  // 320 text lines
-  std::string texts, index = "&", codes = "!20261214 ";
+  constexpr int kItems = 160;                            // 320 text lines
+  std::string texts, index = "&", codes = "!20261210 ";  // the visit's date
   for (int k = 0; k < kItems; ++k) {
     texts += testing::ShiftJis("指導" + std::to_string(k)) + "\r\n 10\r\n";
     index += "a" + std::to_string(2 * k + 1) + "\r\n";
@@ -931,6 +931,192 @@ TEST(RunLoadSequence, NoLoadDuringAWriteGivesAShortStatementUnmarked) {
   writer.join();
   std::printf("200 loads during the writes: %d whole, %d ended early or marked as cut\n",
               wholeLoads, marked);
+}
+
+}  // namespace
+}  // namespace meisaisho
+
+namespace meisaisho {
+namespace {
+
+// A visit whose two files agree (its code line carries 2026/12/14, as its summary does) and
+// whose summary has its public-expense line.
+const fs::path kDatedVisit = kVisits / "points_differ";
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+  const std::size_t at = text.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  if (at != std::string::npos) text.replace(at, from.size(), to);
+  return text;
+}
+
+void SetModified(const fs::path& file, std::time_t when) {
+  const timespec times[2] = {{when, 0}, {when, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0) << file;
+}
+
+// Files that a crashed or hurried host can leave: each would give a statement with lost rows or
+// another visit's rows. The load ends, naming the file and the line, and nothing is issuable.
+TEST(RunLoadSequence, ARecordOfBrokenStructureOrAnotherVisitEndsTheLoad) {
+  const std::string record = VisitFolder(kDatedVisit).Read(kDetailRecordFile);
+  const std::string summary = VisitFolder(kDatedVisit).Read(kPatientSummaryFile);
+  std::string pushedDown;
+  for (int n = 0; n < 110; ++n)
+    pushedDown += "P27,x\r\n";
+  // The first line of the item index, after its marker line.
+  const std::size_t index = record.find('\n', record.find("\n&") + 1) + 1;
+  ASSERT_GT(index, 0u);
+  const struct {
+    const char* What;
+    const char* File;
+    std::string Bytes;
+    std::string Said;
+  } cases[] = {
+      {"the text marker pushed past line 124", kDetailRecordFile,
+       Replaced(record, "\r\n$%", "\r\n" + pushedDown + "$%"),
+       "項目テキストの始まりの行 ('%' のある行) がありません"},
+      {"a '!' byte before an index line", kDetailRecordFile,
+       record.substr(0, index) + "!" + record.substr(index),
+       "コード行 ('!' で始まる行) として読まれましたが"},
+      {"the summary of another day", kPatientSummaryFile,
+       Replaced(summary, "2026/12/14", "2026/12/10"),
+       "meisai.txt の診療日 2026/12/10 と meistemp の診療日 2026/12/14 が違います。"
+       "請求システムのファイルを確かめて下さい"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    VisitFolder folder(kDatedVisit);
+    ASSERT_TRUE(folder.Write(c.File, c.Bytes));
+    const auto loaded = Load(folder.Path());
+    EXPECT_FALSE(loaded->complete);
+    EXPECT_FALSE(loaded->window.Issuable());
+    ASSERT_FALSE(loaded->window.Messages().empty());
+    EXPECT_NE(loaded->window.Messages().back().find(c.Said), std::string::npos)
+        << loaded->window.Messages().back();
+  }
+  // The visit itself loads whole.
+  const auto whole = Load(kDatedVisit);
+  EXPECT_TRUE(whole->complete);
+  EXPECT_TRUE(whole->window.Issuable());
+}
+
+// A statement without rows while the visit has points is never the visit's.
+TEST(RunLoadSequence, AStatementWithoutRowsIsIssuableOnlyWithoutPoints) {
+  VisitFolder folder(kDatedVisit);
+  const std::string record = folder.Read(kDetailRecordFile);
+  const std::size_t codeLine = record.rfind("\n!");
+  ASSERT_NE(codeLine, std::string::npos);
+  ASSERT_TRUE(folder.Write(kDetailRecordFile, record.substr(0, codeLine + 1) + "!20261214 \r\n"));
+  const auto empty = Load(folder.Path());
+  EXPECT_TRUE(empty->complete);
+  EXPECT_EQ(empty->window.StatementEnd(), 0);
+  EXPECT_FALSE(empty->window.Issuable());
+  EXPECT_NE(CompletenessWarning(empty->window).find("明細書に項目が 1 行もありませんが"),
+            std::string::npos);
+
+  empty->window.SetFieldText(Field::TotalPoints, "0 点");
+  EXPECT_TRUE(empty->window.Issuable());
+}
+
+// A summary cut after line 3 or 4 reads as one without a public-expense line. It counts as whole
+// when the record was written after it, as the host writes them; written after the record, it is
+// cut short and not issued.
+TEST(RunLoadSequence, ASummaryWithoutItsPublicLineIsWholeOnlyBeforeTheRecord) {
+  const std::string summary = VisitFolder(kDatedVisit).Read(kPatientSummaryFile);
+  std::vector<std::size_t> lineEnds;
+  for (std::size_t at = summary.find('\n'); at != std::string::npos;
+       at = summary.find('\n', at + 1))
+    lineEnds.push_back(at + 1);
+  ASSERT_EQ(lineEnds.size(), 5u);
+  const std::time_t now = std::time(nullptr);
+  const struct {
+    const char* What;
+    std::size_t Lines;
+    std::time_t RecordWritten;  // the summary at `now`
+    bool Whole;
+  } cases[] = {
+      {"3 lines, the record a minute later", 3, now + 60, true},
+      {"4 lines, the record at the same time", 4, now, true},
+      {"3 lines, the record a minute before", 3, now - 60, false},
+      {"4 lines, the record a minute before", 4, now - 60, false},
+      {"5 lines, the record a minute before", 5, now - 60, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    VisitFolder folder(kDatedVisit);
+    ASSERT_TRUE(folder.Write(kPatientSummaryFile, summary.substr(0, lineEnds[c.Lines - 1])));
+    SetModified(folder.Path() / kPatientSummaryFile, now - 3600);
+    SetModified(folder.Path() / kDetailRecordFile, c.RecordWritten - 3600);
+    VisitDocument document;
+    const LoadResult result = RunLoadSequence(document, folder.Path(), LoadPacing::NoWait());
+    EXPECT_TRUE(result.Complete);
+    EXPECT_EQ(document.Issuable(), c.Whole);
+    EXPECT_EQ(document.CutFiles().empty(), c.Whole);
+    if (!c.Whole) {
+      ASSERT_FALSE(document.Messages().empty());
+      EXPECT_NE(document.Messages().back().find("公費分の行 (5 行目) がありません"),
+                std::string::npos);
+    }
+  }
+}
+
+// "qor.ini" saved in UTF-8 is said and its units read as what they say; one with bytes that are no
+// Shift-JIS is said and its unreadable names left out, never printed garbled.
+TEST(RunLoadSequence, AConfigurationThatIsNotShiftJisIsSaidAndNoUnitIsGarbled) {
+  const struct {
+    const char* What;
+    std::string Config;
+    std::string Said;
+    std::vector<std::string> Names;  // Shift-JIS, the first three
+  } cases[] = {
+      {"UTF-8",
+       "wpath=C:\\QOR\r\nunit=TCK;錠,カプセル,個\r\n",
+       kHostConfigUtf8Notice,
+       {testing::ShiftJis("錠"), testing::ShiftJis("カプセル"), testing::ShiftJis("個")}},
+      {"UTF-8 with its byte-order mark",
+       "\xEF\xBB\xBFunit=TCK;錠,カプセル,個\r\n",
+       kHostConfigUtf8Notice,
+       {testing::ShiftJis("錠"), testing::ShiftJis("カプセル"), testing::ShiftJis("個")}},
+      {"bytes that are no Shift-JIS",
+       "unit=TCK;" + testing::ShiftJis("錠") + ",\xFF\xFE,\x85\x40\r\n",
+       kHostConfigBytesNotice,
+       {testing::ShiftJis("錠"), "", ""}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    VisitFolder folder(kDatedVisit);
+    ASSERT_TRUE(folder.Write(kHostConfigFile, c.Config));
+    VisitDocument document;
+    const LoadResult result = RunLoadSequence(document, folder.Path(), LoadPacing::NoWait());
+    EXPECT_TRUE(result.Complete);
+    const std::vector<std::string> names = {
+        std::string(result.Records.Host.Units.Names[0].Bytes()),
+        std::string(result.Records.Host.Units.Names[1].Bytes()),
+        std::string(result.Records.Host.Units.Names[2].Bytes())};
+    EXPECT_EQ(names, c.Names);
+    const std::string said = std::string(kHostConfigFile) + c.Said;
+    EXPECT_EQ(document.Visit().HostConfigNotice, said);
+    EXPECT_NE(SettingsWarning(document).find(said), std::string::npos);
+    EXPECT_NE(std::find(document.Messages().begin(), document.Messages().end(), said),
+              document.Messages().end());
+  }
+}
+
+// The next visit's summary renamed into the folder after the load: the visit knows it, and says so.
+TEST(NoteHostFileChanges, FindsAFileReplacedSinceTheLoad) {
+  VisitFolder folder(kDatedVisit);
+  VisitDocument document;
+  ASSERT_TRUE(RunLoadSequence(document, folder.Path(), LoadPacing::NoWait()).Complete);
+  EXPECT_FALSE(NoteHostFileChanges(document));
+  EXPECT_TRUE(document.Issuable());
+
+  const fs::path next = folder.Path() / "next.txt";
+  ASSERT_TRUE(testing::WriteFile(next, folder.Read(kPatientSummaryFile)));
+  fs::rename(next, folder.Path() / kPatientSummaryFile);
+  EXPECT_TRUE(NoteHostFileChanges(document));
+  EXPECT_EQ(document.Visit().ChangedSinceRead, std::vector<std::string>{kPatientSummaryFile});
+  EXPECT_FALSE(document.Issuable());
+  EXPECT_EQ(CompletenessWarning(document).find("meisai.txt が読み込んだ後に変わりました"), 0u);
 }
 
 }  // namespace
