@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -69,10 +70,17 @@ std::vector<fs::path> NumberedFolders(const fs::path& folder, std::size_t width,
   return found;
 }
 
+// Whether anyone may write to the folder and take another's files away or put their own in
+// their place: the sticky bit (/tmp) keeps each one's files their own.
+bool OpenToAll(const struct stat& folder) {
+  return S_ISDIR(folder.st_mode) && (folder.st_mode & S_IWOTH) != 0 &&
+         (folder.st_mode & S_ISVTX) == 0;
+}
+
 // Whether the clinic shares the folder between its accounts: group write or setgid. A folder
-// anyone may write to and that keeps each one's files (/tmp) is no one's to share.
+// anyone may write to is no group's to share.
 bool IsGroupShared(const struct stat& folder) {
-  if ((folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0) return false;
+  if ((folder.st_mode & S_IWOTH) != 0) return false;
   return (folder.st_mode & (S_IWGRP | S_ISGID)) != 0;
 }
 
@@ -82,10 +90,31 @@ fs::path MonthFolder(const fs::path& archive, int year, int month) {
   return archive / std::to_string(year) / TwoDigits(month);
 }
 
+fs::path FolderOpenToAll(const fs::path& archive) {
+  std::error_code error;
+  fs::path whole = fs::absolute(archive, error);
+  if (error) whole = archive;
+  whole = whole.lexically_normal();
+  // As written, and where its links lead: a link's own folder open to all lets the link be
+  // replaced as much as the folder it leads to.
+  fs::path resolved = fs::weakly_canonical(whole, error);
+  for (const fs::path& path : {whole, error ? whole : resolved}) {
+    for (fs::path folder = path;; folder = folder.parent_path()) {
+      struct stat status {};
+      if (::stat(folder.c_str(), &status) == 0 && OpenToAll(status)) return folder;
+      if (folder == folder.parent_path() || folder.parent_path().empty()) break;
+    }
+  }
+  return {};
+}
+
 // The umask of whoever files first plays no part in the modes.
 int MakeArchiveFolders(const fs::path& folder, bool alwaysPrivate) {
   struct stat status {};
-  if (::stat(folder.c_str(), &status) == 0) return S_ISDIR(status.st_mode) ? 0 : ENOTDIR;
+  if (::stat(folder.c_str(), &status) == 0) {
+    if (!S_ISDIR(status.st_mode)) return ENOTDIR;
+    return OpenToAll(status) ? kFolderOpenToAll : 0;
+  }
   if (errno != ENOENT) return errno;
   const fs::path parent = folder.parent_path().empty() ? fs::path(".") : folder.parent_path();
   if (parent != folder) {
@@ -93,8 +122,9 @@ int MakeArchiveFolders(const fs::path& folder, bool alwaysPrivate) {
   }
   struct stat above {};
   if (::stat(parent.c_str(), &above) != 0) return errno;
+  // The folder above, were it open to all, was refused by the call that made or found it.
   const bool shared = !alwaysPrivate && IsGroupShared(above);
-  const mode_t mode = shared ? above.st_mode & 07777 : 0700;
+  const mode_t mode = shared ? 0700 | (above.st_mode & (S_ISGID | S_ISVTX | S_IRWXG)) : 0700;
   if (::mkdir(folder.c_str(), mode & 0777) != 0) {
     if (errno != EEXIST) return errno;
     if (::stat(folder.c_str(), &status) != 0) return errno;
@@ -113,7 +143,7 @@ mode_t ArchiveFileMode(const ArchiveFolder& archive, const fs::path& folder) {
   struct stat status {};
   if (archive.Private || ::stat(folder.c_str(), &status) != 0 || !IsGroupShared(status))
     return 0600;
-  return status.st_mode & 0666;
+  return 0600 | (status.st_mode & (S_IRGRP | S_IWGRP));
 }
 
 ArchivedFile FileInArchive(const ArchiveFolder& archive, const fs::path& folder,

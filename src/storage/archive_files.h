@@ -16,8 +16,10 @@ namespace meisaisho {
 // The folder of an archive of issued statements, as its files are made in it. A private archive's
 // folders made for statements are the user's alone (0700) and so are their files (0600), whatever
 // the umask. One that is not private may be the clinic's shared folder (group write or setgid): a
-// folder made under a shared folder takes its mode and group, and a file filed in one its read and
-// write bits (2770 gives files 0660); under a folder that is not shared, all stays the user's.
+// folder made under a shared folder takes its group and the group's bits of its mode, and a file
+// filed in one the group's read and write bits, never any bit for other accounts (2775 gives
+// folders 2770 and files 0660); under a folder that is not shared, all stays the user's. A folder
+// that anyone may write to without the sticky bit is no place for an archive (FolderOpenToAll).
 struct ArchiveFolder {
   std::filesystem::path Folder;
   bool Private = false;
@@ -30,14 +32,26 @@ inline constexpr std::string_view kArchivedRecordSuffix = ".json";
 // The archive's folder of one month: "YYYY/MM" under the archive.
 std::filesystem::path MonthFolder(const std::filesystem::path& archive, int year, int month);
 
+// The error of a writer of the archive whose folder, or the one a folder would be made in, anyone
+// may write to without the sticky bit keeping each one's files: anyone could replace the records
+// there. No errno has this value.
+inline constexpr int kFolderOpenToAll = -1;
+
+// The first folder that anyone may write to without the sticky bit, of the archive's folder (or,
+// while it is not made yet, the nearest one above it that is there) and every folder above it,
+// links followed; empty when there is none. Anyone could put records of their own in its place.
+std::filesystem::path FolderOpenToAll(const std::filesystem::path& archive);
+
 // Makes the folder and those above it that are missing, with the archive's modes: each new folder
 // is the user's alone (0700), or, under a shared folder and unless the archive is private, takes
-// the mode and group of the folder above it. A folder another writer made meanwhile counts as
-// made. 0, or the errno of what failed.
+// the group of the folder above it and that folder's group, setgid and sticky bits (never any bit
+// for other accounts). A folder another writer made meanwhile counts as made. 0, or the errno of
+// what failed; kFolderOpenToAll when the folder, or the one it would be made in, is open to all.
 int MakeArchiveFolders(const std::filesystem::path& folder, bool alwaysPrivate);
 
 // The mode of a file filed in a folder of the archive: the user's alone (0600), or in a shared
-// folder of an archive that is not private, the folder's own read and write bits.
+// folder of an archive that is not private, the user's and the group's read and write bits as the
+// folder gives them to its group (2770 gives 0660, 2750 0640).
 mode_t ArchiveFileMode(const ArchiveFolder& archive, const std::filesystem::path& folder);
 
 // The file an archived statement went to, or the errno of what failed.

@@ -129,7 +129,10 @@ std::string UnreadableFolder(const fs::path& folder, int error) {
 
 }  // namespace
 
-ArchiveLocation FindArchive(const fs::path& workFolder) {
+namespace {
+
+// Where the archive is, as the settings or the user's folders name it, before it is checked.
+ArchiveLocation LocateArchive(const fs::path& workFolder) {
   const SettingsFileRead settings = ReadSettingsFile(workFolder / kOwnSettingsFile);
   if (!settings.Error.empty()) return {{}, settings.Error};
   // A file saved as UTF-16 or Shift-JIS may name a folder that cannot be read from it: it is said,
@@ -169,6 +172,22 @@ ArchiveLocation FindArchive(const fs::path& workFolder) {
   if (folder.empty())
     return {{}, "発行した明細書の保存先が決まりません (HOME も XDG_DATA_HOME もありません)"};
   return {{folder, true}, {}};
+}
+
+}  // namespace
+
+ArchiveLocation FindArchive(const fs::path& workFolder) {
+  ArchiveLocation location = LocateArchive(workFolder);
+  if (!location.Error.empty()) return location;
+  // Records that anyone could replace, with PDFs and hashes of their own, vouch for nothing.
+  const fs::path open = FolderOpenToAll(location.Folder);
+  if (!open.empty()) {
+    location.Error =
+        "発行した明細書の保存先 " + location.Folder.string() + " を使えません: " + open.string() +
+        " には誰でも書き込めるため、発行の記録を誰にでも差し替えられてしまいます。" +
+        open.string() + " への書き込みを所有者とグループだけに許して下さい (chmod o-w)";
+  }
+  return location;
 }
 
 std::string FileNamePart(std::string_view utf8) {

@@ -19,9 +19,10 @@ namespace meisaisho {
 // with ";" or "#" and "[sections]" are passed over. UTF-8.
 inline constexpr const char* kOwnSettingsFile = "meisaisho.ini";
 
-// Where issued statements are kept, or why that cannot be known. The user's own data
+// Where issued statements are kept, or why they cannot be. The user's own data
 // folder is private throughout, as XDG's rules for a user's data folder ask; a folder that
-// meisaisho.ini names may be the clinic's shared one (ArchiveFolder tells the modes).
+// meisaisho.ini names may be the clinic's shared one (ArchiveFolder tells the modes). With an
+// Error, Folder is empty unless the folder is known but refused.
 struct ArchiveLocation : ArchiveFolder {
   std::string Error;
 };
@@ -30,7 +31,8 @@ struct ArchiveLocation : ArchiveFolder {
 // $XDG_DATA_HOME/meisaisho/issued, else ~/.local/share/meisaisho/issued. Each statement goes into
 // the archive's YYYY/MM folder of the day it was issued. A meisaisho.ini that cannot be read
 // (ReadSettingsFile) or an archive= that names no usable folder (blank, not UTF-8) is an Error,
-// never the user's own folder in its place.
+// never the user's own folder in its place; so is an archive in, or under, a folder that anyone
+// may write to (FolderOpenToAll), which the Error names, saying what to do.
 ArchiveLocation FindArchive(const std::filesystem::path& workFolder);
 
 // One issued statement, as its file's name tells it.

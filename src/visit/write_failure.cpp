@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "storage/archive_files.h"
+
 namespace meisaisho {
 
 std::string WriteFailureCause(int error) {
@@ -17,6 +19,8 @@ std::string WriteFailureCause(int error) {
     case EISDIR: return "同じ名前のフォルダがあります";
     case EFBIG: return "ファイルが大きすぎます";
     case EIO: return "ディスクの読み書きに失敗しました";
+    case kFolderOpenToAll:
+      return "誰でも書き込めるフォルダのため、発行の記録を誰にでも差し替えられてしまいます";
     default: return std::string("書き込めません (") + std::strerror(error) + ")";
   }
 }

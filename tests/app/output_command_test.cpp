@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "support/as_nobody.h"
 #include "support/command_run.h"
 #include "support/files.h"
 #include "support/meisaisho_run.h"
@@ -271,6 +272,7 @@ TEST(PrintCommand, AStatementThatIsNotWholeIsNeverPrinted) {
 
 namespace {
 
+using meisaisho::testing::kNoGroup;
 using meisaisho::testing::WriteFileMakingFolders;
 
 // The statements under an archive's folder, each PDF with its record, in the order of their issue
@@ -374,6 +376,12 @@ TEST_F(PdfIssueCommand, WritesAndKeepsNothingWhereTheIssueCannotBeMade) {
       {"a file where the archive's folder should be",
        [this] { WriteFileMakingFolders(archive_, "not a folder"); }, target, 6,
        "はフォルダではありません"},
+      {"an archive anyone may write to",
+       [this] {
+         fs::create_directories(archive_);
+         fs::permissions(archive_, fs::perms::all);
+       },
+       target, 6, "には誰でも書き込めるため、発行の記録を誰にでも差し替えられてしまいます"},
       {"a full device", [] {}, "/dev/full", 4,
        "meisaisho: PDF ファイル /dev/full に書き込めません: ディスクがいっぱいです\n"},
       {"a load that ended at a missing file", [this] { fs::remove(visit_ / "meistemp"); }, target,
@@ -400,7 +408,34 @@ TEST_F(PdfIssueCommand, WritesAndKeepsNothingWhereTheIssueCannotBeMade) {
     if (fs::is_directory(archive_)) {
       EXPECT_TRUE(ArchivedOf(archive_).empty());
     }
+    // An archive that could not be used was not even locked.
+    if (c.ExitCode == 6) {
+      EXPECT_FALSE(fs::exists(archive_ / ".lock"));
+    }
   }
+}
+
+// In the clinic's shared folder (2775: the group writes, everyone reads) every folder and file of
+// an issue is the group's, and no other account may read a patient's statement.
+TEST_F(PdfIssueCommand, ASharedArchiveGivesOtherAccountsNothing) {
+  fs::create_directories(archive_);
+  ASSERT_EQ(::chown(archive_.c_str(), static_cast<uid_t>(-1), kNoGroup), 0);
+  ASSERT_EQ(::chmod(archive_.c_str(), 02775), 0);
+  const Outcome run = Run("--pdf " + Quoted((folder_ / "sent.pdf").string()) + " --issue");
+  ASSERT_EQ(run.ExitCode, 0) << run.Errors;
+  std::vector<std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(archive_)) {
+    struct stat status {};
+    ASSERT_EQ(::stat(entry.path().c_str(), &status), 0) << entry.path();
+    EXPECT_EQ(status.st_gid, kNoGroup) << entry.path();
+    EXPECT_EQ(status.st_mode & 07777, entry.is_directory() ? 02770u : 0660u) << entry.path();
+    files.push_back(entry.path().filename().string());
+  }
+  std::sort(files.begin(), files.end());
+  // The year, the month, the PDF, its record, the lock and the note of the newest record.
+  ASSERT_EQ(files.size(), 6u);
+  EXPECT_EQ(files[0], ".lock");
+  EXPECT_EQ(files[1], ".newest-record");
 }
 
 }  // namespace

@@ -64,7 +64,9 @@ TEST(MonthFolder, IsTheYearAndTheMonthInTwoDigits) {
 }
 
 // Whatever the umask, the folders and the file a statement makes are the user's alone, or under
-// a folder the clinic shares take its mode and group, and the file its read and write bits.
+// a folder the clinic shares take its group and the group's bits, and the file the group's read
+// and write bits; other accounts get none. Under a folder anyone may write to, without the sticky
+// bit, nothing is made at all.
 TEST_F(ArchiveFilesTest, ModesOfTheArchivesFoldersAndFilesFollowNoUmask) {
   const struct {
     const char* What;
@@ -74,7 +76,7 @@ TEST_F(ArchiveFilesTest, ModesOfTheArchivesFoldersAndFilesFollowNoUmask) {
     const char* Archive;  // under folder_
     const char* Made;     // the first folder the statement makes, under folder_
     mode_t FolderMode;    // of every folder made
-    mode_t FileMode;
+    mode_t FileMode;      // 0: refused, kFolderOpenToAll and nothing made
   } cases[] = {
       {"the user's data folder", true, "", 0, "data/meisaisho/issued", "data", 0700, 0600},
       {"a private data folder under a shared one", true, "shared", 02770, "shared/issued",
@@ -82,15 +84,27 @@ TEST_F(ArchiveFilesTest, ModesOfTheArchivesFoldersAndFilesFollowNoUmask) {
       {"an archive= folder not made yet", false, "", 0, "clinic/issued", "clinic", 0700, 0600},
       {"an archive= folder that is not shared", false, "clinic", 0755, "clinic", "clinic/2026",
        0700, 0600},
+      {"an archive= folder of the user's alone", false, "clinic", 0700, "clinic", "clinic/2026",
+       0700, 0600},
       {"a shared archive", false, "shared", 02770, "shared", "shared/2026", 02770, 0660},
       {"a shared archive open to all to read", false, "shared", 02775, "shared", "shared/2026",
-       02775, 0664},
+       02770, 0660},
+      {"a folder not made yet under one shared and open to all to read", false, "shared", 02775,
+       "shared/issued", "shared/issued", 02770, 0660},
+      {"setgid without group write", false, "shared", 02750, "shared", "shared/2026", 02750, 0640},
       {"group write without setgid", false, "shared", 0770, "shared", "shared/2026", 0770, 0660},
-      {"a folder not made yet under a shared one", false, "shared", 02770, "shared/issued",
-       "shared/issued", 02770, 0660},
+      {"a shared folder whose sticky bit keeps each one's files", false, "shared", 03770,
+       "shared/issued", "shared/issued", 03770, 0660},
       // Anyone may write to a sticky folder such as /tmp, which shares nothing with a group.
       {"a folder not made yet under a sticky one open to all", false, "tmp", 01777, "tmp/issued",
        "tmp/issued", 0700, 0600},
+      // Anyone could put records of their own in place of the archive's.
+      {"an archive open to all", false, "open", 0777, "open", "open/2026", 0, 0},
+      {"a folder not made yet under one open to all", false, "open", 0777, "open/issued",
+       "open/issued", 0, 0},
+      {"a shared archive open to all", false, "open", 02777, "open", "open/2026", 0, 0},
+      {"a private data folder under one open to all", true, "open", 0777, "open/issued",
+       "open/issued", 0, 0},
   };
   for (const mode_t mask : {0000, 0022, 0077}) {
     for (const auto& c : cases) {
@@ -100,7 +114,8 @@ TEST_F(ArchiveFilesTest, ModesOfTheArchivesFoldersAndFilesFollowNoUmask) {
         const std::string what = std::string(c.What) + ", umask " + umaskText;
         TemporaryFolder root;
         // The shared folder belongs to a group of its own; what is made by others is the user's.
-        const gid_t group = c.FileMode != 0600 ? testing::kNoGroup : ::getegid();
+        const bool shared = c.FileMode != 0600 && c.FileMode != 0;
+        const gid_t group = shared ? testing::kNoGroup : ::getegid();
         if (c.Shared[0] != '\0') {
           fs::create_directories(root / c.Shared);
           ASSERT_EQ(::chown((root / c.Shared).c_str(), static_cast<uid_t>(-1), testing::kNoGroup),
@@ -111,10 +126,15 @@ TEST_F(ArchiveFilesTest, ModesOfTheArchivesFoldersAndFilesFollowNoUmask) {
         const mode_t oldMask = ::umask(mask);
         const ArchivedFile filed = FileDecember({root / c.Archive, c.Private}, "%PDF");
         ::umask(oldMask);
+        const fs::path made = root / c.Made;
+        if (c.FileMode == 0) {
+          EXPECT_EQ(filed.Error, kFolderOpenToAll) << what;
+          EXPECT_FALSE(fs::exists(made)) << what;
+          return;
+        }
         ASSERT_EQ(filed.Error, 0) << what;
         EXPECT_EQ(FileText(filed.Path), "%PDF") << what;
         EXPECT_EQ(ModeOf(filed.Path), c.FileMode) << what;
-        const fs::path made = root / c.Made;
         for (fs::path folder = filed.Path.parent_path();; folder = folder.parent_path()) {
           EXPECT_EQ(ModeOf(folder), c.FolderMode) << what << ": " << folder;
           if (!c.Private) {
@@ -124,6 +144,38 @@ TEST_F(ArchiveFilesTest, ModesOfTheArchivesFoldersAndFilesFollowNoUmask) {
         }
       }();
     }
+  }
+}
+
+// The folder that lets anyone replace the archive's files is found wherever it stands: the
+// archive's own, one above it, or one a link on the way leads through; a sticky one is none.
+TEST_F(ArchiveFilesTest, AFolderOpenToAllIsFoundAtOrAboveTheArchive) {
+  const fs::path openToAll = folder_ / "open";
+  const fs::path sticky = folder_ / "sticky";
+  const fs::path closed = folder_ / "closed";
+  for (const fs::path& folder : {openToAll / "clinic/issued", sticky / "issued", closed / "issued"})
+    fs::create_directories(folder);
+  ASSERT_EQ(::chmod(openToAll.c_str(), 0777), 0);
+  ASSERT_EQ(::chmod(sticky.c_str(), 01777), 0);
+  ASSERT_EQ(::chmod(closed.c_str(), 02775), 0);
+  fs::create_symlink(openToAll / "clinic", closed / "link");
+  const struct {
+    const char* What;
+    fs::path Archive;
+    fs::path Found;
+  } cases[] = {
+      {"the archive itself", openToAll, openToAll},
+      {"a folder two above", openToAll / "clinic/issued", openToAll},
+      {"above an archive not made yet", openToAll / "clinic/new/issued", openToAll},
+      {"through a link", closed / "link/issued", openToAll},
+      {"by way of ..", closed / "../open/clinic", openToAll},
+      {"a sticky folder", sticky / "issued", {}},
+      {"a shared folder", closed / "issued", {}},
+      {"a folder not made yet under a shared one", closed / "new", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    EXPECT_EQ(FolderOpenToAll(c.Archive), c.Found);
   }
 }
 
@@ -356,10 +408,14 @@ TEST_F(ArchiveFilesTest, TheLockFileTakesTheArchivesFileMode) {
     const char* What;
     mode_t FolderMode;
     bool Private;
-    mode_t LockMode;
+    mode_t LockMode;  // 0: refused, and no lock file made
   } cases[] = {
       {"a private archive", 0700, true, 0600},
       {"a shared archive", 02770, false, 0660},
+      {"a shared archive open to all to read", 02775, false, 0660},
+      {"a shared archive only its owner writes to", 02750, false, 0640},
+      {"an archive open to all", 0777, false, 0},
+      {"a shared archive open to all", 02777, false, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.What);
@@ -371,9 +427,13 @@ TEST_F(ArchiveFilesTest, TheLockFileTakesTheArchivesFileMode) {
       const mode_t oldMask = ::umask(077);
       {
         const ArchiveLock lock({archive, c.Private});
-        EXPECT_EQ(lock.Error(), 0);
+        EXPECT_EQ(lock.Error(), c.LockMode == 0 ? kFolderOpenToAll : 0);
       }
       ::umask(oldMask);
+      if (c.LockMode == 0) {
+        EXPECT_FALSE(fs::exists(archive / kArchiveLockFile));
+        return;
+      }
       EXPECT_EQ(ModeOf(archive / kArchiveLockFile), c.LockMode);
       // Taken again once let go, by whoever comes next.
       const ArchiveLock again({archive, c.Private});
@@ -445,7 +505,9 @@ TEST_F(ArchiveFilesTest, ALockFileTheAccountMayOnlyReadStillLocksTheArchive) {
     const fs::path archive = root / "issued";
     fs::create_directories(archive);
     ASSERT_EQ(::chmod(root.Path().c_str(), 0755), 0);
-    ASSERT_EQ(::chmod(archive.c_str(), 02777), 0);
+    // Shared with nobody's group, as a clinic shares it between its accounts.
+    ASSERT_EQ(::chown(archive.c_str(), static_cast<uid_t>(-1), testing::kNoGroup), 0);
+    ASSERT_EQ(::chmod(archive.c_str(), 02770), 0);
     const fs::path lockFile = archive / kArchiveLockFile;
     ASSERT_TRUE(WriteFile(lockFile, ""));
     ASSERT_EQ(::chown(lockFile.c_str(), kAnotherAccount, testing::kNoGroup), 0);

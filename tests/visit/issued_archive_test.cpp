@@ -190,6 +190,58 @@ TEST_F(IssuedArchiveTest, ASettingsFileThatCannotBeReadIsSaid) {
   }
 }
 
+// An archive in a folder anyone may write to, or under one, is refused wherever it was named:
+// the message names that folder and says what to do, and keeps the archive's folder. A sticky
+// folder (/tmp) or one shared by a group is no such folder.
+TEST_F(IssuedArchiveTest, AnArchiveInAFolderOpenToAllIsRefused) {
+  const fs::path work = folder_ / "work";
+  const fs::path openToAll = folder_ / "open";
+  fs::create_directories(work);
+  for (const char* folder : {"open/issued", "sticky", "shared"})
+    fs::create_directories(folder_ / folder);
+  ASSERT_EQ(::chmod(openToAll.c_str(), 0777), 0);
+  ASSERT_EQ(::chmod((folder_ / "sticky").c_str(), 01777), 0);
+  ASSERT_EQ(::chmod((folder_ / "shared").c_str(), 02775), 0);
+  const struct {
+    const char* What;
+    std::optional<std::string> Settings;
+    fs::path Archive;
+    fs::path Refused;  // empty: the archive is used
+  } cases[] = {
+      {"archive= naming it", "archive=" + openToAll.string() + "\n", openToAll, openToAll},
+      {"archive= naming a folder in it", "archive=" + (openToAll / "issued").string() + "\n",
+       openToAll / "issued", openToAll},
+      {"archive= naming a folder not made yet under it", "archive=../open/new\n",
+       work / "../open/new", openToAll},
+      {"the user's data folder under it", std::nullopt, openToAll / "meisaisho/issued", openToAll},
+      {"archive= under a sticky folder",
+       "archive=" + (folder_ / "sticky/issued").string() + "\n",
+       folder_ / "sticky/issued",
+       {}},
+      {"archive= naming a shared folder",
+       "archive=" + (folder_ / "shared").string() + "\n",
+       folder_ / "shared",
+       {}},
+  };
+  EnvironmentVariable dataHome("XDG_DATA_HOME", openToAll.string());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    fs::remove(work / kOwnSettingsFile);
+    if (c.Settings) WriteFile(work / kOwnSettingsFile, *c.Settings);
+    const ArchiveLocation location = FindArchive(work);
+    EXPECT_EQ(location.Folder, c.Archive);
+    if (c.Refused.empty()) {
+      EXPECT_EQ(location.Error, "");
+      continue;
+    }
+    EXPECT_EQ(
+        location.Error,
+        "発行した明細書の保存先 " + c.Archive.string() + " を使えません: " + c.Refused.string() +
+            " には誰でも書き込めるため、発行の記録を誰にでも差し替えられてしまいます。" +
+            c.Refused.string() + " への書き込みを所有者とグループだけに許して下さい (chmod o-w)");
+  }
+}
+
 TEST(FileNamePart, KeepsWhatAFileNameCanHoldAndNothingThatBlursItsParts) {
   const struct {
     std::string text;
