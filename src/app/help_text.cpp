@@ -119,8 +119,9 @@ std::string HelpText() {
      --issued は一覧を出した（空でも 0）。ウィンドウは終了すると
      いつも 0 で、--choose-folder のキャンセルも 0
   2  使い方の誤り（標準エラーに理由を 1 行と使い方）。画面がないときの --choose-folder も 2。
-     --pdf の FILE が作業フォルダの qor.ini、meisai.txt、meistemp、dorvex.ini のときも 2
-     （何も書きません）。--pdf のない --issue、--yearly や --no-archive-check と一緒の --issue も 2
+     --pdf の FILE が作業フォルダの qor.ini、meisai.txt、meistemp、dorvex.ini のとき、
+     発行済みの明細書の保存先の中のファイルのときも 2（何も書きません）。
+     --pdf のない --issue、--yearly や --no-archive-check と一緒の --issue も 2
   3  読み込みが途中で終わった（ホストのファイルがない、読めない、またはその中の誤り）、
      または qor.ini、meisai.txt か meistemp が途中で切れている。--pdf と --yearly は何も書かず、--print は何も
      印刷せず、--all のない --issued は何も出さず、メッセージを標準エラーに出します

@@ -17,6 +17,7 @@
 #include "platform/qt_printer_system.h"
 #include "report/headless_commands.h"
 #include "visit/dump_json.h"
+#include "visit/issued_archive.h"
 #include "visit/load_sequence.h"
 #include "visit/printer_choice.h"
 
@@ -73,6 +74,12 @@ int RunHeadless(int argc, char** argv, const meisaisho::CommandLine& command) {
     if (const char* own = meisaisho::WorkFolderFileAt(command.PdfFile, command.Folder)) {
       return UsageError("PDF ファイル「" + command.PdfFile + "」は作業フォルダの " + own +
                         " です。別のファイル名を指定して下さい");
+    }
+    // Nor may one take the place of an issued statement or its record: only an issue files
+    // there, its own file kept elsewhere. An archive refused (open to all) is known all the same.
+    const meisaisho::ArchiveLocation archive = meisaisho::FindArchive(command.Folder);
+    if (!archive.Folder.empty() && meisaisho::LiesInArchive(command.PdfFile, archive.Folder)) {
+      return UsageError(meisaisho::PdfInArchiveMessage(command.PdfFile, archive.Folder));
     }
   }
   // Only a page needs fonts; the dump is text.

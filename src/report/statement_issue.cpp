@@ -144,6 +144,12 @@ IssueOutcome IssueStatement(const VisitDocument& document, const std::filesystem
   // number and go out as a first issue too, and two records would link to the same one.
   std::optional<ArchiveLock> lock;
   const ArchiveLocation archive = FindArchive(workFolder);
+  // The file given would take the place of an issued statement or its record.
+  if (!target.PdfFile.empty() && !archive.Folder.empty() &&
+      LiesInArchive(target.PdfFile, archive.Folder)) {
+    outcome.Error = QString::fromStdString(PdfInArchiveMessage(target.PdfFile, archive.Folder));
+    return outcome;
+  }
   if (archive.Error.empty()) {
     lock.emplace(archive, target.ArchiveLockWait);
     // Whoever holds it may be issuing this very visit: nothing goes out unnumbered.

@@ -78,7 +78,8 @@ struct IssueOutcome {
 // issued (ArchiveBusy). Under the lock it also clears temporary files that a killed filing left
 // (kLeftoverAge), and links the record to the archive's newest one (ChainLink), noting the new
 // record as the newest. A print counts only when the server has taken the whole document and given
-// it a job number; a copy that cannot be filed is told and the print still counts, its record
+// it a job number; a PDF file that lies in the archive is not written, and nothing is issued
+// (PdfInArchiveMessage); a copy that cannot be filed is told and the print still counts, its record
 // kept with "pdf": "missing" where the record could still be filed. The record names the
 // program's version as QCoreApplication::applicationVersion() gives it.
 IssueOutcome IssueStatement(const VisitDocument& document, const std::filesystem::path& workFolder,

@@ -1,5 +1,6 @@
 #include "visit/issued_archive.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -188,6 +189,38 @@ ArchiveLocation FindArchive(const fs::path& workFolder) {
         open.string() + " への書き込みを所有者とグループだけに許して下さい (chmod o-w)";
   }
   return location;
+}
+
+bool LiesInArchive(const fs::path& path, const fs::path& archive) {
+  // Where a path leads: its links followed as far as they exist, its ".." taken away.
+  const auto resolved = [](const fs::path& given) {
+    std::error_code error;
+    const fs::path absolute = fs::absolute(given, error);
+    if (error) return given.lexically_normal();
+    const fs::path canonical = fs::weakly_canonical(absolute, error);
+    return (error ? absolute : canonical).lexically_normal();
+  };
+  const fs::path target = resolved(path);
+  fs::path folder = resolved(archive);
+  if (!folder.has_filename()) folder = folder.parent_path();  // "/srv/issued/" as "/srv/issued"
+  if (std::mismatch(folder.begin(), folder.end(), target.begin(), target.end()).first ==
+      folder.end())
+    return true;
+  // The archive's folder by another way in, as a bind mount gives it: the same folder on the way.
+  struct stat kept {};
+  if (::stat(folder.c_str(), &kept) != 0) return false;
+  for (fs::path on = target;; on = on.parent_path()) {
+    struct stat status {};
+    if (::stat(on.c_str(), &status) == 0 && status.st_dev == kept.st_dev &&
+        status.st_ino == kept.st_ino)
+      return true;
+    if (on == on.parent_path() || on.parent_path().empty()) return false;
+  }
+}
+
+std::string PdfInArchiveMessage(const fs::path& file, const fs::path& archive) {
+  return "PDF ファイル「" + file.string() + "」は発行した明細書の保存先 " + archive.string() +
+         " の中にあります。保存先の外のファイル名を指定して下さい";
 }
 
 std::string FileNamePart(std::string_view utf8) {

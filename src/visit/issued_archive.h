@@ -35,6 +35,14 @@ struct ArchiveLocation : ArchiveFolder {
 // may write to (FolderOpenToAll), which the Error names, saying what to do.
 ArchiveLocation FindArchive(const std::filesystem::path& workFolder);
 
+// Whether the path names the archive's folder or anything in it, by any spelling: "." and ".."
+// resolved and links followed as far as they exist. Nothing but the issuing path writes there.
+bool LiesInArchive(const std::filesystem::path& path, const std::filesystem::path& archive);
+
+// Why a PDF file that lies in the archive is not written, naming both and saying what to do.
+std::string PdfInArchiveMessage(const std::filesystem::path& file,
+                                const std::filesystem::path& archive);
+
 // One issued statement, as its file's name tells it.
 struct IssuedEntry {
   std::string IssuedAt;     // "YYYYMMDD-HHMMSS", "-2", "-3"... after it for more in one second

@@ -415,6 +415,58 @@ TEST_F(PdfIssueCommand, WritesAndKeepsNothingWhereTheIssueCannotBeMade) {
   }
 }
 
+// No PDF is written into the archive, by any spelling or link, as a draft, an issue's own file or
+// a yearly summary: it would take an issued statement's place. A usage error, and the archive
+// stays byte for byte.
+TEST_F(PdfIssueCommand, NeverWritesIntoTheArchive) {
+  ASSERT_EQ(Run("--pdf " + Quoted((folder_ / "sent.pdf").string()) + " --issue").ExitCode, 0);
+  const std::vector<Archived> archived = ArchivedOf(archive_);
+  ASSERT_EQ(archived.size(), 1u);
+  const fs::path issued = archived[0].Pdf;
+  const fs::path month = issued.parent_path();
+  fs::create_directory_symlink(month, folder_ / "month");
+  fs::create_symlink(issued, folder_ / "link.pdf");
+  const auto snapshot = [this] {
+    std::vector<std::pair<std::string, std::string>> files;
+    for (const auto& entry : fs::recursive_directory_iterator(archive_))
+      files.emplace_back(entry.path().string(),
+                         entry.is_regular_file() ? FileText(entry.path()) : std::string("/"));
+    std::sort(files.begin(), files.end());
+    return files;
+  };
+  const auto before = snapshot();
+  const struct {
+    const char* What;
+    std::string Command;
+    fs::path Named;
+  } cases[] = {
+      {"an issued statement", "--pdf", issued},
+      {"by way of ..", "--pdf", month / ".." / month.filename() / issued.filename()},
+      {"through a linked folder", "--pdf", folder_ / "month" / issued.filename()},
+      {"through a link to the file", "--pdf", folder_ / "link.pdf"},
+      {"relative to the current folder", "--pdf", fs::relative(issued)},
+      {"the archive's folder itself", "--pdf", archive_},
+      {"the archive's note of its newest record", "--pdf", archive_ / ".newest-record"},
+      {"a new name in a month", "--pdf", month / "new.pdf"},
+      {"an issue's own file", "--issue --pdf", month / "sent.pdf"},
+      {"the yearly summary", "--yearly 2026 --pdf", issued},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    const Outcome run = Run(c.Command + " " + Quoted(c.Named.string()));
+    EXPECT_EQ(run.ExitCode, 2) << run.Errors;
+    EXPECT_EQ(run.Out, "");
+    EXPECT_TRUE(run.Errors.starts_with("meisaisho: PDF ファイル「" + c.Named.string() +
+                                       "」は発行した明細書の保存先 " + archive_.string() +
+                                       " の中にあります。保存先の外のファイル名を指定して下さい\n"))
+        << run.Errors;
+    EXPECT_TRUE(snapshot() == before);
+  }
+  // Beside the archive, a name that only begins like it is no part of it.
+  const Outcome beside = Run("--pdf " + Quoted(archive_.string() + "-draft.pdf"));
+  EXPECT_EQ(beside.ExitCode, 0) << beside.Errors;
+}
+
 // In the clinic's shared folder (2775: the group writes, everyone reads) every folder and file of
 // an issue is the group's, and no other account may read a patient's statement.
 TEST_F(PdfIssueCommand, ASharedArchiveGivesOtherAccountsNothing) {

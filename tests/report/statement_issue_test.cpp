@@ -666,6 +666,35 @@ class StatementIssueTest : public QObject {
     QVERIFY(ReadAll(QString::fromStdString(outcome.Filed.string())) == written);
   }
 
+  // A PDF file chosen in the archive would take an issued statement's place: nothing is written,
+  // printed or filed, and the message names the file and the archive.
+  void aPdfFileInTheArchiveIsNeverWritten() {
+    LoadedVisit loaded;
+    RecordedServer server;
+    QTemporaryDir out;
+    meisaisho::IssueTarget target;
+    target.PdfFile = out.filePath(QStringLiteral("statement.pdf")).toStdString();
+    const meisaisho::IssueOutcome first = meisaisho::IssueStatement(
+        loaded.visit, kExample.toStdString(), target, server.Submission());
+    QVERIFY2(first.Issued, qPrintable(first.Error));
+    const QByteArray filed = ReadAll(QString::fromStdString(first.Filed.string()));
+    const QStringList archived = meisaisho::testing::ArchivedStatements(dataHome_->Archive());
+    const std::filesystem::path month = first.Filed.parent_path();
+    for (const std::filesystem::path& inArchive :
+         {first.Filed, month / ".." / month.filename() / first.Filed.filename()}) {
+      target.PdfFile = inArchive;
+      const meisaisho::IssueOutcome refused = meisaisho::IssueStatement(
+          loaded.visit, kExample.toStdString(), target, server.Submission());
+      QVERIFY(!refused.Issued);
+      QVERIFY2(refused.Error.contains(u"の中にあります。保存先の外のファイル名を指定して下さい"),
+               qPrintable(refused.Error));
+      QVERIFY(refused.Error.contains(QString::fromStdString(inArchive.string())));
+    }
+    QVERIFY(server.Requests.empty());
+    QCOMPARE(meisaisho::testing::ArchivedStatements(dataHome_->Archive()), archived);
+    QVERIFY(ReadAll(QString::fromStdString(first.Filed.string())) == filed);
+  }
+
  private:
   std::unique_ptr<meisaisho::testing::DataHome> dataHome_;
 };
