@@ -73,7 +73,9 @@ std::string HelpText() {
   meisaisho --issued [--dir DIR] [--all] --verify
       同じ明細書の PDF を記録の SHA-256 と、記録をひとつ前の記録を持つ記録のつながりと照らし
       合わせ、記録のない PDF、PDF のない記録、記録と違う PDF、読めない記録、書き換えられた記録、
-      前の記録がない記録をファイルごとに 1 行ずつ出します。すべて一致すれば 0、でなければ 6。
+      前の記録がない記録をファイルごとに 1 行ずつ出し、保存先の最新の記録（.newest-record が
+      示す記録）がなくなっていれば、--all がなくてもそれを「なくなった記録」として出します。
+      すべて一致すれば 0、でなければ 6。
   meisaisho --yearly YEAR --pdf FILE [--by receipt|visit] [--dir DIR]
       DIR の受診の患者の「診療費支払証明書 (YEAR年分)」を保存先の記録から JIS B5 の PDF として
       FILE に書きます: 作成日と、領収日が YEAR 年の受診ごとに 1 行（--by visit なら診療日が YEAR 年。

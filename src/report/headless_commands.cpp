@@ -208,9 +208,9 @@ ChainCheck CheckChain(const std::filesystem::path& archive, const IssuedStatemen
 // record against what vouches for it in the archive's chain of records. Each PDF without a record,
 // record without its PDF, PDF whose SHA-256 is not its record's, record whose text was changed
 // since it was filed and record whose link names a record that is gone is named on a line of its
-// own, in the order of issue.
+// own, in the order of issue; then the archive's newest record, when it is gone.
 CommandEnd VerifyIssued(const std::filesystem::path& archive, const IssuedStatements& read,
-                        const IssuedStatements& all, bool allIssued) {
+                        const IssuedStatements& all) {
   const ChainCheck chain = CheckChain(archive, all);
   BlockOutput out;
   std::size_t disagreeing = 0;
@@ -240,20 +240,31 @@ CommandEnd VerifyIssued(const std::filesystem::path& archive, const IssuedStatem
     }
     if (status != CommandEnd::Done) return status;
   }
-  // The newest record, gone with its PDF, leaves only the note that names it.
-  if (allIssued && !chain.NoteMissing.empty()) {
-    if (const CommandEnd status = tell("なくなった記録", (archive / chain.NoteMissing).string());
+  // The newest record, gone with its PDF, leaves only the note that names it. It is told to the
+  // check of one visit too, whoever's it was: taking a visit's last issue away would otherwise
+  // leave that visit's check clean.
+  const bool newestGone = !chain.NoteMissing.empty();
+  if (newestGone) {
+    if (const CommandEnd status =
+            out.Add("なくなった記録\t" + OnOneLine((archive / chain.NoteMissing).string()) + "\n");
         status != CommandEnd::Done)
       return status;
   }
   if (const CommandEnd status = out.Flush(); status != CommandEnd::Done) return status;
   const std::size_t checked = read.Statements.size();
-  if (disagreeing == 0) {
+  if (disagreeing == 0 && !newestGone) {
     std::fprintf(stderr, "meisaisho: %zu 件の明細書がすべて記録と一致しました\n", checked);
     return CommandEnd::Done;
   }
-  std::fprintf(stderr, "meisaisho: %zu 件のうち %zu 件が記録と一致しません\n", checked,
-               disagreeing);
+  if (disagreeing == 0) {
+    std::fprintf(stderr,
+                 "meisaisho: %zu 件の明細書は記録と一致しましたが、保存先の最新の記録がなくなって"
+                 "います\n",
+                 checked);
+  } else {
+    std::fprintf(stderr, "meisaisho: %zu 件のうち %zu 件が記録と一致しません%s\n", checked,
+                 disagreeing, newestGone ? "。保存先の最新の記録もなくなっています" : "");
+  }
   return CommandEnd::ArchiveUnreadable;
 }
 
@@ -291,13 +302,13 @@ CommandEnd ListIssued(const std::filesystem::path& folder, bool allIssued,
   }
   if (output.Verify) {
     // The chain runs through every visit's records.
-    if (allIssued) return VerifyIssued(archive.Folder, read, read, true);
+    if (allIssued) return VerifyIssued(archive.Folder, read, read);
     const IssuedStatements all = ReadIssued(archive.Folder);
     if (!all.Error.empty()) {
       std::fprintf(stderr, "meisaisho: %s\n", ErrorText(all.Error).c_str());
       return CommandEnd::ArchiveUnreadable;
     }
-    return VerifyIssued(archive.Folder, read, all, false);
+    return VerifyIssued(archive.Folder, read, all);
   }
 
   BlockOutput out;

@@ -378,6 +378,53 @@ TEST_F(RecordedArchive, VerifyNamesARecordWhoseTextWasChangedSinceItWasFiled) {
   EXPECT_EQ(visit.Out, "書き換えられた記録\t" + Shown(RecordOf(first_)) + "\n");
 }
 
+// The archive's note vouches for its newest record, which no later record vouches for yet: taken
+// away with its PDF it is named, by the check of the visit as much as by --all, whichever visit's
+// it was, and exits 6; an untouched archive agrees.
+TEST_F(RecordedArchive, VerifyNamesTheNewestRecordWhenItIsGone) {
+  chained_ = true;
+  const auto takeAway = [](const fs::path& pdf) {
+    fs::remove(pdf);
+    fs::remove(RecordOf(pdf));
+    return RecordOf(pdf);
+  };
+  const struct {
+    const char* What;
+    bool OtherVisitToo;  // the other visit's statement filed last, as the archive's newest
+    std::function<fs::path()> Change;  // the record taken away; empty for none
+  } cases[] = {
+      {"nothing", false, [] { return fs::path(); }},
+      {"the visit's reissue, the newest", false, [&] { return takeAway(second_); }},
+      {"another visit's statement, the newest", true, [&] { return takeAway(other_); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    fs::remove_all(archive_);
+    newest_.clear();
+    first_ = File("2026/12/20261216-090000_0001234_2026-12-14", "0001234", "山田　太郎",
+                  "2026/12/14", "2026-12-16T09:00:00+09:00", 1, "7640 円");
+    second_ = File("2026/12/20261217-090000_0001234_2026-12-14_再発行", "0001234", "山田　太郎",
+                   "2026/12/14", "2026-12-17T09:00:00+09:00", 2, "7640 円");
+    if (c.OtherVisitToo) {
+      other_ = File("2026/12/20261218-100000_0009999_2026-12-18", "0009999", "鈴木　花子",
+                    "2026/12/18", "2026-12-18T10:00:00+09:00", 1, "100 円");
+    }
+    const fs::path gone = c.Change();
+    const std::string said = gone.empty() ? "" : "なくなった記録\t" + Shown(gone) + "\n";
+    for (const char* options : {"--issued --verify", "--issued --all --verify"}) {
+      const Outcome run = Run(options);
+      EXPECT_EQ(run.Out, said) << options << "\n" << run.Errors;
+      EXPECT_EQ(run.ExitCode, gone.empty() ? 0 : 6) << options << "\n" << run.Errors;
+      // The statements left agree with their records; the summary says what is wrong all the same.
+      EXPECT_EQ(run.Errors.find("記録と一致しましたが、保存先の最新の記録がなくなっています") !=
+                    std::string::npos,
+                !gone.empty())
+          << options << "\n"
+          << run.Errors;
+    }
+  }
+}
+
 // Each line says where its statement went, as its record names it: a print's queue and job, a PDF
 // file (named "pdfFile" by records of PDF files filed before "pdf"), or nothing the record says.
 TEST_F(RecordedArchive, EachLineSaysWhereItsStatementWent) {
