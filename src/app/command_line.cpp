@@ -6,6 +6,7 @@
 #include <optional>
 #include <set>
 #include <string_view>
+#include <vector>
 
 namespace meisaisho {
 
@@ -176,10 +177,73 @@ bool Broken(const PairRule& rule, const OptionsSeen& seen, Mode mode) {
   return false;
 }
 
-// Anything that begins with "-" is meant as an option, "-x" as much as "--prnt": a typo must be
-// told, not open the window. A lone "-" is a word.
-bool IsOption(const std::string& argument) {
-  return argument.size() > 1 && argument.front() == '-';
+// What a dash may be typed as, in UTF-8: the hyphen-minus, and what an input method or an
+// editor's autocorrection puts in its place (the hyphen, the non-breaking hyphen, the figure dash,
+// the en and em dashes, the horizontal bar, the minus sign, the small and full-width
+// hyphen-minus, and the prolonged sound marks of a Japanese keyboard's "-" key).
+constexpr std::string_view kDashes[] = {"-",      "\u2010", "\u2011", "\u2012", "\u2013", "\u2014",
+                                        "\u2015", "\u2212", "\uFE63", "\uFF0D", "\u30FC", "\uFF70"};
+
+// The dash the text starts with, or an empty view.
+std::string_view LeadingDash(std::string_view text) {
+  for (const std::string_view dash : kDashes)
+    if (text.starts_with(dash)) return dash;
+  return {};
+}
+
+// Anything that begins with a dash of any kind is meant as an option, "-x" as much as "--prnt"
+// and "—pdf" (two hyphens an editor made one em dash), a lone "-" too: a typo must be told, not
+// open the window.
+bool IsOption(std::string_view argument) {
+  return !LeadingDash(argument).empty();
+}
+
+// The argument as it was probably meant to be typed: every dash a hyphen-minus, full-width ASCII
+// (U+FF01 to U+FF5E) as ASCII, letters in lower case.
+std::string Folded(std::string_view argument) {
+  std::string folded;
+  while (!argument.empty()) {
+    if (const std::string_view dash = LeadingDash(argument); !dash.empty()) {
+      folded += '-';
+      argument.remove_prefix(dash.size());
+      continue;
+    }
+    // U+FF01 to U+FF5E: EF BC 81 to EF BC BF, EF BD 80 to EF BD 9E.
+    const auto byte = [&](std::size_t at) { return static_cast<unsigned char>(argument[at]); };
+    char c = argument.front();
+    std::size_t length = 1;
+    if (argument.size() >= 3 && byte(0) == 0xEF && byte(1) == 0xBC && byte(2) >= 0x81 &&
+        byte(2) <= 0xBF) {
+      c = static_cast<char>(byte(2) - 0x80 + 0x20);
+      length = 3;
+    } else if (argument.size() >= 3 && byte(0) == 0xEF && byte(1) == 0xBD && byte(2) >= 0x80 &&
+               byte(2) <= 0x9E) {
+      c = static_cast<char>(byte(2) - 0x80 + 0x60);
+      length = 3;
+    }
+    folded += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    argument.remove_prefix(length);
+  }
+  return folded;
+}
+
+// The edits (a character added, taken away, changed, or two side by side swapped) that make one
+// text the other.
+std::size_t EditDistance(std::string_view a, std::string_view b) {
+  std::vector<std::vector<std::size_t>> d(a.size() + 1, std::vector<std::size_t>(b.size() + 1));
+  for (std::size_t i = 0; i <= a.size(); ++i)
+    d[i][0] = i;
+  for (std::size_t j = 0; j <= b.size(); ++j)
+    d[0][j] = j;
+  for (std::size_t i = 1; i <= a.size(); ++i) {
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      d[i][j] = std::min(
+          {d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1)});
+      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
+        d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+    }
+  }
+  return d[a.size()][b.size()];
 }
 
 const OptionRow* FindOption(std::string_view argument) {
@@ -219,6 +283,41 @@ std::string Quoted(std::string_view text) {
   return "「" + std::string(text) + "」";
 }
 
+// The word the window takes.
+constexpr std::string_view kAutoWord = "auto";
+
+// The option or the word an argument that is neither was probably meant to be: the same option
+// with other dashes, in full width or in capitals ("—pdf", "－－ｐｄｆ", "-PDF", "pdf"), or
+// "auto" mistyped ("atuo", "AUTO"); nothing when it looks like none of them.
+std::optional<std::string> ProbablyMeant(std::string_view argument) {
+  const std::string folded = Folded(argument);
+  const std::size_t start = folded.find_first_not_of('-');
+  if (start == std::string::npos) return std::nullopt;
+  const std::string_view name = std::string_view(folded).substr(start);
+  for (const OptionRow& row : kOptions) {
+    if (row.name.substr(2) == name) return std::string(row.name);
+    if (!row.shortName.empty() && row.shortName.substr(1) == name)
+      return std::string(row.shortName);
+  }
+  // Only a word near it in length can be one edit away; "auto" itself is no typo.
+  if (!IsOption(argument) && argument != kAutoWord && folded.size() <= kAutoWord.size() + 1 &&
+      EditDistance(folded, kAutoWord) <= 1)
+    return std::string(kAutoWord);
+  return std::nullopt;
+}
+
+// What is said of an argument at fault that is no option and no word of the window: what is wrong
+// with it, then the option or word it was probably meant to be, or failing that the hint given.
+std::string WithMeant(std::string said, const std::string& argument, std::string_view hint) {
+  const std::optional<std::string> meant = ProbablyMeant(argument);
+  if (!meant) return hint.empty() ? said : said + "。" + std::string(hint);
+  said += "。" + Quoted(*meant) + "の打ち間違いではありませんか";
+  // Folding took a full-width character or a dash that is no hyphen-minus away.
+  if (meant->starts_with('-') && Folded(argument).size() != argument.size())
+    said += "（オプションは半角で入力して下さい）";
+  return said;
+}
+
 }  // namespace
 
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
@@ -231,36 +330,37 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       return command;
     }
   }
-  // The billing system starts the window with "auto" or nothing; whatever word follows the first
-  // one is passed over.
-  if (std::none_of(arguments.begin(), arguments.end(), IsOption)) {
-    if (!arguments.empty()) command.FirstArgument = arguments.front();
-    return command;
-  }
-
   auto usageError = [&command](std::string message) {
     command.RunMode = Mode::UsageError;
     command.Error = std::move(message);
     return command;
   };
   auto extraArgument = [](const std::string& word) {
-    return "余分な引数" + Quoted(word) + "があります";
+    return WithMeant("余分な引数" + Quoted(word) + "があります", word, {});
   };
   // Read from the left, the first argument at fault is the error: a word after the window's
-  // first, an unknown option, one that stands alone, one given twice, a command after another
-  // (told with the command as it stands: --yearly once it has taken --pdf's file), a missing or
-  // wrong value.
+  // first, a word that is not the window's, an unknown option, one that stands alone, one given
+  // twice, a command after another (told with the command as it stands: --yearly once it has
+  // taken --pdf's file), a missing or wrong value. The billing system starts the window with
+  // "auto" or nothing: any other word is a typo, which would otherwise open the window unasked.
   OptionsSeen seen;
   const std::string* windowArgument = nullptr;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
     if (!IsOption(argument)) {
       if (windowArgument != nullptr) return usageError(extraArgument(argument));
+      if (argument != kAutoWord) {
+        // After a command any word is one too many; without one, it is no word of the window.
+        if (command.RunMode != Mode::Window) return usageError(extraArgument(argument));
+        return usageError(WithMeant(Quoted(argument) + "という引数はありません", argument,
+                                    "オプションのほかに書けるのは「auto」だけです"));
+      }
       windowArgument = &argument;
       continue;
     }
     const OptionRow* row = FindOption(argument);
-    if (row == nullptr) return usageError(Quoted(argument) + "というオプションはありません");
+    if (row == nullptr)
+      return usageError(WithMeant(Quoted(argument) + "というオプションはありません", argument, {}));
     if (row->alone) return usageError(Quoted(row->name) + "はほかの引数と一緒に使えません");
     if (seen.contains(row->name)) return usageError(Quoted(row->name) + "が 2 回あります");
     std::optional<Mode> mode = row->mode;

@@ -34,9 +34,11 @@ struct CommandLine {
 // their records, or checks their PDFs against their records; "meisaisho --yearly YEAR --pdf FILE
 // [--by receipt|visit] [--dir DIR]" writes the year's payment statement of the visit's patient to
 // FILE, its visits by 領収日 or by visit date; "meisaisho --dir DIR
-// [auto]" is the window on DIR; "--choose-folder", "--help" and "--version" stand alone. Any other
-// command line without an option ("--...") is the window's own, whose first argument "auto"
-// (exactly) prints at once; an unknown option is a usage error.
+// [auto]" is the window on DIR; "--choose-folder", "--help" and "--version" stand alone. The
+// window takes one word, exactly "auto", which prints at once. Any other word, and any argument
+// that starts with a dash of any kind ("-", "—", "－"...) and is no option, a lone "-" included,
+// is a usage error, which names the option or word probably meant; an option's value is never
+// taken for either.
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
 
 }  // namespace meisaisho

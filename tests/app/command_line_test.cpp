@@ -21,8 +21,8 @@ TEST(ParseCommandLine, ModesFoldersAndTheWindowsOwnArguments) {
       {{"--dir", "visit", "--dump"}, Mode::Dump, "visit", ""},
       {{}, Mode::Window, ".", ""},
       {{"auto"}, Mode::Window, ".", "auto"},
-      {{"AUTO"}, Mode::Window, ".", "AUTO"},
-      {{"x", "auto"}, Mode::Window, ".", "x"},
+      {{"AUTO"}, Mode::UsageError, ".", ""},
+      {{"x", "auto"}, Mode::UsageError, ".", ""},
       {{"--dump", "--dir"}, Mode::UsageError, ".", ""},
       {{"--dir", "x"}, Mode::Window, "x", ""},
       {{"--dir", "visit", "auto"}, Mode::Window, "visit", "auto"},
@@ -37,8 +37,9 @@ TEST(ParseCommandLine, ModesFoldersAndTheWindowsOwnArguments) {
       {{"-p"}, Mode::UsageError, ".", ""},
       {{"--prnt"}, Mode::UsageError, ".", ""},
       {{"auto", "-x"}, Mode::UsageError, ".", ""},
-      {{"foo"}, Mode::Window, ".", "foo"},
-      {{"-"}, Mode::Window, ".", "-"},
+      {{"foo"}, Mode::UsageError, ".", ""},
+      {{"-"}, Mode::UsageError, ".", ""},
+      {{"auto", "auto"}, Mode::UsageError, ".", ""},
       {{"--dir", "-v", "--pdf", "out.pdf"}, Mode::Pdf, "-v", ""},
       {{"--dir", "-h", "--dump"}, Mode::Dump, "-h", ""},
       {{"--dump", "-h"}, Mode::UsageError, ".", ""},
@@ -226,7 +227,7 @@ TEST(ParseCommandLine, UsageErrorsSayWhatIsWrongInOneJapaneseLine) {
       {{"--all", "--all"}, "「--all」が 2 回あります"},
       {{"--dump", "--pdf"}, "「--dump」と「--pdf」は一緒に使えません"},
       {{"--yearly", "2026", "--pdf", "a.pdf", "--pdf"}, "「--pdf」が 2 回あります"},
-      {{"--dump", "a", "b"}, "余分な引数「b」があります"},
+      {{"--dump", "a", "b"}, "余分な引数「a」があります"},
       // The rules between options, in their order: each wins over the ones after it.
       {{"--yearly", "2026", "--issue"},
        "「--yearly」には「--pdf」で書き込む PDF ファイルが要ります"},
@@ -251,6 +252,104 @@ TEST(ParseCommandLine, UsageErrorsSayWhatIsWrongInOneJapaneseLine) {
       shown += (shown.empty() ? "" : " ") + argument;
     EXPECT_EQ(command.RunMode, Mode::UsageError) << shown;
     EXPECT_EQ(command.Error, c.error) << shown;
+  }
+}
+
+// A dash mistyped (an em dash an editor made of "--", a full-width or Japanese keyboard's dash), a
+// lone dash, or a word that is not "auto" is a usage error that never opens the window; where the
+// argument looks like an option or like "auto", the message says which was probably meant.
+TEST(ParseCommandLine, DashTyposAndStrayWordsSayWhatWasProbablyMeant) {
+  const std::string halfWidth = "（オプションは半角で入力して下さい）";
+  const std::string onlyAuto = "オプションのほかに書けるのは「auto」だけです";
+  const struct {
+    std::vector<std::string> arguments;
+    std::string error;
+  } cases[] = {
+      {{"—pdf", "out.pdf"},
+       "「—pdf」というオプションはありません。「--pdf」の打ち間違いではありませんか" + halfWidth},
+      {{"–pdf", "out.pdf"},
+       "「–pdf」というオプションはありません。「--pdf」の打ち間違いではありませんか" + halfWidth},
+      {{"－－pdf", "out.pdf"},
+       "「－－pdf」というオプションはありません。「--pdf」の打ち間違いではありませんか" +
+           halfWidth},
+      {{"－－ｐｄｆ", "out.pdf"},
+       "「－－ｐｄｆ」というオプションはありません。「--pdf」の打ち間違いではありませんか" +
+           halfWidth},
+      {{"‐‐dump"},
+       "「‐‐dump」というオプションはありません。「--dump」の打ち間違いではありませんか" +
+           halfWidth},
+      {{"−−dump"},
+       "「−−dump」というオプションはありません。「--dump」の打ち間違いではありませんか" +
+           halfWidth},
+      {{"――issued"},
+       "「――issued」というオプションはありません。「--issued」の打ち間違いではありませんか" +
+           halfWidth},
+      {{"ーーprint"},
+       "「ーーprint」というオプションはありません。「--print」の打ち間違いではありませんか" +
+           halfWidth},
+      {{"—no-archive—check"},
+       "「—no-archive—check」というオプションはありません。「--no-archive-check」の打ち間違いではあ"
+       "りませんか" +
+           halfWidth},
+      {{"—h"},
+       "「—h」というオプションはありません。「-h」の打ち間違いではありませんか" + halfWidth},
+      {{"-pdf", "out.pdf"},
+       "「-pdf」というオプションはありません。「--pdf」の打ち間違いではありませんか"},
+      {{"--PDF", "out.pdf"},
+       "「--PDF」というオプションはありません。「--pdf」の打ち間違いではありませんか"},
+      {{"—"}, "「—」というオプションはありません"},
+      {{"-"}, "「-」というオプションはありません"},
+      {{"—bogus"}, "「—bogus」というオプションはありません"},
+      {{"atuo"}, "「atuo」という引数はありません。「auto」の打ち間違いではありませんか"},
+      {{"AUTO"}, "「AUTO」という引数はありません。「auto」の打ち間違いではありませんか"},
+      {{"ａｕｔｏ"}, "「ａｕｔｏ」という引数はありません。「auto」の打ち間違いではありませんか"},
+      {{"pdf", "out.pdf"}, "「pdf」という引数はありません。「--pdf」の打ち間違いではありませんか"},
+      {{"foo"}, "「foo」という引数はありません。" + onlyAuto},
+      {{""}, "「」という引数はありません。" + onlyAuto},
+      {{"auto", "auto"}, "余分な引数「auto」があります"},
+      {{"--dump", "atuo"}, "余分な引数「atuo」があります。「auto」の打ち間違いではありませんか"},
+      {{"--dir", "visit", "pdf", "out.pdf"},
+       "「pdf」という引数はありません。「--pdf」の打ち間違いではありませんか"},
+      // Read from the left, as every usage error.
+      {{"--dir", "visit", "—dump"},
+       "「—dump」というオプションはありません。「--dump」の打ち間違いではありませんか" + halfWidth},
+      {{"foo", "—pdf", "out.pdf"}, "「foo」という引数はありません。" + onlyAuto},
+      {{"auto", "—pdf", "out.pdf"},
+       "「—pdf」というオプションはありません。「--pdf」の打ち間違いではありませんか" + halfWidth},
+  };
+  for (const auto& c : cases) {
+    const CommandLine command = ParseCommandLine(c.arguments);
+    std::string shown;
+    for (const std::string& argument : c.arguments)
+      shown += (shown.empty() ? "" : " ") + argument;
+    EXPECT_EQ(command.RunMode, Mode::UsageError) << shown;
+    EXPECT_EQ(command.Error, c.error) << shown;
+  }
+}
+
+// An option's value is taken as it is: a file may be named "-x.pdf", a folder "—visit".
+TEST(ParseCommandLine, ValuesThatBeginWithADashAreTheOptionsOwn) {
+  const struct {
+    std::vector<std::string> arguments;
+    Mode mode;
+    std::string folder;
+    std::string pdfFile;
+    std::string printer;
+  } cases[] = {
+      {{"--pdf", "-x.pdf"}, Mode::Pdf, ".", "-x.pdf", ""},
+      {{"--pdf", "—x.pdf", "--dir", "－visit"}, Mode::Pdf, "－visit", "—x.pdf", ""},
+      {{"--dir", "-", "auto"}, Mode::Window, "-", "", ""},
+      {{"--print", "--printer", "—Front"}, Mode::Print, ".", "", "—Front"},
+  };
+  for (const auto& c : cases) {
+    const CommandLine command = ParseCommandLine(c.arguments);
+    std::string shown;
+    for (const std::string& argument : c.arguments)
+      shown += (shown.empty() ? "" : " ") + argument;
+    EXPECT_EQ(command.RunMode, c.mode) << shown << ": " << command.Error;
+    EXPECT_EQ(command.Folder, c.folder) << shown;
+    EXPECT_EQ(command.PdfFile, c.pdfFile) << shown;
+    EXPECT_EQ(command.Printer, c.printer) << shown;
   }
 }
 

@@ -64,6 +64,12 @@ TEST(HelpCommand, TellsTheFilesAndEveryExitStatus) {
   }
 }
 
+// The window takes one word: the help says so, and what becomes of any other.
+TEST(HelpCommand, SaysThatAutoIsTheOnlyWord) {
+  const std::string help = Meisaisho("--help").Out;
+  EXPECT_NE(help.find("オプションのほかに書ける言葉は auto だけです"), std::string::npos) << help;
+}
+
 TEST(VersionCommand, PrintsTheProjectVersionOnOneLine) {
   const CommandRun run = Meisaisho("--version");
   EXPECT_EQ(run.ExitCode, 0);
@@ -99,6 +105,13 @@ TEST(CommandLine, UsageErrorsExitWith2AndSayWhyOnStandardError) {
       {"--dir /no/such/folder/anywhere", dumpInstead,
        "フォルダ「/no/such/folder/anywhere」がありません", true},
       {"--dir " MEISAISHO_EXAMPLE_DIR " auto extra", "", "余分な引数「extra」があります", true},
+      // A mistyped dash or word opens no window, and so no dump stands in for one.
+      {"—pdf out.pdf --dir " MEISAISHO_EXAMPLE_DIR, "",
+       "「—pdf」というオプションはありません。「--pdf」の打ち間違いではありませんか"
+       "（オプションは半角で入力して下さい）",
+       true},
+      {"--dir " MEISAISHO_EXAMPLE_DIR " atuo", "",
+       "「atuo」という引数はありません。「auto」の打ち間違いではありませんか", true},
       // Nothing to choose a folder on: the command is right, the machine is not.
       {"--choose-folder", "", "画面がないため作業フォルダを選べません", false},
   };
