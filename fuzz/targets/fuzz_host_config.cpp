@@ -1,5 +1,7 @@
-// The host configuration "qor.ini" read from any bytes: the reader never fails, gives only the work
-// folder to show, and keeps a unit table and a folder of the shapes the rest of the load relies on.
+// The host configuration "qor.ini" read from any bytes: the reader fails only on a line longer than
+// any of the file's, gives only the work folder to show, and keeps a unit table and a folder of the
+// shapes the rest of the load relies on.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -7,6 +9,7 @@
 #include "readers/host_config.h"
 #include "support/fuzz_check.h"
 #include "support/recorders.h"
+#include "text/load_error.h"
 #include "text/sjis_text.h"
 #include "text/text_lines.h"
 #include "visit/field_presenter.h"
@@ -16,7 +19,19 @@ using namespace meisaisho::fuzzing;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  const HostConfig host = ReadHostConfig(Cp932View(bytes));
+  HostConfig host;
+  try {
+    host = ReadHostConfig(Cp932View(bytes));
+  } catch (const LoadError&) {
+    std::size_t longest = 0, start = 0;
+    for (std::size_t end = bytes.find('\n'); start < bytes.size();
+         start = end + 1, end = bytes.find('\n', start)) {
+      longest = std::max(longest, (end == std::string_view::npos ? bytes.size() : end) - start);
+      if (end == std::string_view::npos) break;
+    }
+    FUZZ_CHECK(longest > (64u << 10));
+    return 0;
+  }
   RecordedFields fields;
   ShowHostConfig(host, fields);
 

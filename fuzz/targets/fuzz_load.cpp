@@ -70,7 +70,12 @@ bool IsSavedPrinterGone(const std::string& text) {
 bool IsKnownMessage(const std::string& text) {
   return text == kSettingsMissingMessage || text == kNoUnitNamesMessage ||
          text == std::string(kPatientSummaryFile) + kSeemsUtf8Note ||
-         text == std::string(kDetailRecordFile) + kSeemsUtf8Note;
+         text == std::string(kDetailRecordFile) + kSeemsUtf8Note ||
+         text == std::string(kHostConfigFile) + kHostConfigUtf8Notice ||
+         text == std::string(kHostConfigFile) + kHostConfigBytesNotice ||
+         // a summary without its public-expense line, written after the record
+         (text.rfind(std::string(kPatientSummaryFile) + " は ", 0) == 0 &&
+          text.find("公費分の行 (5 行目) がありません") != std::string::npos);
 }
 
 }  // namespace
