@@ -163,6 +163,15 @@ TEST(PdfCommand, AMalformedHostFileIsNeverWrittenAsAStatement) {
        replaced(record, "#K1", "#K1" + std::string(1u << 20, '0')), "(コード行) が "},
       {"qor.ini cut short", "qor.ini", config.substr(0, config.size() - 1),
        "qor.iniが途中で切れています"},
+      // The next visit's summary beside this one's record.
+      {"the summary of another day", "meisai.txt", replaced(summary, "2026/12/14", "2026/12/10"),
+       "meisai.txt の診療日 2026/12/10 と meistemp の診療日 2026/12/14 が違います"},
+      {"a record without codes while the visit has points", "meistemp",
+       record.substr(0, record.rfind("\n!") + 1) + "!20261214 \r\n",
+       "明細書に項目が 1 行もありませんが、合計点数は 2635 点 です"},
+      {"a '!' line inside the item index", "meistemp",
+       replaced(record, "\r\nx25\r\n", "\r\n!x25\r\n"),
+       "コード行 ('!' で始まる行) として読まれましたが"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.What);

@@ -287,6 +287,39 @@ class StatementIssueTest : public QObject {
     }
   }
 
+  // The next visit's summary renamed into the folder after the load: the statement read before is
+  // not issued, nothing reaches the server or the archive, until the user accepts it.
+  void aHostFileReplacedSinceTheLoadRefusesTheIssue() {
+    QTemporaryDir folder;
+    for (const QString& name : QDir(kExample).entryList(QDir::Files))
+      QVERIFY(QFile::copy(kExample + u'/' + name, folder.filePath(name)));
+    LoadedVisit loaded(folder.path());
+    QVERIFY(loaded.complete);
+    const QString next = folder.filePath(QStringLiteral("next.txt"));
+    QVERIFY(QFile::copy(folder.filePath(QStringLiteral("meisai.txt")), next));
+    QVERIFY(std::rename(
+                QFile::encodeName(next).constData(),
+                QFile::encodeName(folder.filePath(QStringLiteral("meisai.txt"))).constData()) == 0);
+
+    RecordedServer server;
+    server.Answer = Accepted(7);
+    meisaisho::IssueTarget target;
+    target.Printer = QStringLiteral("Front");
+    const meisaisho::IssueOutcome refused = meisaisho::IssueStatement(
+        loaded.visit, folder.path().toStdString(), target, server.Submission());
+    QVERIFY(!refused.Issued);
+    QVERIFY(refused.FilesChanged);
+    QVERIFY2(refused.Error.startsWith(QStringLiteral(u"meisai.txt が読み込んだ後に変わりました")),
+             qPrintable(refused.Error));
+    QCOMPARE(server.Requests.size(), std::size_t{0});
+    QCOMPARE(meisaisho::testing::ArchivedStatements(dataHome_->Archive()), QStringList());
+
+    target.AcceptChangedFiles = true;
+    const meisaisho::IssueOutcome accepted = meisaisho::IssueStatement(
+        loaded.visit, folder.path().toStdString(), target, server.Submission());
+    QVERIFY(accepted.Issued);
+  }
+
   void aJobTheServerDidNotTakeIsNoPrint_data() {
     QTest::addColumn<int>("answer");
     QTest::addColumn<QString>("said");

@@ -1,8 +1,10 @@
 // When the statement window opens the preview and closes the report, on the offscreen platform:
 // the "auto" start before the window is shown and not on 読み直し, 印刷, and キャンセル.
 #include <QApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <cstdio>
 
 #include "platform/fonts.h"
 #include "support/loaded_window.h"
@@ -35,6 +37,7 @@ class PreviewRequestsTest : public QObject {
   void autoStartPreviewsBeforeTheWindowIsShown();
   void printButtonRequestsThePreview();
   void cancelClosesTheReportThenTheWindow();
+  void aHostFileReplacedSinceTheLoadIsSaidAndThePrintAsks();
 };
 
 void PreviewRequestsTest::autoStartPreviewsBeforeTheWindowIsShown_data() {
@@ -90,6 +93,41 @@ void PreviewRequestsTest::cancelClosesTheReportThenTheWindow() {
   QTest::mouseClick(loaded.Find<QPushButton>(form::kCancelButton), Qt::LeftButton);
   QCOMPARE(loaded.reportCloses, 1);
   QVERIFY(!loaded.window->isVisible());
+}
+
+// The next visit's summary renamed into the folder while this one is shown: the status line says it
+// in red, and 印刷 asks before the preview, going back unless the staff agree.
+void PreviewRequestsTest::aHostFileReplacedSinceTheLoadIsSaidAndThePrintAsks() {
+  VisitCopy visit(kExample);
+  LoadedWindow loaded(visit.Path());
+  auto* status = loaded.Find<QLabel>("pointsCheck");
+  QVERIFY(status != nullptr);
+  loaded.window->CheckHostFiles();
+  QVERIFY(!status->text().contains(QStringLiteral(u"読み込んだ後に変わりました")));
+
+  const QString next = visit.FilePath(QStringLiteral("next.txt"));
+  QVERIFY(QFile::copy(visit.FilePath(QStringLiteral("meisai.txt")), next));
+  QVERIFY(std::rename(
+              QFile::encodeName(next).constData(),
+              QFile::encodeName(visit.FilePath(QStringLiteral("meisai.txt"))).constData()) == 0);
+  loaded.window->CheckHostFiles();
+  QVERIFY2(status->text().startsWith(QStringLiteral(u"meisai.txt が読み込んだ後に変わりました")),
+           qPrintable(status->text()));
+
+  loaded.boxes.boxes.clear();
+  loaded.window->Print();
+  QCOMPARE(loaded.previews, 0);
+  QCOMPARE(loaded.boxes.boxes.size(), std::size_t{1});
+  QVERIFY(loaded.boxes.boxes.front().Question);
+  QVERIFY(loaded.boxes.boxes.front().Text.contains(
+      QStringLiteral(u"それでもこの明細書を印刷しますか?")));
+  loaded.boxes.Answer = true;
+  loaded.window->Print();
+  QCOMPARE(loaded.previews, 1);
+
+  // Read again, the window is the new files' and says nothing of a change.
+  loaded.window->Reload();
+  QVERIFY(!status->text().contains(QStringLiteral(u"読み込んだ後に変わりました")));
 }
 
 QTEST_MAIN(PreviewRequestsTest)
