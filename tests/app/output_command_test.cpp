@@ -137,6 +137,23 @@ TEST(PdfCommand, ReplacesAnOldFileWholeOrWritesToStandardOutput) {
 
 // A host file that is malformed ends the load with a message naming the file and the line: the
 // statement it would give looks right and is not, so no PDF is written.
+// A standard stream the caller closed is opened on /dev/null before anything else, so the file the
+// program opens next is never it: a PDF written to the closed stream's device goes nowhere, and
+// nothing meant for the stream can land in a statement.
+TEST(PdfCommand, AClosedStandardStreamIsNoFileTheProgramWrites) {
+  const TemporaryFolder runtime;
+  const std::pair<const char*, const char*> cases[] = {{">&-", "/dev/stdout"},
+                                                       {"2>&-", "/dev/stderr"}};
+  for (const auto& [redirection, device] : cases) {
+    SCOPED_TRACE(redirection);
+    const auto run = meisaisho::testing::RunShell(
+        "export CUPS_SERVER=/nonexistent/cups.sock QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=" +
+        Quoted(runtime.Path().string()) + "; " + Quoted(std::string(MEISAISHO_BINARY)) + " --pdf " +
+        device + " --dir " + Quoted(kExample.string()) + " " + redirection + "; echo \"exit $?\"");
+    EXPECT_NE(run.Out.find("exit 0"), std::string::npos) << run.Out;
+  }
+}
+
 TEST(PdfCommand, AMalformedHostFileIsNeverWrittenAsAStatement) {
   const std::string summary = FileText(kExample / "meisai.txt");
   const std::string record = FileText(kExample / "meistemp");

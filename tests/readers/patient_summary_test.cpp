@@ -198,6 +198,12 @@ TEST(ReadPatientSummary, AMalformedSummaryLineEndsTheReadNamingTheLine) {
     EXPECT_EQ(summary.Failure->Text, c.message);
     EXPECT_FALSE(summary.Failure->Conversion);
   }
+  // Exactly 15 fields, the fewest with the points and the amount, are read.
+  const ReadResult<PatientSummary> fifteen =
+      ReadPatientSummary(Cp932View("n\nx\n" + fourteenFields + ",30\n"));
+  ASSERT_FALSE(fifteen.Failure.has_value()) << fifteen.Failure->Text;
+  EXPECT_EQ(fifteen.Value.PointsText, "2635");
+  EXPECT_EQ(fifteen.Value.BilledAmount, 30);
   // A name of 1 KiB is still read.
   EXPECT_FALSE(ReadPatientSummary(Cp932View(std::string(1024, 'a') + "\nx\n" + main + "\n"))
                    .Failure.has_value());

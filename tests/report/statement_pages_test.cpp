@@ -10,12 +10,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "statement/columns.h"
 #include "platform/fonts.h"
 #include "report/report_content.h"
 #include "report/report_layout.h"
 #include "report/statement_pdf.h"
 #include "report/statement_renderer.h"
+#include "report/yearly_summary_pdf.h"
+#include "statement/columns.h"
 #include "support/pdf_text.h"
 #include "visit/points_check.h"
 #include "visit/visit_document.h"
@@ -239,6 +240,40 @@ class StatementPagesTest : public QObject {
     QVERIFY2(
         QProcess::execute(QStringLiteral("sh"), {"-c", "command -v pdftotext >/dev/null"}) == 0,
         "pdftotext (poppler-utils) is missing");
+  }
+
+  // However many visits, the totals and the certifying line stand on the last page, inside it:
+  // poppler reads no text that lies off the page. Around one page's worth the count of pages
+  // must reckon with the lines below the visits.
+  void aYearlyStatementKeepsItsTotalsOnItsLastPage() {
+    for (int visits = meisaisho::kYearlyLinesPerPage - 8;
+         visits <= meisaisho::kYearlyLinesPerPage + 2; ++visits) {
+      meisaisho::YearlyPage page;
+      page.Year = 2026;
+      page.Made = QDate(2026, 12, 18);
+      page.ClinicName = QStringLiteral(u"さくら内科クリニック");
+      page.PatientName = QStringLiteral(u"佐藤　花子");
+      page.ChartNumber = QStringLiteral("0001234");
+      for (int day = 1; day <= visits; ++day) {
+        meisaisho::YearlyVisit visit;
+        visit.VisitDate = QStringLiteral("2026/01/%1").arg(day, 2, 10, QChar(u'0')).toStdString();
+        visit.ReceiptDate = visit.VisitDate;
+        visit.CopayAmount = visit.BilledAmount = "100 円";
+        visit.Amounts = {100, 0, 100};
+        page.Summary.Visits.push_back(visit);
+      }
+      page.Summary.CopayTotal = page.Summary.BilledTotal = 100LL * visits;
+      const std::optional<QByteArray> pdf = meisaisho::YearlySummaryPdfBytes(page);
+      QVERIFY(pdf.has_value());
+      const QString text = meisaisho::testing::PdfTextOf(*pdf).remove(u' ');
+      const QString total = QStringLiteral(u"合計") + QString::number(100 * visits) + u'円';
+      QVERIFY2(text.contains(u"上記の金額を領収したことを証明します"),
+               qPrintable(QStringLiteral("%1 visits: no certifying line").arg(visits)));
+      QVERIFY2(text.contains(total),
+               qPrintable(QStringLiteral("%1 visits: no totals").arg(visits)));
+      QVERIFY2(text.contains(QStringLiteral("2026/01/%1").arg(visits, 2, 10, QChar(u'0'))),
+               qPrintable(QStringLiteral("%1 visits: the last visit is missing").arg(visits)));
+    }
   }
 
   void linesThatFitTheFirstPageWithTheReceipt_data() {

@@ -19,6 +19,10 @@ TEST(CheckCopay, IsPointsTimesTenYenTimesTheRatioToTheNearestTenYen) {
       {"5 yen rounds up", "105 点", "3割", "320 円", 320, false},
       {"a copay that is off", "2545 点", "3割", "7600 円", 7640, true},
       {"one tenth", "1235 点", "1割", "1240 円", 1240, false},
+      // A ratio line of '0' reads 10割: the patient pays it all.
+      {"ten tenths", "2545 点", "10割", "25450 円", 25450, false},
+      {"ten tenths, a copay that is off", "2545 点", "10割", "7640 円", 25450, true},
+      {"more than ten tenths", "2545 点", "11割", "7640 円", std::nullopt, false},
       {"no ratio", "2545 点", "", "7640 円", std::nullopt, false},
       {"a ratio that is no number", "2545 点", "三割", "7640 円", std::nullopt, false},
       {"a public share", "412(公費分 120) 点", "2割", "1180 円", std::nullopt, false},

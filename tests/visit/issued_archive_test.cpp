@@ -1,9 +1,11 @@
 #include "visit/issued_archive.h"
 
 #include <gtest/gtest.h>
+
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <ctime>
 
 #include <functional>
 #include <memory>
@@ -671,6 +673,57 @@ TEST(IssuedRecordText, TimesOfIssueAreInstantsWhateverTheirOffset) {
        {"", "2026-12-16", "2026-12-16 07:15:12+09:00", "2026-12-16T07:15:12",
         "2026-13-16T07:15:12Z", "2026-12-16T07:15:12+0900", "2026-12-16T07:15:12+09:00 "})
     EXPECT_EQ(InstantOfIsoTime(invalid), std::nullopt) << invalid;
+}
+
+// Every day of the calendar counts once: instants around the end of February (of leap years and
+// others) and of the year are the C library's, and each is later than the one before.
+TEST(IssuedRecordText, InstantsCountEveryDayOfTheCalendar) {
+  const char* const times[] = {
+      "1999-12-31T23:59:59Z", "2000-01-01T00:00:00Z", "2000-02-28T12:00:00Z",
+      "2000-02-29T12:00:00Z", "2000-03-01T00:00:00Z", "2024-01-31T23:59:59Z",
+      "2024-02-01T00:00:00Z", "2024-02-29T23:59:59Z", "2024-03-01T00:00:00Z",
+      "2025-02-28T09:00:00Z", "2025-03-01T09:00:00Z", "2026-12-31T23:59:59Z",
+      "2027-01-01T00:00:00Z", "2100-02-28T00:00:00Z", "2100-03-01T00:00:00Z",
+  };
+  long long before = 0;
+  for (const char* text : times) {
+    SCOPED_TRACE(text);
+    std::tm fields{};
+    ASSERT_NE(::strptime(text, "%Y-%m-%dT%H:%M:%SZ", &fields), nullptr);
+    const std::optional<long long> instant = InstantOfIsoTime(text);
+    ASSERT_TRUE(instant.has_value());
+    EXPECT_EQ(*instant, static_cast<long long>(::timegm(&fields)));
+    EXPECT_GT(*instant, before);
+    before = *instant;
+  }
+}
+
+// The newest record is the last issued, whether or not its PDF could be kept: a print whose copy
+// was lost is still the one the next record must link to.
+TEST_F(IssuedArchiveTest, TheNewestRecordIsTheLastIssuedWithOrWithoutItsPdf) {
+  const struct {
+    const char* What;
+    std::vector<bool> PdfRemoved;  // of the records filed in turn
+  } cases[] = {
+      {"the newer without its PDF", {false, true}},
+      {"the older without its PDF", {true, false}},
+      {"both with their PDFs", {false, false}},
+      {"neither with its PDF", {true, true}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    fs::remove_all(archive_);
+    fs::path newest;
+    for (std::size_t i = 0; i < c.PdfRemoved.size(); ++i) {
+      const ArchivedFile filed =
+          ArchiveIssued(location_, IssuedAt(static_cast<int>(10 * i)), "7", "2026/12/14", i > 0,
+                        "%PDF", RecordOf("7", "2026/12/14", static_cast<int>(i) + 1));
+      ASSERT_EQ(filed.Error, 0);
+      if (c.PdfRemoved[i]) fs::remove(filed.Path);
+      newest = filed.Record;
+    }
+    EXPECT_EQ(FindNewestRecord(archive_).File, newest);
+  }
 }
 
 // A statement of 山田　太郎 (the blank full-width, as the billing system writes it), visited on

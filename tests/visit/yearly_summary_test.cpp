@@ -114,25 +114,58 @@ TEST(YearlySummary, AVisitCountsInTheYearItWasPaidOrByItsVisitDate) {
     int Year;
     std::vector<std::string> Dates;
     long long Total;
+    std::vector<std::string> Receipts;  // a visit without a 領収日 shows its visit date
   } cases[] = {
-      {YearBasis::ReceiptDate, 2026, {"2026/10/01", "2026/11/02"}, 400},
-      {YearBasis::ReceiptDate, 2027, {"2026/12/28"}, 700},
-      {YearBasis::VisitDate, 2026, {"2026/10/01", "2026/11/02", "2026/12/28"}, 1100},
-      {YearBasis::VisitDate, 2027, {}, 0},
+      {YearBasis::ReceiptDate,
+       2026,
+       {"2026/10/01", "2026/11/02"},
+       400,
+       {"2026/10/01", "2026/11/02"}},
+      {YearBasis::ReceiptDate, 2027, {"2026/12/28"}, 700, {"2027/01/05"}},
+      {YearBasis::VisitDate,
+       2026,
+       {"2026/10/01", "2026/11/02", "2026/12/28"},
+       1100,
+       {"2026/10/01", "2026/11/02", "2027/01/05"}},
+      {YearBasis::VisitDate, 2027, {}, 0, {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Year);
     SCOPED_TRACE(c.Basis == YearBasis::VisitDate ? "by visit" : "by receipt");
     const YearlySummary summary = SummarizeYear(statements, "0001234", c.Year, c.Basis);
-    std::vector<std::string> dates;
-    for (const YearlyVisit& visit : summary.Visits)
+    std::vector<std::string> dates, receipts;
+    for (const YearlyVisit& visit : summary.Visits) {
       dates.push_back(visit.VisitDate);
+      receipts.push_back(visit.ReceiptDate);
+    }
     EXPECT_EQ(dates, c.Dates);
+    EXPECT_EQ(receipts, c.Receipts);
     EXPECT_EQ(summary.BilledTotal, c.Total);
   }
   const YearlySummary paid = SummarizeYear(statements, "0001234", 2027);
   ASSERT_EQ(paid.Visits.size(), 1u);
   EXPECT_EQ(paid.Visits.front().ReceiptDate, "2027/01/05");
+}
+
+// The visits go by the day that counted them into the year: by 領収日, a visit paid late comes
+// after one seen later and paid at once; by visit date, in the order of the visits.
+TEST(YearlySummary, TheVisitsGoByTheDayThatCountedThem) {
+  const std::vector<IssuedStatement> statements = Statements({
+      {"0001234", "2026/03/01", 1, "100 " + kYen, "100 " + kYen, IssuedAmounts{100, 0, 100},
+       "2026/05/01"},
+      {"0001234", "2026/04/01", 1, "200 " + kYen, "200 " + kYen, IssuedAmounts{200, 0, 200},
+       "2026/04/02"},
+  });
+  const std::pair<YearBasis, std::vector<std::string>> cases[] = {
+      {YearBasis::ReceiptDate, {"2026/04/01", "2026/03/01"}},
+      {YearBasis::VisitDate, {"2026/03/01", "2026/04/01"}},
+  };
+  for (const auto& [basis, expected] : cases) {
+    std::vector<std::string> dates;
+    for (const YearlyVisit& visit : SummarizeYear(statements, "0001234", 2026, basis).Visits)
+      dates.push_back(visit.VisitDate);
+    EXPECT_EQ(dates, expected) << (basis == YearBasis::VisitDate ? "by visit" : "by receipt");
+  }
 }
 
 TEST(YearlySummary, OnlyPlainNumbersAreAmounts) {
