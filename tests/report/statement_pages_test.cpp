@@ -267,12 +267,24 @@ class StatementPagesTest : public QObject {
       QVERIFY(pdf.has_value());
       const QString text = meisaisho::testing::PdfTextOf(*pdf).remove(u' ');
       const QString total = QStringLiteral(u"合計") + QString::number(100 * visits) + u'円';
-      QVERIFY2(text.contains(u"上記の金額を領収したことを証明します"),
-               qPrintable(QStringLiteral("%1 visits: no certifying line").arg(visits)));
       QVERIFY2(text.contains(total),
                qPrintable(QStringLiteral("%1 visits: no totals").arg(visits)));
       QVERIFY2(text.contains(QStringLiteral("2026/01/%1").arg(visits, 2, 10, QChar(u'0'))),
                qPrintable(QStringLiteral("%1 visits: the last visit is missing").arg(visits)));
+      // The certifying line ends above the page's foot, inside its margins.
+      QTemporaryDir dir;
+      const QString file = dir.filePath(QStringLiteral("yearly.pdf"));
+      QFile written(file);
+      QVERIFY(written.open(QIODevice::WriteOnly) && written.write(*pdf) == pdf->size());
+      written.close();
+      const QList<PageWord> words = WordsOf(file);
+      const PageWord* certifying = Holding(words, QStringLiteral(u"上記の金額を領収したことを"));
+      QVERIFY2(certifying != nullptr,
+               qPrintable(QStringLiteral("%1 visits: no certifying line").arg(visits)));
+      QVERIFY2(certifying->Bottom <= meisaisho::kPageHeightMm - meisaisho::kMarginBottomMm,
+               qPrintable(QStringLiteral("%1 visits: the certifying line ends at %2 mm")
+                              .arg(visits)
+                              .arg(certifying->Bottom)));
     }
   }
 
