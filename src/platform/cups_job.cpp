@@ -229,7 +229,8 @@ CupsJobResult SubmitPdfJob(const CupsJobRequest& request, std::string_view pdf) 
   if (result.Queue.empty()) {
     const char* queue = cups->GetDefault(connection);
     if (queue == nullptr) {
-      if (deadline.Passed) return Failed(*cups, deadline, result);
+      // A lookup given up at the deadline or at the user's cancel found no answer, not no queue.
+      if (deadline.Passed || deadline.Cancelled) return Failed(*cups, deadline, result);
       result.Result = CupsJobResult::Outcome::NoSuchQueue;
       result.Reason = LastErrorText(*cups);
       return result;

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <utility>
@@ -438,29 +439,41 @@ TEST(CupsJob, ASilentServerIsGivenUpAtTheDeadlineOrTheCancel) {
 }
 
 // A job on the default queue asks the server for it first: the job goes to the queue it names; a
-// server without one has no such queue, but one that did not answer in time says so.
+// server without one has no such queue, but one that did not answer in time, or whose wait the
+// user cancelled, says so.
 TEST(CupsJob, TheDefaultQueueIsLookedUpOnTheJobsDeadline) {
   const struct {
     const char* name;
     const char* defaultQueue;
     Silent silentAt;
+    bool cancels;
     Outcome outcome;
   } cases[] = {
-      {"a default", "A4", Silent::Never, Outcome::Accepted},
-      {"no default", nullptr, Silent::Never, Outcome::NoSuchQueue},
-      {"no answer in time", "A4", Silent::Default, Outcome::TimedOut},
+      {"a default", "A4", Silent::Never, false, Outcome::Accepted},
+      {"no default", nullptr, Silent::Never, false, Outcome::NoSuchQueue},
+      {"no answer in time", "A4", Silent::Default, false, Outcome::TimedOut},
+      {"cancelled", "A4", Silent::Default, true, Outcome::Cancelled},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     FakeServer fake;
     fake.defaultQueue = c.defaultQueue;
     fake.silentAt = c.silentAt;
+    meisaisho::CupsCancel cancel;
     meisaisho::CupsJobRequest request = Job(c.outcome == Outcome::TimedOut ? 1ms : 3600s);
     request.Queue.clear();
+    if (c.cancels) {
+      request.Cancel = &cancel;
+      fake.cancel = &cancel;
+      fake.cancelAfter = 0;
+    }
     const Serving serving(fake);
     const meisaisho::CupsJobResult result = meisaisho::SubmitPdfJob(request, "%PDF-1.4\n");
     EXPECT_EQ(result.Result, c.outcome);
     EXPECT_FALSE(fake.neverStopped);
+    if (c.cancels) {
+      EXPECT_EQ(fake.slicesWaited, 1);
+    }
     if (c.outcome == Outcome::Accepted) {
       EXPECT_EQ(result.Queue, "A4");
       EXPECT_EQ(fake.jobUri, "ipp://localhost:631/printers/A4");
@@ -524,6 +537,13 @@ TEST(CupsPrinterList, SaysWhetherTheServerAnsweredWasSilentOrOutOfReach) {
 
 // The loader, replaced by the fake: the code under test asks for libcups as it always does.
 namespace meisaisho {
+
+// An outcome by its name in a failure's message.
+void PrintTo(CupsJobResult::Outcome outcome, std::ostream* out) {
+  const char* const names[] = {"Accepted", "NoSuchQueue",    "NoServer", "Refused",
+                               "TimedOut", "ConnectionLost", "Cancelled"};
+  *out << names[static_cast<int>(outcome)];
+}
 
 const CupsLibrary* LoadCups() {
   return server != nullptr ? &kFakeCups : nullptr;
