@@ -2,6 +2,8 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <QString>
+#include <QtGlobal>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
@@ -124,6 +126,19 @@ int RunHeadless(int argc, char** argv, const meisaisho::CommandLine& command) {
   return window.Issuable() ? kExitComplete : kExitLoadEnded;
 }
 
+// Qt says in English on standard error that it chose a runtime folder of its own when the session
+// names none, as when the billing system runs a command: the staff would read it as a fault. Every
+// other message goes where it went.
+QtMessageHandler previousMessageHandler = nullptr;
+void QuietRuntimeFolderNote(QtMsgType type, const QMessageLogContext& context,
+                            const QString& message) {
+  if (type == QtWarningMsg && message.startsWith(QLatin1String("QStandardPaths: ")) &&
+      message.contains(QLatin1String("XDG_RUNTIME_DIR"))) {
+    return;
+  }
+  if (previousMessageHandler != nullptr) previousMessageHandler(type, context, message);
+}
+
 // A standard stream the caller closed would be the next file the program opens, and a line meant
 // for it would go into that file (an archived statement, say): each is opened on /dev/null first.
 void KeepStandardStreamsOpen() {
@@ -138,6 +153,7 @@ void KeepStandardStreamsOpen() {
 
 int main(int argc, char** argv) {
   KeepStandardStreamsOpen();
+  previousMessageHandler = qInstallMessageHandler(QuietRuntimeFolderNote);
   // Every statement's record in the archive names the version that issued it.
   QCoreApplication::setApplicationVersion(QString::fromLatin1(meisaisho::kVersion));
   const std::vector<std::string> arguments(argv + 1, argv + argc);

@@ -70,6 +70,12 @@ SettingsWrite WriteClinicSettings(const VisitDocument& document,
   const int checked = document.FirstCheckedPrinterEntry();
   settings.Prindex = std::to_string(checked);
   if (checked >= 0) settings.Prname = document.PrinterEntry(checked);
+  // Without a printer list (a print server that did not answer, or none there) nobody chose
+  // anything: the printer saved before stays saved.
+  if (document.PrinterEntryCount() == 0 && document.Visit().Settings) {
+    settings.Prindex = document.Visit().Settings->Prindex;
+    settings.Prname = document.Visit().Settings->Prname;
+  }
   settings.Clinic = document.FieldText(Field::ClinicName);
   settings.Adr = document.FieldText(Field::ClinicAddress);
   settings.Tel = document.FieldText(Field::ClinicPhone);

@@ -32,6 +32,7 @@
 #include "visit/printer_choice.h"
 #include "visit/vaccination_fee.h"
 #include "window/edit_marks.h"
+#include "window/focused_wheel_combo_box.h"
 #include "window/form_layout.h"
 #include "window/grid_layout.h"
 #include "window/statement_grid.h"
@@ -112,7 +113,7 @@ void StatementWindow::BuildForm() {
         break;
       }
       case ControlKind::Combo: {
-        remarks_ = new QComboBox(form_);
+        remarks_ = new FocusedWheelComboBox(form_);
         remarks_->setEditable(true);
         remarks_->setInsertPolicy(QComboBox::NoInsert);
         for (const char16_t* entry : kRemarksEntries)

@@ -154,6 +154,17 @@ TEST(PdfCommand, AClosedStandardStreamIsNoFileTheProgramWrites) {
   }
 }
 
+// Run by the billing system, where the session names no runtime folder, the program says nothing
+// in English on standard error.
+TEST(PdfCommand, SaysNothingOfARuntimeFolderTheSessionDoesNotName) {
+  const TemporaryFolder out;
+  const Outcome run = Meisaisho(
+      "--pdf " + Quoted((out / "statement.pdf").string()) + " --dir " + Quoted(kExample.string()),
+      "XDG_RUNTIME_DIR=");
+  EXPECT_EQ(run.ExitCode, 0) << run.Errors;
+  EXPECT_EQ(run.Errors, "");
+}
+
 TEST(PdfCommand, AMalformedHostFileIsNeverWrittenAsAStatement) {
   const std::string summary = FileText(kExample / "meisai.txt");
   const std::string record = FileText(kExample / "meistemp");

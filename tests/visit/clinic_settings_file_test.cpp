@@ -87,6 +87,25 @@ TEST(WriteClinicSettings, WithNoPrinterTickedSavesTheDefaultPrinter) {
             "prindex=-1\r\nprname=\r\nclinic=C\r\nadr=A\r\ntel=T\r\nfax=F\r\n");
 }
 
+// Without a printer list nobody chose a printer: the one saved before stays saved, so that a print
+// server that did not answer at the start costs the clinic nothing.
+TEST(WriteClinicSettings, WithoutAPrinterListKeepsThePrinterSavedBefore) {
+  SettingsFolder folder;
+  VisitDocument window;
+  SettingsBoxes boxes;
+  window.Visit().Settings = ClinicSettings{"2", "MeisaishoA4", "old", "", "", ""};
+  FillClinic(window, "C", "A", "T", "F");
+  ASSERT_TRUE(Save(window, boxes, folder.File()));
+  EXPECT_EQ(ReadFileBytes(folder.File()),
+            "prindex=2\r\nprname=MeisaishoA4\r\nclinic=C\r\nadr=A\r\ntel=T\r\nfax=F\r\n");
+  // Nor is there anything to keep without a settings file read.
+  VisitDocument fresh;
+  FillClinic(fresh, "C", "A", "T", "F");
+  ASSERT_TRUE(Save(fresh, boxes, folder.File()));
+  EXPECT_EQ(ReadFileBytes(folder.File()),
+            "prindex=-1\r\nprname=\r\nclinic=C\r\nadr=A\r\ntel=T\r\nfax=F\r\n");
+}
+
 // Saving, then starting again on the saved file, gives back the same texts and printer, however
 // long the texts are.
 TEST(WriteClinicSettings, ASavedFileReadsBackAtTheNextStart) {

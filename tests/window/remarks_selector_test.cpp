@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
+#include <QWheelEvent>
 #include <algorithm>
 
 #include "platform/fonts.h"
@@ -38,7 +39,38 @@ class RemarksSelectorTest : public QObject {
   void remarksSelectorAddsTheFeeToTheCopay();
   void typingIntoTheSelector();
   void theRemarksListOpensWideEnoughForItsEntries();
+  void theWheelTurnsTheRemarksOnlyOnceTheyHaveTheFocus();
 };
+
+// The form scrolled with the wheel over 備考 changes neither the remarks nor the billed amount;
+// once a click or Tab put the focus in the box, the wheel turns it.
+void RemarksSelectorTest::theWheelTurnsTheRemarksOnlyOnceTheyHaveTheFocus() {
+  LoadedWindow loaded(kExample);
+  QVERIFY(ShowActive(loaded.window.get()));
+  auto* combo = loaded.Find<QComboBox>(form::kRemarksSelector);
+  auto* billed = loaded.Find<QLineEdit>(form::kBilledAmountEdit);
+  const QString amount = billed->text();
+  const auto turn = [combo] {
+    const QPointF inside(combo->width() / 2.0, combo->height() / 2.0);
+    QWheelEvent down(inside, combo->mapToGlobal(inside), QPoint(), QPoint(0, -120), Qt::NoButton,
+                     Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(combo, &down);
+  };
+  loaded.Find<QLineEdit>(form::kChartNumberEdit)->setFocus();
+  for (int notch = 0; notch < 3; ++notch)
+    turn();
+  QCOMPARE(combo->currentIndex(), -1);
+  QCOMPARE(combo->currentText(), QString());
+  QCOMPARE(billed->text(), amount);
+  QVERIFY(!loaded.window->Document().HasEdits());
+
+  combo->setFocus(Qt::TabFocusReason);
+  QTRY_VERIFY(combo->hasFocus());
+  turn();
+  turn();
+  QVERIFY(combo->currentIndex() >= 0);
+  QVERIFY(billed->text() != amount);
+}
 
 void RemarksSelectorTest::remarksSelectorAddsTheFeeToTheCopay() {
   LoadedWindow loaded(kExample);
