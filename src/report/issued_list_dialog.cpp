@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -81,6 +82,8 @@ IssuedListDialog::IssuedListDialog(const std::filesystem::path& workFolder, Repr
   filter_->setPlaceholderText(QStringLiteral(u"カルテ番号・氏名・日付で絞り込み"));
   filter_->setClearButtonEnabled(true);
   connect(filter_, &QLineEdit::textChanged, this, &IssuedListDialog::SetFilter);
+  // Return and Down are the filter's own, not the dialog's default button's.
+  filter_->installEventFilter(this);
 
   printerLabel_ =
       new QLabel(QStringLiteral(u"再発行の印刷先: ") + ReprintDestination(printer_), this);
@@ -213,6 +216,38 @@ void IssuedListDialog::SetFilter(const QString& text) {
   }
   // Where no list stands, the archive's error says why.
   empty_->setVisible(shown == 0 && !table_->isHidden());
+}
+
+int IssuedListDialog::FirstShownRow() const {
+  for (int row = 0; row < table_->rowCount(); ++row) {
+    if (!table_->isRowHidden(row)) return row;
+  }
+  return -1;
+}
+
+void IssuedListDialog::ShowSelectedOrFirstFound() {
+  int row = SelectedRow();
+  if (row < 0) {
+    row = FirstShownRow();
+    if (row >= 0) table_->selectRow(row);
+  }
+  ShowStatement(row);
+}
+
+bool IssuedListDialog::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == filter_ && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      ShowSelectedOrFirstFound();
+      return true;
+    }
+    if (key == Qt::Key_Down) {
+      if (SelectedRow() < 0 && FirstShownRow() >= 0) table_->selectRow(FirstShownRow());
+      table_->setFocus(Qt::TabFocusReason);
+      return true;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
 }
 
 const IssuedStatement* IssuedListDialog::StatementAt(int row) const {

@@ -59,6 +59,9 @@ class IssuedListDialog : public QDialog {
   const IssuedStatement* StatementAt(int row) const;
   // 表示: the row's statement drawn again from its record in a preview.
   void ShowStatement(int row);
+  // Return in the filter: the selected statement shown, or without a selection the first the
+  // filter finds, selected and shown. Down in the filter goes into the list.
+  void ShowSelectedOrFirstFound();
   // 再発行: after the user agreed, the row's statement issued again from its record; the outcome
   // is said in a message box.
   void ReprintStatement(int row);
@@ -90,8 +93,13 @@ class IssuedListDialog : public QDialog {
   StatementPreview* Preview() const { return preview_; }
   const ReportContent& ShownContent() const { return shown_; }
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   int SelectedRow() const;
+  // The first row the filter leaves in the list, or -1.
+  int FirstShownRow() const;
   bool ChoosePdfFile(const IssuedRecord& record, std::filesystem::path& file);
   bool ChoosePaymentPdfFile(const YearlyPage& page, std::filesystem::path& file);
   StatementPreview* OpenPreview(const QString& title);

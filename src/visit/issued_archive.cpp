@@ -594,6 +594,61 @@ std::optional<ShownDate> DateOf(std::string_view text) {
   return date;
 }
 
+// A date of the Japanese eras as the staff type it (the text folded, so "R" is "r"): "r8.12.14",
+// "r08/12/14", "令和8年12月14日", "令和元年5月1日", "h31.4.30"; nothing for any other text.
+std::optional<ShownDate> EraDateOf(std::string_view text) {
+  struct Era {
+    std::string_view Letter, Name;
+    int YearBefore;  // the Gregorian year before its first
+  };
+  static constexpr Era kEras[] = {
+      {"r", "令和", 2018}, {"h", "平成", 1988}, {"s", "昭和", 1925}, {"t", "大正", 1911}};
+  const Era* era = nullptr;
+  for (const Era& candidate : kEras) {
+    for (const std::string_view prefix : {candidate.Letter, candidate.Name}) {
+      if (text.substr(0, prefix.size()) == prefix) {
+        era = &candidate;
+        text.remove_prefix(prefix.size());
+        break;
+      }
+    }
+    if (era != nullptr) break;
+  }
+  if (era == nullptr) return std::nullopt;
+  // Up to two digits, then one of the separators; "元" is the era's first year.
+  const auto number = [&text](std::initializer_list<std::string_view> separators,
+                              bool firstYear) -> std::optional<int> {
+    int value = 0;
+    std::size_t digits = 0;
+    if (firstYear && text.substr(0, 3) == "元") {
+      value = 1;
+      text.remove_prefix(3);
+      digits = 1;
+    }
+    while (digits == 0 || (digits < 2 && !text.empty() && IsDigit(text.front()))) {
+      if (text.empty() || !IsDigit(text.front())) return std::nullopt;
+      value = value * 10 + (text.front() - '0');
+      text.remove_prefix(1);
+      ++digits;
+    }
+    if (separators.size() == 0) return value;
+    for (const std::string_view separator : separators) {
+      if (text.substr(0, separator.size()) == separator) {
+        text.remove_prefix(separator.size());
+        return value;
+      }
+    }
+    return std::nullopt;
+  };
+  const std::optional<int> year = number({".", "/", "-", "年"}, true);
+  const std::optional<int> month = year ? number({".", "/", "-", "月"}, false) : std::nullopt;
+  const std::optional<int> day = month ? number({}, false) : std::nullopt;
+  if (!day || *year < 1) return std::nullopt;
+  if (text == "日") text.remove_prefix(text.size());
+  if (!text.empty() || *month < 1 || *month > 12 || *day < 1 || *day > 31) return std::nullopt;
+  return ShownDate{era->YearBefore + *year, *month, *day};
+}
+
 bool SameDay(const ShownDate& wanted, const std::optional<ShownDate>& date) {
   return date && date->Year != 0 && (wanted.Year == 0 || wanted.Year == date->Year) &&
          wanted.Month == date->Month && wanted.Day == date->Day;
@@ -653,7 +708,8 @@ bool IssuedStatementMatches(const IssuedStatement& statement, std::string_view f
   for (const std::string& text : texts) {
     if (Folded(text).find(wanted) != std::string::npos) return true;
   }
-  const std::optional<ShownDate> date = DateOf(wanted);
+  std::optional<ShownDate> date = DateOf(wanted);
+  if (!date) date = EraDateOf(wanted);
   if (!date) return false;
   return SameDay(*date, DateOf(Folded(visitDate))) ||
          SameDay(*date, DateOf(shownTime.substr(0, 10)));

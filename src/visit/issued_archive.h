@@ -194,8 +194,9 @@ std::string IssuedTimeShown(const IssuedStatement& statement);
 // Whether a statement is one the staff look for with the filter text: its chart number, patient
 // name, visit date or time of issue holds the text, compared without blanks of either width, with
 // full-width digits and letters as ASCII and letters in any case; or the text is a date,
-// "2026/12/14", "2026-12-14", "20261214" or, of any year, "12/14", and it is the visit's date or
-// the day of issue. An empty text finds every statement.
+// "2026/12/14", "2026-12-14", "20261214", of any year "12/14", or of a Japanese era "R8.12.14",
+// "R08/12/14", "令和8年12月14日" or "H31.4.30", and it is the visit's date or the day of issue. An
+// empty text finds every statement.
 bool IssuedStatementMatches(const IssuedStatement& statement, std::string_view filter);
 
 // The reissue mark on the statement and in its archived file's name (UTF-8).

@@ -2,6 +2,7 @@
 // filter, a statement drawn again from its record, a reprint through the issuing path, and the
 // selected patient's payment statement of a year.
 #include <QAction>
+#include <QApplication>
 #include <QDateTime>
 #include <QFile>
 #include <QFileDialog>
@@ -180,6 +181,34 @@ class IssuedListTest : public QObject {
       QVERIFY2(QDateTime::fromString(at, QStringLiteral("yyyy/MM/dd HH:mm")).isValid(),
                qPrintable(at));
     }
+  }
+
+  // A name typed and Return: the first statement it finds is selected and shown, without a trip
+  // through the list. Down goes into the list with the first found selected.
+  void returnInTheFilterShowsTheFirstFound() {
+    meisaisho::IssuedListDialog dialog(kExample.toStdString(), Printer(), boxes_, nullptr);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    auto* filter = dialog.findChild<QLineEdit*>(QStringLiteral("issuedFilter"));
+    QVERIFY(filter != nullptr);
+    filter->setFocus();
+    dialog.SetFilter(QStringLiteral("12/10"));
+    QTest::keyClick(filter, Qt::Key_Down);
+    QVERIFY(dialog.Table()->hasFocus() || QApplication::focusWidget() == dialog.Table());
+    const QList<QTableWidgetItem*> selected = dialog.Table()->selectedItems();
+    QVERIFY(!selected.isEmpty());
+    QVERIFY(!dialog.Table()->isRowHidden(selected.constFirst()->row()));
+
+    dialog.Table()->clearSelection();
+    filter->setFocus();
+    QTest::keyClick(filter, Qt::Key_Return);
+    QVERIFY(boxes_.boxes.empty());  // no "一覧から明細書を選んで下さい"
+    QVERIFY(dialog.Preview() != nullptr && dialog.Preview()->isVisible());
+    const int shown = dialog.Table()->selectedItems().constFirst()->row();
+    QVERIFY(!dialog.Table()->isRowHidden(shown));
+    QVERIFY2(dialog.Preview()->windowTitle().endsWith(
+                 QStringLiteral(u" (発行済み %1)").arg(dialog.Table()->item(shown, 0)->text())),
+             qPrintable(dialog.Preview()->windowTitle()));
   }
 
   // 表示 draws the record's own fields and rows, with the mark as issued.

@@ -750,6 +750,28 @@ TEST(IssuedStatementFilter, ShowsTheTimeOfIssueOneWay) {
 
 // What the staff type finds the statement whatever the blanks and the form of the date; the name
 // only where a record holds it.
+// Dates of every era the clinic's patients write, the first year of an era as "元".
+TEST(IssuedStatementFilter, ReadsTheJapaneseErasAsTheirYears) {
+  const struct {
+    const char* Filter;
+    const char* VisitDate;
+  } cases[] = {
+      {"H31.4.30", "2019/04/30"},       {"平成31年4月30日", "2019/04/30"},
+      {"令和元年5月1日", "2019/05/01"}, {"R1.5.1", "2019/05/01"},
+      {"S64.1.7", "1989/01/07"},        {"昭和64年1月7日", "1989/01/07"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Filter);
+    IssuedStatement statement;
+    statement.Entry.ChartNumber = "7";
+    statement.Entry.VisitDate = c.VisitDate;
+    statement.Entry.IssuedAt = "20261217-205813";
+    EXPECT_TRUE(IssuedStatementMatches(statement, c.Filter));
+    statement.Entry.VisitDate = "2026/12/14";
+    EXPECT_FALSE(IssuedStatementMatches(statement, c.Filter));
+  }
+}
+
 TEST(IssuedStatementFilter, FindsNamesWithoutBlanksAndDatesInEveryForm) {
   const struct {
     const char* Filter;
@@ -778,6 +800,16 @@ TEST(IssuedStatementFilter, FindsNamesWithoutBlanksAndDatesInEveryForm) {
       {"12/15", false, false},
       {"2025/12/14", false, false},
       {"20:58", true, true},
+      // Dates of the Japanese eras, as the staff type them: 令和8年 is 2026.
+      {"R8.12.14", true, true},
+      {"r08/12/14", true, true},
+      {"Ｒ８．１２．１４", true, true},
+      {"令和8年12月14日", true, true},
+      {"令和８年１２月１７日", true, true},  // the day of issue
+      {"R8-12-15", false, false},
+      {"H8.12.14", false, false},  // 平成8年 is 1996
+      {"R8.13.14", false, false},
+      {"R8.12", false, false},
   };
   const std::vector<IssuedStatement> statements = StatementsToFind();
   for (const auto& c : cases) {
