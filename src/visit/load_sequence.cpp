@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <functional>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -131,26 +132,12 @@ bool ChangedAMomentAgo(const FileStamp& stamp, const LoadPacing& pacing) {
   return nowNs - NanosecondsOf(stamp) < std::int64_t{pacing.RecentChangeMilliseconds} * 1000000;
 }
 
-// Whether the host may still be writing the file: it changed a moment ago and is not yet whole.
-// A file that is whole is read at once however new it is; one that is not, but has long stood
-// still, is read as it stands and shown as cut.
-bool MayStillBeWriting(const std::filesystem::path& file, bool (*isWhole)(std::string_view),
-                       const LoadPacing& pacing) {
-  const std::optional<FileStamp> stamp = StampOf(file);
-  if (!stamp) return false;  // missing: the load says so
-  if (!ChangedAMomentAgo(*stamp, pacing)) return false;
-  HostFileRead read = ReadHostFile(file, kLargestHostFile);
-  if (read.Result == HostFileRead::Outcome::ChangedWhileRead) return true;
-  if (read.Result != HostFileRead::Outcome::Read) return false;  // the load says why
-  return !isWhole(read.Bytes);
-}
-
 // Whether the summary is known to hold all its lines. Its public-expense line is line 5, and a
 // summary cut after line 3 or 4 reads as one without it: the amounts would lack the public share.
 // The host writes the summary before the detail record, so a summary of fewer lines counts as
-// whole when the record was written after it (within kSummaryBeforeRecordSlack, for copies of a
-// visit's folder that put the files down in any order). One written after the record may have
-// been cut on its way.
+// whole when the record was written after it (within kSummaryBeforeRecordSlackMilliseconds, for
+// copies of a visit's folder that put the files down in any order). One written after the record
+// may have been cut on its way.
 bool SummaryVouchedFor(std::string_view summary, const std::optional<FileStamp>& summaryStamp,
                        const std::optional<FileStamp>& recordStamp) {
   if (std::count(summary.begin(), summary.end(), '\n') >= kPublicExpenseLine) return true;
@@ -168,15 +155,19 @@ std::string SummaryWithoutPublicLineMessage(std::string_view summary) {
          kStillWritingAdvice;
 }
 
-// A summary without its public-expense line, written after the record a moment ago: the host
-// may still be writing it.
-bool SummaryMayStillGrow(const std::filesystem::path& folder, const LoadPacing& pacing) {
-  const std::optional<FileStamp> summary = StampOf(folder / kPatientSummaryFile);
-  if (!summary || !ChangedAMomentAgo(*summary, pacing)) return false;
-  if (summary->Size > kLargestSettingsFile) return false;  // no summary: the load says why
-  const HostFileRead read = ReadHostFile(folder / kPatientSummaryFile, kLargestSettingsFile);
-  if (read.Result != HostFileRead::Outcome::Read) return false;
-  return !SummaryVouchedFor(read.Bytes, read.Stamp, StampOf(folder / kDetailRecordFile));
+// Whether the host may still be writing the file: it changed a moment ago and is not yet whole.
+// A file that is whole is read at once however new it is; one that is not, but has long stood
+// still, is read as it stands and shown as cut.
+bool MayStillBeWriting(const std::filesystem::path& file,
+                       const std::function<bool(std::string_view, const FileStamp&)>& isWhole,
+                       const LoadPacing& pacing) {
+  const std::optional<FileStamp> stamp = StampOf(file);
+  if (!stamp) return false;  // missing: the load says so
+  if (!ChangedAMomentAgo(*stamp, pacing)) return false;
+  HostFileRead read = ReadHostFile(file, kLargestHostFile);
+  if (read.Result == HostFileRead::Outcome::ChangedWhileRead) return true;
+  if (read.Result != HostFileRead::Outcome::Read) return false;  // the load says why
+  return !isWhole(read.Bytes, read.Stamp);
 }
 
 // The host writes the patient summary and the detail record last. When either is not yet whole
@@ -186,9 +177,15 @@ void WaitForTheHostToFinish(const std::filesystem::path& folder, const LoadPacin
   using Clock = std::chrono::steady_clock;
   const auto now = [&pacing] { return pacing.Clock ? pacing.Clock->Now() : Clock::now(); };
   const std::filesystem::path files[] = {folder / kPatientSummaryFile, folder / kDetailRecordFile};
-  if (!MayStillBeWriting(files[0], PatientSummaryIsWhole, pacing) &&
-      !MayStillBeWriting(files[1], DetailRecordIsWhole, pacing) &&
-      !SummaryMayStillGrow(folder, pacing)) {
+  // A summary without its public-expense line is whole only when the record came after it.
+  const auto summaryIsWhole = [&files](std::string_view bytes, const FileStamp& stamp) {
+    return PatientSummaryIsWhole(bytes) && SummaryVouchedFor(bytes, stamp, StampOf(files[1]));
+  };
+  const auto recordIsWhole = [](std::string_view bytes, const FileStamp&) {
+    return DetailRecordIsWhole(bytes);
+  };
+  if (!MayStillBeWriting(files[0], summaryIsWhole, pacing) &&
+      !MayStillBeWriting(files[1], recordIsWhole, pacing)) {
     return;
   }
   auto stamps = [&] { return std::pair(StampOf(files[0]), StampOf(files[1])); };
